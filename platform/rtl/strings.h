@@ -1,0 +1,61 @@
+// Text helpers: UTF-16/UTF-8 conversion for the C++ side, integer and text
+// conversions with the platform's rules, case helpers and a small Format.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/rtl/types.h"
+
+namespace kyt {
+
+// Lenient conversions for the C++ side: invalid sequences become U+FFFD.
+TKytString Utf8ToKyt(std::string_view utf8);
+std::string KytToUtf8(std::u16string_view text);
+// Convenience for literals and messages written in UTF-8 source.
+inline TKytString KS(std::string_view utf8) { return Utf8ToKyt(utf8); }
+
+// Windows-1252 (the ANSI code page of this platform). Characters that the
+// code page cannot hold become '?'.
+TKytString AnsiToKyt(std::string_view ansi);
+AnsiString KytToAnsi(std::u16string_view text);
+
+TKytString IntToStr(Int64 value);
+TKytString IntToHex(Int64 value, int digits);
+// Decimal, optionally signed, surrounding blanks allowed; "$" or "0x"
+// introduces hexadecimal. Raises EConvertError "'%s' is not a valid integer
+// value" for anything else, including overflow of 32 bits.
+Integer StrToInt(std::u16string_view text);
+Int64 StrToInt64(std::u16string_view text);
+Integer StrToIntDef(std::u16string_view text, Integer def);
+bool TryStrToInt(std::u16string_view text, Integer& value);
+bool TryStrToInt64(std::u16string_view text, Int64& value);
+
+// Floats in the invariant form ('.' as decimal separator).
+TKytString FloatToStr(double value);
+bool TryStrToFloat(std::u16string_view text, double& value);
+double StrToFloat(std::u16string_view text);  // EConvertError "'%s' is not a valid floating point value"
+
+// ASCII-only case mapping and comparison, as the platform's UpperCase,
+// LowerCase, CompareText and SameText.
+TKytString UpperCase(std::u16string_view s);
+TKytString LowerCase(std::u16string_view s);
+int CompareStr(std::u16string_view a, std::u16string_view b);
+int CompareText(std::u16string_view a, std::u16string_view b);
+bool SameText(std::u16string_view a, std::u16string_view b);
+TKytString Trim(std::u16string_view s);
+TKytString TrimLeft(std::u16string_view s);
+TKytString TrimRight(std::u16string_view s);
+// 1-based position of sub in s, 0 when absent (the platform's Pos).
+int Pos(std::u16string_view sub, std::u16string_view s);
+TKytString StringReplaceAll(std::u16string_view s, std::u16string_view from, std::u16string_view to);
+
+// One argument of Format: an integer, a float or a text.
+using TFormatArg = std::variant<Int64, double, TKytString>;
+// Supports %s, %d, %u, %x (with optional width and '-' / '0' flags), %.Nf,
+// %g and %%. A missing or mismatched argument raises EConvertError.
+TKytString Format(std::u16string_view fmt, std::initializer_list<TFormatArg> args);
+
+}  // namespace kyt
