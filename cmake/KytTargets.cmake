@@ -6,6 +6,8 @@ set(KYT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 # sanitizers when KYT_SANITIZE is on.
 add_library(kyt_options INTERFACE)
 target_compile_options(kyt_options INTERFACE -Wall -Wextra -Werror)
+# g++ 12 reports false -Wrestrict positives inside std::basic_string at -O2/-O3.
+target_compile_options(kyt_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(kyt_options INTERFACE ${KYT_ROOT})
 if(KYT_SANITIZE)
   target_compile_options(kyt_options INTERFACE

@@ -1,0 +1,151 @@
+// TPersistent and TComponent: assignment, property streaming hooks,
+// ownership by a component, naming, loading state and the insertion,
+// removal and free notifications.
+//
+// Construction and destruction are two-phase so that overridden methods see
+// the fully built object, as components of the pack rely on:
+//  - create components with Create<T>(owner, ...): after the constructors
+//    have run, AfterConstruction inserts the component into its owner, which
+//    notifies every component of the owner, the new one included;
+//  - destroy them with Free() (or let their owner do it): BeforeDestruction
+//    sends the removal notifications while the object is still whole, then
+//    the object is deleted. An owner frees its components in reverse order of
+//    creation, each with its removal notification.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+namespace kyt {
+
+class TFiler;
+class TReader;
+class TWriter;
+
+KYT_DECLARE_EXCEPTION(EComponentError, Exception);
+
+class TPersistent : public TObject {
+ public:
+  // Copies Source into this object. The base asks Source to assign itself to
+  // this object (AssignTo); if nobody can, EConvertError
+  // "Cannot assign a <source class> to a <this class>".
+  virtual void Assign(TPersistent* Source);
+  // Called by a filer to let the object stream data that is not a published
+  // property (DefineProperty).
+  virtual void DefineProperties(TFiler* Filer);
+
+ protected:
+  virtual void AssignTo(TPersistent* Dest);
+  [[noreturn]] void AssignError(TPersistent* Source);
+};
+
+enum class TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag : unsigned {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csWriting = 1u << 2,
+  csDestroying = 1u << 3,
+  csDesigning = 1u << 4,
+  csAncestor = 1u << 5,
+  csUpdating = 1u << 6,
+  csFixups = 1u << 7,
+  csFreeNotification = 1u << 8,
+  csInline = 1u << 9,
+  csDesignInstance = 1u << 10,
+};
+using TComponentState = unsigned;
+
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  // Two-phase creation: constructs T(AOwner, args...) and inserts it into
+  // its owner. An exception from a constructor leaves nothing behind.
+  template <typename T, typename... Args>
+  static T* Create(TComponent* AOwner, Args&&... args) {
+    std::unique_ptr<T> obj(new T(AOwner, std::forward<Args>(args)...));
+    obj->AfterConstruction();
+    return obj.release();
+  }
+
+  // Sends the removal notifications, then deletes the component.
+  void Free();
+
+  TComponent* Owner() const { return FOwner; }
+  const TKytString& Name() const { return FName; }
+  // EComponentError "A component named %s already exists" when the owner
+  // already has a component of that name (compared without case).
+  virtual void SetName(const TKytString& NewName);
+  Integer ComponentCount() const { return static_cast<Integer>(FComponents.size()); }
+  TComponent* Components(Integer index) const { return FComponents.at(static_cast<size_t>(index)); }
+  Integer ComponentIndex() const;
+  TComponent* FindComponent(const TKytString& AName) const;
+
+  TComponentState ComponentState() const { return FComponentState; }
+  bool HasState(TComponentStateFlag f) const { return (FComponentState & f) != 0; }
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+  // Asks to be told (Notification opRemove) when AComponent goes away.
+  void FreeNotification(TComponent* AComponent);
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  // Loading protocol of the form reader: SetLoading sets csLoading and
+  // csReading; Loaded clears them.
+  void SetLoading(bool value);
+  virtual void Loaded();
+  // Marks this component and, recursively, the components it owns as being
+  // designed.
+  void SetDesigning(bool value, bool setChildren = true);
+
+  // Called once the constructors of the dynamic class have run.
+  virtual void AfterConstruction();
+  // Called by Free before the object is deleted.
+  virtual void BeforeDestruction();
+
+ protected:
+  // Told about insertions into and removals from the owner of this component
+  // (and about freed components it asked to hear of). The base forwards the
+  // notification to every component this one owns.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  void SetComponentState(TComponentState s) { FComponentState = s; }
+  void Include(TComponentStateFlag f) { FComponentState |= f; }
+  void Exclude(TComponentStateFlag f) { FComponentState &= ~static_cast<unsigned>(f); }
+
+ private:
+  void Insert(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void DestroyComponents();
+  void RemoveNotification(TComponent* AComponent);
+
+  TComponent* FOwner = nullptr;  // not owned
+  TKytString FName;
+  std::vector<TComponent*> FComponents;       // owned, in creation order
+  std::vector<TComponent*> FFreeNotifies;     // not owned
+  TComponentState FComponentState = 0;
+  bool FInserted = false;
+  bool FRemoved = false;
+};
+
+// Deleter for std::unique_ptr of components without owner.
+struct TComponentFree {
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
+};
+template <typename T>
+using TComponentPtr = std::unique_ptr<T, TComponentFree>;
+
+template <typename T, typename... Args>
+TComponentPtr<T> MakeComponent(Args&&... args) {
+  return TComponentPtr<T>(TComponent::Create<T>(nullptr, std::forward<Args>(args)...));
+}
+
+}  // namespace kyt
