@@ -34,6 +34,7 @@ function(kyt_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kyt_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "KYT_BACKEND=headless;KYT_TEST_DATA=${KYT_ROOT}/tests/data"
     DISCOVERY_TIMEOUT 60)

@@ -22,6 +22,14 @@ TKytString GetEnumName(const TEnumTypeInfo& info, int value);
 // Value of a member name (case-insensitive, as the platform), -1 if none.
 int GetEnumValue(const TEnumTypeInfo& info, const TKytString& name);
 
+// "kyt::TName" -> "TName": type names are reported without their scope.
+constexpr const char* KytStripScope(const char* name) {
+  const char* last = name;
+  for (const char* p = name; *p; ++p)
+    if (p[0] == ':' && p[1] == ':') last = p + 2;
+  return last;
+}
+
 template <typename E>
 struct TEnumTraits;  // specialised by KYT_ENUM_TYPEINFO
 
@@ -45,7 +53,7 @@ TKytString GetEnumName(E value) {
   struct TEnumTraits<E> {                                                                  \
     static const TEnumTypeInfo& Info() {                                                   \
       static const char* const names[] = {__VA_ARGS__};                                    \
-      static const TEnumTypeInfo info{#E, 0, int(sizeof names / sizeof names[0]) - 1, names}; \
+      static const TEnumTypeInfo info{KytStripScope(#E), 0, int(sizeof names / sizeof names[0]) - 1, names}; \
       return info;                                                                         \
     }                                                                                      \
   };                                                                                       \
