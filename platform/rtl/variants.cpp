@@ -1,0 +1,505 @@
+#include "platform/rtl/variants.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "platform/rtl/strings.h"
+
+namespace kyt {
+
+TFormatSettings FormatSettings;
+
+// [SECTION] Storage
+
+struct Variant::Block {
+  Integer Refs;
+  Integer Units;  // characters for wide text, bytes otherwise
+  // payload follows
+  Byte* Data() { return reinterpret_cast<Byte*>(this + 1); }
+};
+
+Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) {
+  if (units > static_cast<size_t>(std::numeric_limits<Integer>::max())) throw EOutOfMemory("Out of memory");
+  void* mem = ::operator new(sizeof(Block) + bytes);
+  Block* b = static_cast<Block*>(mem);
+  b->Refs = 1;
+  b->Units = static_cast<Integer>(units);
+  if (bytes) std::memcpy(b->Data(), data, bytes);
+  return b;
+}
+
+void Variant::Release() noexcept {
+  if (HasBlock() && FData.B && --FData.B->Refs == 0) ::operator delete(FData.B);
+}
+
+Variant::Variant(const Variant& other) noexcept : FType(other.FType), FData(other.FData) {
+  if (HasBlock() && FData.B) ++FData.B->Refs;
+}
+
+Variant::Variant(Variant&& other) noexcept : FType(other.FType), FData(other.FData) {
+  other.FType = varEmpty;
+  other.FData.I64 = 0;
+}
+
+Variant& Variant::operator=(const Variant& other) noexcept {
+  if (this != &other) {
+    Variant tmp(other);
+    *this = std::move(tmp);
+  }
+  return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept {
+  if (this != &other) {
+    Release();
+    FType = other.FType;
+    FData = other.FData;
+    other.FType = varEmpty;
+    other.FData.I64 = 0;
+  }
+  return *this;
+}
+
+Variant::Variant(bool v) noexcept : FType(varBoolean) { FData.I64 = v ? -1 : 0; }
+Variant::Variant(Integer v) noexcept : FType(varInteger) { FData.I64 = v; }
+Variant::Variant(Int64 v) noexcept : FType(varInt64) { FData.I64 = v; }
+Variant::Variant(double v) noexcept : FType(varDouble) { FData.D = v; }
+Variant::Variant(std::u16string_view text) : FType(varUString) {
+  FData.B = NewBlock(text.data(), text.size() * sizeof(char16_t), text.size());
+}
+
+Variant Variant::Null() noexcept {
+  Variant v;
+  v.FType = varNull;
+  return v;
+}
+
+#define KYT_INT_MAKER(Name, Code, CType)      \
+  Variant Variant::Name(CType v) noexcept {   \
+    Variant r;                                \
+    r.FType = Code;                           \
+    r.FData.I64 = static_cast<Int64>(v);      \
+    return r;                                 \
+  }
+KYT_INT_MAKER(FromSmallint, varSmallint, SmallInt)
+KYT_INT_MAKER(FromShortInt, varShortInt, ShortInt)
+KYT_INT_MAKER(FromByte, varByte, Byte)
+KYT_INT_MAKER(FromWord, varWord, Word)
+KYT_INT_MAKER(FromLongWord, varLongWord, LongWord)
+KYT_INT_MAKER(FromCurrencyRaw, varCurrency, Int64)
+#undef KYT_INT_MAKER
+
+Variant Variant::FromBooleanRaw(Word v) noexcept {
+  Variant r;
+  r.FType = varBoolean;
+  r.FData.I64 = v ? -1 : 0;
+  return r;
+}
+
+Variant Variant::FromSingle(float v) noexcept {
+  Variant r;
+  r.FType = varSingle;
+  r.FData.I64 = 0;
+  r.FData.F = v;
+  return r;
+}
+
+Variant Variant::FromDate(TDateTime v) noexcept {
+  Variant r;
+  r.FType = varDate;
+  r.FData.D = v;
+  return r;
+}
+
+Variant Variant::FromOleStr(std::u16string_view text) {
+  Variant r(text);
+  r.FType = varOleStr;
+  return r;
+}
+
+Variant Variant::FromUString(std::u16string_view text) { return Variant(text); }
+
+Variant Variant::FromAnsiString(std::string_view bytes) {
+  Variant r;
+  r.FData.B = NewBlock(bytes.data(), bytes.size(), bytes.size());
+  r.FType = varString;
+  return r;
+}
+
+Variant Variant::FromBytes(const Byte* data, size_t size) {
+  Variant r;
+  r.FData.B = NewBlock(data, size, size);
+  r.FType = varArray | varByte;
+  return r;
+}
+
+bool Variant::IsNumeric() const noexcept {
+  switch (FType) {
+    case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency: case varDate:
+    case varBoolean: case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Int64 Variant::RawInt() const noexcept { return FData.I64; }
+
+std::u16string_view Variant::WideText() const noexcept {
+  if (!IsWideText()) return {};
+  return {reinterpret_cast<const char16_t*>(FData.B->Data()), static_cast<size_t>(FData.B->Units)};
+}
+
+std::string_view Variant::AnsiText() const noexcept {
+  if (FType != varString) return {};
+  return {reinterpret_cast<const char*>(FData.B->Data()), static_cast<size_t>(FData.B->Units)};
+}
+
+std::span<const Byte> Variant::ByteArray() const noexcept {
+  if (!IsByteArray()) return {};
+  return {FData.B->Data(), static_cast<size_t>(FData.B->Units)};
+}
+
+bool Variant::Identical(const Variant& o) const noexcept {
+  if (FType != o.FType) return false;
+  switch (FType) {
+    case varEmpty: case varNull: return true;
+    case varSingle: return std::memcmp(&FData.F, &o.FData.F, sizeof(float)) == 0;
+    case varDouble: case varDate: return std::memcmp(&FData.D, &o.FData.D, sizeof(double)) == 0;
+    case varOleStr: case varUString: return WideText() == o.WideText();
+    case varString: return AnsiText() == o.AnsiText();
+    default:
+      if (IsByteArray()) {
+        auto a = ByteArray(), b = o.ByteArray();
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+      }
+      return FData.I64 == o.FData.I64;
+  }
+}
+
+// [SECTION] Floats and dates
+
+TKytString FloatToStrLocale(double value) {
+  char buf[64];
+  if (std::isnan(value)) return u"NAN";
+  if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  // The platform writes exponents as "E" followed by the value without
+  // leading zeros or a plus sign ("1E20", "1.5E-7").
+  std::string s(buf);
+  size_t e = s.find('e');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e);
+    int exp = std::atoi(s.c_str() + e + 1);
+    s = mant + "E" + std::to_string(exp);
+  }
+  TKytString r(s.begin(), s.end());
+  if (FormatSettings.DecimalSeparator != u'.')
+    for (auto& c : r)
+      if (c == u'.') c = FormatSettings.DecimalSeparator;
+  return r;
+}
+
+bool TryStrToFloatLocale(std::u16string_view text, double& value) {
+  const char16_t sep = FormatSettings.DecimalSeparator;
+  if (sep == u'.') return TryStrToFloat(text, value);
+  TKytString t(text);
+  for (auto& c : t) {
+    if (c == u'.') return false;
+    if (c == sep) c = u'.';
+  }
+  return TryStrToFloat(t, value);
+}
+
+static bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+static int DaysInMonth(int y, int m) {
+  static const int d[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : d[m - 1];
+}
+
+static bool TryEncodeDate(int y, int m, int d, double& out) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+  Int64 days = 0;
+  int yy = y - 1;
+  days = Int64(yy) * 365 + yy / 4 - yy / 100 + yy / 400;
+  for (int k = 1; k < m; ++k) days += DaysInMonth(y, k);
+  days += d;
+  out = static_cast<double>(days - 693594);  // day count of 1899-12-30
+  return true;
+}
+
+static bool TryEncodeTime(int h, int n, int s, int ms, double& out) {
+  if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59 || ms < 0 || ms > 999) return false;
+  out = (((h * 60.0 + n) * 60.0 + s) * 1000.0 + ms) / 86400000.0;
+  return true;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+  double d;
+  if (!TryEncodeDate(year, month, day, d)) throw EConvertError("Invalid argument to date encode");
+  return d;
+}
+
+TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+  double t;
+  if (!TryEncodeTime(hour, minute, second, msec, t)) throw EConvertError("Invalid argument to time encode");
+  return t;
+}
+
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
+                       TDateTime& value) {
+  double d, t;
+  if (!TryEncodeDate(year, month, day, d) || !TryEncodeTime(hour, minute, second, msec, t)) return false;
+  value = d >= 0 ? d + t : d - t;
+  return true;
+}
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+  TDateTime v;
+  if (!TryEncodeDateTime(year, month, day, hour, minute, second, msec, v))
+    throw EConvertError("Invalid argument to date encode");
+  return v;
+}
+
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                    int& msec) {
+  year = month = day = hour = minute = second = msec = 0;
+  if (!std::isfinite(value) || std::fabs(value) > 3.0e6) return;
+  double whole = std::trunc(value);
+  Int64 ms = static_cast<Int64>(std::llround(std::fabs(value - whole) * 86400000.0));
+  Int64 days = static_cast<Int64>(whole) + 693594;
+  if (ms >= 86400000) {
+    ms -= 86400000;
+    days += value >= 0 ? 1 : -1;
+  }
+  if (days <= 0) return;
+  // Days since 0001-01-01 (day 1) back to year, month and day.
+  Int64 n = days - 1;
+  Int64 y400 = n / 146097;
+  n %= 146097;
+  Int64 y100 = n / 36524;
+  if (y100 == 4) y100 = 3;
+  n -= y100 * 36524;
+  Int64 y4 = n / 1461;
+  n %= 1461;
+  Int64 y1 = n / 365;
+  if (y1 == 4) y1 = 3;
+  n -= y1 * 365;
+  year = static_cast<int>(y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1);
+  month = 1;
+  while (n >= DaysInMonth(year, month)) {
+    n -= DaysInMonth(year, month);
+    ++month;
+  }
+  day = static_cast<int>(n + 1);
+  hour = static_cast<int>(ms / 3600000);
+  minute = static_cast<int>(ms / 60000 % 60);
+  second = static_cast<int>(ms / 1000 % 60);
+  msec = static_cast<int>(ms % 1000);
+}
+
+TKytString DateTimeToStr(TDateTime value) {
+  int y, m, d, h, n, s, ms;
+  DecodeDateTime(value, y, m, d, h, n, s, ms);
+  char buf[64];
+  if (h == 0 && n == 0 && s == 0)
+    std::snprintf(buf, sizeof buf, "%.4d-%.2d-%.2d", y, m, d);
+  else
+    std::snprintf(buf, sizeof buf, "%.4d-%.2d-%.2d %.2d:%.2d:%.2d", y, m, d, h, n, s);
+  std::string r(buf);
+  return TKytString(r.begin(), r.end());
+}
+
+// Reads "yyyy-mm-dd", optionally followed by a blank or "T" and
+// "hh:nn[:ss]" (":" or "-" between the time parts).
+static bool TryStrToDateTime(std::u16string_view t, TDateTime& value) {
+  size_t i = 0;
+  auto num = [&](int& out, int maxDigits) {
+    size_t start = i;
+    out = 0;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9' && int(i - start) < maxDigits) out = out * 10 + (t[i++] - u'0');
+    return i > start;
+  };
+  while (i < t.size() && t[i] == u' ') ++i;
+  int y, m, d, h = 0, n = 0, s = 0;
+  if (!num(y, 4) || i >= t.size() || t[i++] != u'-' || !num(m, 2) || i >= t.size() || t[i++] != u'-' || !num(d, 2))
+    return false;
+  if (i < t.size() && (t[i] == u' ' || t[i] == u'T')) {
+    ++i;
+    if (!num(h, 2) || i >= t.size() || (t[i] != u':' && t[i] != u'-')) return false;
+    ++i;
+    if (!num(n, 2)) return false;
+    if (i < t.size() && (t[i] == u':' || t[i] == u'-')) {
+      ++i;
+      if (!num(s, 2)) return false;
+    }
+  }
+  while (i < t.size() && t[i] == u' ') ++i;
+  return i == t.size() && TryEncodeDateTime(y, m, d, h, n, s, 0, value);
+}
+
+// [SECTION] Conversions
+
+TKytString VarTypeName(TVarType type) {
+  switch (type) {
+    case varEmpty: return u"Empty";
+    case varNull: return u"Null";
+    case varSmallint: return u"SmallInt";
+    case varInteger: return u"Integer";
+    case varSingle: return u"Single";
+    case varDouble: return u"Double";
+    case varCurrency: return u"Currency";
+    case varDate: return u"Date";
+    case varOleStr: return u"OleStr";
+    case varBoolean: return u"Boolean";
+    case varShortInt: return u"ShortInt";
+    case varByte: return u"Byte";
+    case varWord: return u"Word";
+    case varLongWord: return u"LongWord";
+    case varInt64: return u"Int64";
+    case varString: return u"String";
+    case varUString: return u"UnicodeString";
+    default:
+      if (type & varArray) return u"Array " + VarTypeName(type & varTypeMask);
+      return u"Unknown";
+  }
+}
+
+[[noreturn]] static void CastError(TVarType from, TVarType to) {
+  throw EVariantTypeCastError(
+      Format(u"Could not convert variant of type (%s) into type (%s)", {VarTypeName(from), VarTypeName(to)}));
+}
+
+static bool IsIntegerKind(TVarType t) {
+  switch (t) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+    case varInt64: case varBoolean:
+      return true;
+    default:
+      return false;
+  }
+}
+
+static TKytString TextOf(const Variant& v) {
+  return v.VType() == varString ? AnsiToKyt(v.AnsiText()) : TKytString(v.WideText());
+}
+
+TKytString VarToStr(const Variant& v) {
+  switch (v.VType()) {
+    case varEmpty: case varNull: return {};
+    case varBoolean: return v.RawInt() ? u"True" : u"False";
+    case varSingle: return FloatToStrLocale(v.RawSingle());
+    case varDouble: return FloatToStrLocale(v.RawDouble());
+    case varCurrency: return FloatToStrLocale(static_cast<double>(v.RawCurrency()) / 10000.0);
+    case varDate: return DateTimeToStr(v.RawDouble());
+    case varOleStr: case varUString: return TKytString(v.WideText());
+    case varString: return AnsiToKyt(v.AnsiText());
+    default:
+      if (IsIntegerKind(v.VType())) return IntToStr(v.RawInt());
+      CastError(v.VType(), varUString);
+  }
+}
+
+double VarAsDouble(const Variant& v) {
+  switch (v.VType()) {
+    case varEmpty: return 0;
+    case varSingle: return v.RawSingle();
+    case varDouble: case varDate: return v.RawDouble();
+    case varCurrency: return static_cast<double>(v.RawCurrency()) / 10000.0;
+    case varOleStr: case varUString: case varString: {
+      double d;
+      if (TryStrToFloatLocale(TextOf(v), d)) return d;
+      CastError(v.VType(), varDouble);
+    }
+    default:
+      if (IsIntegerKind(v.VType())) return static_cast<double>(v.RawInt());
+      CastError(v.VType(), varDouble);
+  }
+}
+
+Int64 VarAsInt64(const Variant& v) {
+  if (IsIntegerKind(v.VType())) return v.RawInt();
+  switch (v.VType()) {
+    case varEmpty: return 0;
+    case varOleStr: case varUString: case varString: {
+      Int64 r;
+      if (TryStrToInt64(TextOf(v), r)) return r;
+      CastError(v.VType(), varInt64);
+    }
+    case varSingle: case varDouble: case varCurrency: case varDate: {
+      double d = std::nearbyint(VarAsDouble(v));
+      if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)) CastError(v.VType(), varInt64);
+      return static_cast<Int64>(d);
+    }
+    default:
+      CastError(v.VType(), varInt64);
+  }
+}
+
+Integer VarAsInteger(const Variant& v) {
+  Int64 r;
+  if (v.IsText()) {
+    Integer i;
+    if (TryStrToInt(TextOf(v), i)) return i;
+    CastError(v.VType(), varInteger);
+  }
+  try {
+    r = VarAsInt64(v);
+  } catch (const EVariantTypeCastError&) {
+    CastError(v.VType(), varInteger);
+  }
+  if (r < std::numeric_limits<Integer>::min() || r > std::numeric_limits<Integer>::max())
+    CastError(v.VType(), varInteger);
+  return static_cast<Integer>(r);
+}
+
+bool VarAsBoolean(const Variant& v) {
+  switch (v.VType()) {
+    case varEmpty: return false;
+    case varOleStr: case varUString: case varString: {
+      TKytString t = Trim(TextOf(v));
+      if (SameText(t, u"True")) return true;
+      if (SameText(t, u"False")) return false;
+      double d;
+      if (TryStrToFloatLocale(t, d)) return d != 0;
+      CastError(v.VType(), varBoolean);
+    }
+    default:
+      if (IsIntegerKind(v.VType())) return v.RawInt() != 0;
+      if (v.IsNumeric()) return VarAsDouble(v) != 0;
+      CastError(v.VType(), varBoolean);
+  }
+}
+
+TDateTime VarAsDate(const Variant& v) {
+  switch (v.VType()) {
+    case varDate: return v.RawDouble();
+    case varOleStr: case varUString: case varString: {
+      TKytString t = TextOf(v);
+      TDateTime d;
+      if (TryStrToDateTime(t, d)) return d;
+      double f;
+      if (TryStrToFloatLocale(t, f)) return f;
+      CastError(v.VType(), varDate);
+    }
+    default:
+      if (v.IsNumeric() || v.IsEmpty()) return VarAsDouble(v);
+      CastError(v.VType(), varDate);
+  }
+}
+
+bool VarEquals(const Variant& a, const Variant& b) {
+  if (a.IsEmpty() || b.IsEmpty() || a.IsNull() || b.IsNull()) return a.VType() == b.VType();
+  if (a.IsText() && b.IsText()) {
+    if (a.VType() != varString && b.VType() != varString) return a.WideText() == b.WideText();
+    return TextOf(a) == TextOf(b);
+  }
+  if (IsIntegerKind(a.VType()) && IsIntegerKind(b.VType())) return a.RawInt() == b.RawInt();
+  if ((a.IsNumeric() || a.IsText()) && (b.IsNumeric() || b.IsText())) return VarAsDouble(a) == VarAsDouble(b);
+  CastError(a.VType(), b.VType());
+}
+
+}  // namespace kyt

@@ -1,0 +1,161 @@
+// Variant: a tagged value whose tag is one of the platform's variant type
+// codes, with the platform's conversions between the kinds. Text, 8-bit text
+// and byte arrays share one immutable, reference-counted block, so copying a
+// variant never copies its characters. Also here: the date-time value of
+// varDate and the locale's decimal separator that the conversions honour.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/types.h"
+
+namespace kyt {
+
+using TVarType = Word;
+
+// The platform's variant type codes.
+enum : TVarType {
+  varEmpty = 0x0000,
+  varNull = 0x0001,
+  varSmallint = 0x0002,
+  varInteger = 0x0003,
+  varSingle = 0x0004,
+  varDouble = 0x0005,
+  varCurrency = 0x0006,
+  varDate = 0x0007,
+  varOleStr = 0x0008,
+  varDispatch = 0x0009,
+  varError = 0x000A,
+  varBoolean = 0x000B,
+  varVariant = 0x000C,
+  varUnknown = 0x000D,
+  varShortInt = 0x0010,
+  varByte = 0x0011,
+  varWord = 0x0012,
+  varLongWord = 0x0013,
+  varInt64 = 0x0014,
+  varUInt64 = 0x0015,
+  varString = 0x0100,
+  varUString = 0x0102,
+  varTypeMask = 0x0FFF,
+  varArray = 0x2000,
+  varByRef = 0x4000,
+};
+
+// Conversion between variant kinds that cannot be done.
+KYT_DECLARE_EXCEPTION(EVariantTypeCastError, EVariantError);
+
+// Days since 1899-12-30; the fraction is the time of day.
+using TDateTime = double;
+
+// The part of the locale that the conversions read. This platform's locale
+// uses '.'; tests switch it to check locale-independent code.
+struct TFormatSettings {
+  char16_t DecimalSeparator = u'.';
+};
+extern TFormatSettings FormatSettings;
+
+class Variant {
+ public:
+  Variant() noexcept : FType(varEmpty) { FData.I64 = 0; }
+  Variant(const Variant& other) noexcept;
+  Variant(Variant&& other) noexcept;
+  Variant& operator=(const Variant& other) noexcept;
+  Variant& operator=(Variant&& other) noexcept;
+  ~Variant() { Release(); }
+
+  // Natural kinds of the C++ values.
+  Variant(bool v) noexcept;               // varBoolean
+  Variant(Integer v) noexcept;            // varInteger
+  Variant(Int64 v) noexcept;              // varInt64
+  Variant(double v) noexcept;             // varDouble
+  Variant(std::u16string_view text);      // varUString
+  Variant(const TKytString& text) : Variant(std::u16string_view(text)) {}
+  Variant(const char16_t* text) : Variant(std::u16string_view(text)) {}
+
+  static Variant Null() noexcept;
+  static Variant FromSmallint(SmallInt v) noexcept;
+  static Variant FromShortInt(ShortInt v) noexcept;
+  static Variant FromByte(Byte v) noexcept;
+  static Variant FromWord(Word v) noexcept;
+  static Variant FromLongWord(LongWord v) noexcept;
+  static Variant FromSingle(float v) noexcept;
+  static Variant FromCurrencyRaw(Int64 scaled) noexcept;  // value x 10000
+  static Variant FromDate(TDateTime v) noexcept;
+  static Variant FromBooleanRaw(Word v) noexcept;         // 0 false, else true
+  static Variant FromOleStr(std::u16string_view text);    // varOleStr
+  static Variant FromUString(std::u16string_view text);   // varUString
+  static Variant FromAnsiString(std::string_view bytes);  // varString
+  static Variant FromBytes(const Byte* data, size_t size);  // varArray | varByte
+
+  TVarType VType() const noexcept { return FType; }
+  bool IsEmpty() const noexcept { return FType == varEmpty; }
+  bool IsNull() const noexcept { return FType == varNull; }
+  bool IsText() const noexcept { return FType == varOleStr || FType == varUString || FType == varString; }
+  bool IsWideText() const noexcept { return FType == varOleStr || FType == varUString; }
+  bool IsNumeric() const noexcept;  // integers, floats, currency, date, Boolean
+  bool IsByteArray() const noexcept { return FType == (varArray | varByte); }
+
+  // Raw payloads; each is valid only for the kinds named.
+  Int64 RawInt() const noexcept;          // the integer kinds and varBoolean
+  double RawDouble() const noexcept { return FData.D; }    // varDouble, varDate
+  float RawSingle() const noexcept { return FData.F; }     // varSingle
+  Int64 RawCurrency() const noexcept { return FData.I64; }  // varCurrency
+  std::u16string_view WideText() const noexcept;           // varOleStr, varUString
+  std::string_view AnsiText() const noexcept;              // varString
+  std::span<const Byte> ByteArray() const noexcept;        // varArray | varByte
+
+  // Same kind and same payload (texts and arrays compared by content).
+  bool Identical(const Variant& other) const noexcept;
+
+ private:
+  struct Block;  // reference count, length, then the payload bytes
+  bool HasBlock() const noexcept {
+    return FType == varOleStr || FType == varUString || FType == varString || FType == (varArray | varByte);
+  }
+  void Release() noexcept;
+  static Block* NewBlock(const void* data, size_t bytes, size_t units);
+
+  TVarType FType;
+  union {
+    Int64 I64;
+    double D;
+    float F;
+    Block* B;
+  } FData;
+};
+
+// The platform's conversions. Failures raise EVariantTypeCastError
+// "Could not convert variant of type (%s) into type (%s)".
+TKytString VarToStr(const Variant& v);  // empty text for varEmpty and varNull
+bool VarAsBoolean(const Variant& v);
+Integer VarAsInteger(const Variant& v);
+Int64 VarAsInt64(const Variant& v);
+double VarAsDouble(const Variant& v);
+TDateTime VarAsDate(const Variant& v);
+// The platform's variant equality: texts code unit by code unit, numbers by
+// value, a text against a number as a number. Raises EVariantTypeCastError
+// when the two cannot be compared (for example a byte array).
+bool VarEquals(const Variant& a, const Variant& b);
+// Name of a type code as conversion messages spell it ("Integer").
+TKytString VarTypeName(TVarType type);
+
+// Floats with the locale's decimal separator.
+TKytString FloatToStrLocale(double value);  // up to 15 significant digits
+bool TryStrToFloatLocale(std::u16string_view text, double& value);
+
+// Date and time. Encoding raises EConvertError "Invalid argument to date
+// encode" / "Invalid argument to time encode" for impossible values.
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int msec);
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);
+bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec,
+                       TDateTime& value);
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& minute, int& second,
+                    int& msec);
+// "yyyy-mm-dd" with " hh:nn:ss" when the time is not midnight.
+TKytString DateTimeToStr(TDateTime value);
+
+}  // namespace kyt

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/variants.h"
+
+namespace kyt {
+namespace {
+
+TEST(Variant, KindsCopiesAndTexts) {
+  Variant s(u"abc");
+  EXPECT_EQ(s.VType(), varUString);
+  Variant copy = s;
+  EXPECT_EQ(copy.WideText(), u"abc");
+  s = Variant(Integer(5));
+  EXPECT_EQ(copy.WideText(), u"abc");  // the copy keeps its text
+  EXPECT_EQ(VarToStr(s), u"5");
+  Variant moved = std::move(copy);
+  EXPECT_TRUE(copy.IsEmpty());
+  EXPECT_EQ(moved.WideText(), u"abc");
+
+  const Byte bytes[] = {1, 2, 255};
+  Variant arr = Variant::FromBytes(bytes, 3);
+  EXPECT_EQ(arr.VType(), varArray | varByte);
+  ASSERT_EQ(arr.ByteArray().size(), 3u);
+  EXPECT_EQ(arr.ByteArray()[2], 255);
+  EXPECT_EQ(Variant::FromAnsiString("x\xE9").VType(), varString);
+  EXPECT_EQ(VarToStr(Variant::FromAnsiString("x\xE9")), u"x\u00E9");
+  EXPECT_TRUE(Variant::FromOleStr(u"q").Identical(Variant::FromOleStr(u"q")));
+  EXPECT_FALSE(Variant::FromOleStr(u"q").Identical(Variant(u"q")));
+}
+
+TEST(Variant, ConversionsOfTheKinds) {
+  EXPECT_EQ(VarToStr(Variant()), u"");
+  EXPECT_EQ(VarToStr(Variant::Null()), u"");
+  EXPECT_EQ(VarToStr(Variant(true)), u"True");
+  EXPECT_EQ(VarToStr(Variant(1.5)), u"1.5");
+  EXPECT_EQ(VarToStr(Variant::FromCurrencyRaw(12345)), u"1.2345");
+  EXPECT_EQ(VarToStr(Variant::FromSmallint(-7)), u"-7");
+  EXPECT_EQ(VarToStr(Variant::FromDate(EncodeDateTime(2011, 3, 1, 10, 20, 30, 0))), u"2011-03-01 10:20:30");
+  EXPECT_EQ(VarAsInteger(Variant(u"12")), 12);
+  EXPECT_EQ(VarAsInteger(Variant(2.5)), 2);  // halves to even
+  EXPECT_THROW(VarAsInteger(Variant(u"x")), EVariantTypeCastError);
+  EXPECT_THROW(VarAsInteger(Variant(Int64(1) << 40)), EVariantTypeCastError);
+  EXPECT_TRUE(VarAsBoolean(Variant(u"true")));
+  EXPECT_FALSE(VarAsBoolean(Variant(u"0")));
+  EXPECT_TRUE(VarAsBoolean(Variant(u"2")));
+  EXPECT_THROW(VarAsBoolean(Variant(u"yes")), EVariantTypeCastError);
+  EXPECT_DOUBLE_EQ(VarAsDouble(Variant(u"2.25")), 2.25);
+  EXPECT_DOUBLE_EQ(VarAsDate(Variant(u"2011-03-01 10:20:30")), EncodeDateTime(2011, 3, 1, 10, 20, 30, 0));
+  EXPECT_THROW(VarToStr(Variant::FromBytes(nullptr, 0)), EVariantTypeCastError);
+}
+
+TEST(Variant, EqualityAndLocaleSeparator) {
+  EXPECT_TRUE(VarEquals(Variant(u"Blue"), Variant(u"Blue")));
+  EXPECT_FALSE(VarEquals(Variant(u"blue"), Variant(u"Blue")));
+  EXPECT_TRUE(VarEquals(Variant(Integer(3)), Variant(3.0)));
+  EXPECT_TRUE(VarEquals(Variant(u"3"), Variant(Integer(3))));
+  EXPECT_THROW(VarEquals(Variant(u"x"), Variant(Integer(3))), EVariantTypeCastError);
+  FormatSettings.DecimalSeparator = u',';
+  double d = 0;
+  EXPECT_TRUE(TryStrToFloatLocale(u"2,5", d));
+  EXPECT_DOUBLE_EQ(d, 2.5);
+  EXPECT_FALSE(TryStrToFloatLocale(u"2.5", d));
+  EXPECT_EQ(FloatToStrLocale(2.5), u"2,5");
+  FormatSettings.DecimalSeparator = u'.';
+  EXPECT_EQ(FloatToStrLocale(1e20), u"1E20");
+  EXPECT_EQ(FloatToStrLocale(0.1 + 0.2), u"0.3");
+}
+
+TEST(DateTime, EncodesAndDecodes) {
+  EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
+  EXPECT_DOUBLE_EQ(EncodeDate(1900, 1, 1), 2.0);
+  EXPECT_DOUBLE_EQ(EncodeDate(2000, 1, 1), 36526.0);
+  EXPECT_THROW(EncodeDate(2011, 2, 29), EConvertError);
+  EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+  int y, m, d, h, n, s, ms;
+  DecodeDateTime(EncodeDateTime(2024, 2, 29, 23, 59, 58, 999), y, m, d, h, n, s, ms);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);
+  EXPECT_EQ(h * 10000 + n * 100 + s, 235958);
+  EXPECT_EQ(ms, 999);
+}
+
+}  // namespace
+}  // namespace kyt
