@@ -21,16 +21,35 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
+// In a class body: declares the run-time class information of TClass, whose
+// published members extend those of TParent (see published.h), and the alias
+// `inherited` for TParent. Leaves the access at private.
+#define KYT_PUBLISHED(TClass, TParent)                                                 \
+ public:                                                                               \
+  using inherited = TParent;                                                           \
+  static const ::kyt::TClassInfo& StaticClassInfo();                                   \
+  const ::kyt::TClassInfo& GetClassInfo() const override { return StaticClassInfo(); } \
+  static void DefinePublished(::kyt::TClassBuilder<TClass>& B);                        \
+                                                                                       \
+ private:
+
 namespace kyt {
 
 class TFiler;
 class TReader;
 class TWriter;
+class TClassInfo;
+template <typename C>
+class TClassBuilder;
 
 KYT_DECLARE_EXCEPTION(EComponentError, Exception);
 
 class TPersistent : public TObject {
  public:
+  // Run-time class information (published.h): the root of the chain.
+  static const TClassInfo& StaticClassInfo();
+  virtual const TClassInfo& GetClassInfo() const;
+
   // Copies Source into this object. The base asks Source to assign itself to
   // this object (AssignTo); if nobody can, EConvertError
   // "Cannot assign a <source class> to a <this class>".
@@ -62,6 +81,8 @@ enum TComponentStateFlag : unsigned {
 using TComponentState = unsigned;
 
 class TComponent : public TPersistent {
+  KYT_PUBLISHED(TComponent, TPersistent)
+
  public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;
@@ -87,6 +108,10 @@ class TComponent : public TPersistent {
   TComponent* Components(Integer index) const { return FComponents.at(static_cast<size_t>(index)); }
   Integer ComponentIndex() const;
   TComponent* FindComponent(const TKytString& AName) const;
+
+  // A free integer for the application's use (published).
+  NativeInt Tag() const { return FTag; }
+  void SetTag(NativeInt value) { FTag = value; }
 
   TComponentState ComponentState() const { return FComponentState; }
   bool HasState(TComponentStateFlag f) const { return (FComponentState & f) != 0; }
@@ -130,6 +155,7 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FComponents;       // owned, in creation order
   std::vector<TComponent*> FFreeNotifies;     // not owned
   TComponentState FComponentState = 0;
+  NativeInt FTag = 0;
   bool FInserted = false;
   bool FRemoved = false;
 };

@@ -1,0 +1,590 @@
+// Controls: TControl (the visual component with a parent, bounds, alignment,
+// colors, font, cursor, hints and a replaceable window method), TWinControl
+// (a control with a window handle and child controls), TGraphicControl (a
+// control without a window that paints on its parent's surface) and
+// TCustomControl (a windowed control with a canvas).
+//
+// Messages. Every control has a WindowProc, initially its own WndProc;
+// Perform sends a message through WindowProc, and so does the window
+// procedure of a windowed control's handle. Components that must see a
+// control's messages replace WindowProc and call the displaced one.
+//
+// Painting. A windowed control paints in WM_PAINT: PaintWindow, then its
+// graphic children (PaintControls) in their order; child windows paint after
+// their parent (windows.h). Everything ends in the back buffer of the
+// top-level form.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/colors.h"
+#include "platform/gdi/gdiobj.h"
+#include "platform/rtl/typinfo.h"
+#include "platform/vcl/classes.h"
+#include "platform/vcl/messages.h"
+#include "platform/vcl/sets.h"
+#include "platform/vcl/windows.h"
+
+namespace kyt {
+
+class TFont;
+class TCanvas;
+class TControl;
+class TWinControl;
+class TCustomForm;
+
+// [SECTION] Types
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateFlag>;
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+// Cursors: the standard cursors of the screen have negative ids.
+using TCursor = SmallInt;
+enum : TCursor {
+  crDefault = 0,
+  crNone = -1,
+  crArrow = -2,
+  crCross = -3,
+  crIBeam = -4,
+  crSizeNESW = -6,
+  crSizeNS = -7,
+  crSizeNWSE = -8,
+  crSizeWE = -9,
+  crUpArrow = -10,
+  crHourGlass = -11,
+  crDrag = -12,
+  crNoDrop = -13,
+  crHSplit = -14,
+  crVSplit = -15,
+  crMultiDrag = -16,
+  crSQLWait = -17,
+  crNo = -18,
+  crAppStart = -19,
+  crHelp = -20,
+  crHandPoint = -21,
+  crSizeAll = -22,
+  crSize = -22,
+};
+bool CursorToIdent(Integer Cursor, TKytString& Ident);
+bool IdentToCursor(const TKytString& Ident, Integer& Cursor);
+
+// Control style flags (what a control class is).
+enum TControlStyleFlag : unsigned {
+  csAcceptsControls = 1u << 0,
+  csCaptureMouse = 1u << 1,
+  csDesignInteractive = 1u << 2,
+  csClickEvents = 1u << 3,
+  csFramed = 1u << 4,
+  csSetCaption = 1u << 5,
+  csOpaque = 1u << 6,
+  csDoubleClicks = 1u << 7,
+  csFixedWidth = 1u << 8,
+  csFixedHeight = 1u << 9,
+  csNoDesignVisible = 1u << 10,
+  csReplicatable = 1u << 11,
+  csNoStdEvents = 1u << 12,
+  csParentBackground = 1u << 13,
+};
+using TControlStyle = unsigned;
+// Control state flags (what a control is doing).
+enum TControlStateFlag : unsigned {
+  csLButtonDown = 1u << 0,
+  csClicked = 1u << 1,
+  csAlignmentNeeded = 1u << 2,
+  csFocusing = 1u << 3,
+  csCreating = 1u << 4,
+  csDestroyingHandle = 1u << 5,
+  csRecreating = 1u << 6,
+  csAligning = 1u << 7,
+  csPrintClient = 1u << 8,
+  csMouseInside = 1u << 9,
+};
+using TControlState = unsigned;
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TCanResizeEvent = std::function<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
+
+// Shift state of mouse-key flags (MK_*).
+TShiftState KeysToShiftState(WPARAM Keys);
+WPARAM ShiftStateToKeys(TShiftState Shift);
+// The shift state of the keyboard as the backend last reported it.
+TShiftState KeyboardShiftState();
+void SetKeyboardShiftState(TShiftState Shift);
+
+// Size limits of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+  KYT_PUBLISHED(TSizeConstraints, TPersistent)
+
+ public:
+  explicit TSizeConstraints(TControl* Control) : FControl(Control) {}
+  Integer MaxHeight() const { return FMaxHeight; }
+  Integer MaxWidth() const { return FMaxWidth; }
+  Integer MinHeight() const { return FMinHeight; }
+  Integer MinWidth() const { return FMinWidth; }
+  void SetMaxHeight(Integer v);
+  void SetMaxWidth(Integer v);
+  void SetMinHeight(Integer v);
+  void SetMinWidth(Integer v);
+  void Assign(TPersistent* Source) override;
+  // Clips a proposed size to the limits.
+  void Apply(Integer& Width, Integer& Height) const;
+
+ private:
+  void Changed();
+  TControl* FControl;  // not owned
+  Integer FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
+
+// [SECTION] TControl
+class TControl : public TComponent {
+  KYT_PUBLISHED(TControl, TComponent)
+
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+  void BeforeDestruction() override;
+
+  // Parent: the windowed control this control lies on (not owned).
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  Integer Left() const { return FLeft; }
+  Integer Top() const { return FTop; }
+  Integer Width() const { return FWidth; }
+  Integer Height() const { return FHeight; }
+  void SetLeft(Integer v) { SetBounds(v, FTop, FWidth, FHeight); }
+  void SetTop(Integer v) { SetBounds(FLeft, v, FWidth, FHeight); }
+  void SetWidth(Integer v) { SetBounds(FLeft, FTop, v, FHeight); }
+  void SetHeight(Integer v) { SetBounds(FLeft, FTop, FWidth, v); }
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  // (0, 0, ClientWidth, ClientHeight).
+  virtual TRect ClientRect() const;
+  Integer ClientWidth() const { return ClientRect().Right; }
+  Integer ClientHeight() const { return ClientRect().Bottom; }
+  void SetClientWidth(Integer v) { SetClientSize(v, ClientHeight()); }
+  void SetClientHeight(Integer v) { SetClientSize(ClientWidth(), v); }
+  virtual void SetClientSize(Integer W, Integer H);
+  // The offset of the client area inside the control's bounds.
+  virtual TPoint ClientOrigin() const;
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign v);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors v) { FAnchors = v; }
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* v) { FConstraints->Assign(v); }
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool v);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool v);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor v);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool v);
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* v);
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool v);
+
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor v);
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor v) { FDragCursor = v; }
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode v) { FDragMode = v; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind v) { FDragKind = v; }
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode v) { FBiDiMode = v; }
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool v) { FParentBiDiMode = v; }
+
+  const TKytString& Hint() const { return FHint; }
+  void SetHint(const TKytString& v) { FHint = v; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool v);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool v);
+
+  // The caption (buttons, labels, forms) or the text (edits).
+  TKytString Caption() const { return GetText(); }
+  void SetCaption(const TKytString& v) { SetText(v); }
+  TKytString Text() const { return GetText(); }
+  void SetText(const TKytString& v);
+
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle v) { FControlStyle = v; }
+  TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState v) { FControlState = v; }
+
+  // The message entry of the control; defaults to WndProc.
+  const TWndMethod& WindowProc() const { return FWindowProc; }
+  void SetWindowProc(TWndMethod v) { FWindowProc = std::move(v); }
+  // Sends a message through WindowProc and answers its Result.
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+  LRESULT Perform(TMessage& Message);
+  virtual void WndProc(TMessage& Message);
+  // The handling of messages nobody handled; windowed controls pass them to
+  // the default window procedure.
+  virtual void DefaultHandler(TMessage& Message);
+
+  // Adds the control's area to its window's invalid area.
+  virtual void Invalidate();
+  // Paints the invalid area of the control's window now.
+  virtual void Update();
+  // Invalidate, then Update.
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  TPoint ClientToScreen(const TPoint& P) const;
+  TPoint ScreenToClient(const TPoint& P) const;
+  TPoint ClientToParent(const TPoint& P, TWinControl* AParent = nullptr) const;
+  TPoint ParentToClient(const TPoint& P, TWinControl* AParent = nullptr) const;
+  // True when the control and all its parents are visible (and the top one
+  // has a shown window).
+  virtual bool Showing() const;
+  // True when the control and all its parents are enabled.
+  bool IsEnabledInTree() const;
+
+  // The mouse is over this control (between CM_MOUSEENTER and CM_MOUSELEAVE).
+  bool MouseInClient() const { return (FControlState & csMouseInside) != 0; }
+
+  // Reading support: a nested control of a stored form gets its parent
+  // before its properties are read.
+  bool HasParent() const { return true; }
+  TComponent* GetParentComponent() const;
+  void SetParentComponent(TComponent* Value);
+  void SetName(const TKytString& NewName) override;
+
+  // Events.
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent v) { FOnClick = std::move(v); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent v) { FOnDblClick = std::move(v); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent v) { FOnMouseDown = std::move(v); }
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent v) { FOnMouseUp = std::move(v); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent v) { FOnMouseMove = std::move(v); }
+  const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
+  void SetOnMouseEnter(TNotifyEvent v) { FOnMouseEnter = std::move(v); }
+  const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+  void SetOnMouseLeave(TNotifyEvent v) { FOnMouseLeave = std::move(v); }
+  const TNotifyEvent& OnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent v) { FOnResize = std::move(v); }
+  const TCanResizeEvent& OnCanResize() const { return FOnCanResize; }
+  void SetOnCanResize(TCanResizeEvent v) { FOnCanResize = std::move(v); }
+  const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
+  void SetOnContextPopup(TContextPopupEvent v) { FOnContextPopup = std::move(v); }
+  const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent v) { FOnDragDrop = std::move(v); }
+  const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent v) { FOnDragOver = std::move(v); }
+  const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent v) { FOnEndDrag = std::move(v); }
+  const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent v) { FOnStartDrag = std::move(v); }
+  const TEndDragEvent& OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDragEvent v) { FOnEndDock = std::move(v); }
+  const TStartDragEvent& OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDragEvent v) { FOnStartDock = std::move(v); }
+
+ protected:
+  virtual TKytString GetText() const { return FText; }
+  // Stores the text; SetText sends CM_TEXTCHANGED when it changed.
+  virtual void SetTextBuf(const TKytString& v) { FText = v; }
+
+  void Loaded() override;
+  virtual void Click();
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void Resize();
+  virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+  // Clips to the constraints and asks CanResize; false refuses the change.
+  bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) { return CanResize(NewWidth, NewHeight); }
+  virtual void ChangeScale(Integer, Integer) {}
+  // The font or color of the control changed.
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  // Invalidates only the given part (client coordinates).
+  void InvalidateRect(const TRect& R);
+  // Called when the position or size changed.
+  virtual void BoundsChanged(bool Moved, bool Resized);
+  void RequestAlign();
+  // The window this control paints on and takes its messages from: the
+  // control's own for windowed controls, the parent's for graphic controls.
+  virtual HWND PaintWindowHandle() const;
+  // Offset of the control's client area in the client area of
+  // PaintWindowHandle.
+  virtual TPoint PaintWindowOffset() const;
+
+ private:
+  void ParentColorChanged();
+  void ParentFontChanged();
+  void HandleMouseMessage(TMessage& Message);
+  friend class TWinControl;
+
+  TWinControl* FParent = nullptr;  // not owned
+  Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FSettingParentFont = false;
+  TCursor FCursor = crDefault;
+  TCursor FDragCursor = crDrag;
+  TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  TKytString FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TKytString FText;
+  TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+  TControlState FControlState = 0;
+  TWndMethod FWindowProc;
+  TNotifyEvent FOnClick, FOnDblClick, FOnMouseEnter, FOnMouseLeave, FOnResize;
+  TMouseEvent FOnMouseDown, FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+  TCanResizeEvent FOnCanResize;
+  TContextPopupEvent FOnContextPopup;
+  TDragDropEvent FOnDragDrop;
+  TDragOverEvent FOnDragOver;
+  TEndDragEvent FOnEndDrag, FOnEndDock;
+  TStartDragEvent FOnStartDrag, FOnStartDock;
+};
+
+// [SECTION] TWinControl
+class TWinControl : public TControl {
+  KYT_PUBLISHED(TWinControl, TControl)
+
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+  void BeforeDestruction() override;
+
+  // The window handle, created (with the parents' handles) on first use.
+  HWND Handle();
+  bool HandleAllocated() const { return FHandle != 0; }
+  void HandleNeeded();
+  // Destroys and creates the window again (through CM_RECREATEWND) when it
+  // exists; the control keeps its WindowProc.
+  void RecreateWnd();
+
+  // Child controls: the graphic ones first, then the windowed ones, each in
+  // insertion order (the platform's order).
+  Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
+  TControl* Controls(Integer Index) const;
+  Integer WinControlCount() const { return static_cast<Integer>(FWinControls.size()); }
+  TWinControl* WinControls(Integer Index) const { return FWinControls.at(static_cast<size_t>(Index)); }
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(const TControl* Control) const;
+  // The visible child under Pos (client coordinates), the topmost first.
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+  // Sends Message to every child control's WindowProc, stopping at the first
+  // that sets a non-zero Result.
+  void Broadcast(TMessage& Message);
+
+  // Alignment of the children (top, bottom, left, right, client).
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
+  bool AlignDisabled() const { return FAlignLevel > 0; }
+
+  // Focus.
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  virtual void SetFocus();
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool v);
+  Integer TabOrder() const;
+  void SetTabOrder(Integer v);
+  // The next control in tab order after CurControl inside this control.
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool v);
+  bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
+  void SetParentDoubleBuffered(bool v) { FParentDoubleBuffered = v; }
+
+  // Paints the control's client area and its graphic children into DC
+  // (client coordinates), as WM_PRINTCLIENT does.
+  void PaintTo(HDC DC, Integer X, Integer Y);
+
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  void SetParent(TWinControl* AParent) override;
+  void WndProc(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void Invalidate() override;
+  void Update() override;
+  void Repaint() override;
+  bool Showing() const override;
+
+  const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent v) { FOnKeyDown = std::move(v); }
+  const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(TKeyEvent v) { FOnKeyUp = std::move(v); }
+  const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
+  void SetOnKeyPress(TKeyPressEvent v) { FOnKeyPress = std::move(v); }
+  const TNotifyEvent& OnEnter() const { return FOnEnter; }
+  void SetOnEnter(TNotifyEvent v) { FOnEnter = std::move(v); }
+  const TNotifyEvent& OnExit() const { return FOnExit; }
+  void SetOnExit(TNotifyEvent v) { FOnExit = std::move(v); }
+
+ protected:
+  virtual void CreateParams(TCreateWindowParams& Params);
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  void CreateHandle();
+  void DestroyHandle();
+  // Called after the handle was created, before the children get theirs.
+  virtual void CreateWindowHandle(const TCreateWindowParams& Params);
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // The area children are aligned in (the client rectangle).
+  virtual void AdjustClientRect(TRect& Rect);
+  virtual void PaintWindow(HDC DC);
+  void PaintControls(HDC DC, TControl* First);
+  void PaintHandler(TMessage& Message);
+  // Fills the client area with Color.
+  virtual void EraseBackground(HDC DC);
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+  virtual void KeyPress(char16_t& Key);
+  virtual void DoEnter();
+  virtual void DoExit();
+  // Answers what keys the control handles itself (DLGC_*).
+  virtual UINT GetDialogCode() const { return 0; }
+  void BoundsChanged(bool Moved, bool Resized) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  HWND PaintWindowHandle() const override;
+  TPoint PaintWindowOffset() const override;
+  void FontChanged() override;
+  void ColorChanged() override;
+  // The window procedure instance of the handle.
+  WNDPROC ObjectInstance() const { return FObjectInstance; }
+
+ private:
+  void MainWndProc(TMessage& Message);
+  bool IsControlMouseMsg(TMessage& Message);
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+  void UpdateShowing();
+  void DoAlign(TAlign AAlign, TRect& Rect);
+  friend class TControl;
+  friend class TCustomForm;
+
+  HWND FHandle = 0;
+  WNDPROC FObjectInstance = nullptr;
+  std::vector<TControl*> FControls;        // graphic children, not owned
+  std::vector<TWinControl*> FWinControls;  // windowed children, not owned
+  Integer FAlignLevel = 0;
+  bool FTabStop = false;
+  bool FDoubleBuffered = false;
+  bool FParentDoubleBuffered = true;
+  TKeyEvent FOnKeyDown, FOnKeyUp;
+  TKeyPressEvent FOnKeyPress;
+  TNotifyEvent FOnEnter, FOnExit;
+};
+
+// [SECTION] TGraphicControl, TCustomControl
+class TGraphicControl : public TControl {
+  KYT_PUBLISHED(TGraphicControl, TControl)
+
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  // A canvas on the parent's surface, clipped to the control while it paints.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  virtual void Paint();
+
+ private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+class TCustomControl : public TWinControl {
+  KYT_PUBLISHED(TCustomControl, TWinControl)
+
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+ protected:
+  virtual void Paint();
+  void PaintWindow(HDC DC) override;
+
+ private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// [SECTION] Helpers
+// The form a control lies on (its top-level parent when that is a form).
+TCustomForm* GetParentForm(const TControl* Control);
+// The windowed control of a window handle, or nullptr.
+TWinControl* FindControl(HWND Handle);
+// The control that holds the mouse capture (a graphic control included).
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+// The control under a screen point (graphic controls included).
+TControl* FindDragTarget(const TPoint& ScreenPos, bool AllowDisabled);
+
+}  // namespace kyt
+
+KYT_ENUM_TYPEINFO(kyt::TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
+KYT_ENUM_TYPEINFO(kyt::TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
+KYT_ENUM_TYPEINFO(kyt::TMouseButton, "mbLeft", "mbRight", "mbMiddle")
+KYT_ENUM_TYPEINFO(kyt::TShiftStateFlag, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble")
+KYT_ENUM_TYPEINFO(kyt::TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
+KYT_ENUM_TYPEINFO(kyt::TDragMode, "dmManual", "dmAutomatic")
+KYT_ENUM_TYPEINFO(kyt::TDragKind, "dkDrag", "dkDock")
+KYT_ENUM_TYPEINFO(kyt::TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+KYT_ENUM_TYPEINFO(kyt::TVerticalAlignment, "taAlignTop", "taAlignBottom", "taVerticalCenter")
+KYT_ENUM_TYPEINFO(kyt::TTextLayout, "tlTop", "tlCenter", "tlBottom")
+KYT_ENUM_TYPEINFO(kyt::TDragState, "dsDragEnter", "dsDragLeave", "dsDragMove")

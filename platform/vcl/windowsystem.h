@@ -1,0 +1,75 @@
+// The window system behind the forms: an interface that a backend
+// (platform/backend) implements and installs. Without one, forms still
+// create handles and paint into their back buffers; nothing is shown and no
+// input arrives except what a program feeds in through the input entry
+// points below (which is what the headless backend does).
+#pragma once
+
+#include <memory>
+
+#include "platform/vcl/controls.h"
+
+namespace kyt {
+
+class TCustomForm;
+
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+  virtual TKytString Name() const = 0;
+  // True when forms get real windows on a screen.
+  virtual bool HasWindows() const = 0;
+
+  // A top-level form became visible / hidden / is going away. A backend
+  // with windows creates and destroys the real window here.
+  virtual void FormShown(TCustomForm* Form) = 0;
+  virtual void FormHidden(TCustomForm* Form) = 0;
+  virtual void FormDestroying(TCustomForm* Form) = 0;
+  // Bounds (screen coordinates) or caption of a shown form changed.
+  virtual void FormChanged(TCustomForm* Form) = 0;
+  // Area (client coordinates) of the form's back buffer that is ready.
+  virtual void Present(TCustomForm* Form, const TRect& Area) = 0;
+  // The cursor shown over the application's windows.
+  virtual void SetCursor(TCursor Cursor) = 0;
+  // Translates pending window-system events into input calls; answers
+  // whether there were any.
+  virtual bool PumpEvents() = 0;
+  // Sleeps until an event arrives or TimeoutMs elapse.
+  virtual void WaitEvents(Integer TimeoutMs) = 0;
+  // Shows an error message to the user (the application's exception
+  // handler calls it); a backend without windows does nothing.
+  virtual void ShowMessageBox(const TKytString& Title, const TKytString& Text) = 0;
+};
+
+// Installs the window system (owned from then on); nullptr removes it.
+void SetWindowSystem(std::unique_ptr<TWindowSystem> System);
+// The installed window system, or nullptr.
+TWindowSystem* WindowSystem();
+
+// [SECTION] Input entry points (client coordinates of the form)
+// Moves the mouse to Pt over Form (or away from every form when Form is
+// nullptr): delivers WM_MOUSEMOVE, updates mouse enter/leave and the cursor.
+void InputMouseMove(TCustomForm* Form, const TPoint& Pt, TShiftState Shift = {});
+void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const TPoint& Pt, TShiftState Shift = {},
+                      bool DoubleClick = false);
+void InputMouseWheel(TCustomForm* Form, Integer Delta, const TPoint& Pt, TShiftState Shift = {});
+// A key went down or up (a virtual key code).
+void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift = {});
+// Text typed (one WM_CHAR per UTF-16 unit).
+void InputChar(TCustomForm* Form, char16_t Char);
+// The user asked to close the form's window.
+void InputClose(TCustomForm* Form);
+// The window of the form was resized (client size) or moved (screen
+// position of the client area).
+void InputResize(TCustomForm* Form, Integer ClientWidth, Integer ClientHeight);
+void InputMove(TCustomForm* Form, Integer ScreenX, Integer ScreenY);
+// The form's window got or lost the keyboard focus.
+void InputActivate(TCustomForm* Form, bool Active);
+
+// The cursor that should be shown now (the screen's cursor when set, else
+// that of the control under the mouse).
+TCursor EffectiveCursor();
+// The control under the mouse (graphic controls included), or nullptr.
+TControl* MouseControl();
+
+}  // namespace kyt
