@@ -1,0 +1,97 @@
+// The device-context object and the rasteriser helpers shared by the
+// drawing, text and copying routines of this folder. Not for use outside
+// platform/gdi.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+
+namespace kyt {
+
+struct TDCState {
+  std::shared_ptr<TGdiPen> Pen;
+  std::shared_ptr<TGdiBrush> Brush;
+  std::shared_ptr<TGdiFont> Font;
+  std::shared_ptr<TGdiBitmap> Bitmap;  // memory device contexts
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0xFFFFFF;
+  Integer BkMode = OPAQUE;
+  Integer Rop2 = R2_COPYPEN;
+  Integer MapMode = MM_TEXT;
+  Integer StretchMode = BLACKONWHITE;
+  UINT TextAlign = 0;
+  Integer TextCharExtra = 0;
+  TPoint ViewportOrg;
+  TPoint WindowOrg;
+  TPoint CurPos;
+  TPoint BrushOrg;
+  bool HasClip = false;
+  TRegionData Clip;  // device coordinates
+};
+
+class TGdiDC : public TGdiObject {
+ public:
+  explicit TGdiDC(bool memory) : TGdiObject(memory ? OBJ_MEMDC : OBJ_DC), Memory(memory) {}
+
+  TDCState S;
+  std::vector<TDCState> Saved;
+  bool Memory;
+  std::shared_ptr<TGdiBitmap> FixedSurface;  // surface device contexts
+  TPoint Origin;                             // surface pixel of device (0, 0)
+  TRect Visible;                             // device coordinates
+
+  TGdiBitmap* Target() const { return Memory ? S.Bitmap.get() : FixedSurface.get(); }
+  TPoint ToDevice(Integer x, Integer y) const {
+    return {x - S.WindowOrg.X + S.ViewportOrg.X, y - S.WindowOrg.Y + S.ViewportOrg.Y};
+  }
+  TPoint ToLogical(Integer x, Integer y) const {
+    return {x + S.WindowOrg.X - S.ViewportOrg.X, y + S.WindowOrg.Y - S.ViewportOrg.Y};
+  }
+  // The area a drawing may touch, in device coordinates, before the clip
+  // region: the surface (or the surface device context's area).
+  TRect DeviceBounds() const;
+  // Everything drawable, in surface coordinates: DeviceBounds, the clip
+  // region and the surface, as disjoint rectangles.
+  std::vector<TRect> SurfaceClip() const;
+};
+
+std::shared_ptr<TGdiDC> LookupDC(HDC dc);
+
+// Writes pixels into a device context's surface through its clipping.
+// Coordinates given to the *Dev methods are surface coordinates; Dx, Dy turn
+// logical coordinates into surface ones.
+class TRaster {
+ public:
+  explicit TRaster(TGdiDC& dc);
+  bool Valid() const { return FSurface != nullptr && !FClip.empty(); }
+  TSurfaceData& Surface() { return *FSurface; }
+  const std::vector<TRect>& Clip() const { return FClip; }
+  Integer Dx = 0;
+  Integer Dy = 0;
+
+  bool Visible(Integer x, Integer y) const;
+  // Half-open span [x0, x1) of row y in the given color and binary raster
+  // operation (R2_*).
+  void Span(Integer y, Integer x0, Integer x1, COLORREF c, Integer rop2 = R2_COPYPEN);
+  void Plot(Integer x, Integer y, COLORREF c, Integer rop2 = R2_COPYPEN);
+  // Blends c over the pixel by coverage / 255.
+  void Blend(Integer x, Integer y, COLORREF c, Byte coverage);
+  // Fills a surface rectangle with a brush (solid or hatched).
+  void FillBrush(const TRect& r, const TGdiBrush& brush, COLORREF bkColor, Integer bkMode, const TPoint& brushOrg);
+
+ private:
+  TSurfaceData* FSurface = nullptr;
+  std::vector<TRect> FClip;
+};
+
+// Applies a binary raster operation to one byte of pen and destination.
+Byte ApplyRop2(Integer rop2, Byte pen, Byte dst);
+// Applies the truth table of a ternary raster operation to pattern, source
+// and destination bytes.
+Byte ApplyRop3(Byte table, Byte pat, Byte src, Byte dst);
+// Whether a hatch pattern sets the pixel at (x, y) (8 x 8 pattern cells).
+bool HatchBit(Integer hatch, Integer x, Integer y);
+
+}  // namespace kyt

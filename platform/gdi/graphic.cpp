@@ -1,0 +1,28 @@
+#include "platform/gdi/graphic.h"
+
+#include "platform/rtl/streams.h"
+
+namespace kyt {
+
+void TGraphic::LoadFromFile(const TKytString& FileName) {
+  TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const TKytString& FileName) const {
+  TFileStream stream(FileName, fmCreate);
+  SaveToStream(stream);
+}
+
+void TGraphic::SetTransparent(bool v) {
+  if (v == FTransparent) return;
+  FTransparent = v;
+  Changed();
+}
+
+void TGraphic::Changed() {
+  FModified = true;
+  if (OnChange) OnChange(this);
+}
+
+}  // namespace kyt
