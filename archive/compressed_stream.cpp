@@ -1,0 +1,344 @@
+#include "archive/compressed_stream.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/rtl/strings.h"
+
+namespace kyt {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the word-wise comparisons assume little-endian loads");
+
+constexpr int kHashSize = 4096;
+constexpr int kMaxDistance = 4096;  // exclusive
+constexpr int kMaxMatch = 18;
+constexpr int kMaxRun = 4095;
+constexpr int kMinRun = 16;
+constexpr Byte kStored = 0x80;
+constexpr Byte kCompressed = 0x40;
+// Largest encoded chunk the loader accepts (the codecs' sizes are 16-bit).
+constexpr Integer kMaxEncodedChunk = 0xFFFF;
+
+[[noreturn]] void LZRWError() { throw EKytCompressionError(u"LZRW Error!"); }
+
+inline std::uint64_t Load64(const Byte* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+inline unsigned HashKey(const Byte* p) {
+  const std::uint32_t v = ((static_cast<std::uint32_t>(p[0]) << 4 ^ p[1]) << 4) ^ p[2];
+  return (v * 40543u >> 4) & 0xFFF;
+}
+
+// Length of the run of p[0] starting at p, at most limit (>= 1).
+inline int RunLength(const Byte* p, int limit) {
+  int size = 1;
+  if (limit > 1 && p[1] != p[0]) return 1;
+  const std::uint64_t pattern = 0x0101010101010101ull * p[0];
+  while (size + 8 <= limit) {
+    const std::uint64_t d = Load64(p + size) ^ pattern;
+    if (d) return size + (std::countr_zero(d) >> 3);
+    size += 8;
+  }
+  while (size < limit && p[size] == p[0]) ++size;
+  return size;
+}
+
+// Number of equal leading bytes of a and b (b before a), at most limit.
+inline int MatchLength(const Byte* a, const Byte* b, int limit) {
+  if (limit == kMaxMatch) {
+    std::uint64_t d = Load64(a) ^ Load64(b);
+    if (d) return std::countr_zero(d) >> 3;
+    d = Load64(a + 8) ^ Load64(b + 8);
+    if (d) return 8 + (std::countr_zero(d) >> 3);
+    if (a[16] != b[16]) return 16;
+    return a[17] != b[17] ? 17 : 18;
+  }
+  int len = 0;
+  while (len < limit && a[len] == b[len]) ++len;
+  return len;
+}
+
+[[noreturn]] void CCheckFail(int code, std::vector<Byte>& buffer) {
+  buffer.clear();
+  buffer.shrink_to_fit();
+  throw EKytCompressionError(u"Compression error " + IntToStr(code));
+}
+
+}  // namespace
+
+// [SECTION] LZRW blocks
+
+Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
+  const int n = SourceSize;
+  auto stored = [&]() -> Word {
+    Dest[0] = kStored;
+    if (n) std::memmove(Dest + 1, Source, static_cast<size_t>(n));
+    return static_cast<Word>(n + 1);
+  };
+  std::unique_ptr<std::int16_t[]> table(new (std::nothrow) std::int16_t[kHashSize]);
+  if (!table) LZRWError();
+  // Coding starts at output position 3, so up to 3 bytes never shrink.
+  if (n <= 3) return stored();
+  std::memset(table.get(), 0xFF, sizeof(std::int16_t) * kHashSize);
+
+  // Every item is checked against the source size before it is written: an
+  // item that would end beyond it means the block does not shrink, and the
+  // block is stored instead. Dest therefore needs only n + 1 bytes.
+  Dest[0] = kCompressed;
+  int x = 0, y = 3, z = 1, bit = 0;
+  unsigned command = 0;
+  const int keyLimit = n - 2;  // positions with three bytes for the key
+  while (x < n) {
+    if (bit > 15) {
+      if (y + 2 > n) return stored();
+      Dest[z] = static_cast<Byte>(command >> 8);
+      Dest[z + 1] = static_cast<Byte>(command);
+      z = y;
+      y += 2;
+      bit = 0;
+    }
+    const Byte* p = Source + x;
+    const int size = RunLength(p, std::min(kMaxRun, n - x));
+    if (size >= kMinRun) {
+      if (y + 4 > n) return stored();
+      Dest[y] = 0;
+      Dest[y + 1] = static_cast<Byte>((size - kMinRun) >> 8);
+      Dest[y + 2] = static_cast<Byte>(size - kMinRun);
+      Dest[y + 3] = *p;
+      y += 4;
+      x += size;
+      command = command * 2 + 1;
+    } else {
+      int len = 0, distance = 0;
+      // The last two positions have no key; a match there could not reach
+      // three bytes anyway.
+      if (x < keyLimit) {
+        const unsigned key = HashKey(p);
+        const int previous = table[key];
+        // Positions are kept as signed 16-bit values: from 32768 upwards
+        // they are negative and never match.
+        table[key] = static_cast<std::int16_t>(x);
+        if (previous >= 0 && x - previous < kMaxDistance) {
+          distance = x - previous;
+          len = MatchLength(p, Source + previous, std::min(kMaxMatch, n - x));
+        }
+      }
+      if (len >= 3) {
+        if (y + 2 > n) return stored();
+        const unsigned item = (static_cast<unsigned>(distance) << 4) + static_cast<unsigned>(len - 3);
+        Dest[y] = static_cast<Byte>(item >> 8);
+        Dest[y + 1] = static_cast<Byte>(item);
+        y += 2;
+        x += len;
+        command = command * 2 + 1;
+      } else {
+        if (y + 1 > n) return stored();
+        Dest[y++] = *p;
+        ++x;
+        command = command * 2;
+      }
+    }
+    ++bit;
+  }
+  command <<= 16 - bit;
+  Dest[z] = static_cast<Byte>(command >> 8);
+  Dest[z + 1] = static_cast<Byte>(command);
+  return static_cast<Word>(y);
+}
+
+Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize) {
+  const int n = Size, cap = DestSize;
+  if (n == 0) return 0;
+  if (Source[0] == kStored) {
+    if (n - 1 > cap) LZRWError();
+    if (n > 1) std::memmove(Dest, Source + 1, static_cast<size_t>(n - 1));
+    return static_cast<Word>(n - 1);
+  }
+  if (n < 3) LZRWError();
+  unsigned command = static_cast<unsigned>(Source[1]) << 8 | Source[2];
+  int x = 3, left = 16, y = 0;
+  while (x < n) {
+    if (left == 0) {
+      if (x + 2 > n) LZRWError();
+      command = static_cast<unsigned>(Source[x]) << 8 | Source[x + 1];
+      x += 2;
+      left = 16;
+    }
+    if ((command & 0x8000) == 0) {
+      // A stretch of literals: as many as the control word has 0 bits in a
+      // row (the trailing bits of the last word pad past the end).
+      const unsigned bits = command & 0xFFFF;
+      int count = bits ? std::countl_zero(static_cast<std::uint16_t>(bits)) : 16;
+      count = std::min({count, left, n - x});
+      if (count > cap - y) LZRWError();
+      std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
+      x += count;
+      y += count;
+      command <<= count;
+      left -= count;
+      continue;
+    }
+    if (x + 2 > n) LZRWError();
+    const int offset = Source[x] << 4 | Source[x + 1] >> 4;
+    if (offset != 0) {
+      const int len = (Source[x + 1] & 0x0F) + 3;
+      if (offset > y || len > cap - y) LZRWError();
+      Byte* out = Dest + y;
+      const Byte* from = out - offset;
+      if (offset >= 8 && cap - y >= 24) {
+        // Copies in steps of 8 may go past len; the bytes beyond are
+        // overwritten later or lie past the result, inside Dest.
+        std::memcpy(out, from, 8);
+        std::memcpy(out + 8, from + 8, 8);
+        if (len > 16) std::memcpy(out + 16, from + 16, 8);
+      } else {
+        for (int i = 0; i < len; ++i) out[i] = from[i];
+      }
+      y += len;
+      x += 2;
+    } else {
+      if (x + 4 > n) LZRWError();
+      const int count = (Source[x + 1] << 8 | Source[x + 2]) + kMinRun;
+      if (count > cap - y) LZRWError();
+      std::memset(Dest + y, Source[x + 3], static_cast<size_t>(count));
+      y += count;
+      x += 4;
+    }
+    command <<= 1;
+    --left;
+  }
+  return static_cast<Word>(y);
+}
+
+// [SECTION] zlib blocks
+
+Integer KytZLibCompress(const Byte* Source, std::vector<Byte>& Dest, Integer SourceSize) {
+  const bool own = Dest.empty();
+  if (SourceSize < 0) CCheckFail(Z_STREAM_ERROR, Dest);
+  if (own) Dest.resize(static_cast<size_t>(std::max(256, (SourceSize / 10 + SourceSize + 267) / 256 * 256)));
+  z_stream zs{};
+  int rc = deflateInit(&zs, 9);
+  if (rc < 0) CCheckFail(rc, Dest);
+  zs.next_in = const_cast<Bytef*>(Source);
+  zs.avail_in = static_cast<uInt>(SourceSize);
+  zs.next_out = Dest.data();
+  zs.avail_out = static_cast<uInt>(Dest.size());
+  for (;;) {
+    rc = deflate(&zs, Z_FINISH);
+    if (rc == Z_STREAM_END) break;
+    if (rc < 0) {
+      deflateEnd(&zs);
+      CCheckFail(rc, Dest);
+    }
+    if (zs.avail_out == 0) {
+      const size_t done = Dest.size();
+      Dest.resize(done + 256);
+      zs.next_out = Dest.data() + done;
+      zs.avail_out = 256;
+    }
+  }
+  const auto result = static_cast<Integer>(zs.total_out);
+  deflateEnd(&zs);
+  if (own) Dest.resize(static_cast<size_t>(result));
+  return result;
+}
+
+Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer Size) {
+  const bool own = Dest.empty();
+  if (Size < 0) CCheckFail(Z_STREAM_ERROR, Dest);
+  const size_t step = static_cast<size_t>(std::max(256, (Size + 255) / 256 * 256));
+  if (own) Dest.resize(step);
+  z_stream zs{};
+  int rc = inflateInit(&zs);
+  if (rc < 0) CCheckFail(rc, Dest);
+  zs.next_in = const_cast<Bytef*>(Source);
+  zs.avail_in = static_cast<uInt>(Size);
+  zs.next_out = Dest.data();
+  zs.avail_out = static_cast<uInt>(Dest.size());
+  for (;;) {
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_STREAM_END) break;
+    // A stream asking for a preset dictionary cannot be decoded here; without
+    // this it would be asked again and again.
+    if (rc == Z_NEED_DICT) rc = Z_DATA_ERROR;
+    if (rc < 0) {
+      inflateEnd(&zs);
+      CCheckFail(rc, Dest);
+    }
+    if (zs.avail_out == 0) {
+      const size_t done = Dest.size();
+      Dest.resize(done + step);
+      zs.next_out = Dest.data() + done;
+      zs.avail_out = static_cast<uInt>(step);
+    }
+  }
+  const auto result = static_cast<Integer>(zs.total_out);
+  inflateEnd(&zs);
+  if (own) Dest.resize(static_cast<size_t>(result));
+  return result;
+}
+
+// [SECTION] Container
+
+void KytSaveCompressedStream(TStream& src, TStream& target, Int64 size, TKytCompressionType cType) {
+  const Int64 start = target.Position();
+  target.WriteValue<Integer>(0);
+  const bool zlib = cType == ctZLib;
+  const Integer chunk = zlib ? KytZLibChunkSize : KytLZRWChunkSize;
+  std::vector<Byte> in(static_cast<size_t>(chunk));
+  std::vector<Byte> out(zlib ? 0 : static_cast<size_t>(KytLZRWChunkSize + 1));
+  Integer total = 0;
+  while (size > 0) {
+    const Int64 got = src.Read(in.data(), chunk);
+    if (got <= 0) break;
+    Integer encoded;
+    if (zlib)
+      encoded = KytZLibCompress(in.data(), out, static_cast<Integer>(got));
+    else
+      encoded = KytLZRWCompress(in.data(), out.data(), static_cast<Word>(got));
+    target.WriteValue<Integer>(encoded);
+    target.WriteBuffer(out.data(), encoded);
+    total += encoded + 4;
+    size -= got;
+  }
+  const Int64 end = target.Position();
+  target.SetPosition(start);
+  target.WriteValue<Integer>(total);
+  target.SetPosition(end);
+}
+
+void KytLoadCompressedStream(TStream& src, TStream& target, TKytCompressionType cType) {
+  const bool zlib = cType == ctZLib;
+  Integer total = src.ReadValue<Integer>();
+  std::vector<Byte> in;
+  std::vector<Byte> out(static_cast<size_t>(KytLZRWChunkSize));
+  while (total > 0) {
+    const Integer encoded = src.ReadValue<Integer>();
+    if (encoded < 0 || encoded > kMaxEncodedChunk) {
+      if (zlib) throw EKytCompressionError(u"Compression error " + IntToStr(Z_DATA_ERROR));
+      LZRWError();
+    }
+    in.resize(static_cast<size_t>(encoded));
+    src.ReadBuffer(in.data(), encoded);
+    Integer decoded;
+    if (zlib)
+      decoded = KytZLibDecompress(in.data(), out, encoded);
+    else
+      decoded = KytLZRWDecompress(in.data(), out.data(), static_cast<Word>(encoded), KytLZRWChunkSize);
+    target.WriteBuffer(out.data(), decoded);
+    total -= encoded + 4;
+  }
+}
+
+}  // namespace kyt

@@ -1,0 +1,2 @@
+kyt_fuzzer(fuzz_lzrw_decompress SOURCES fuzz_lzrw_decompress.cpp DEPS kyt_archive)
+kyt_fuzzer(fuzz_compressed_stream SOURCES fuzz_compressed_stream.cpp DEPS kyt_archive)

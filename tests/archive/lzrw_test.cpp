@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/compressed_stream.h"
+
+namespace kyt {
+namespace {
+
+using Bytes = std::vector<Byte>;
+
+Bytes Encode(const Bytes& src) {
+  Bytes out(src.size() + 1);
+  out.resize(KytLZRWCompress(src.data(), out.data(), static_cast<Word>(src.size())));
+  return out;
+}
+
+Bytes Decode(const Bytes& enc, size_t cap = KytLZRWChunkSize) {
+  Bytes out(cap);
+  out.resize(KytLZRWDecompress(enc.data(), out.data(), static_cast<Word>(enc.size()), static_cast<Word>(cap)));
+  return out;
+}
+
+Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+
+Bytes Random(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (auto& c : b) c = static_cast<Byte>(rng());
+  return b;
+}
+
+void ExpectLZRWError(const Bytes& enc, size_t cap = KytLZRWChunkSize) {
+  try {
+    Decode(enc, cap);
+    ADD_FAILURE() << "no error";
+  } catch (const EKytCompressionError& e) {
+    EXPECT_EQ(e.Message(), u"LZRW Error!");
+  }
+}
+
+TEST(LZRW, EncodesTheDocumentedShapes) {
+  struct Case {
+    const char* Name;
+    Bytes Source;
+    Bytes Encoded;
+  } cases[] = {
+      // One run item: 0, (20 - 16) as 16 bits, the byte; control word 1000...
+      {"20 equal bytes", Bytes(20, 'q'), {0x40, 0x80, 0x00, 0x00, 0x00, 0x04, 'q'}},
+      // Three literals, then one match of length 9 at distance 3: (3 << 4) + 6.
+      {"abcabcabcabc", Text("abcabcabcabc"), {0x40, 0x10, 0x00, 'a', 'b', 'c', 0x00, 0x36}},
+      {"empty", {}, {0x80}},
+      {"three bytes are stored", Text("aaa"), {0x80, 'a', 'a', 'a'}},
+      // Longest match: 3 literals and an 18-byte match at distance 3 (0x3F).
+      {"longest match", Text("xyzxyzxyzxyzxyzxyzxyz"), {0x40, 0x10, 0x00, 'x', 'y', 'z', 0x00, 0x3F}},
+      // Longest run: 4095 bytes (count - 16 = 0x0FEF).
+      {"longest run", Bytes(4095, 7), {0x40, 0x80, 0x00, 0x00, 0x0F, 0xEF, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Encode(c.Source), c.Encoded);
+    EXPECT_EQ(Decode(c.Encoded), c.Source);
+  }
+}
+
+TEST(LZRW, SplitsRunsAndMatchesAtTheirLimits) {
+  // 4096 equal bytes: a run of 4095, then one literal (no match can start:
+  // its key position is one of the last two).
+  Bytes run(4096, 9);
+  EXPECT_EQ(Encode(run), (Bytes{0x40, 0x80, 0x00, 0x00, 0x0F, 0xEF, 9, 9}));
+  EXPECT_EQ(Decode(Encode(run)), run);
+
+  // 22 bytes of a period-3 pattern: 3 literals, an 18-byte match, then a
+  // literal (one byte left).
+  Bytes pattern = Text("xyzxyzxyzxyzxyzxyzxyzx");
+  EXPECT_EQ(Encode(pattern), (Bytes{0x40, 0x10, 0x00, 'x', 'y', 'z', 0x00, 0x3F, 'x'}));
+}
+
+TEST(LZRW, StoresWhatDoesNotShrink) {
+  Bytes noise = Random(200, 1);
+  Bytes enc = Encode(noise);
+  ASSERT_EQ(enc.size(), 201u);
+  EXPECT_EQ(enc[0], 0x80);
+  EXPECT_TRUE(std::equal(noise.begin(), noise.end(), enc.begin() + 1));
+  EXPECT_EQ(Decode(enc), noise);
+}
+
+TEST(LZRW, RoundTripsMixedData) {
+  // Text, runs, noise and far repeats, up to a full chunk and beyond the
+  // positions that no longer match (32768 and up).
+  std::mt19937 rng(7);
+  Bytes data;
+  const char* words[] = {"theme ", "color ", "scheme ", "ribbon ", "gradient ", "\r\n", "Blue ", "Silver "};
+  while (data.size() < static_cast<size_t>(KytLZRWChunkSize)) {
+    switch (rng() % 4) {
+      case 0: data.insert(data.end(), 17 + rng() % 300, static_cast<Byte>(rng())); break;
+      case 1: {
+        Bytes r = Random(rng() % 64, rng());
+        data.insert(data.end(), r.begin(), r.end());
+        break;
+      }
+      default:
+        for (int i = 0; i < 20; ++i) {
+          const char* w = words[rng() % 8];
+          data.insert(data.end(), w, w + std::strlen(w));
+        }
+    }
+  }
+  for (size_t n : {size_t{4}, size_t{5}, size_t{17}, size_t{1000}, size_t{32767}, size_t{32768},
+                   static_cast<size_t>(KytLZRWChunkSize)}) {
+    SCOPED_TRACE(n);
+    Bytes src(data.begin(), data.begin() + static_cast<long>(n));
+    Bytes enc = Encode(src);
+    EXPECT_LE(enc.size(), n + 1);
+    EXPECT_EQ(Decode(enc), src);
+  }
+  EXPECT_LT(Encode(Bytes(data.begin(), data.begin() + KytLZRWChunkSize)).size(), data.size() / 2);
+}
+
+TEST(LZRW, CorruptBlocksRaiseInsteadOfReadingOrWritingOutOfBounds) {
+  struct Case {
+    const char* Name;
+    Bytes Encoded;
+    size_t Cap;
+  } cases[] = {
+      {"match before the start of the output", {0x40, 0x80, 0x00, 0x00, 0x10}, 100},
+      {"match reaching one byte too far back", {0x40, 0x40, 0x00, 'a', 0x00, 0x20}, 100},
+      {"run past the destination", {0x40, 0x80, 0x00, 0x00, 0x00, 0x04, 'q'}, 19},
+      {"literals past the destination", {0x40, 0x00, 0x00, 'a', 'b', 'c'}, 2},
+      {"stored block past the destination", {0x80, 1, 2, 3}, 2},
+      {"match cut short", {0x40, 0x40, 0x00, 'a', 0x00}, 100},
+      {"run cut short", {0x40, 0x80, 0x00, 0x00, 0x00, 0x04}, 100},
+      {"control word cut short", {0x40}, 100},
+      {"second control word cut short",
+       {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0x80},
+       100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ExpectLZRWError(c.Encoded, c.Cap);
+  }
+  // The documented shapes still decode into a destination of exactly their size.
+  EXPECT_EQ(Decode({0x40, 0x80, 0x00, 0x00, 0x00, 0x04, 'q'}, 20), Bytes(20, 'q'));
+  EXPECT_EQ(Decode({0x40, 0x10, 0x00, 'a', 'b', 'c', 0x00, 0x36}, 12), Text("abcabcabcabc"));
+  EXPECT_EQ(Decode({}, 0), Bytes{});
+}
+
+}  // namespace
+}  // namespace kyt
