@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/canvas.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/png.h"
 #include "platform/rtl/exceptions.h"
 
 namespace kyt {
@@ -143,8 +145,67 @@ TBitmap::TBitmap(Integer width, Integer height, TPixelFormat pf) : TBitmap() {
   SetSize(width, height);
 }
 
+namespace {
+// The canvas of a bitmap: a memory device context holding the bitmap.
+class TBitmapCanvas : public TCanvas {
+ public:
+  explicit TBitmapCanvas(HBITMAP bmp) : FBitmap(bmp) {}
+  ~TBitmapCanvas() override {
+    HDC dc = HandleAllocated() ? Handle() : nullptr;
+    DeselectObjects();
+    if (dc) {
+      SelectObject(dc, FOld);
+      SetHandle(nullptr);
+      DeleteDC(dc);
+    }
+  }
+
+ protected:
+  void CreateHandle() override {
+    HDC dc = CreateCompatibleDC(nullptr);
+    FOld = SelectObject(dc, FBitmap);
+    SetHandle(dc);
+  }
+
+ private:
+  HBITMAP FBitmap;
+  HGDIOBJ FOld = nullptr;
+};
+}  // namespace
+
 TBitmap::~TBitmap() {
+  FCanvas.reset();
   if (FHandle) DeleteObject(FHandle);
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(FHandle);
+  return FCanvas.get();
+}
+
+void TBitmap::Draw(TCanvas* ACanvas, const TRect& Dest) {
+  if (!ACanvas || Empty()) return;
+  HDC dst = ACanvas->Handle();
+  HDC src = Canvas()->Handle();
+  Integer w = Width(), h = Height();
+  if (FPixelFormat == pf32bit && FAlphaFormat != afIgnored) {
+    BLENDFUNCTION bf;
+    bf.AlphaFormat = AC_SRC_ALPHA;
+    if (FAlphaFormat == afPremultiplied) {
+      AlphaBlend(dst, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, w, h, bf);
+    } else {
+      // Straight alpha: compose from a premultiplied copy.
+      TBitmap pre;
+      pre.Assign(*this);
+      pre.SetAlphaFormat(afPremultiplied);
+      AlphaBlend(dst, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), pre.Canvas()->Handle(), 0, 0, w, h, bf);
+    }
+  } else if (Transparent()) {
+    TransparentBlt(dst, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, w, h,
+                   static_cast<UINT>(ColorToRGB(TransparentColor())));
+  } else {
+    StretchBlt(dst, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), src, 0, 0, w, h, ACanvas->CopyMode());
+  }
 }
 
 Integer TBitmap::Width() const { return FBitmap->Surface.Width; }
@@ -220,6 +281,7 @@ const TSurfaceData& TBitmap::Surface() const { return FBitmap->Surface; }
 void TBitmap::Assign(const TGraphic* Source) {
   if (Source == this) return;
   auto* src = dynamic_cast<const TBitmap*>(Source);
+  if (auto* png = dynamic_cast<const TPngImage*>(Source)) src = &png->Bitmap();
   if (Source && !src) throw EInvalidGraphicOperation("Cannot assign this graphic to a bitmap");
   if (!src) {
     FBitmap->Surface.Resize(0, 0, BitsPerPixelOf(FPixelFormat));

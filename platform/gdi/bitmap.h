@@ -126,12 +126,22 @@ class TBitmap : public TGraphic {
   const void* ScanLine(Integer y) const;
 
   HBITMAP Handle() const { return FHandle; }
+  // The canvas whose device context draws into this bitmap (created on first
+  // use, owned by the bitmap).
+  TCanvas* Canvas();
+  bool HasCanvas() const { return FCanvas != nullptr; }
   TSurfaceData& Surface();
   const TSurfaceData& Surface() const;
 
   // Copies size, pixel format, alpha format, pixels and transparency.
   void Assign(const TGraphic* Source) override;
   void Assign(const TBitmap& Source) { Assign(static_cast<const TGraphic*>(&Source)); }
+
+  // Stretches the bitmap into Dest: composed by its alpha when it is 32-bit
+  // with a defined or premultiplied alpha format; otherwise copied with the
+  // canvas's copy mode, leaving out TransparentColor pixels when Transparent
+  // is set.
+  void Draw(TCanvas* ACanvas, const TRect& Dest) override;
 
   // The color left out when Transparent is set: TransparentColor if set
   // explicitly, otherwise the bottom-left pixel.
@@ -149,6 +159,7 @@ class TBitmap : public TGraphic {
   TPixelFormat FPixelFormat = pfDevice;
   TAlphaFormat FAlphaFormat = afIgnored;
   TColor FTransparentColor = clDefault;
+  std::unique_ptr<TCanvas> FCanvas;
 };
 
 Integer BitsPerPixelOf(TPixelFormat pf);  // 1, 24 or 32 (pfDevice and the unsupported ones: 32)

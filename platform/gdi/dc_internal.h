@@ -23,6 +23,7 @@ struct TDCState {
   Integer StretchMode = BLACKONWHITE;
   UINT TextAlign = 0;
   Integer TextCharExtra = 0;
+  Integer PolyFillMode = 1;  // ALTERNATE
   TPoint ViewportOrg;
   TPoint WindowOrg;
   TPoint CurPos;

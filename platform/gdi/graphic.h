@@ -28,6 +28,8 @@ class TGraphic : public TObject {
   // Copies another graphic; raises EInvalidGraphicOperation for a source of
   // a kind this graphic cannot take.
   virtual void Assign(const TGraphic* Source) = 0;
+  // Paints the graphic stretched into Dest.
+  virtual void Draw(TCanvas* ACanvas, const TRect& Dest) = 0;
   virtual void LoadFromStream(TStream& Stream) = 0;
   virtual void SaveToStream(TStream& Stream) const = 0;
   void LoadFromFile(const TKytString& FileName);
