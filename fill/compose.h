@@ -1,0 +1,111 @@
+// The per-pixel mixing step of figure drawing, shared by the per-pixel walk
+// and the span path. Src answers the filler's blue, green, red and alpha at
+// the pixel (B(), G(), R(), A()); it is asked only for what the chosen branch
+// needs. CP is the byte interpolation (KytCalcProportion or an inline copy
+// of it). Internal to the fill engine.
+#pragma once
+
+#include "fill/coverage_math.h"
+#include "platform/rtl/arith.h"
+#include "platform/rtl/types.h"
+
+namespace kyt::fill_detail {
+
+struct TDrawParams24 {
+  Integer BorderWidth;  // the figure's own
+  bool AntiAliasing;
+  bool SoftBorder;
+  bool Transparent;
+  Byte BorderR, BorderG, BorderB;
+};
+
+// px: blue, green, red. frac and bw as IsInside answered them; dist is
+// CoverageDist(frac).
+template <Byte (*CP)(Byte, Byte, Integer, Integer), typename Src>
+inline void Compose24(Byte* px, double frac, Integer bw, Integer dist, const TDrawParams24& p, Src& src) {
+  if (bw == -1) bw = p.BorderWidth;
+  const Byte pb = px[0], pg = px[1], pr = px[2];
+  Byte nb, ng, nr;
+  if (dist == 255) {
+    nb = src.B();
+    ng = src.G();
+    nr = src.R();
+  } else if (p.AntiAliasing && dist > 0) {
+    if (bw == 0) {
+      nb = CP(pb, src.B(), 255, dist);
+      ng = CP(pg, src.G(), 255, dist);
+      nr = CP(pr, src.R(), 255, dist);
+    } else if (p.SoftBorder) {
+      if (dist > 127) {
+        nb = CP(p.BorderB, src.B(), 127, dist - 127);
+        ng = CP(p.BorderG, src.G(), 127, dist - 127);
+        nr = CP(p.BorderR, src.R(), 127, dist - 127);
+      } else {
+        nb = CP(pb, p.BorderB, 127, dist);
+        ng = CP(pg, p.BorderG, 127, dist);
+        nr = CP(pr, p.BorderR, 127, dist);
+      }
+    } else {
+      const double f = frac * (static_cast<double>(p.BorderWidth) + 1.0);
+      if (f < 1) {
+        dist = CoverageDist(f);
+        nb = CP(pb, p.BorderB, 255, dist);
+        ng = CP(pg, p.BorderG, 255, dist);
+        nr = CP(pr, p.BorderR, 255, dist);
+      } else if (f <= bw) {
+        nb = p.BorderB;
+        ng = p.BorderG;
+        nr = p.BorderR;
+      } else {
+        dist = CoverageDist(f - bw);
+        nb = CP(p.BorderB, src.B(), 255, dist);
+        ng = CP(p.BorderG, src.G(), 255, dist);
+        nr = CP(p.BorderR, src.R(), 255, dist);
+      }
+    }
+  } else if (bw != 0) {
+    nb = p.BorderB;
+    ng = p.BorderG;
+    nr = p.BorderR;
+  } else {
+    nb = pb;
+    ng = pg;
+    nr = pr;
+  }
+  if (dist <= 0) return;
+  if (p.Transparent) {
+    const Byte a = src.A();
+    if (a < 255) {
+      nb = CP(pb, nb, 255, a);
+      ng = CP(pg, ng, 255, a);
+      nr = CP(pr, nr, 255, a);
+    }
+  }
+  px[0] = nb;
+  px[1] = ng;
+  px[2] = nr;
+}
+
+// px: blue, green, red, alpha. Earlier content is replaced, not blended.
+template <Byte (*CP)(Byte, Byte, Integer, Integer), typename Src>
+inline void Compose32(Byte* px, Integer dist, bool aAntiAliasing, bool aPremult, Src& src) {
+  Byte a;
+  if (dist == 255) {
+    a = src.A();
+  } else if (aAntiAliasing && dist > 0) {
+    a = CP(0, src.A(), 255, dist);
+  } else {
+    return;
+  }
+  px[3] = a;
+  px[0] = src.B();
+  px[1] = src.G();
+  px[2] = src.R();
+  if (aPremult) {
+    px[0] = static_cast<Byte>(MulDiv(px[0], a, 255));
+    px[1] = static_cast<Byte>(MulDiv(px[1], a, 255));
+    px[2] = static_cast<Byte>(MulDiv(px[2], a, 255));
+  }
+}
+
+}  // namespace kyt::fill_detail

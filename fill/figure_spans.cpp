@@ -1,0 +1,250 @@
+// The span path of figure drawing. Draw24 and Draw32 walk the same pixels
+// with the same formulas as the per-pixel walk (DrawPerPixel), organised by
+// rows:
+//  - coverage a row at a time: rectangles and cut rectangles of the
+//    engine's own classes compute the row's vertical coverage once and fill
+//    the run between the corner regions with one value; other figures ask
+//    IsInside pixel by pixel;
+//  - the pixels of a row that may be written (coverage rounds above 0) form
+//    runs; for each run the filler's channels fill value spans
+//    (channel_spans.h) and the pixels are mixed with the shared per-pixel
+//    step (compose.h).
+// A filler with a channel of a foreign class has no span fetcher; such a
+// drawing takes the per-pixel walk. The buffers are allocated once per
+// drawing, never per pixel.
+#include <typeinfo>
+#include <vector>
+
+#include "fill/channel_spans.h"
+#include "fill/compose.h"
+#include "fill/coverage_math.h"
+#include "fill/draw_area.h"
+#include "fill/figures.h"
+#include "fill/fillers.h"
+#include "graphics/color_utils.h"
+
+namespace kyt {
+
+namespace fill_detail {
+namespace {
+
+// KytCalcProportion, inline.
+inline Byte Proportion(Byte bv, Byte ev, Integer dist, Integer pos) {
+  if (pos < 0 || dist == 0) return bv;
+  if (pos >= dist) return ev;
+  return static_cast<Byte>(bv + MulDiv(ev - bv, pos, dist));
+}
+
+// Coverage of one row of the drawing area.
+class TCoverageRows {
+ public:
+  TCoverageRows(TKytFigure* F, const TDrawArea& area)
+      : FFigure(F),
+        FX0(area.x0),
+        FN(area.Width()),
+        FGeom(F->GetBasePoint(), F->GetVectorN(), F->GetVectorT(), F->GetBorderWidth(), F->BorderSides()) {
+    const std::type_info& t = typeid(*F);
+    if (t == typeid(TKytRectangle)) {
+      FKind = kRect;
+    } else if (t == typeid(TKytCustomCutRectangle) || t == typeid(TKytRoundRectangle)) {
+      FKind = kCut;
+      auto* c = static_cast<TKytCutBaseRectangle*>(F);
+      FCuts = c->CornerCuts();
+      FXCut = c->XCut();
+      FYCut = c->YCut();
+    }
+    FB = F->GetBasePoint();
+    FNv = F->GetVectorN();
+    FT = F->GetVectorT();
+    FBW = F->GetBorderWidth();
+  }
+
+  // frac[i], bw[i] for the pixel (x0 + i, y); false when no pixel of the row
+  // is covered at all (the arrays are then not filled).
+  bool Row(Integer y, double* frac, Integer* bw) const {
+    if (FKind == kVirtual) {
+      for (Integer i = 0; i < FN; ++i) frac[i] = FFigure->IsInside({FX0 + i, y}, bw[i]);
+      return true;
+    }
+    const double fy = FGeom.Fy(y);
+    if (fy <= 0) return false;
+    for (Integer i = 0; i < FN; ++i) bw[i] = -1;
+    // The run where every pixel's coverage is min(1, fy): inside x1..x2 and,
+    // in a corner row of a cut rectangle, clear of both corner regions.
+    Int64 ma = FGeom.x1, mb = FGeom.x2;
+    if (FKind == kCut && CornerRow(y)) {
+      Int64 ca, cb;
+      if (FNv.X >= 0) {
+        ca = static_cast<Int64>(FB.X) + FXCut;
+        cb = static_cast<Int64>(FB.X) + FNv.X - FXCut;
+      } else {
+        ca = static_cast<Int64>(FB.X) + FNv.X + FXCut;
+        cb = static_cast<Int64>(FB.X) - FXCut;
+      }
+      ma = Max(ma, ca);
+      mb = Min(mb, cb);
+    }
+    const Int64 xe = static_cast<Int64>(FX0) + FN - 1;
+    ma = Max<Int64>(ma, FX0);
+    mb = Min(mb, xe);
+    if (ma > mb) {  // no such run in this row
+      ma = xe + 1;
+      mb = xe;
+    }
+    const Integer ia = static_cast<Integer>(ma - FX0), ib = static_cast<Integer>(mb - FX0);
+    for (Integer i = 0; i < ia; ++i) frac[i] = Pixel(FX0 + i, y);
+    const double mid = MinD(1.0, fy);
+    for (Integer i = ia; i <= ib; ++i) frac[i] = mid;
+    for (Integer i = ib + 1; i < FN; ++i) frac[i] = Pixel(FX0 + i, y);
+    return true;
+  }
+
+ private:
+  enum TKind { kVirtual, kRect, kCut };
+
+  bool CornerRow(Integer y) const {
+    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    return ly < FYCut || ly > H - FYCut;
+  }
+
+  double Pixel(Int64 x, Int64 y) const {
+    const double r = FGeom.Coverage(x, y);
+    if (FKind != kCut || r <= 0) return r;
+    return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+  }
+
+  TKytFigure* FFigure;
+  Integer FX0, FN;
+  TRectGeom FGeom;
+  TKind FKind = kVirtual;
+  TKytCornerCut FCuts{};
+  Integer FXCut = 0, FYCut = 0;
+  TPoint FB, FNv, FT;
+  Integer FBW = 0;
+};
+
+// Span fetchers for the channels a drawing reads.
+struct TFillerSpans {
+  std::unique_ptr<TChannelSpan> R, G, B, A;
+
+  bool Build(TKytFiller* f, const TDrawArea& area, bool needAlpha) {
+    R = KytMakeChannelSpan(f->RedChannel(), area.x0, area.x1);
+    G = KytMakeChannelSpan(f->GreenChannel(), area.x0, area.x1);
+    B = KytMakeChannelSpan(f->BlueChannel(), area.x0, area.x1);
+    if (needAlpha) A = KytMakeChannelSpan(f->AlphaChannel(), area.x0, area.x1);
+    return R && G && B && (!needAlpha || A);
+  }
+};
+
+struct TSpanSource {
+  const Byte *b, *g, *r, *a;
+  Integer i;
+  Byte B() { return b[i]; }
+  Byte G() { return g[i]; }
+  Byte R() { return r[i]; }
+  Byte A() { return a[i]; }
+};
+
+// Row buffers of one drawing.
+struct TRowBuffers {
+  std::vector<double> frac;
+  std::vector<Integer> bw, dist;
+  std::vector<Byte> r, g, b, a;
+  explicit TRowBuffers(Integer n)
+      : frac(static_cast<size_t>(n)),
+        bw(static_cast<size_t>(n)),
+        dist(static_cast<size_t>(n)),
+        r(static_cast<size_t>(n)),
+        g(static_cast<size_t>(n)),
+        b(static_cast<size_t>(n)),
+        a(static_cast<size_t>(n)) {}
+};
+
+// Calls run(start, end) for each maximal run of pixels whose dist is above
+// 0, after filling dist from frac.
+template <typename Run>
+inline void ForEachCoveredRun(TRowBuffers& buf, Integer n, Run run) {
+  const double* frac = buf.frac.data();
+  Integer* dist = buf.dist.data();
+  for (Integer i = 0; i < n; ++i) dist[i] = CoverageDist(frac[i]);
+  Integer i = 0;
+  while (i < n) {
+    while (i < n && dist[i] <= 0) ++i;
+    const Integer s = i;
+    while (i < n && dist[i] > 0) ++i;
+    if (s < i) run(s, i);
+  }
+}
+
+}  // namespace
+}  // namespace fill_detail
+
+void TKytFigure::Draw24(TBitmap* ABitMap) {
+  using namespace fill_detail;
+  if (!CanDraw(FFiller, ABitMap, 24)) return;
+  const TDrawArea area = ClipToBitmap(IncludeRect(), *ABitMap);
+  if (area.Empty()) return;
+  TFillerSpans spans;
+  if (!spans.Build(FFiller, area, FTransparent)) {
+    DrawPixels24(ABitMap);
+    return;
+  }
+  const TColor bc = GetBorderColor();
+  const TDrawParams24 params{GetBorderWidth(), FAntiAliasing, FSoftBorder, FTransparent,
+                             KytGetRedValue(bc), KytGetGreenValue(bc), KytGetBlueValue(bc)};
+  const TCoverageRows coverage(this, area);
+  const Integer n = area.Width();
+  TRowBuffers buf(n);
+  for (Integer y = area.y0; y <= area.y1; ++y) {
+    if (!coverage.Row(y, buf.frac.data(), buf.bw.data())) continue;
+    Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 3 * area.x0;
+    ForEachCoveredRun(buf, n, [&](Integer s, Integer e) {
+      spans.B->Fetch(y, area.x0 + s, e - s, buf.b.data() + s);
+      spans.G->Fetch(y, area.x0 + s, e - s, buf.g.data() + s);
+      spans.R->Fetch(y, area.x0 + s, e - s, buf.r.data() + s);
+      if (FTransparent) spans.A->Fetch(y, area.x0 + s, e - s, buf.a.data() + s);
+      TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
+      for (Integer i = s; i < e; ++i) {
+        src.i = i;
+        Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)],
+                              buf.dist[static_cast<size_t>(i)], params, src);
+      }
+    });
+  }
+}
+
+void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
+  using namespace fill_detail;
+  if (!CanDraw(FFiller, ABitMap, 32)) return;
+  const TDrawArea area = ClipToBitmap(IncludeRect(), *ABitMap);
+  if (area.Empty()) return;
+  TFillerSpans spans;
+  if (!spans.Build(FFiller, area, true)) {
+    DrawPixels32(ABitMap, aPremult);
+    return;
+  }
+  const TCoverageRows coverage(this, area);
+  const Integer n = area.Width();
+  TRowBuffers buf(n);
+  for (Integer y = area.y0; y <= area.y1; ++y) {
+    if (!coverage.Row(y, buf.frac.data(), buf.bw.data())) continue;
+    Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 4 * area.x0;
+    ForEachCoveredRun(buf, n, [&](Integer s, Integer e) {
+      spans.A->Fetch(y, area.x0 + s, e - s, buf.a.data() + s);
+      spans.B->Fetch(y, area.x0 + s, e - s, buf.b.data() + s);
+      spans.G->Fetch(y, area.x0 + s, e - s, buf.g.data() + s);
+      spans.R->Fetch(y, area.x0 + s, e - s, buf.r.data() + s);
+      TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
+      for (Integer i = s; i < e; ++i) {
+        src.i = i;
+        Compose32<Proportion>(row + 4 * i, buf.dist[static_cast<size_t>(i)], FAntiAliasing, aPremult, src);
+      }
+    });
+  }
+}
+
+}  // namespace kyt

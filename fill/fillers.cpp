@@ -1,0 +1,356 @@
+#include "fill/fillers.h"
+
+#include "graphics/color_utils.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+
+namespace kyt {
+
+// ---------------------------------------------------------------------------
+// TKytFiller
+
+TKytFiller::TKytFiller() = default;
+
+TKytFiller::~TKytFiller() {
+  FRedChannel.reset();
+  FGreenChannel.reset();
+  FBlueChannel.reset();
+  FAlphaChannel.reset();
+}
+
+void TKytFiller::SetChannels(TKytColorChannel* r, TKytColorChannel* g, TKytColorChannel* b, TKytColorChannel* a) {
+  FRedChannel.reset(r);
+  FGreenChannel.reset(g);
+  FBlueChannel.reset(b);
+  FAlphaChannel.reset(a);
+}
+
+TPoint TKytFiller::GetBasePoint() { return FRedChannel ? FRedChannel->GetBasePoint() : TPoint{}; }
+TPoint TKytFiller::GetVectorN() { return FRedChannel ? FRedChannel->GetVectorN() : TPoint{}; }
+TPoint TKytFiller::GetVectorT() { return FRedChannel ? FRedChannel->GetVectorT() : TPoint{}; }
+
+Integer TKytFiller::GetStartColor() {
+  if (!FRedChannel) return 0;
+  return KytGetARGBColor(FAlphaChannel->GetStartValue(), FRedChannel->GetStartValue(), FGreenChannel->GetStartValue(),
+                         FBlueChannel->GetStartValue());
+}
+
+Integer TKytFiller::GetEndColor() {
+  if (!FRedChannel) return 0;
+  return KytGetARGBColor(FAlphaChannel->GetEndValue(), FRedChannel->GetEndValue(), FGreenChannel->GetEndValue(),
+                         FBlueChannel->GetEndValue());
+}
+
+void TKytFiller::SetBasePoint(const TPoint& Value) {
+  if (!FRedChannel) return;
+  FRedChannel->SetBasePoint(Value);
+  FGreenChannel->SetBasePoint(Value);
+  FBlueChannel->SetBasePoint(Value);
+  FAlphaChannel->SetBasePoint(Value);
+}
+
+void TKytFiller::SetStartColor(Integer Value) { SetFixedColors(0, Value); }
+void TKytFiller::SetEndColor(Integer Value) { SetFixedColors(GetColorCount() - 1, Value); }
+
+Byte TKytFiller::GetStartAlpha() { return FAlphaChannel ? FAlphaChannel->GetStartValue() : 0; }
+Byte TKytFiller::GetEndAlpha() { return FAlphaChannel ? FAlphaChannel->GetEndValue() : 0; }
+void TKytFiller::SetStartAlpha(Byte Value) {
+  if (FAlphaChannel) FAlphaChannel->SetStartValue(Value);
+}
+void TKytFiller::SetEndAlpha(Byte Value) {
+  if (FAlphaChannel) FAlphaChannel->SetEndValue(Value);
+}
+
+void TKytFiller::SetVectorN(const TPoint& Value) {
+  if (!FRedChannel) return;
+  FRedChannel->SetVectorN(Value);
+  FGreenChannel->SetVectorN(Value);
+  FBlueChannel->SetVectorN(Value);
+  FAlphaChannel->SetVectorN(Value);
+}
+
+void TKytFiller::SetVectorT(const TPoint& Value) {
+  if (!FRedChannel) return;
+  FRedChannel->SetVectorT(Value);
+  FGreenChannel->SetVectorT(Value);
+  FBlueChannel->SetVectorT(Value);
+  FAlphaChannel->SetVectorT(Value);
+}
+
+TKytFiller* TKytFiller::NewInstance() const { return new TKytFiller; }
+
+void TKytFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
+  if (!aDestFiller || aDestFiller == this) return;
+  if (aCopyColorsAndAlpha) {
+    aDestFiller->SetColorCount(GetColorCount());
+    aDestFiller->CopyColorsAndAlphaFrom(this, false);
+  }
+  aDestFiller->SetUseRelativeUnits(FUseRelativeUnits);
+  aDestFiller->SetBasePoint(GetBasePoint());
+  aDestFiller->SetVectorN(GetVectorN());
+  aDestFiller->SetVectorT(GetVectorT());
+}
+
+void TKytFiller::BoundRect(const TRect& ARect) {
+  if (FRedChannel) FRedChannel->BoundRect(ARect);
+  if (FGreenChannel) FGreenChannel->BoundRect(ARect);
+  if (FBlueChannel) FBlueChannel->BoundRect(ARect);
+  if (FAlphaChannel) FAlphaChannel->BoundRect(ARect);
+}
+
+void TKytFiller::Draw(TBitmap*) {}
+
+void TKytFiller::SetPosition(TObject* AObject) {
+  if (FRedChannel) FRedChannel->SetPosition(AObject);
+  if (FGreenChannel) FGreenChannel->SetPosition(AObject);
+  if (FBlueChannel) FBlueChannel->SetPosition(AObject);
+  if (FAlphaChannel) FAlphaChannel->SetPosition(AObject);
+}
+
+Integer TKytFiller::GetColorCount() { return FRedChannel ? FRedChannel->GetValueCount() : 0; }
+
+void TKytFiller::SetColorCount(Integer Value) {
+  if (!FRedChannel) return;
+  FRedChannel->SetValueCount(Value);
+  FGreenChannel->SetValueCount(Value);
+  FBlueChannel->SetValueCount(Value);
+  FAlphaChannel->SetValueCount(Value);
+}
+
+Integer TKytFiller::GetFixedColors(Integer Index) {
+  if (!FRedChannel || Index >= GetColorCount()) return 0;
+  return KytGetColor(FRedChannel->GetFixedValues(Index), FGreenChannel->GetFixedValues(Index),
+                     FBlueChannel->GetFixedValues(Index));
+}
+
+void TKytFiller::SetFixedColors(Integer Index, Integer Value) {
+  if (!FRedChannel || Index >= GetColorCount()) return;
+  FRedChannel->SetFixedValues(Index, KytGetRedValue(Value));
+  FGreenChannel->SetFixedValues(Index, KytGetGreenValue(Value));
+  FBlueChannel->SetFixedValues(Index, KytGetBlueValue(Value));
+}
+
+Byte TKytFiller::GetFixedAlpha(Integer Index) {
+  if (!FAlphaChannel || Index >= GetColorCount()) return 0;
+  return FAlphaChannel->GetFixedValues(Index);
+}
+
+void TKytFiller::SetFixedAlpha(Integer Index, Byte Value) {
+  if (!FAlphaChannel || Index >= GetColorCount()) return;
+  FAlphaChannel->SetFixedValues(Index, Value);
+}
+
+void TKytFiller::CopyColorsAndAlphaFrom(TKytFiller* aFiller, bool aReverse) {
+  if (!aFiller) return;
+  SetColorCount(aFiller->GetColorCount());
+  const Integer n = GetColorCount();
+  for (Integer i = 0; i < n; ++i) {
+    const Integer src = aReverse ? n - 1 - i : i;
+    SetFixedColors(i, aFiller->GetFixedColors(src));
+    SetFixedAlpha(i, aFiller->GetFixedAlpha(src));
+  }
+}
+
+TKytFiller* TKytFiller::Clone(bool aCopyColorsAndAlpha) {
+  TKytFiller* fresh = NewInstance();
+  AssignTo(fresh, aCopyColorsAndAlpha);
+  return fresh;
+}
+
+void TKytFiller::ChangeColorBrightness(Integer aPercent, Integer aIndex) {
+  if (aIndex < -1 || aIndex > 255) return;
+  if (auto* container = dynamic_cast<TKytContainerFiller*>(this)) {
+    for (Integer i = 0; i < container->GetCount(); ++i)
+      if (TKytFiller* item = container->GetItem(i)) item->ChangeColorBrightness(aPercent, aIndex);
+    return;
+  }
+  const Integer first = aIndex == -1 ? 0 : aIndex;
+  const Integer last = aIndex == -1 ? GetColorCount() - 1 : aIndex;
+  for (Integer index = first; index <= last; ++index) {
+    const TColor c = GetFixedColors(index);
+    // The routines take the percentage as a byte: its low 8 bits.
+    if (aPercent > 0)
+      SetFixedColors(index, KytColorLighter(c, static_cast<Byte>(aPercent)));
+    else
+      SetFixedColors(index, KytColorDarker(c, static_cast<Byte>(-static_cast<Int64>(aPercent))));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Plain fillers
+
+TKytSolidFiller::TKytSolidFiller() { CreateChannels<TKytSolidColorChannel>(); }
+TKytVerticalGradient::TKytVerticalGradient() { CreateChannels<TKytVerticalColorChannel>(); }
+TKytHorizontalGradient::TKytHorizontalGradient() { CreateChannels<TKytHorizontalColorChannel>(); }
+TKytLineFiller::TKytLineFiller() { CreateChannels<TKytLineColorChannel>(); }
+TKytRectangleFiller::TKytRectangleFiller() { CreateChannels<TKytRectangleColorChannel>(); }
+TKytEllipseFiller::TKytEllipseFiller() { CreateChannels<TKytEllipseColorChannel>(); }
+
+void TKytVerticalGradient::SetHeight(Integer Value) {
+  SetVectorN({Value, 0});
+  SetVectorT({0, Value});
+}
+
+void TKytHorizontalGradient::SetHeight(Integer Value) {
+  SetVectorN({Value, 0});
+  SetVectorT({0, Value});
+}
+
+// ---------------------------------------------------------------------------
+// Elliptic and round fillers
+
+template <typename F>
+static void ForEachEllipseChannel(TKytFiller* f, F op) {
+  for (TKytColorChannel* c : {f->RedChannel(), f->GreenChannel(), f->BlueChannel(), f->AlphaChannel()})
+    if (auto* e = dynamic_cast<TKytEllipseColorChannel*>(c)) op(e);
+}
+
+void TKytEllipseFiller::SetAxis1(Integer Value) {
+  FAxis1 = Value;
+  ForEachEllipseChannel(this, [Value](TKytEllipseColorChannel* e) { e->SetAxis1(Value); });
+}
+
+void TKytEllipseFiller::SetAxis2(Integer Value) {
+  FAxis2 = Value;
+  ForEachEllipseChannel(this, [Value](TKytEllipseColorChannel* e) { e->SetAxis2(Value); });
+}
+
+void TKytEllipseFiller::SetFirstAxisDirection(const TPoint& Value) {
+  FFirstAxisDirection = Value;
+  ForEachEllipseChannel(this, [Value](TKytEllipseColorChannel* e) { e->SetFirstAxisDirection(Value); });
+}
+
+void TKytEllipseFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
+  TKytFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
+  if (auto* dest = dynamic_cast<TKytEllipseFiller*>(aDestFiller); dest && dest != this) {
+    dest->SetAxis1(FAxis1);
+    dest->SetAxis2(FAxis2);
+    dest->SetFirstAxisDirection(FFirstAxisDirection);
+  }
+}
+
+void TKytRoundFiller::SetRadius(Integer Value) {
+  SetVectorN({0, Value});
+  SetVectorT({Value, 0});
+  SetFirstAxisDirection({Value, 0});
+}
+
+void TKytRoundFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
+  TKytEllipseFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
+  if (auto* dest = dynamic_cast<TKytRoundFiller*>(aDestFiller); dest && dest != this) dest->SetRadius(Radius());
+}
+
+// ---------------------------------------------------------------------------
+// TKytContainerFiller
+
+TKytContainerFiller::TKytContainerFiller() = default;
+
+TKytContainerFiller::~TKytContainerFiller() { Clear(true); }
+
+TKytContainerColorChannel* TKytContainerFiller::ContainerChannel(int i) const {
+  TKytColorChannel* c = i == 0 ? FRedChannel.get() : i == 1 ? FGreenChannel.get() : i == 2 ? FBlueChannel.get() : FAlphaChannel.get();
+  return dynamic_cast<TKytContainerColorChannel*>(c);
+}
+
+TKytFiller* TKytContainerFiller::GetItem(Integer Index) const {
+  return static_cast<TKytFiller*>(FFillerList.Get(Index));  // EListError outside the list
+}
+
+void TKytContainerFiller::Add(TKytFiller* AFiller) {
+  FFillerList.Add(AFiller);
+  TKytColorChannel* channels[4] = {nullptr, nullptr, nullptr, nullptr};
+  if (AFiller) {
+    channels[0] = AFiller->RedChannel();
+    channels[1] = AFiller->GreenChannel();
+    channels[2] = AFiller->BlueChannel();
+    channels[3] = AFiller->AlphaChannel();
+  }
+  for (int i = 0; i < 4; ++i)
+    if (TKytContainerColorChannel* cc = ContainerChannel(i)) cc->Add(channels[i]);
+}
+
+void TKytContainerFiller::Delete(Integer aFillerIndex) {
+  if (aFillerIndex < 0 || aFillerIndex >= GetCount()) return;
+  FFillerList.Delete(aFillerIndex);
+  for (int i = 0; i < 4; ++i)
+    if (TKytContainerColorChannel* cc = ContainerChannel(i)) cc->DeleteAt(aFillerIndex);
+}
+
+void TKytContainerFiller::Delete(TKytFiller* AFiller) {
+  const Integer index = FFillerList.IndexOf(AFiller);
+  if (index >= 0) Delete(index);
+}
+
+void TKytContainerFiller::SetItem(Integer Index, TKytFiller* Value) {
+  FFillerList.Put(Index, Value);  // EListError outside the list
+  // A nil item also clears the channel slots, so that the container never
+  // reads channels of a filler it no longer holds.
+  TKytColorChannel* channels[4] = {nullptr, nullptr, nullptr, nullptr};
+  if (Value) {
+    channels[0] = Value->RedChannel();
+    channels[1] = Value->GreenChannel();
+    channels[2] = Value->BlueChannel();
+    channels[3] = Value->AlphaChannel();
+  }
+  for (int i = 0; i < 4; ++i)
+    if (TKytContainerColorChannel* cc = ContainerChannel(i)) cc->SetItem(Index, channels[i]);
+}
+
+void TKytContainerFiller::Clear(bool aFreeItems) {
+  for (Integer index = GetCount() - 1; index >= 0; --index) {
+    TKytFiller* item = GetItem(index);
+    if (aFreeItems) SetItem(index, nullptr);
+    Delete(index);
+    if (aFreeItems) delete item;
+  }
+}
+
+void TKytContainerFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
+  auto* dest = dynamic_cast<TKytContainerFiller*>(aDestFiller);
+  if (!dest || dest == this) return;
+  dest->SetUseRelativeUnits(FUseRelativeUnits);
+  dest->Clear(true);
+  for (Integer i = 0; i < GetCount(); ++i) {
+    TKytFiller* item = GetItem(i);
+    dest->Add(item ? item->Clone(aCopyColorsAndAlpha) : nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Composite and mixed fillers
+
+TKytCompositeFiller::TKytCompositeFiller() { CreateChannels<TKytCompositeColorChannel>(); }
+
+void TKytCompositeFiller::SetBasePoint(const TPoint& Value) { TKytContainerFiller::SetBasePoint(Value); }
+
+TRect TKytCompositeFiller::FillerRect(Integer Index) const {
+  return static_cast<TKytCompositeColorChannel*>(FRedChannel.get())->FillerRect(Index);
+}
+
+void TKytCompositeFiller::SetFillerRect(Integer Index, const TRect& Value) {
+  for (int i = 0; i < 4; ++i) static_cast<TKytCompositeColorChannel*>(ContainerChannel(i))->SetFillerRect(Index, Value);
+}
+
+void TKytCompositeFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
+  TKytContainerFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
+  if (auto* dest = dynamic_cast<TKytCompositeFiller*>(aDestFiller))
+    for (Integer i = 0; i < GetCount(); ++i) dest->SetFillerRect(i, FillerRect(i));
+}
+
+TKytMixedFiller::TKytMixedFiller() { CreateChannels<TKytMixedColorChannel>(); }
+
+Byte TKytMixedFiller::Weight(Integer Index) const {
+  return static_cast<TKytMixedColorChannel*>(FRedChannel.get())->Weight(Index);
+}
+
+void TKytMixedFiller::SetWeight(Integer Index, Byte Value) {
+  for (int i = 0; i < 4; ++i) static_cast<TKytMixedColorChannel*>(ContainerChannel(i))->SetWeight(Index, Value);
+}
+
+void TKytMixedFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
+  TKytContainerFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
+  if (auto* dest = dynamic_cast<TKytMixedFiller*>(aDestFiller))
+    for (Integer i = 0; i < GetCount(); ++i) dest->SetWeight(i, Weight(i));
+}
+
+}  // namespace kyt

@@ -1,0 +1,215 @@
+// Fillers: the color and opacity of every point of the plane, made of four
+// channels (red, green, blue, alpha) owned by the filler. The filler's class
+// picks the channel class, i.e. the kind of gradient; container fillers
+// (composite, mixed) combine item fillers they own.
+//
+// Colors read and written through FixedColors are 0x00BBGGRR values taken as
+// raw bits; StartColor and EndColor read as packed ARGB (alpha in the high
+// byte). A filler with UseRelativeUnits keeps its geometry in percent of a
+// bounds rectangle; the theme renderer converts it before drawing, the fill
+// engine only stores and copies the flag.
+//
+// Ownership: Clone answers a new filler the caller owns; a container filler
+// owns its items (Add takes ownership; SetItem and Delete do not free).
+#pragma once
+
+#include <memory>
+
+#include "fill/channels.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/colors.h"
+#include "platform/rtl/lists.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/types.h"
+
+namespace kyt {
+
+class TKytFiller : public TObject {
+ public:
+  TKytFiller();
+  ~TKytFiller() override;
+
+  virtual TPoint GetBasePoint();
+  virtual Integer GetStartColor();
+  virtual Integer GetEndColor();
+  virtual TPoint GetVectorN();
+  virtual TPoint GetVectorT();
+  virtual void SetBasePoint(const TPoint& Value);
+  virtual void SetStartColor(Integer Value);
+  virtual void SetEndColor(Integer Value);
+  virtual Byte GetStartAlpha();
+  virtual Byte GetEndAlpha();
+  virtual void SetStartAlpha(Byte Value);
+  virtual void SetEndAlpha(Byte Value);
+  virtual void SetVectorN(const TPoint& Value);
+  virtual void SetVectorT(const TPoint& Value);
+  // The virtual constructor: a fresh filler of the receiver's class, owned by
+  // the caller.
+  virtual TKytFiller* NewInstance() const;
+  // Copies colors and alphas (when asked), the relative-units flag and the
+  // geometry to aDestFiller, which may be of any filler class.
+  virtual void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha);
+  virtual void BoundRect(const TRect& ARect);
+  // Does nothing: fillers are painted by figures.
+  virtual void Draw(TBitmap* ABitmap24);
+  virtual void SetPosition(TObject* AObject);
+
+  Integer GetColorCount();
+  void SetColorCount(Integer Value);
+  // 0 at or past ColorCount (0xFFFFFF for a negative index, whose channel
+  // values read 255).
+  Integer GetFixedColors(Integer Index);
+  void SetFixedColors(Integer Index, Integer Value);
+  Byte GetFixedAlpha(Integer Index);
+  void SetFixedAlpha(Integer Index, Byte Value);
+  void CopyColorsAndAlphaFrom(TKytFiller* aFiller, bool aReverse);
+  TKytFiller* Clone(bool aCopyColorsAndAlpha);
+  // Lightens (aPercent > 0) or darkens every stop (aIndex = -1) or one;
+  // container fillers pass the call to their items. Alphas stay.
+  void ChangeColorBrightness(Integer aPercent, Integer aIndex);
+
+  TPoint BasePoint() { return GetBasePoint(); }
+  Integer StartColor() { return GetStartColor(); }
+  Integer EndColor() { return GetEndColor(); }
+  Byte StartAlpha() { return GetStartAlpha(); }
+  Byte EndAlpha() { return GetEndAlpha(); }
+  TPoint VectorN() { return GetVectorN(); }
+  TPoint VectorT() { return GetVectorT(); }
+  Integer ColorCount() { return GetColorCount(); }
+  Integer FixedColors(Integer Index) { return GetFixedColors(Index); }
+  Byte FixedAlpha(Integer Index) { return GetFixedAlpha(Index); }
+  TKytColorChannel* RedChannel() const { return FRedChannel.get(); }
+  TKytColorChannel* GreenChannel() const { return FGreenChannel.get(); }
+  TKytColorChannel* BlueChannel() const { return FBlueChannel.get(); }
+  TKytColorChannel* AlphaChannel() const { return FAlphaChannel.get(); }
+  bool UseRelativeUnits() const { return FUseRelativeUnits; }
+  void SetUseRelativeUnits(bool v) { FUseRelativeUnits = v; }
+
+ protected:
+  // Installs the four channels (red, green, blue, alpha).
+  void SetChannels(TKytColorChannel* r, TKytColorChannel* g, TKytColorChannel* b, TKytColorChannel* a);
+  template <typename C>
+  void CreateChannels() {
+    SetChannels(new C, new C, new C, new C);
+  }
+
+  bool FUseRelativeUnits = false;
+  std::unique_ptr<TKytColorChannel> FRedChannel;
+  std::unique_ptr<TKytColorChannel> FGreenChannel;
+  std::unique_ptr<TKytColorChannel> FBlueChannel;
+  std::unique_ptr<TKytColorChannel> FAlphaChannel;
+};
+
+class TKytSolidFiller : public TKytFiller {
+ public:
+  TKytSolidFiller();
+  TKytFiller* NewInstance() const override { return new TKytSolidFiller; }
+  Integer Color() { return GetFixedColors(0); }
+  void SetColor(Integer Value) { SetStartColor(Value); }
+};
+
+class TKytVerticalGradient : public TKytFiller {
+ public:
+  TKytVerticalGradient();
+  TKytFiller* NewInstance() const override { return new TKytVerticalGradient; }
+  // N := (Value, 0), T := (0, Value).
+  void SetHeight(Integer Value);
+};
+
+class TKytHorizontalGradient : public TKytFiller {
+ public:
+  TKytHorizontalGradient();
+  TKytFiller* NewInstance() const override { return new TKytHorizontalGradient; }
+  void SetHeight(Integer Value);
+};
+
+class TKytLineFiller : public TKytFiller {
+ public:
+  TKytLineFiller();
+  TKytFiller* NewInstance() const override { return new TKytLineFiller; }
+};
+
+class TKytRectangleFiller : public TKytFiller {
+ public:
+  TKytRectangleFiller();
+  TKytFiller* NewInstance() const override { return new TKytRectangleFiller; }
+};
+
+class TKytEllipseFiller : public TKytFiller {
+ public:
+  TKytEllipseFiller();
+  TKytFiller* NewInstance() const override { return new TKytEllipseFiller; }
+  void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
+
+  Integer Axis1() const { return FAxis1; }
+  void SetAxis1(Integer Value);
+  Integer Axis2() const { return FAxis2; }
+  void SetAxis2(Integer Value);
+  TPoint FirstAxisDirection() const { return FFirstAxisDirection; }
+  void SetFirstAxisDirection(const TPoint& Value);
+
+ protected:
+  Integer FAxis1 = 0;
+  Integer FAxis2 = 0;
+  TPoint FFirstAxisDirection;
+};
+
+class TKytRoundFiller : public TKytEllipseFiller {
+ public:
+  TKytFiller* NewInstance() const override { return new TKytRoundFiller; }
+  void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
+  Integer Radius() { return GetVectorN().Y; }
+  void SetRadius(Integer Value);
+};
+
+// Owns the fillers of its list; its four container channels refer to the
+// items' channels in item order. An item slot may hold nil (SetItem with nil,
+// a clone of such a filler); nil items are skipped by every walk.
+class TKytContainerFiller : public TKytFiller {
+ public:
+  TKytContainerFiller();
+  ~TKytContainerFiller() override;
+  TKytFiller* NewInstance() const override { return new TKytContainerFiller; }
+  // Replaces the destination container's items by clones of its own.
+  void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
+
+  // Appends AFiller (taking ownership) and its channels.
+  virtual void Add(TKytFiller* AFiller);
+  // Removes the item without freeing it; a filler not in the list is ignored.
+  virtual void Delete(TKytFiller* AFiller);
+  virtual void Delete(Integer aFillerIndex);
+
+  Integer GetCount() const { return FFillerList.Count(); }
+  Integer Count() const { return GetCount(); }
+  // Raises EListError for an index outside the list.
+  TKytFiller* GetItem(Integer Index) const;
+  TKytFiller* Item(Integer Index) const { return GetItem(Index); }
+  // Stores Value without freeing the previous item.
+  void SetItem(Integer Index, TKytFiller* Value);
+  void Clear(bool aFreeItems);
+
+ protected:
+  TKytContainerColorChannel* ContainerChannel(int i) const;
+  TList FFillerList;  // owned fillers
+};
+
+class TKytCompositeFiller : public TKytContainerFiller {
+ public:
+  TKytCompositeFiller();
+  TKytFiller* NewInstance() const override { return new TKytCompositeFiller; }
+  void SetBasePoint(const TPoint& Value) override;
+  void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
+  TRect FillerRect(Integer Index) const;
+  void SetFillerRect(Integer Index, const TRect& Value);
+};
+
+class TKytMixedFiller : public TKytContainerFiller {
+ public:
+  TKytMixedFiller();
+  TKytFiller* NewInstance() const override { return new TKytMixedFiller; }
+  void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
+  Byte Weight(Integer Index) const;
+  void SetWeight(Integer Index, Byte Value);
+};
+
+}  // namespace kyt

@@ -1,0 +1,54 @@
+// Integer helpers of the fill engine's pixel arithmetic. Coordinates and
+// vectors are 32-bit; differences of coordinates wrap to 32 bits (as the
+// engine's 32-bit arithmetic does), products are formed in 64 bits, and the
+// few results that could leave 64 bits for absurd geometry saturate, so that
+// any input, however large, computes a defined value. For every geometry a
+// bitmap can show the results are the exact integers of the formulas.
+// Internal to the fill engine.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/rtl/arith.h"
+#include "platform/rtl/types.h"
+
+namespace kyt::fill_detail {
+
+// The low 32 bits, as a signed value.
+inline Integer Low32(Int64 v) { return static_cast<Integer>(static_cast<std::uint32_t>(v)); }
+
+// a - b wrapped to 32 bits.
+inline Integer Diff32(Integer a, Integer b) { return Low32(static_cast<Int64>(a) - b); }
+
+// ax*bx + ay*by, saturated to +-(2^63 - 1).
+inline Int64 Dot(Integer ax, Integer ay, Integer bx, Integer by) {
+  const __int128 v = static_cast<__int128>(static_cast<Int64>(ax) * bx) + static_cast<Int64>(ay) * by;
+  constexpr Int64 kMax = std::numeric_limits<Int64>::max();
+  if (v > kMax) return kMax;
+  if (v < -kMax) return -kMax;
+  return static_cast<Int64>(v);
+}
+
+// |v| for a value that is never INT64_MIN (Dot saturates short of it).
+inline Int64 Abs64(Int64 v) { return v < 0 ? -v : v; }
+
+// Round (halves to even) to a 32-bit value; infinities, NaN and values
+// beyond 64 bits are held at a bound first.
+inline Integer RoundLow32(double v) {
+  if (!(v >= -4e18)) v = -4e18;  // NaN too
+  if (v > 4e18) v = 4e18;
+  return Low32(Round(v));
+}
+
+// Truncating division of a projection by an axis length; 0 for an axis of
+// length 0.
+inline Int64 ProjDiv(Int64 dot, Integer len) { return len == 0 ? 0 : dot / len; }
+
+// a * b > c * d without overflow.
+inline bool ProductGreater(Int64 a, Integer b, Int64 c, Integer d) {
+  return static_cast<__int128>(a) * b > static_cast<__int128>(c) * d;
+}
+
+}  // namespace kyt::fill_detail
