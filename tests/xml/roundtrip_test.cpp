@@ -1,0 +1,146 @@
+// Documents built at random through the interfaces, saved as text in each
+// of the three encodings and as binary XML, must load back to the same tree.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "xmltest_util.h"
+
+namespace kyt {
+namespace {
+
+struct TGenerator {
+  std::mt19937 Rng;
+  bool AnsiOnly;  // only characters of the ANSI code page
+  TGenerator(unsigned seed, bool ansiOnly) : Rng(seed), AnsiOnly(ansiOnly) {}
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng); }
+
+  TKytString Name() {
+    static const char16_t* ansi[] = {u"a", u"Item", u"_x", u"\u00E9l\u00E9ment", u"n-1.2:z", u"ColorScheme", u"b9"};
+    static const char16_t* wide[] = {u"\u0436\u0443\u043A", u"\u4E2D\u6587", u"\u03B1\u03B2"};
+    if (!AnsiOnly && Pick(4) == 0) return wide[Pick(3)];
+    return ansi[Pick(7)];
+  }
+
+  char16_t Char() {
+    static const char16_t ansi[] = u"abcXYZ019 &<>\"'\t\r\n;=/?!-[]\u00E9\u00FF\u20AC\u00A0";
+    static const char16_t wide[] = u"\u4E2D\u0436\uFFFD\u3042";
+    if (!AnsiOnly && Pick(6) == 0) return wide[Pick(4)];
+    return ansi[Pick(sizeof ansi / sizeof ansi[0] - 1)];
+  }
+
+  TKytString Text(int maxLen) {
+    TKytString s;
+    const int n = Pick(maxLen + 1);
+    for (int i = 0; i < n; ++i) s.push_back(Char());
+    if (!AnsiOnly && Pick(5) == 0) s += u"\U0001F600";
+    return s;
+  }
+
+  // Text that a text node keeps through writing and reading: no white space
+  // at either end.
+  TKytString NodeText() {
+    TKytString s = Text(12);
+    while (!s.empty() && s.front() <= u' ') s.erase(0, 1);
+    while (!s.empty() && s.back() <= u' ') s.pop_back();
+    return s.empty() ? TKytString(u"t") : s;
+  }
+
+  TKytString Without(TKytString s, std::u16string_view bad) {
+    for (size_t i; (i = s.find(bad)) != TKytString::npos;) s.erase(i, 1);
+    return s;
+  }
+
+  void Fill(const IKytXmlNodePtr& parent, int depth) {
+    const int attrs = Pick(4);
+    for (int i = 0; i < attrs; ++i) parent->SetAttr(Name(), Text(10));
+    const int kids = depth > 4 ? 0 : Pick(6);
+    bool lastWasText = false;
+    for (int i = 0; i < kids; ++i) {
+      switch (Pick(6)) {
+        case 0:
+          if (lastWasText) continue;  // adjacent texts would read back as one
+          parent->AppendText(NodeText());
+          lastWasText = true;
+          continue;
+        case 1: parent->AppendCDATA(Without(Text(8), u"]]>")); break;
+        case 2: parent->AppendComment(Without(Without(Text(8), u"--"), u"-")); break;
+        case 3: parent->AppendProcessingInstruction(u"pi", u"d" + Without(Text(6), u"?>")); break;
+        default: Fill(parent->AppendElement(Name()), depth + 1); break;
+      }
+      lastWasText = false;
+    }
+  }
+};
+
+TEST(XmlRoundTrip, RandomDocumentsInEveryEncodingAndBinary) {
+  struct Encoding {
+    const char16_t* name;
+    bool ansiOnly;
+  } encodings[] = {{u"", true}, {u"UTF-16", false}, {u"UTF-8", false}};
+  int checked = 0;
+  for (const auto& enc : encodings) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+      TGenerator gen(seed * 7919 + (enc.ansiOnly ? 1 : 2), enc.ansiOnly);
+      IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root", u"1.0", enc.name);
+      gen.Fill(d->DocumentElement(), 0);
+      const std::string tree = xmltest::Dump(d);
+
+      TMemoryStream text;
+      d->Save(text);
+      text.SetPosition(0);
+      IKytXmlDocumentPtr back = xmltest::NewDoc();
+      back->Load(text);
+      ASSERT_EQ(xmltest::Dump(back), tree) << KytToUtf8(enc.name) << " seed " << seed;
+      EXPECT_EQ(back->XML(), d->XML());
+
+      for (Cardinal options : {0u, 1u}) {
+        TMemoryStream bin;
+        d->SaveBinary(bin, options);
+        bin.SetPosition(0);
+        IKytXmlDocumentPtr fromBinary = xmltest::NewDoc();
+        fromBinary->Load(bin);
+        if (options || enc.ansiOnly) {
+          ASSERT_EQ(xmltest::Dump(fromBinary), tree) << "binary " << options << " seed " << seed;
+        }
+      }
+      IKytXmlDocumentPtr fromString = xmltest::NewDoc();
+      fromString->LoadXML(d->BinaryXML());
+      if (enc.ansiOnly) {
+        EXPECT_EQ(xmltest::Dump(fromString), tree);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 120);
+}
+
+TEST(XmlRoundTrip, TypedValuesSurviveBinaryExactly) {
+  std::mt19937 rng(42);
+  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"r");
+  IKytXmlElementPtr r = d->DocumentElement();
+  std::vector<Variant> values;
+  for (int i = 0; i < 200; ++i) {
+    Variant v;
+    switch (rng() % 7) {
+      case 0: v = Variant(static_cast<Integer>(rng())); break;
+      case 1: v = Variant(static_cast<double>(rng()) / 7.0); break;
+      case 2: v = Variant(rng() % 2 == 0); break;
+      case 3: v = Variant::FromDate(static_cast<double>(rng() % 100000) / 3.0); break;
+      case 4: v = Variant(static_cast<Int64>(rng()) << 20); break;
+      case 5: v = Variant::FromCurrencyRaw(static_cast<Int64>(rng())); break;
+      default: v = Variant(u"v" + IntToStr(rng())); break;
+    }
+    values.push_back(v);
+    r->SetVarAttr(u"a" + IntToStr(i), v);
+  }
+  IKytXmlDocumentPtr back = xmltest::NewDoc();
+  back->LoadBinaryXML(d->BinaryXML());
+  IKytXmlElementPtr r2 = back->DocumentElement();
+  ASSERT_EQ(r2->AttrCount(), 200);
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(r2->GetVarAttr(u"a" + IntToStr(i)).Identical(values[size_t(i)])) << i;
+}
+
+}  // namespace
+}  // namespace kyt

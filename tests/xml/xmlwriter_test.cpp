@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "platform/rtl/files.h"
+
+#include "xml/xmlvalues.h"
+#include "xmltest_util.h"
+
+namespace kyt {
+namespace {
+
+using xmltest::ErrorOf;
+
+TEST(XmlWriter, ElementLayoutTable) {
+  struct Case {
+    const char* xml;  // read with white space not preserved
+    bool preserve;    // rule when writing
+    const char* out;
+  } cases[] = {
+      {"<a/>", true, "<a/>"},
+      {"<a/>", false, "\r\n<a/>"},
+      {"<a>a&lt;b</a>", false, "\r\n<a>a&lt;b</a>"},
+      {"<a>a&lt;b</a>", true, "<a>a&lt;b</a>"},
+      {"<a><b/></a>", false, "\r\n<a>\r\n\t<b/>\r\n</a>"},
+      {"<a><b/></a>", true, "<a><b/></a>"},
+      {"<a><b><c>t</c></b></a>", false, "\r\n<a>\r\n\t<b>\r\n\t\t<c>t</c>\r\n\t</b>\r\n</a>"},
+      {"<a>x<b/>y</a>", false, "\r\n<a>x\r\n\t<b/>y\r\n</a>"},
+      {"<a v='\"&amp;&apos;&lt;&gt;'/>", true, "<a v=\"&quot;&amp;'&lt;&gt;\"/>"},
+      {"<a v='1\n2'/>", true, "<a v=\"1\n2\"/>"},
+      {"<a>1&#10;2</a>", false, "\r\n<a>1\n2\r\n</a>"},
+      {"<a>1&#13;&#10;2&#13;&#10;&#13;&#10;<b/></a>", false, "\r\n<a>1\r\n2\r\n\t<b/>\r\n</a>"},
+      {"<a><!--c--></a>", false, "\r\n<a><!--c--></a>"},
+      {"<a><![CDATA[x]]></a>", false, "\r\n<a><![CDATA[x]]></a>"},
+      {"<a><?p d?></a>", false, "\r\n<a><?p d?></a>"},
+      {"<a><![CDATA[]]]]><![CDATA[>]]></a>", true, "<a><![CDATA[]]]]><![CDATA[>]]></a>"},
+  };
+  for (const auto& c : cases) {
+    IKytXmlDocumentPtr d = xmltest::NewDoc();
+    d->LoadXML(KS(c.xml));
+    d->set_PreserveWhiteSpace(c.preserve);
+    EXPECT_EQ(KytToUtf8(d->XML()), c.out) << c.xml;
+  }
+}
+
+TEST(XmlWriter, CDataSplitAndReadBack) {
+  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  IKytXmlElementPtr r = d->AppendElement(u"r");
+  r->AppendCDATA(u"]]>");
+  EXPECT_EQ(r->XML(), u"\r\n<r><![CDATA[]]]><![CDATA[]>]]></r>");
+  r->RemoveAllChilds();
+  r->AppendCDATA(u"a]]>b]]>");
+  const TKytString text = d->XML();
+  EXPECT_EQ(text, u"\r\n<r><![CDATA[a]]]><![CDATA[]>b]]]><![CDATA[]>]]></r>");
+  IKytXmlDocumentPtr back = xmltest::NewDoc();
+  back->LoadXML(text);
+  EXPECT_EQ(back->DocumentElement()->Text(), u"a] ]>b] ]>");  // three sections, joined
+  EXPECT_EQ(back->XML(), text);
+}
+
+TEST(XmlWriter, ValuesAsText) {
+  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  IKytXmlElementPtr r = d->AppendElement(u"r");
+  r->SetBoolAttr(u"t", true);
+  r->SetBoolAttr(u"f", false);
+  r->SetDateTimeAttr(u"d", EncodeDateTime(2011, 3, 1, 10, 20, 30, 0));
+  r->SetVarAttr(u"n", Variant::Null());
+  r->SetFloatAttr(u"x", 0.25);
+  r->set_TypedValue(Integer(-5));
+  EXPECT_EQ(r->XML(), u"\r\n<r t=\"1\" f=\"0\" d=\"2011-03-01T10-20-30\" n=\"{{null}}\" x=\"0.25\">-5</r>");
+}
+
+TEST(XmlWriter, DocumentLayoutAndInnerElements) {
+  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"Theme");
+  IKytXmlElementPtr root = d->DocumentElement();
+  root->SetAttr(u"Name", u"My theme");
+  root->AppendElement(u"ColorScheme")->SetAttr(u"Name", u"Blue");
+  EXPECT_EQ(d->XML(),
+            u"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Theme Name=\"My theme\">\r\n\t"
+            u"<ColorScheme Name=\"Blue\"/>\r\n</Theme>");
+  IKytXmlElementPtr inner = root->FindElement(u"ColorScheme");
+  inner->AppendElement(u"Globals");
+  EXPECT_EQ(inner->XML(), u"\r\n<ColorScheme Name=\"Blue\">\r\n\t<Globals/>\r\n</ColorScheme>");
+  EXPECT_EQ(FGetXMLIntend, 0);
+
+  IKytXmlDocumentPtr bare = xmltest::NewDoc();
+  bare->AppendElement(u"x");
+  EXPECT_EQ(bare->XML(), u"\r\n<x/>");
+  EXPECT_EQ(bare->ChildNodes()->XML(), u"\r\n<x/>");
+}
+
+TEST(XmlWriter, WriteReadWriteIsStable) {
+  const char16_t* text =
+      u"<?xml version=\"1.0\"?><!--top--><r a=\"1\" b=\"x&amp;y\"><k>t</k> mixed <![CDATA[c]]>"
+      u"<e/><deep><deeper><deepest v=\"&lt;&gt;\"/></deeper></deep><?pi data?></r>";
+  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  d->LoadXML(text);
+  const TKytString once = d->XML();
+  IKytXmlDocumentPtr again = xmltest::NewDoc();
+  again->LoadXML(once);
+  EXPECT_EQ(again->XML(), once);
+  EXPECT_EQ(xmltest::Dump(again), xmltest::Dump(d));
+}
+
+std::string Saved(const TKytString& encoding, const TKytString& value) {
+  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  d->NewDocument(u"1.0", encoding, u"r")->SetAttr(u"v", value);
+  d->RemoveChild(d->ChildNodes()->Item(0));  // drop the declaration: shorter bytes to compare
+  TMemoryStream m;
+  d->Save(m);
+  return xmltest::Bytes(m);
+}
+
+TEST(XmlWriter, SaveInEachEncoding) {
+  EXPECT_EQ(Saved(u"windows-1251", u"\u00E9\u20AC\u4E2D"), "\r\n<r v=\"\xE9\x80?\"/>");
+  EXPECT_EQ(Saved(u"UTF-8", u"\u00E9\u20AC\u4E2D"), "\xEF\xBB\xBF\r\n<r v=\"\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\"/>");
+  const std::string le = Saved(u"UTF-16", u"\u4E2D");
+  EXPECT_EQ(le.substr(0, 4), std::string("\xFF\xFE\r\x00", 4));
+  EXPECT_EQ(le.substr(le.size() - 10), std::string("\x2D\x4E\"\x00/\x00>\x00", 8).insert(0, "\"\x00", 2));
+  // An unpaired surrogate ends a strict UTF-8 conversion: the bytes before it stay.
+  EXPECT_EQ(Saved(u"UTF-8", TKytString{u'a', 0xDC00, u'b'}), "\xEF\xBB\xBF\r\n<r v=\"a");
+}
+
+TEST(XmlWriter, SaveRefusesOtherMarksAfterWritingTheMark) {
+  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  TMemoryStream in;
+  in.WriteBuffer("\xFE\xFF\x00<", 4);
+  in.SetPosition(0);
+  EXPECT_EQ(ErrorOf([&] { d->Load(in); }), "This encoding isn't supported");
+  EXPECT_EQ(d->ChildNodes()->Count(), 0);
+  TMemoryStream out;
+  EXPECT_EQ(ErrorOf([&] { d->Save(out); }), "This encoding isn't supported");
+  EXPECT_EQ(xmltest::Bytes(out), "\xFE\xFF");
+}
+
+TEST(XmlWriter, SaveToFileAndLoadBack) {
+  const TKytString name = GetTempPath() + u"kyt_xmlwriter_" + IntToStr(::getpid()) + u".xml";
+  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"Theme", u"1.0", u"UTF-8");
+  d->DocumentElement()->SetAttr(u"Name", u"\u00C9t\u00E9 \u4E2D");
+  d->Save(name);
+  IKytXmlDocumentPtr back = xmltest::NewDoc();
+  back->Load(name);
+  DeleteFile(name);
+  EXPECT_EQ(back->DocumentElement()->GetAttr(u"Name"), u"\u00C9t\u00E9 \u4E2D");
+  EXPECT_EQ(back->XML(), d->XML());
+  const TKytString bad = u"/nonexistent-folder-kyt/x.xml";
+  EXPECT_EQ(ErrorOf([&] { d->Save(bad); }), "Cannot create file " + KytToUtf8(bad));
+}
+
+}  // namespace
+}  // namespace kyt

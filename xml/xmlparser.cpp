@@ -1,0 +1,531 @@
+// [SECTION] index: sources, tokens and expectations, content parser,
+// document loading.
+#include "xml/xmlparser.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "xml/binxml.h"
+#include "xml/filestream.h"
+#include "xml/unicode.h"
+#include "xml/xmldom.h"
+
+namespace kyt {
+
+namespace {
+
+[[noreturn]] void ParseError(const TKytString& aMessage) { throw Exception(aMessage); }
+
+[[noreturn]] void Waiting(std::u16string_view aText) {
+  TKytString m = u"Waiting \"";
+  m += aText;
+  m += u"\"";
+  ParseError(m);
+}
+
+// Classes of the ASCII characters: 1 may start a name, 2 may continue one.
+struct TAsciiClasses {
+  Byte Bits[128] = {};
+  constexpr TAsciiClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) Bits[c] = 3;
+    for (int c = 'A'; c <= 'Z'; ++c) Bits[c] = 3;
+    for (int c = '0'; c <= '9'; ++c) Bits[c] = 2;
+    Bits[int('_')] = 3;
+    Bits[int('-')] = 2;
+    Bits[int('.')] = 2;
+    Bits[int(':')] = 2;
+  }
+};
+constexpr TAsciiClasses kAscii;
+
+inline bool IsNameStart(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 1) != 0 : KytIsLetter(c); }
+inline bool IsNameChar(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 2) != 0 : KytIsLetter(c) || KytIsDigit(c); }
+
+// Windows-1252 bytes as characters.
+struct TAnsiTable {
+  WideChar Map[256];
+  TAnsiTable() {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      Map[b] = AnsiToKyt(std::string_view(&c, 1))[0];
+    }
+  }
+};
+const TAnsiTable& AnsiTable() {
+  static const TAnsiTable table;
+  return table;
+}
+
+}  // namespace
+
+// [SECTION] Sources
+
+void TKytXmlSource::Start() {
+  if (Fill())
+    CurChar = *FCur;
+  else {
+    FCur = FEnd;
+    CurChar = 0;
+  }
+}
+
+bool TKytXmlSource::NextBuffer() {
+  if (FCur < FEnd && Fill()) {
+    CurChar = *FCur;
+    return true;
+  }
+  FCur = FEnd;
+  CurChar = 0;
+  return false;
+}
+
+TKytXmlStrSource::TKytXmlStrSource(std::u16string_view aSource) : FSource(aSource) {
+  FCur = FSource.data();
+  FEnd = FSource.data() + FSource.size();
+  CurChar = FCur < FEnd ? *FCur : 0;
+}
+
+TKytXmlStmSource::TKytXmlStmSource(TStream& aStream, bool aIsUtf8, Integer aBufSize)
+    : FStream(aStream), FIsUtf8(aIsUtf8), FBufSize(aBufSize > 0 ? aBufSize : 1) {
+  FSize = FStream.Size() - FStream.Position();
+  if (FSize < 0) FSize = 0;
+  FBuffer.resize(static_cast<size_t>(FBufSize) + 4);
+  FBufStart.resize(static_cast<size_t>(FBufSize) + 4);
+  Start();
+}
+
+bool TKytXmlStmSource::Fill() {
+  for (;;) {
+    if (FSize <= 0 && FCarry == 0) return false;
+    const Int64 want = FSize < FBufSize ? FSize : FBufSize;
+    Int64 got = want > 0 ? FStream.Read(FBuffer.data() + FCarry, want) : 0;
+    if (got < 0) got = 0;
+    FSize = got < want ? 0 : FSize - got;  // a short read means the stream ended early
+    size_t n = FCarry + static_cast<size_t>(got);
+    FCarry = 0;
+    if (n == 0) return false;
+    const Byte* b = FBuffer.data();
+    WideChar* out = FBufStart.data();
+    size_t k = 0;
+    if (!FIsUtf8) {
+      const WideChar* map = AnsiTable().Map;
+      for (size_t i = 0; i < n; ++i) out[k++] = map[b[i]];
+    } else {
+      // A sequence cut by the end of this fill is kept for the next one,
+      // unless no byte follows.
+      size_t end = n;
+      if (FSize > 0) {
+        size_t lead = n;
+        for (size_t back = 1; back <= 3 && back <= n; ++back) {
+          if ((b[n - back] & 0xC0) != 0x80) {
+            lead = n - back;
+            break;
+          }
+        }
+        if (lead < n) {
+          const size_t need = static_cast<size_t>(KytGetTrailingBytesUTF8(b[lead])) + 1;
+          if (need > 1 && need <= 4 && lead + need > n) end = lead;
+        }
+      }
+      const WideChar* map = AnsiTable().Map;
+      size_t i = 0;
+      while (i < end) {
+        const Byte c = b[i];
+        if (c < 0x80) {
+          out[k++] = c;
+          ++i;
+          continue;
+        }
+        const size_t extra = static_cast<size_t>(KytGetTrailingBytesUTF8(c));
+        char32_t cp = 0;
+        bool ok = extra >= 1 && extra <= 3 && i + extra < end;
+        if (ok) {
+          const Byte c1 = b[i + 1];
+          ok = c >= 0xC2 && c <= 0xF4 && (c1 & 0xC0) == 0x80 && !(c == 0xE0 && c1 < 0xA0) &&
+               !(c == 0xED && c1 > 0x9F) && !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+          for (size_t t = 2; ok && t <= extra; ++t) ok = (b[i + t] & 0xC0) == 0x80;
+        }
+        if (!ok) {
+          out[k++] = map[c];
+          ++i;
+          continue;
+        }
+        cp = c & (0x3F >> extra);
+        for (size_t t = 1; t <= extra; ++t) cp = (cp << 6) | (b[i + t] & 0x3F);
+        if (cp >= 0x10000) {
+          cp -= 0x10000;
+          out[k++] = static_cast<WideChar>(0xD800 + (cp >> 10));
+          out[k++] = static_cast<WideChar>(0xDC00 + (cp & 0x3FF));
+        } else {
+          out[k++] = static_cast<WideChar>(cp);
+        }
+        i += extra + 1;
+      }
+      if (end < n) {
+        std::memmove(FBuffer.data(), b + end, n - end);
+        FCarry = n - end;
+      }
+    }
+    if (k == 0) continue;
+    FCur = FBufStart.data();
+    FEnd = FCur + k;
+    return true;
+  }
+}
+
+TKytXmlUnicodeStmSource::TKytXmlUnicodeStmSource(TStream& aStream, Integer aBufSize)
+    : FStream(aStream), FBufSize(aBufSize > 1 ? aBufSize & ~1 : 2) {
+  FSize = FStream.Size() - FStream.Position();
+  if (FSize < 0) FSize = 0;
+  FBuffer.resize(static_cast<size_t>(FBufSize));
+  FBufStart.resize(static_cast<size_t>(FBufSize) / 2);
+  Start();
+}
+
+bool TKytXmlUnicodeStmSource::Fill() {
+  while (FSize > 0) {
+    const Int64 want = FSize < FBufSize ? FSize : FBufSize;
+    Int64 got = FStream.Read(FBuffer.data(), want);
+    if (got < 0) got = 0;
+    FSize = got < want ? 0 : FSize - got;
+    const size_t chars = static_cast<size_t>(got) / 2;
+    if (chars == 0) continue;
+    for (size_t i = 0; i < chars; ++i)
+      FBufStart[i] = static_cast<WideChar>(FBuffer[2 * i] | (FBuffer[2 * i + 1] << 8));
+    FCur = FBufStart.data();
+    FEnd = FCur + chars;
+    return true;
+  }
+  return false;
+}
+
+// [SECTION] Tokens and expectations
+
+void TKytXmlSource::NewToken() {
+  ++FTokenStackTop;
+  if (static_cast<size_t>(FTokenStackTop) == FTokenStack.size())
+    FTokenStack.push_back(std::make_unique<TKytXmlToken>());
+  FToken = FTokenStack[static_cast<size_t>(FTokenStackTop)].get();
+  FToken->Clear();
+}
+
+void TKytXmlSource::DropToken() {
+  --FTokenStackTop;
+  FToken = FTokenStackTop >= 0 ? FTokenStack[static_cast<size_t>(FTokenStackTop)].get() : nullptr;
+}
+
+void TKytXmlSource::SkipBlanks() {
+  while (!Eof() && CurChar <= u' ') Next();
+}
+
+std::u16string_view TKytXmlSource::ExpectXmlName() {
+  if (Eof() || !IsNameStart(CurChar)) ParseError(u"Name should began with the letter or symbol \"_\"");
+  NewToken();
+  while (!Eof()) {
+    const WideChar* p = FCur;
+    const WideChar* e = FEnd;
+    while (p < e && IsNameChar(*p)) ++p;
+    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
+    if (p < e) {
+      FCur = p;
+      CurChar = *p;
+      break;
+    }
+    FCur = e - 1;
+    Next();
+  }
+  const std::u16string_view r = AcceptToken();
+  DropToken();
+  return r;
+}
+
+void TKytXmlSource::ExpectChar(WideChar c) {
+  if (Eof() || CurChar != c) Waiting(std::u16string_view(&c, 1));
+  Next();
+}
+
+void TKytXmlSource::ExpectText(std::u16string_view aText) {
+  for (size_t i = 0; i < aText.size(); ++i) {
+    if (Eof() || KytUnicodeUpperChar(CurChar) != KytUnicodeUpperChar(aText[i])) Waiting(aText.substr(i));
+    Next();
+  }
+}
+
+Integer TKytXmlSource::ExpectDecimalInteger() {
+  Int64 v = 0;
+  bool any = false;
+  while (!Eof() && CurChar >= u'0' && CurChar <= u'9') {
+    v = v * 10 + (CurChar - u'0');
+    if (v > std::numeric_limits<Integer>::max()) ParseError(u"Waiting number");
+    any = true;
+    Next();
+  }
+  if (!any) ParseError(u"Waiting number");
+  return static_cast<Integer>(v);
+}
+
+Integer TKytXmlSource::ExpectHexInteger() {
+  UInt64 v = 0;
+  bool any = false;
+  for (; !Eof(); Next()) {
+    const WideChar c = CurChar;
+    unsigned d;
+    if (c >= u'0' && c <= u'9') d = c - u'0';
+    else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
+    else break;
+    v = v * 16 + d;
+    if (v > 0xFFFFFFFFull) ParseError(u"Waiting hexadecimal number");
+    any = true;
+  }
+  if (!any) ParseError(u"Waiting hexadecimal number");
+  return static_cast<Integer>(static_cast<Cardinal>(v));
+}
+
+WideChar TKytXmlSource::ExpectXmlEntity() {
+  if (!Next()) ParseError(u"Waiting \"#\" or managing symbol name");
+  if (CurChar == u'#') {
+    if (!Next()) ParseError(u"Waiting number");
+    Integer n;
+    if (CurChar == u'x') {
+      Next();
+      n = ExpectHexInteger();
+    } else {
+      n = ExpectDecimalInteger();
+    }
+    ExpectChar(u';');
+    return static_cast<WideChar>(static_cast<Cardinal>(n) & 0xFFFF);
+  }
+  const std::u16string_view name = ExpectXmlName();
+  WideChar r;
+  if (name == u"amp") r = u'&';
+  else if (name == u"quot") r = u'"';
+  else if (name == u"lt") r = u'<';
+  else if (name == u"gt") r = u'>';
+  else if (name == u"apos") r = u'\'';
+  else r = 0;
+  ExpectChar(u';');
+  if (!r) ParseError(u"Incorrect name of a managing symbol");
+  return r;
+}
+
+std::u16string_view TKytXmlSource::ExpectQuotedText(WideChar aQuote) {
+  NewToken();
+  Next();
+  while (!Eof()) {
+    const WideChar* p = FCur;
+    const WideChar* e = FEnd;
+    while (p < e && *p != aQuote && *p != u'&' && *p != u'<') ++p;
+    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
+    if (p == e) {
+      FCur = e - 1;
+      Next();
+      continue;
+    }
+    FCur = p;
+    CurChar = *p;
+    if (CurChar == aQuote) break;
+    if (CurChar == u'<') ParseError(u"Symbol \"<\" cannot used in attribute values");
+    const WideChar c = ExpectXmlEntity();
+    AppendTokenChar(c);
+  }
+  if (Eof()) Waiting(std::u16string_view(&aQuote, 1));
+  Next();
+  const std::u16string_view r = AcceptToken();
+  DropToken();
+  return r;
+}
+
+std::u16string_view TKytXmlSource::ParseTo(std::u16string_view aText) {
+  NewToken();
+  const WideChar last = aText.back();
+  while (!Eof()) {
+    const WideChar c = CurChar;
+    AppendTokenChar(c);
+    Next();
+    if (c == last) {
+      const std::u16string_view v = FToken->Value();
+      if (v.size() >= aText.size() && v.substr(v.size() - aText.size()) == aText) {
+        FToken->SetLength(v.size() - aText.size());
+        const std::u16string_view r = AcceptToken();
+        DropToken();
+        return r;
+      }
+    }
+  }
+  Waiting(aText);
+}
+
+void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
+  SkipBlanks();
+  while (!Eof() && IsNameStart(CurChar)) {
+    const Integer id = aNames->GetIDOf(ExpectXmlName());
+    SkipBlanks();
+    ExpectChar(u'=');
+    SkipBlanks();
+    if (Eof()) ParseError(u"Waiting attribute value");
+    if (CurChar != u'\'' && CurChar != u'"') ParseError(u"Waiting string constant");
+    aNode->SetVarAttr(id, Variant::FromUString(ExpectQuotedText(CurChar)));
+    SkipBlanks();
+  }
+}
+
+void TKytXmlSource::ReadTextRun() {
+  while (!Eof()) {
+    const WideChar* p = FCur;
+    const WideChar* e = FEnd;
+    while (p < e && *p != u'<' && *p != u'&') ++p;
+    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
+    if (p == e) {
+      FCur = e - 1;
+      Next();
+      continue;
+    }
+    FCur = p;
+    CurChar = *p;
+    if (CurChar == u'<') return;
+    const WideChar c = ExpectXmlEntity();
+    AppendTokenChar(c);
+  }
+}
+
+// [SECTION] Content
+
+// The content of nested elements is read in one loop over a stack of the
+// open elements rather than by recursion, so that the depth of the input
+// costs no stack; the depth is still limited because writing, converting
+// and freeing a tree walk it recursively.
+void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
+  std::vector<TKytXmlElement*> open;  // innermost last; each is held by its parent's list
+  TKytXmlNodeList* list = this;
+  for (;;) {
+    if (aXML.Eof()) {
+      if (open.empty()) return;
+      aXML.ExpectChar(u'/');  // an element is still open: its end tag is missing
+    }
+    // Text run.
+    aXML.NewToken();
+    aXML.ReadTextRun();
+    {
+      const std::u16string_view run = aXML.AcceptToken();
+      size_t end = run.size();
+      while (end > 0 && run[end - 1] <= u' ') --end;
+      if (end > 0 || aPreserveWhiteSpace)
+        list->Insert(new TKytXmlText(aNames, Variant::FromUString(run.substr(0, end))), -1);
+    }
+    aXML.DropToken();
+    if (aXML.Eof()) continue;
+    // Markup: the source stands on "<"; a lone "<" at the very end is dropped.
+    if (!aXML.Next()) continue;
+    switch (aXML.CurChar) {
+      case u'/': {
+        // At the outermost level an end tag ends parsing; the source stays on "/".
+        if (open.empty()) return;
+        aXML.ExpectChar(u'/');
+        aXML.ExpectText(aNames->NameOf(open.back()->FNameID));
+        aXML.SkipBlanks();
+        aXML.ExpectChar(u'>');
+        open.pop_back();
+        list = open.empty() ? this : open.back()->FChilds;
+        break;
+      }
+      case u'?': {
+        aXML.Next();
+        const Integer id = aNames->GetIDOf(aXML.ExpectXmlName());
+        auto* pi = new TKytXmlProcessingInstruction(aNames, id, {});
+        list->Insert(pi, -1);
+        if (id == aNames->FXmlID) {
+          aXML.ParseAttrs(pi, aNames);
+          aXML.ExpectText(u"?>");
+        } else {
+          aXML.SkipBlanks();
+          pi->FData = aXML.ParseTo(u"?>");
+        }
+        break;
+      }
+      case u'!':
+        if (!aXML.Next()) break;
+        if (aXML.CurChar == u'-') {
+          aXML.ExpectText(u"--");
+          list->Insert(new TKytXmlComment(aNames, TKytString(aXML.ParseTo(u"-->"))), -1);
+        } else if (aXML.CurChar == u'[') {
+          aXML.ExpectText(u"[CDATA[");
+          list->Insert(new TKytXmlCDATASection(aNames, TKytString(aXML.ParseTo(u"]]>"))), -1);
+        } else {
+          aXML.ExpectText(u"DOCTYPE");
+          aXML.ParseTo(u">");
+        }
+        break;
+      default: {
+        const Integer id = aNames->GetIDOf(aXML.ExpectXmlName());
+        if (aXML.Eof()) ParseError(u"Setting of element isn't finished");
+        const WideChar c = aXML.CurChar;
+        if (c > u' ' && c != u'/' && c != u'>') ParseError(u"Invalid symbol in the element name");
+        if (open.size() >= static_cast<size_t>(KytXmlMaxDepth)) ParseError(u"Document is nested too deeply");
+        auto* element = new TKytXmlElement(aNames, id);
+        list->Insert(element, -1);
+        aXML.ParseAttrs(element, aNames);
+        if (!aXML.Eof() && aXML.CurChar == u'/') {
+          aXML.ExpectText(u"/>");
+          break;
+        }
+        aXML.ExpectChar(u'>');
+        open.push_back(element);
+        list = element->GetChilds();
+        break;
+      }
+    }
+  }
+}
+
+// [SECTION] Loading
+
+void TKytXmlDocument::LoadXML(const TKytString& aXML) {
+  if (KytXmlIsInBinaryFormat(aXML)) {
+    LoadBinaryXML(aXML);
+    return;
+  }
+  ClearForLoad();
+  TKytXmlStrSource source(aXML);
+  GetChilds()->ParseXML(source, FNames, FPreserveWhiteSpace);
+  ApplyDefaultEncodingMark();
+}
+
+void TKytXmlDocument::Load(TStream& aStream) {
+  ClearForLoad();
+  if (aStream.Size() > 14) {
+    char sig[14];
+    const Int64 got = aStream.Read(sig, 14);
+    if (got == 14 && AnsiToKyt(std::string_view(sig, 14)) == KytBinXmlSignature) {
+      ReplaceNameTable();
+      TKytStmXmlReader reader(aStream, KytXmlStreamBufSize);
+      KytLoadBinXml(reader, this);
+      return;
+    }
+    if (got > 0) aStream.Seek(-got, TSeekOrigin::soCurrent);
+  }
+  FBOM = KytReadBOM(&aStream, false);
+  std::unique_ptr<TKytXmlSource> source;
+  switch (FBOM) {
+    case bomNone:
+    case bomUTF8:
+      source = std::make_unique<TKytXmlStmSource>(aStream, FBOM == bomUTF8, KytXmlStreamBufSize);
+      break;
+    case bomUTF16LE:
+      source = std::make_unique<TKytXmlUnicodeStmSource>(aStream, KytXmlStreamBufSize);
+      break;
+    default:
+      ParseError(u"This encoding isn't supported");
+  }
+  if (FBOM == bomNone) ApplyDefaultEncodingMark();
+  GetChilds()->ParseXML(*source, FNames, FPreserveWhiteSpace);
+}
+
+void TKytXmlDocument::Load(const TKytString& aFileName) {
+  TKytFileStream stream(aFileName, 0);
+  Load(stream);
+}
+
+}  // namespace kyt

@@ -1,0 +1,159 @@
+// The character sources of the XML text parser and the tokens it collects
+// characters in. The parser itself (TKytXmlNodeList::ParseXML and the
+// document's Load and LoadXML) is in xml/xmlparser.cpp.
+//
+// Design note. A source keeps its current characters as a window
+// [FCur, FEnd) over a buffer; CurChar is *FCur. Moving on is an inline step
+// inside the window and a virtual refill at its end, so the scanning loops
+// of the parser run over plain character ranges, and a stream is read in
+// buffers of 65,536 bytes.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
+
+namespace kyt {
+
+class TKytXmlNode;
+class TKytXmlNameTable;
+
+// A growable character buffer, reused across the parse.
+class TKytXmlToken {
+ public:
+  TKytXmlToken() : FValueBuf(32, u'\0') {}
+
+  void AppendChar(WideChar c) {
+    if (FValuePtr == FValueBuf.size()) FValueBuf.resize(FValueBuf.size() * 3 / 2 + 1);
+    FValueBuf[FValuePtr++] = c;
+  }
+  void AppendText(const WideChar* aText, size_t aCount) {
+    if (FValuePtr + aCount > FValueBuf.size()) FValueBuf.resize((FValueBuf.size() + aCount) * 3 / 2 + 1);
+    std::char_traits<char16_t>::copy(&FValueBuf[FValuePtr], aText, aCount);
+    FValuePtr += aCount;
+  }
+  void Clear() { FValuePtr = 0; }
+  size_t Length() const { return FValuePtr; }
+  void SetLength(size_t aLength) { FValuePtr = aLength; }
+  std::u16string_view Value() const { return {FValueBuf.data(), FValuePtr}; }
+
+ private:
+  TKytString FValueBuf;  // storage; its size is the capacity
+  size_t FValuePtr = 0;  // next free position
+};
+
+class TKytXmlSource {
+ public:
+  TKytXmlSource() = default;
+  TKytXmlSource(const TKytXmlSource&) = delete;
+  TKytXmlSource& operator=(const TKytXmlSource&) = delete;
+  virtual ~TKytXmlSource() = default;
+
+  // True when there is no current character (the platform's EOF; the C
+  // library owns that name as a macro).
+  bool Eof() const { return FCur >= FEnd; }
+  // Moves on by one character; false (and CurChar 0) when none is left.
+  bool Next() {
+    if (FEnd - FCur > 1) {
+      CurChar = *++FCur;
+      return true;
+    }
+    return NextBuffer();
+  }
+
+  void SkipBlanks();
+  // A name: "_" or a letter, then letters, digits, "-", ".", ":", "_".
+  // The result stays valid until the next token operation.
+  std::u16string_view ExpectXmlName();
+  WideChar ExpectXmlEntity();
+  void ExpectChar(WideChar c);
+  void ExpectText(std::u16string_view aText);
+  Integer ExpectDecimalInteger();
+  Integer ExpectHexInteger();
+  std::u16string_view ExpectQuotedText(WideChar aQuote);
+  std::u16string_view ParseTo(std::u16string_view aText);
+  void ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames);
+  // Reads a text run (up to "<" or the end) into the current token.
+  void ReadTextRun();
+
+  void NewToken();
+  void AppendTokenChar(WideChar c) { FToken->AppendChar(c); }
+  void AppendTokenText(const WideChar* aText, size_t aCount) { FToken->AppendText(aText, aCount); }
+  std::u16string_view AcceptToken() const { return FToken->Value(); }
+  void DropToken();
+
+  WideChar CurChar = 0;
+
+ protected:
+  // Makes [FCur, FEnd) the next non-empty run of characters; false when
+  // the source is exhausted.
+  virtual bool Fill() = 0;
+  // Called by constructors once the first buffer can be read.
+  void Start();
+
+  const WideChar* FCur = nullptr;
+  const WideChar* FEnd = nullptr;
+
+ private:
+  bool NextBuffer();
+
+  std::vector<std::unique_ptr<TKytXmlToken>> FTokenStack;
+  Integer FTokenStackTop = -1;
+  TKytXmlToken* FToken = nullptr;
+};
+
+// Characters of a string.
+class TKytXmlStrSource : public TKytXmlSource {
+ public:
+  explicit TKytXmlStrSource(std::u16string_view aSource);
+
+ protected:
+  bool Fill() override { return false; }
+
+ private:
+  std::u16string_view FSource;
+};
+
+// Bytes of a stream from its position to its end, in the ANSI code page or,
+// with aIsUtf8, as UTF-8 (a byte that is not part of a valid sequence is
+// read as its ANSI character).
+class TKytXmlStmSource : public TKytXmlSource {
+ public:
+  TKytXmlStmSource(TStream& aStream, bool aIsUtf8, Integer aBufSize);
+
+ protected:
+  bool Fill() override;
+
+ private:
+  TStream& FStream;
+  bool FIsUtf8;
+  std::vector<Byte> FBuffer;
+  TKytString FBufStart;
+  size_t FCarry = 0;  // bytes of an unfinished UTF-8 sequence kept for the next fill
+  Integer FBufSize;
+  Int64 FSize;  // bytes still unread
+};
+
+// UTF-16 little-endian bytes of a stream; an odd final byte is dropped.
+class TKytXmlUnicodeStmSource : public TKytXmlSource {
+ public:
+  TKytXmlUnicodeStmSource(TStream& aStream, Integer aBufSize);
+
+ protected:
+  bool Fill() override;
+
+ private:
+  TStream& FStream;
+  std::vector<Byte> FBuffer;
+  TKytString FBufStart;
+  Integer FBufSize;
+  Int64 FSize;
+};
+
+// Buffer size of every stream source the library creates.
+inline constexpr Integer KytXmlStreamBufSize = 65536;
+
+}  // namespace kyt
