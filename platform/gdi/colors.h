@@ -117,3 +117,18 @@ COLORREF GetSysColor(int index);
 TColor ColorToRGB(TColor color);
 
 }  // namespace kyt
+
+namespace kyt {
+
+// Color names of the platform: the 16 basic colors, clMoneyGreen, clSkyBlue,
+// clCream, clMedGray, the system colors, clNone and clDefault; any other
+// value is written "$" followed by eight hexadecimal digits.
+TKytString ColorToString(TColor color);
+// A name (case-insensitive) or a number ("$" hexadecimal or decimal); raises
+// EConvertError for anything else.
+TColor StringToColor(const TKytString& s);
+// The name of a named color; false for other values.
+bool ColorToIdent(TColor color, TKytString& ident);
+bool IdentToColor(const TKytString& ident, TColor& color);
+
+}  // namespace kyt

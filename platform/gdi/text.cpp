@@ -235,6 +235,11 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
       for (Integer xx = sx; xx < sx + width + tm.tmOverhang; ++xx)
         if (inBox(xx, yy)) raster.Plot(xx, yy, dc->S.BkColor);
   }
+  // Glyph ink stays inside the run's cells (its measured extent): the few
+  // anti-aliased pixels a glyph may reach beyond its advance or below the
+  // descent are cut, so that what is measured is what is painted.
+  Integer cellLeft = sx, cellRight = sx + width + tm.tmOverhang, cellTop = sBase - tm.tmAscent,
+          cellBottom = cellTop + tm.tmHeight;
   Integer pen = sx;
   for (size_t i = 0; i < run.Cps.size(); ++i) {
     const TGlyph& g = f->Glyph(run.Cps[i]);
@@ -244,6 +249,7 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
       for (Integer col = 0; col < g.Width; ++col) {
         if (!cov[col]) continue;
         Integer px = gx + col, py = gy + row;
+        if (px < cellLeft || px >= cellRight || py < cellTop || py >= cellBottom) continue;
         if (inBox(px, py)) raster.Blend(px, py, color, Gamma(cov[col]));
       }
     }
