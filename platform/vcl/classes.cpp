@@ -163,3 +163,112 @@ void TComponent::SetDesigning(bool value, bool setChildren) {
 }
 
 }  // namespace kyt
+
+namespace kyt {
+
+// [SECTION] Collections
+
+TCollectionItem::TCollectionItem(TCollection* Collection) : FCollection(Collection) {}
+
+TCollectionItem::~TCollectionItem() {
+  if (FCollection && !FCollection->FClearing) {
+    auto& v = FCollection->FItems;
+    for (auto& p : v)
+      if (p.get() == this) (void)p.release();
+    std::erase_if(v, [](const std::unique_ptr<TCollectionItem>& p) { return !p; });
+  }
+}
+
+Integer TCollectionItem::Index() const {
+  if (!FCollection) return -1;
+  auto& v = FCollection->FItems;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].get() == this) return static_cast<Integer>(i);
+  return -1;
+}
+
+void TCollectionItem::SetIndex(Integer Value) {
+  Integer cur = Index();
+  if (cur < 0 || Value == cur) return;
+  auto& v = FCollection->FItems;
+  if (Value < 0) Value = 0;
+  if (Value >= static_cast<Integer>(v.size())) Value = static_cast<Integer>(v.size()) - 1;
+  auto item = std::move(v[static_cast<size_t>(cur)]);
+  v.erase(v.begin() + cur);
+  v.insert(v.begin() + Value, std::move(item));
+  FCollection->Changed(nullptr);
+}
+
+void TCollectionItem::Changed(bool AllItems) {
+  if (FCollection) FCollection->Changed(AllItems ? nullptr : this);
+}
+
+TCollection::TCollection(TPersistent* Owner, TItemFactory Factory) : FOwner(Owner), FFactory(std::move(Factory)) {}
+
+TCollection::~TCollection() {
+  FClearing = true;
+  FItems.clear();
+}
+
+TCollectionItem* TCollection::Items(Integer Index) const {
+  if (Index < 0 || Index >= Count()) throw EListError(Format(u"List index out of bounds (%d)", {Int64(Index)}));
+  return FItems[static_cast<size_t>(Index)].get();
+}
+
+TCollectionItem* TCollection::Add() { return Insert(Count()); }
+
+TCollectionItem* TCollection::Insert(Integer Index) {
+  if (!FFactory) throw EInvalidOperation(u"Collection has no item class");
+  if (Index < 0 || Index > Count()) throw EListError(Format(u"List index out of bounds (%d)", {Int64(Index)}));
+  std::unique_ptr<TCollectionItem> item(FFactory(this));
+  item->FCollection = this;
+  TCollectionItem* raw = item.get();
+  FItems.insert(FItems.begin() + Index, std::move(item));
+  Changed(nullptr);
+  return raw;
+}
+
+void TCollection::Delete(Integer Index) {
+  TCollectionItem* item = Items(Index);
+  FClearing = true;
+  std::unique_ptr<TCollectionItem> keep = std::move(FItems[static_cast<size_t>(Index)]);
+  FItems.erase(FItems.begin() + Index);
+  keep.reset();
+  FClearing = false;
+  (void)item;
+  Changed(nullptr);
+}
+
+void TCollection::Clear() {
+  if (FItems.empty()) return;
+  FClearing = true;
+  FItems.clear();
+  FClearing = false;
+  Changed(nullptr);
+}
+
+void TCollection::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) Changed(nullptr);
+}
+
+void TCollection::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TCollection*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  Clear();
+  for (Integer i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
+  EndUpdate();
+}
+
+void TCollection::Changed(TCollectionItem* Item) {
+  if (FUpdateCount == 0) Update(Item);
+}
+
+void TCollection::Update(TCollectionItem* Item) {
+  if (OnUpdate) OnUpdate(this, Item);
+}
+
+}  // namespace kyt

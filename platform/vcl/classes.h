@@ -13,6 +13,7 @@
 //    creation, each with its removal notification.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -136,6 +137,9 @@ class TComponent : public TPersistent {
   virtual void BeforeDestruction();
 
  protected:
+  // Frees the owned components now (reverse order of creation, each with
+  // its removal notification), while this object is still whole.
+  void DestroyOwnedComponents() { DestroyComponents(); }
   // Told about insertions into and removals from the owner of this component
   // (and about freed components it asked to hear of). The base forwards the
   // notification to every component this one owns.
@@ -158,6 +162,75 @@ class TComponent : public TPersistent {
   NativeInt FTag = 0;
   bool FInserted = false;
   bool FRemoved = false;
+};
+
+// [SECTION] Collections
+class TCollection;
+
+// An item of a collection: a persistent object with published properties
+// that knows its collection and its index.
+class TCollectionItem : public TPersistent {
+  KYT_PUBLISHED(TCollectionItem, TPersistent)
+
+ public:
+  explicit TCollectionItem(TCollection* Collection);
+  ~TCollectionItem() override;
+  TCollection* Collection() const { return FCollection; }
+  Integer Index() const;
+  void SetIndex(Integer Value);
+  virtual TKytString DisplayName() const { return ClassName(); }
+
+ protected:
+  // Tells the collection that this item changed (AllItems: the whole list).
+  void Changed(bool AllItems);
+
+ private:
+  friend class TCollection;
+  TCollection* FCollection;  // not owned
+};
+
+// An owned list of items of one class, created by the collection's item
+// factory; stored forms write it as `Name = < item ... end >`.
+class TCollection : public TPersistent {
+  KYT_PUBLISHED(TCollection, TPersistent)
+
+ public:
+  using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
+  // Owner: the object the collection is a property of (not owned).
+  TCollection(TPersistent* Owner, TItemFactory Factory);
+  ~TCollection() override;
+
+  template <typename TItem>
+  static TItemFactory FactoryOf() {
+    return [](TCollection* c) -> TCollectionItem* { return new TItem(c); };
+  }
+
+  TPersistent* Owner() const { return FOwner; }
+  Integer Count() const { return static_cast<Integer>(FItems.size()); }
+  TCollectionItem* Items(Integer Index) const;
+  TCollectionItem* Add();
+  TCollectionItem* Insert(Integer Index);
+  void Delete(Integer Index);
+  void Clear();
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+  // Copies the items of another collection through their Assign.
+  void Assign(TPersistent* Source) override;
+
+  // Called after a change (Item nullptr: the list itself changed).
+  std::function<void(TCollection* Sender, TCollectionItem* Item)> OnUpdate;
+
+ protected:
+  virtual void Update(TCollectionItem* Item);
+
+ private:
+  friend class TCollectionItem;
+  void Changed(TCollectionItem* Item);
+  TPersistent* FOwner;
+  TItemFactory FFactory;
+  std::vector<std::unique_ptr<TCollectionItem>> FItems;
+  Integer FUpdateCount = 0;
+  bool FClearing = false;
 };
 
 // Deleter for std::unique_ptr of components without owner.

@@ -357,7 +357,12 @@ class TControl : public TComponent {
   void ParentFontChanged();
   void HandleMouseMessage(TMessage& Message);
   friend class TWinControl;
+  friend class TCustomForm;
 
+ protected:
+  bool FDestroyStarted = false;
+
+ private:
   TWinControl* FParent = nullptr;  // not owned
   Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   TAlign FAlign = alNone;
@@ -367,7 +372,7 @@ class TControl : public TComponent {
   bool FEnabled = true;
   TColor FColor = clWindow;
   bool FParentColor = true;
-  std::unique_ptr<TFont> FFont;
+  std::shared_ptr<TFont> FFont;  // owned (shared only so that TFont may stay incomplete here)
   bool FParentFont = true;
   bool FSettingParentFont = false;
   TCursor FCursor = crDefault;
@@ -521,6 +526,7 @@ class TWinControl : public TControl {
   WNDPROC FObjectInstance = nullptr;
   std::vector<TControl*> FControls;        // graphic children, not owned
   std::vector<TWinControl*> FWinControls;  // windowed children, not owned
+  std::vector<TWinControl*> FTabList;      // windowed children in tab order
   Integer FAlignLevel = 0;
   bool FTabStop = false;
   bool FDoubleBuffered = false;
@@ -545,7 +551,7 @@ class TGraphicControl : public TControl {
   virtual void Paint();
 
  private:
-  std::unique_ptr<TCanvas> FCanvas;
+  std::shared_ptr<TCanvas> FCanvas;  // owned
 };
 
 class TCustomControl : public TWinControl {
@@ -561,7 +567,7 @@ class TCustomControl : public TWinControl {
   void PaintWindow(HDC DC) override;
 
  private:
-  std::unique_ptr<TCanvas> FCanvas;
+  std::shared_ptr<TCanvas> FCanvas;  // owned
 };
 
 // [SECTION] Helpers

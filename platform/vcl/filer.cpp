@@ -11,9 +11,10 @@ namespace kyt {
 
 TFormParser::TFormParser(TKytString text) : FText(std::move(text)) { NextToken(); }
 
-void TFormParser::Error(const TKytString& message) const {
-  throw EParserError(Format(u"%s on line %d", {message, Int64(FLine)}));
-}
+EParserError::EParserError(TKytString Text, Integer Line)
+    : Exception(Format(u"%s on line %d", {Text, Int64(Line)})), FText(std::move(Text)), FLine(Line) {}
+
+void TFormParser::Error(const TKytString& message) const { throw EParserError(message, FLine); }
 
 static bool IsIdentStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 static bool IsIdentChar(char16_t c) { return IsIdentStart(c) || (c >= u'0' && c <= u'9'); }

@@ -20,7 +20,17 @@ class TPersistent;
 class TReader;
 class TWriter;
 
-KYT_DECLARE_EXCEPTION(EParserError, Exception);
+// A syntax error of the text form syntax; the message is "<text> on line <n>".
+class EParserError : public Exception {
+ public:
+  EParserError(TKytString Text, Integer Line);
+  const TKytString& Text() const { return FText; }
+  Integer Line() const { return FLine; }
+
+ private:
+  TKytString FText;
+  Integer FLine;
+};
 
 using TReaderProc = std::function<void(TReader& Reader)>;
 using TWriterProc = std::function<void(TWriter& Writer)>;

@@ -156,7 +156,7 @@ class TCustomForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   HWND FClientHandle = 0;
   std::unique_ptr<TBitmap> FBackBuffer;
-  std::unique_ptr<TCanvas> FCanvas;
+  std::shared_ptr<TCanvas> FCanvas;  // owned
   TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnHide, FOnActivate, FOnDeactivate, FOnPaint;
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;

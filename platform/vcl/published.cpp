@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gdi/colors.h"
 #include "platform/rtl/strings.h"
 
 namespace kyt {
@@ -111,7 +112,21 @@ const TClassInfo& FindClass(const TKytString& Name) {
   return *c;
 }
 
-const TClassInfo& ClassInfoOf(const TPersistent* Instance) { return Instance->GetClassInfo(); }
+namespace {
+std::map<std::type_index, const TClassInfo*>& ExternalInfos() {
+  static std::map<std::type_index, const TClassInfo*> m;
+  return m;
+}
+}  // namespace
+
+void RegisterExternalClassInfo(const std::type_info& Type, const TClassInfo& Info) { ExternalInfos()[Type] = &Info; }
+
+const TClassInfo* ClassInfoOf(const TObject* Instance) {
+  if (!Instance) return nullptr;
+  if (auto* p = dynamic_cast<const TPersistent*>(Instance)) return &p->GetClassInfo();
+  auto it = ExternalInfos().find(typeid(*Instance));
+  return it == ExternalInfos().end() ? nullptr : it->second;
+}
 
 const TEnumTypeInfo& BooleanTypeInfo() {
   static const char* const names[] = {"False", "True"};
@@ -119,10 +134,18 @@ const TEnumTypeInfo& BooleanTypeInfo() {
   return info;
 }
 
+// [SECTION] Color names
+
+const TIntIdentMap& ColorIdents() {
+  static const TIntIdentMap m{"TColor", &IdentToColor, &ColorToIdent};
+  return m;
+}
+
 // [SECTION] Access by name
 
-const TPropInfo* GetPropInfo(const TPersistent* Instance, const TKytString& Name) {
-  return Instance ? Instance->GetClassInfo().FindProp(Name) : nullptr;
+const TPropInfo* GetPropInfo(const TObject* Instance, const TKytString& Name) {
+  const TClassInfo* ci = ClassInfoOf(Instance);
+  return ci ? ci->FindProp(Name) : nullptr;
 }
 
 TKytString SetToString(const TEnumTypeInfo& ElementType, UInt64 Bits, bool Brackets) {
@@ -159,7 +182,7 @@ UInt64 StringToSet(const TEnumTypeInfo& ElementType, const TKytString& Value) {
   return bits;
 }
 
-TKytString GetPropText(TPersistent* Instance, const TPropInfo& Prop) {
+TKytString GetPropText(TObject* Instance, const TPropInfo& Prop) {
   switch (Prop.Kind) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkInt64: {
@@ -184,7 +207,7 @@ TKytString GetPropText(TPersistent* Instance, const TPropInfo& Prop) {
   return {};
 }
 
-void SetPropText(TPersistent* Instance, const TPropInfo& Prop, const TKytString& Value) {
+void SetPropText(TObject* Instance, const TPropInfo& Prop, const TKytString& Value) {
   auto invalid = [&]() -> void { throw EPropertyError(Format(u"Invalid property value %s", {Value})); };
   switch (Prop.Kind) {
     case TTypeKind::tkInteger:
@@ -241,4 +264,11 @@ void SetPropText(TPersistent* Instance, const TPropInfo& Prop, const TKytString&
   throw EPropertyError(Format(u"Property %s cannot be set from text", {Prop.Name}));
 }
 
+}  // namespace kyt
+
+namespace kyt {
+KYT_DEFINE_CLASS(TCollectionItem)
+void TCollectionItem::DefinePublished(TClassBuilder<TCollectionItem>&) {}
+KYT_DEFINE_CLASS(TCollection)
+void TCollection::DefinePublished(TClassBuilder<TCollection>&) {}
 }  // namespace kyt

@@ -31,6 +31,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/gdi/colors.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/vcl/classes.h"
@@ -149,25 +150,40 @@ const TClassInfo* GetClass(const TKytString& Name);
 // EClassNotFound "Class %s not found" when none is registered.
 const TClassInfo& FindClass(const TKytString& Name);
 
-// The class information of an object's dynamic class.
-const TClassInfo& ClassInfoOf(const TPersistent* Instance);
+// The class information of an object's dynamic class: persistent objects
+// answer their own; other classes (fonts and other objects of the graphics
+// layer) have it when it was registered with RegisterExternalClassInfo.
+// nullptr when there is none.
+const TClassInfo* ClassInfoOf(const TObject* Instance);
+void RegisterExternalClassInfo(const std::type_info& Type, const TClassInfo& Info);
+
+// Defines, once, the class information of a class outside the persistent
+// hierarchy, so that it can be a nested object of published properties.
+template <typename C>
+const TClassInfo& ExternalClassInfo(const char16_t* Name, void (*Define)(TClassBuilder<C>&));
 
 // [SECTION] Property access by name
 // nullptr when Instance has no published property of that name.
-const TPropInfo* GetPropInfo(const TPersistent* Instance, const TKytString& Name);
+const TPropInfo* GetPropInfo(const TObject* Instance, const TKytString& Name);
 // The property's value as text: enumerations by member name, sets in the
 // "[a,b]" notation, integers with names (colors, cursors) by name when they
 // have one, strings as they are, objects by component name.
-TKytString GetPropText(TPersistent* Instance, const TPropInfo& Prop);
+TKytString GetPropText(TObject* Instance, const TPropInfo& Prop);
 // Sets a property from text in the same notation; integers also accept
 // names, "$hex" and a leading '#'. EPropertyError when the text is not a
 // value of the property or the property is not writable.
-void SetPropText(TPersistent* Instance, const TPropInfo& Prop, const TKytString& Value);
+void SetPropText(TObject* Instance, const TPropInfo& Prop, const TKytString& Value);
 
 // Sets in the platform's notation: "[fsBold,fsItalic]"; blanks are allowed,
 // brackets are optional when reading. EPropertyError for an unknown member.
 TKytString SetToString(const TEnumTypeInfo& ElementType, UInt64 Bits, bool Brackets = true);
 UInt64 StringToSet(const TEnumTypeInfo& ElementType, const TKytString& Value);
+
+// Color names (clRed, clBtnFace ...: ColorToIdent of the graphics layer) of
+// integer properties of type TColor, and cursor names (crHandPoint ...) of
+// TCursor properties.
+const TIntIdentMap& ColorIdents();
+const TIntIdentMap& CursorIdents();
 
 // Type info of Boolean: False, True.
 const TEnumTypeInfo& BooleanTypeInfo();
@@ -328,7 +344,7 @@ class TClassBuilder {
         };
         p.ClearMethod = [Set](TObject* o) { Write(Set, o, V()); };
       }
-    } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<TPersistent, std::remove_pointer_t<V>>) {
+    } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>) {
       using O = std::remove_pointer_t<V>;
       p.Kind = TTypeKind::tkClass;
       p.ObjClass = detail::ClassInfoOrNull<O>();
@@ -369,6 +385,30 @@ std::function<TComponent*(TComponent*)> FactoryFor() {
 }  // namespace detail
 
 }  // namespace kyt
+
+template <typename C>
+template <typename G, typename S>
+::kyt::TClassBuilder<C>& ::kyt::TClassBuilder<C>::ColorProp(const char16_t* Name, G Get, S Set) {
+  return IdentProp(Name, Get, Set, ColorIdents());
+}
+template <typename C>
+template <typename G, typename S>
+::kyt::TClassBuilder<C>& ::kyt::TClassBuilder<C>::CursorProp(const char16_t* Name, G Get, S Set) {
+  return IdentProp(Name, Get, Set, CursorIdents());
+}
+
+template <typename C>
+const ::kyt::TClassInfo& ::kyt::ExternalClassInfo(const char16_t* Name, void (*Define)(TClassBuilder<C>&)) {
+  static TClassInfo info(Name, nullptr);
+  static const bool defined = [&] {
+    TClassBuilder<C> builder(info);
+    Define(builder);
+    RegisterExternalClassInfo(typeid(C), info);
+    return true;
+  }();
+  (void)defined;
+  return info;
+}
 
 // In the source file: defines the class information that KYT_PUBLISHED
 // (classes.h) declared.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/gdi/gdiobj.h"
+#include "platform/rtl/object.h"
 #include "platform/vcl/themedelements.h"
 #include "platform/vcl/windows.h"
 

@@ -24,6 +24,8 @@
 
 #include <functional>
 
+#include "platform/gdi/colors.h"
+#include "platform/gdi/gdiobj.h"
 #include "platform/rtl/types.h"
 #include "platform/vcl/messages.h"
 
@@ -65,6 +67,8 @@ struct TCreateWindowParams {
   bool Enabled = true;
   TKytString Text;
   LONG_PTR UserData = 0;
+  // Erased with this color by the default procedure; clNone: not at all.
+  TColor Background = clNone;
 };
 // Creates the window and sends it WM_CREATE.
 HWND CreateWindowHandle(const TCreateWindowParams& Params);
@@ -177,6 +181,23 @@ bool GetUpdateRect(HWND hWnd, TRect& lpRect);
 bool UpdateWindow(HWND hWnd);
 // Repaints every top-level window that has an invalid area.
 void RedrawInvalidWindows();
+
+// Painting inside WM_PAINT: BeginPaint erases the update area (sending
+// WM_ERASEBKGND with the device context in WParam when the area asked for it)
+// and answers a device context on the window's part of its top-level
+// window's surface, clipped to the update area; EndPaint releases it. 0 when
+// the window has no surface to paint on.
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  bool fErase = false;
+  TRect rcPaint;  // client coordinates
+};
+HDC BeginPaint(HWND hWnd, PAINTSTRUCT& lpPaint);
+bool EndPaint(HWND hWnd, const PAINTSTRUCT& lpPaint);
+// A device context on the window's client area outside painting; what is
+// drawn is shown at the next presenting.
+HDC GetDC(HWND hWnd);
+Integer ReleaseDC(HWND hWnd, HDC hDC);
 
 // Holds presenting of one window (its top-level window) until released with
 // LockWindowUpdate(0). Only one window can be locked at a time: locking

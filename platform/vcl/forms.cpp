@@ -1,0 +1,274 @@
+#include "platform/vcl/forms.h"
+
+#include "platform/gdi/bitmap.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/controlgdi.h"
+#include "platform/vcl/formreader.h"
+#include "platform/vcl/windowsystem.h"
+
+namespace kyt {
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  SetControlStyle(ControlStyle() | csAcceptsControls | csSetCaption | csDoubleClicks);
+  FVisible = false;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FParentFont = false;
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  FCanvas = CreateControlCanvas();
+  Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  // The window is gone (BeforeDestruction); the buffer can go now.
+}
+
+void TCustomForm::AfterConstruction() {
+  TWinControl::AfterConstruction();
+  InitInheritedComponent(this);
+  FCreated = true;
+  DoCreate();
+  if (FVisible) {
+    FVisible = false;
+    SetVisible(true);
+  }
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (FDestroyStarted) return;
+  if (FCreated) {
+    try {
+      DoDestroy();
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  }
+  if (FHandle)
+    if (TWindowSystem* ws = WindowSystem()) ws->FormDestroying(this);
+  Screen->RemoveForm(this);
+  if (Application->FMainForm == this) Application->FMainForm = nullptr;
+  if (FClientHandle) {
+    DestroyWindow(FClientHandle);
+    FClientHandle = 0;
+  }
+  TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+  if (FFormStyle == v) return;
+  FFormStyle = v;
+  if (FHandle && !HasState(csLoading)) RecreateWnd();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* v) {
+  FActiveControl = v;
+  if (v && FActive && v->CanFocus()) v->SetFocus();
+}
+
+Integer TCustomForm::MDIChildCount() const {
+  if (FFormStyle != fsMDIForm) return 0;
+  Integer n = 0;
+  for (Integer i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->FFormStyle == fsMDIChild) ++n;
+  return n;
+}
+
+TCustomForm* TCustomForm::MDIChildren(Integer I) const {
+  if (FFormStyle != fsMDIForm) return nullptr;
+  for (Integer i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->FFormStyle == fsMDIChild && I-- == 0) return Screen->Forms(i);
+  return nullptr;
+}
+
+void TCustomForm::CreateParams(TCreateWindowParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Parent = 0;
+  Params.Visible = false;
+}
+
+void TCustomForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  UpdateBackBuffer();
+  if (FFormStyle == fsMDIForm) {
+    TCreateWindowParams p;
+    p.Parent = FHandle;
+    p.Bounds = ClientRect();
+    p.Visible = true;
+    p.Background = clAppWorkSpace;
+    FClientHandle = ::kyt::CreateWindowHandle(p);
+  }
+  if (FVisible) ShowWindow(FHandle, SW_SHOW);
+}
+
+void TCustomForm::DestroyWnd() {
+  if (FHandle)
+    if (TWindowSystem* ws = WindowSystem()) ws->FormDestroying(this);
+  if (FClientHandle) {
+    DestroyWindow(FClientHandle);
+    FClientHandle = 0;
+  }
+  if (FHandle) SetWindowSurface(FHandle, nullptr);
+  TWinControl::DestroyWnd();
+  FBackBuffer.reset();
+  FActive = false;
+}
+
+void TCustomForm::UpdateBackBuffer() {
+  if (!FHandle) return;
+  Integer w = std::max(ClientWidth(), 1), h = std::max(ClientHeight(), 1);
+  if (!FBackBuffer) FBackBuffer = std::make_unique<TBitmap>(w, h, pfDevice);
+  else if (FBackBuffer->Width() != w || FBackBuffer->Height() != h) FBackBuffer->SetSize(w, h);
+  SetWindowSurface(FHandle, FBackBuffer.get());
+}
+
+void TCustomForm::BoundsChanged(bool Moved, bool Resized) {
+  if (Resized) UpdateBackBuffer();
+  TWinControl::BoundsChanged(Moved, Resized);
+  if (FClientHandle && Resized) SetWindowBounds(FClientHandle, ClientRect());
+  if (FHandle && (Moved || Resized) && FVisible)
+    if (TWindowSystem* ws = WindowSystem()) ws->FormChanged(this);
+}
+
+TPoint TCustomForm::ClientOrigin() const { return {Left(), Top()}; }
+
+TRect TCustomForm::ClientRect() const { return Rect(0, 0, Width(), Height()); }
+
+bool TCustomForm::Showing() const { return Visible() && FHandle && IsWindowVisible(FHandle); }
+
+void TCustomForm::SetVisible(bool v) {
+  if (HasState(csLoading) || !FCreated) {
+    // Shown once the form is created and read.
+    FVisible = v;
+    return;
+  }
+  if (v == FVisible && (!v || (FHandle && IsWindowVisible(FHandle)))) return;
+  FVisible = v;
+  if (v) {
+    HandleNeeded();
+    ShowWindow(FHandle, SW_SHOW);
+    if (TWindowSystem* ws = WindowSystem()) ws->FormShown(this);
+    DoShow();
+    Activate();
+  } else {
+    DoHide();
+    if (FHandle) ShowWindow(FHandle, SW_HIDE);
+    if (TWindowSystem* ws = WindowSystem()) ws->FormHidden(this);
+    if (Screen->FActiveForm == this) Screen->SetActiveForm(nullptr);
+    FActive = false;
+  }
+  Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
+}
+
+void TCustomForm::Show() { SetVisible(true); }
+
+void TCustomForm::Activate() {
+  if (!FVisible) return;
+  TCustomForm* old = Screen->FActiveForm;
+  if (old == this && FActive) return;
+  if (old && old != this) {
+    old->FActive = false;
+    if (old->FOnDeactivate) old->FOnDeactivate(old);
+  }
+  Screen->SetActiveForm(this);
+  FActive = true;
+  if (FOnActivate) FOnActivate(this);
+  TWinControl* target = FActiveControl;
+  if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
+  if (target && target->CanFocus()) target->SetFocus();
+  else ::kyt::SetFocus(FHandle);
+}
+
+bool TCustomForm::CloseQuery() {
+  bool can = true;
+  if (FOnCloseQuery) FOnCloseQuery(this, can);
+  return can;
+}
+
+void TCustomForm::Close() {
+  if (!CloseQuery()) return;
+  TCloseAction action = (Application->MainForm() == this) ? caFree : caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  if (action == caHide) SetVisible(false);
+  else if (action == caMinimize) FWindowState = wsMinimized;
+  else Release();
+}
+
+void TCustomForm::Release() {
+  if (FReleasing) return;
+  FReleasing = true;
+  PostMessageW(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CLOSE: Close(); return;
+    case CM_RELEASE: Free(); return;
+    case CM_DIALOGKEY:
+      Message.Result = DialogKey(static_cast<Word>(Message.WParam), KeyboardShiftState()) ? 1 : 0;
+      return;
+    case WM_ACTIVATE:
+      if (Message.WParam) Activate();
+      else if (FActive) {
+        FActive = false;
+        if (FOnDeactivate) FOnDeactivate(this);
+      }
+      return;
+    default: TWinControl::WndProc(Message);
+  }
+}
+
+bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
+  if (Key == VK_TAB) {
+    SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
+    return true;
+  }
+  return false;
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+  if (!FOnPaint || !FCanvas) return;
+  CanvasBeginPaint(FCanvas.get(), DC, Font());
+  try {
+    FOnPaint(this);
+  } catch (...) {
+    CanvasEndPaint(FCanvas.get());
+    throw;
+  }
+  CanvasEndPaint(FCanvas.get());
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+}
+
+void TCustomForm::DoCreate() {
+  if (FOnCreate) FOnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+  if (FOnDestroy) FOnDestroy(this);
+}
+
+void TCustomForm::DoShow() {
+  if (FOnShow) FOnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (FOnHide) FOnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (FOnClose) FOnClose(this, Action);
+}
+
+}  // namespace kyt

@@ -1,0 +1,140 @@
+#include "platform/vcl/windowsystem.h"
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/controlgdi.h"
+
+namespace kyt {
+
+namespace {
+std::unique_ptr<TWindowSystem>& Installed() {
+  static auto* p = new std::unique_ptr<TWindowSystem>();  // lives to the end of the process
+  return *p;
+}
+TControl* gMouseControl = nullptr;
+
+TCustomForm* FormOfWindow(HWND h) { return dynamic_cast<TCustomForm*>(FindControl(h)); }
+
+// The deepest control of Form at Pt (client coordinates), graphic controls
+// included; Form itself when no child is there.
+TControl* ControlAt(TCustomForm* Form, TPoint Pt) {
+  if (!PtInRect(Form->ClientRect(), Pt)) return nullptr;
+  TWinControl* w = Form;
+  while (true) {
+    TControl* c = w->ControlAtPos(Pt, true, true);
+    if (!c) return w;
+    Pt = Point(Pt.X - c->Left(), Pt.Y - c->Top());
+    auto* cw = dynamic_cast<TWinControl*>(c);
+    if (!cw) return c;
+    w = cw;
+  }
+}
+
+void SetMouseControl(TControl* c) {
+  if (c == gMouseControl) return;
+  TControl* old = gMouseControl;
+  gMouseControl = c;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(old));
+  if (c && gMouseControl == c) c->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(c));
+}
+
+void UpdateCursor() {
+  if (TWindowSystem* ws = WindowSystem()) ws->SetCursor(EffectiveCursor());
+}
+
+WPARAM ButtonKey(TMouseButton b) { return b == mbLeft ? MK_LBUTTON : b == mbRight ? MK_RBUTTON : MK_MBUTTON; }
+}  // namespace
+
+void SetWindowSystem(std::unique_ptr<TWindowSystem> System) {
+  Installed() = std::move(System);
+  if (Installed()) {
+    SetPresentHook([](HWND h, const TRect& area) {
+      if (TWindowSystem* ws = WindowSystem())
+        if (TCustomForm* f = FormOfWindow(h)) ws->Present(f, area);
+    });
+  } else {
+    SetPresentHook(nullptr);
+  }
+}
+
+TWindowSystem* WindowSystem() { return Installed().get(); }
+
+void ControlDestroying(TControl* Control) {
+  if (gMouseControl == Control) gMouseControl = nullptr;
+}
+
+TControl* MouseControl() { return gMouseControl; }
+
+TCursor EffectiveCursor() {
+  if (Screen->Cursor() != crDefault) return Screen->Cursor();
+  for (TControl* c = gMouseControl; c; c = c->Parent())
+    if (c->Cursor() != crDefault) return c->Cursor();
+  return crDefault;
+}
+
+void InputMouseMove(TCustomForm* Form, const TPoint& Pt, TShiftState Shift) {
+  if (!Form || !Form->HandleAllocated()) {
+    SetMouseControl(nullptr);
+    UpdateCursor();
+    return;
+  }
+  DeliverMouseMessage(Form->Handle(), WM_MOUSEMOVE, ShiftStateToKeys(Shift), Pt);
+  SetMouseControl(ControlAt(Form, Pt));
+  UpdateCursor();
+}
+
+void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const TPoint& Pt, TShiftState Shift,
+                      bool DoubleClick) {
+  if (!Form || !Form->HandleAllocated()) return;
+  UINT msg;
+  switch (Button) {
+    case mbLeft: msg = Down ? (DoubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP; break;
+    case mbRight: msg = Down ? (DoubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP; break;
+    default: msg = Down ? (DoubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN) : WM_MBUTTONUP; break;
+  }
+  WPARAM keys = ShiftStateToKeys(Shift);
+  if (Down) keys |= ButtonKey(Button);
+  else keys &= ~ButtonKey(Button);
+  if (Down && Screen->ActiveForm() != Form) Form->Activate();
+  DeliverMouseMessage(Form->Handle(), msg, keys, Pt);
+  if (Form->HandleAllocated()) SetMouseControl(ControlAt(Form, Pt));
+  UpdateCursor();
+}
+
+void InputMouseWheel(TCustomForm* Form, Integer Delta, const TPoint& Pt, TShiftState Shift) {
+  if (!Form || !Form->HandleAllocated()) return;
+  WPARAM w = (ShiftStateToKeys(Shift) & 0xFFFF) | (static_cast<WPARAM>(static_cast<Word>(Delta)) << 16);
+  DeliverMouseMessage(Form->Handle(), WM_MOUSEWHEEL, w, Pt);
+}
+
+void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift) {
+  SetKeyboardShiftState(Shift);
+  if (!Form || !Form->HandleAllocated()) return;
+  DeliverKeyMessage(Form->Handle(), Down ? WM_KEYDOWN : WM_KEYUP, Key, 0);
+}
+
+void InputChar(TCustomForm* Form, char16_t Char) {
+  if (!Form || !Form->HandleAllocated()) return;
+  DeliverKeyMessage(Form->Handle(), WM_CHAR, Char, 0);
+}
+
+void InputClose(TCustomForm* Form) {
+  if (Form && Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+}
+
+void InputResize(TCustomForm* Form, Integer ClientWidth, Integer ClientHeight) {
+  if (Form && (Form->ClientWidth() != ClientWidth || Form->ClientHeight() != ClientHeight))
+    Form->SetClientSize(ClientWidth, ClientHeight);
+}
+
+void InputMove(TCustomForm* Form, Integer ScreenX, Integer ScreenY) {
+  if (Form && (Form->Left() != ScreenX || Form->Top() != ScreenY))
+    Form->SetBounds(ScreenX, ScreenY, Form->Width(), Form->Height());
+}
+
+void InputActivate(TCustomForm* Form, bool Active) {
+  if (!Form) return;
+  if (Active) Form->Activate();
+  else if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_ACTIVATE, 0, 0);
+}
+
+}  // namespace kyt
