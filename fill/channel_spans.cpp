@@ -14,41 +14,56 @@ namespace kyt::fill_detail {
 
 namespace {
 
-// KytCalcProportion, inline.
-inline Byte Proportion(Byte bv, Byte ev, Integer dist, Integer pos) {
-  if (pos < 0 || dist == 0) return bv;
-  if (pos >= dist) return ev;
-  return static_cast<Byte>(bv + MulDiv(ev - bv, pos, dist));
-}
-
-// GetValueByPosAndDist of a plain channel for one fixed distance.
+// GetValueByPosAndDist of a plain channel for one fixed distance, its two
+// divisions by the segment length done with the segment's reciprocal.
 class TRamp {
  public:
-  TRamp(const std::vector<Byte>& values, Integer ADist) : FValues(values), FDist(ADist) {
-    FCount = static_cast<Integer>(FValues.size());
-    FSeg = FCount >= 2 ? ADist / (FCount - 1) : 0;
-  }
+  TRamp(const std::vector<Byte>& values, Integer ADist)
+      : FValues(values),
+        FDist(ADist),
+        FCount(static_cast<Integer>(values.size())),
+        FSeg(Seg(FCount, ADist)),
+        FInv(FSeg != 0 ? 1.0 / FSeg : 0) {}
 
   Byte At(Integer APos) const {
     if (FCount < 2) return FCount ? FValues[0] : 255;
-    if (FDist <= 0 || APos < 0) return FValues[0];
-    const Integer idx = FSeg != 0 ? APos / FSeg : 0;
-    return Proportion(Stop(idx), Stop(static_cast<Int64>(idx) + 1), FSeg, APos - FSeg * idx);
+    if (FDist <= 0 || APos < 0 || FSeg == 0) return FValues[0];  // FSeg 0: KytCalcProportion's distance 0
+    // idx = APos div seg and rem = APos mod seg: the reciprocal's estimate
+    // is at most one off and is put right exactly.
+    Int64 idx = static_cast<Int64>(static_cast<double>(APos) * FInv);
+    Int64 rem = APos - idx * FSeg;
+    idx += static_cast<Int64>(rem >= FSeg) - static_cast<Int64>(rem < 0);
+    rem = APos - idx * FSeg;
+    const Byte bv = Stop(idx), ev = Stop(idx + 1);
+    // bv + MulDiv(ev - bv, rem, seg): k = the rounded |p| / seg, corrected
+    // so that 2|p| - 2k*seg lies in [-seg, seg) (halves away from zero).
+    const Int64 p = static_cast<Int64>(ev - bv) * rem;
+    const Int64 ap = p < 0 ? -p : p;
+    Int64 k = static_cast<Int64>(static_cast<double>(ap) * FInv + 0.5);
+    const Int64 t = 2 * ap - 2 * k * FSeg;
+    k += static_cast<Int64>(t >= FSeg) - static_cast<Int64>(t < -FSeg);
+    return static_cast<Byte>(bv + (p < 0 ? -k : k));
   }
 
  private:
+  static Integer Seg(Integer count, Integer dist) { return count >= 2 && dist > 0 ? dist / (count - 1) : 0; }
   Byte Stop(Int64 i) const { return i < FCount ? FValues[static_cast<size_t>(i)] : 255; }
 
   std::vector<Byte> FValues;
   Integer FDist;
   Integer FCount;
   Integer FSeg;
+  double FInv;
 };
 
 class TConstSpan final : public TChannelSpan {
  public:
   explicit TConstSpan(Byte v) : FValue(v) {}
   void Fetch(Integer, Integer, Integer n, Byte* out) override { std::memset(out, FValue, static_cast<size_t>(n)); }
+  bool Constant(Integer, Integer, Integer, Byte& v) override {
+    v = FValue;
+    return true;
+  }
 
  private:
   Byte FValue;
@@ -60,6 +75,10 @@ class TVerticalSpan final : public TChannelSpan {
       : FRamp(c->Values(), Low32(Abs64(c->GetVectorT().Y))), FBaseY(c->GetBasePoint().Y) {}
   void Fetch(Integer y, Integer, Integer n, Byte* out) override {
     std::memset(out, FRamp.At(Low32(Abs64(Diff32(y, FBaseY)))), static_cast<size_t>(n));
+  }
+  bool Constant(Integer y, Integer, Integer, Byte& v) override {
+    v = FRamp.At(Low32(Abs64(Diff32(y, FBaseY))));
+    return true;
   }
 
  private:
@@ -115,13 +134,15 @@ class TRectangleSpan final : public TChannelSpan {
         FN(c->GetVectorN()),
         FT(c->GetVectorT()),
         FLN(c->LengthN()),
-        FLT(c->LengthT()) {}
+        FLT(c->LengthT()),
+        FDivN(FLN),
+        FDivT(FLT) {}
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
     const Integer dy = Diff32(y, FB.Y);
     for (Integer i = 0; i < n; ++i) {
       const Integer dx = Diff32(x0 + i, FB.X);
-      const Int64 x = Abs64(ProjDiv(Dot(FN.X, FN.Y, dx, dy), FLN));
-      const Int64 yy = Abs64(ProjDiv(Dot(FT.X, FT.Y, dx, dy), FLT));
+      const Int64 x = FLN != 0 ? Abs64(FDivN.Div(Dot(FN.X, FN.Y, dx, dy))) : 0;
+      const Int64 yy = FLT != 0 ? Abs64(FDivT.Div(Dot(FT.X, FT.Y, dx, dy))) : 0;
       out[i] = ProductGreater(x, FLT, yy, FLN) ? FRampN.At(Low32(x)) : FRampT.At(Low32(yy));
     }
   }
@@ -130,6 +151,7 @@ class TRectangleSpan final : public TChannelSpan {
   TRamp FRampN, FRampT;
   TPoint FB, FN, FT;
   Integer FLN, FLT;
+  TDivider FDivN, FDivT;
 };
 
 class TEllipseSpan final : public TChannelSpan {
@@ -140,13 +162,15 @@ class TEllipseSpan final : public TChannelSpan {
         FN(c->GetVectorN()),
         FT(c->GetVectorT()),
         FLN(c->LengthN()),
-        FLT(c->LengthT()) {}
+        FLT(c->LengthT()),
+        FDivN(FLN),
+        FDivT(FLT) {}
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
     const Integer dy = Diff32(y, FB.Y);
     for (Integer i = 0; i < n; ++i) {
       const Integer dx = Diff32(x0 + i, FB.X);
-      const Int64 x = ProjDiv(Dot(FN.X, FN.Y, dx, dy), FLN);
-      const Int64 yy = ProjDiv(Dot(FT.X, FT.Y, dx, dy), FLT);
+      const Int64 x = FLN != 0 ? FDivN.Div(Dot(FN.X, FN.Y, dx, dy)) : 0;
+      const Int64 yy = FLT != 0 ? FDivT.Div(Dot(FT.X, FT.Y, dx, dy)) : 0;
       const double a = static_cast<double>(x) * FLT, b = static_cast<double>(yy) * FLN;
       out[i] = FRamp.At(RoundLow32(std::sqrt(a * a + b * b)));
     }
@@ -156,6 +180,7 @@ class TEllipseSpan final : public TChannelSpan {
   TRamp FRamp;
   TPoint FB, FN, FT;
   Integer FLN, FLT;
+  TDivider FDivN, FDivT;
 };
 
 // The first item (in item order) whose rectangle holds the pixel answers:
@@ -178,6 +203,18 @@ class TCompositeSpan final : public TChannelSpan {
       if (a > b) continue;
       it.Span->Fetch(y, static_cast<Integer>(a), static_cast<Integer>(b - a + 1), out + (a - x0));
     }
+  }
+  // Constant when the first item reaching into the run covers all of it
+  // and is constant there (or when no item reaches into it: 0).
+  bool Constant(Integer y, Integer x0, Integer n, Byte& v) override {
+    const Int64 xe = static_cast<Int64>(x0) + n - 1;
+    for (const TItem& it : FItems) {
+      if (y < it.Rect.Top || y > it.Rect.Bottom || it.Rect.Right < x0 || it.Rect.Left > xe) continue;
+      if (it.Rect.Left > x0 || it.Rect.Right < xe) return false;
+      return it.Span->Constant(y, x0, n, v);
+    }
+    v = 0;
+    return true;
   }
 
  private:
@@ -207,6 +244,20 @@ class TMixedSpan final : public TChannelSpan {
       for (Integer i = 0; i < n; ++i) sum[i] += it.Weight * FItemValues[static_cast<size_t>(i)];
     }
     for (Integer i = 0; i < n; ++i) out[i] = static_cast<Byte>(sum[i] / FSumW);
+  }
+  bool Constant(Integer y, Integer x0, Integer n, Byte& v) override {
+    if (FItems.empty() || FSumW <= 0) {
+      v = 0;
+      return true;
+    }
+    Integer sum = 0;
+    for (const TItem& it : FItems) {
+      Byte iv;
+      if (!it.Span->Constant(y, x0, n, iv)) return false;
+      sum += it.Weight * iv;
+    }
+    v = static_cast<Byte>(sum / FSumW);
+    return true;
   }
 
  private:

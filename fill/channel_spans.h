@@ -22,6 +22,10 @@ class TChannelSpan {
   // out[i] := Value((x0 + i, y)) for 0 <= i < n. The run lies within the
   // columns the fetcher was built for.
   virtual void Fetch(Integer y, Integer x0, Integer n, Byte* out) = 0;
+  // True, with the value, when every pixel of the run has the same value
+  // (solid and vertical channels, and containers of them); false when that
+  // is not known.
+  virtual bool Constant(Integer, Integer, Integer, Byte&) { return false; }
 };
 
 // A fetcher for the columns xmin..xmax, or nil when the channel (or an item

@@ -12,6 +12,7 @@
 // A filler with a channel of a foreign class has no span fetcher; such a
 // drawing takes the per-pixel walk. The buffers are allocated once per
 // drawing, never per pixel.
+#include <cstring>
 #include <typeinfo>
 #include <vector>
 
@@ -59,16 +60,19 @@ class TCoverageRows {
     FBW = F->GetBorderWidth();
   }
 
-  // frac[i], bw[i] for the pixel (x0 + i, y); false when no pixel of the row
-  // is covered at all (the arrays are then not filled).
-  bool Row(Integer y, double* frac, Integer* bw) const {
+  // The coverage of row y: the run ia..ib (empty when ia > ib) where every
+  // pixel has coverage mid and border width -1, and frac[i], bw[i] for the
+  // pixels (x0 + i, y) outside it. False when no pixel of the row is covered
+  // at all (nothing is filled then).
+  bool Row(Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib, double& mid) const {
     if (FKind == kVirtual) {
       for (Integer i = 0; i < FN; ++i) frac[i] = FFigure->IsInside({FX0 + i, y}, bw[i]);
+      ia = FN;
+      ib = FN - 1;
       return true;
     }
     const double fy = FGeom.Fy(y);
     if (fy <= 0) return false;
-    for (Integer i = 0; i < FN; ++i) bw[i] = -1;
     // The run where every pixel's coverage is min(1, fy): inside x1..x2 and,
     // in a corner row of a cut rectangle, clear of both corner regions.
     Int64 ma = FGeom.x1, mb = FGeom.x2;
@@ -91,11 +95,17 @@ class TCoverageRows {
       ma = xe + 1;
       mb = xe;
     }
-    const Integer ia = static_cast<Integer>(ma - FX0), ib = static_cast<Integer>(mb - FX0);
-    for (Integer i = 0; i < ia; ++i) frac[i] = Pixel(FX0 + i, y);
-    const double mid = MinD(1.0, fy);
-    for (Integer i = ia; i <= ib; ++i) frac[i] = mid;
-    for (Integer i = ib + 1; i < FN; ++i) frac[i] = Pixel(FX0 + i, y);
+    ia = static_cast<Integer>(ma - FX0);
+    ib = static_cast<Integer>(mb - FX0);
+    mid = MinD(1.0, fy);
+    for (Integer i = 0; i < ia; ++i) {
+      frac[i] = Pixel(FX0 + i, y);
+      bw[i] = -1;
+    }
+    for (Integer i = ib + 1; i < FN; ++i) {
+      frac[i] = Pixel(FX0 + i, y);
+      bw[i] = -1;
+    }
     return true;
   }
 
@@ -164,19 +174,31 @@ struct TRowBuffers {
         a(static_cast<size_t>(n)) {}
 };
 
-// Calls run(start, end) for each maximal run of pixels whose dist is above
-// 0, after filling dist from frac.
+// Calls run(start, end) for each maximal run of pixels s..e-1 within
+// [from, to) whose dist is above 0, after filling dist from frac there.
 template <typename Run>
-inline void ForEachCoveredRun(TRowBuffers& buf, Integer n, Run run) {
+inline void ForEachCoveredRun(TRowBuffers& buf, Integer from, Integer to, Run run) {
   const double* frac = buf.frac.data();
   Integer* dist = buf.dist.data();
-  for (Integer i = 0; i < n; ++i) dist[i] = CoverageDist(frac[i]);
-  Integer i = 0;
-  while (i < n) {
-    while (i < n && dist[i] <= 0) ++i;
+  for (Integer i = from; i < to; ++i) dist[i] = CoverageDist(frac[i]);
+  Integer i = from;
+  while (i < to) {
+    while (i < to && dist[i] <= 0) ++i;
     const Integer s = i;
-    while (i < n && dist[i] > 0) ++i;
+    while (i < to && dist[i] > 0) ++i;
     if (s < i) run(s, i);
+  }
+}
+
+// n copies of the pixel of size bytes at dst (written first at dst itself).
+inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
+  if (n <= 0) return;
+  std::memcpy(dst, pixel, size);
+  size_t done = size, total = size * static_cast<size_t>(n);
+  while (done < total) {
+    const size_t chunk = done < total - done ? done : total - done;
+    std::memcpy(dst + done, dst, chunk);
+    done += chunk;
   }
 }
 
@@ -200,20 +222,54 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
   const Integer n = area.Width();
   TRowBuffers buf(n);
   for (Integer y = area.y0; y <= area.y1; ++y) {
-    if (!coverage.Row(y, buf.frac.data(), buf.bw.data())) continue;
+    Integer ia, ib;
+    double mid = 0;
+    if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
     Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 3 * area.x0;
-    ForEachCoveredRun(buf, n, [&](Integer s, Integer e) {
-      spans.B->Fetch(y, area.x0 + s, e - s, buf.b.data() + s);
-      spans.G->Fetch(y, area.x0 + s, e - s, buf.g.data() + s);
-      spans.R->Fetch(y, area.x0 + s, e - s, buf.r.data() + s);
-      if (FTransparent) spans.A->Fetch(y, area.x0 + s, e - s, buf.a.data() + s);
+    auto compose = [&](Integer s, Integer e) {
+      const Integer x = area.x0 + s, len = e - s;
+      spans.B->Fetch(y, x, len, buf.b.data() + s);
+      spans.G->Fetch(y, x, len, buf.g.data() + s);
+      spans.R->Fetch(y, x, len, buf.r.data() + s);
+      if (FTransparent) spans.A->Fetch(y, x, len, buf.a.data() + s);
       TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
       for (Integer i = s; i < e; ++i) {
         src.i = i;
         Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)],
                               buf.dist[static_cast<size_t>(i)], params, src);
       }
-    });
+    };
+    ForEachCoveredRun(buf, 0, Min(ia, n), compose);
+    ForEachCoveredRun(buf, ib + 1, n, compose);
+    if (ia > ib) continue;
+    // The interior run: one coverage for all of it.
+    const Integer dist = CoverageDist(mid), x = area.x0 + ia, len = ib - ia + 1;
+    if (dist <= 0) continue;
+    if (dist == 255 && !FTransparent) {
+      // Fully covered and opaque: the filler's colors as they are.
+      Byte px[3];
+      if (spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
+          spans.R->Constant(y, x, len, px[2])) {
+        RepeatPixel(row + 3 * ia, px, 3, len);
+      } else {
+        spans.B->Fetch(y, x, len, buf.b.data() + ia);
+        spans.G->Fetch(y, x, len, buf.g.data() + ia);
+        spans.R->Fetch(y, x, len, buf.r.data() + ia);
+        Byte* p = row + 3 * ia;
+        for (Integer i = ia; i <= ib; ++i, p += 3) {
+          p[0] = buf.b[static_cast<size_t>(i)];
+          p[1] = buf.g[static_cast<size_t>(i)];
+          p[2] = buf.r[static_cast<size_t>(i)];
+        }
+      }
+      continue;
+    }
+    for (Integer i = ia; i <= ib; ++i) {
+      buf.frac[static_cast<size_t>(i)] = mid;
+      buf.bw[static_cast<size_t>(i)] = -1;
+      buf.dist[static_cast<size_t>(i)] = dist;
+    }
+    compose(ia, ib + 1);
   }
 }
 
@@ -231,19 +287,39 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
   const Integer n = area.Width();
   TRowBuffers buf(n);
   for (Integer y = area.y0; y <= area.y1; ++y) {
-    if (!coverage.Row(y, buf.frac.data(), buf.bw.data())) continue;
+    Integer ia, ib;
+    double mid = 0;
+    if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
     Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 4 * area.x0;
-    ForEachCoveredRun(buf, n, [&](Integer s, Integer e) {
-      spans.A->Fetch(y, area.x0 + s, e - s, buf.a.data() + s);
-      spans.B->Fetch(y, area.x0 + s, e - s, buf.b.data() + s);
-      spans.G->Fetch(y, area.x0 + s, e - s, buf.g.data() + s);
-      spans.R->Fetch(y, area.x0 + s, e - s, buf.r.data() + s);
+    auto compose = [&](Integer s, Integer e) {
+      const Integer x = area.x0 + s, len = e - s;
+      spans.A->Fetch(y, x, len, buf.a.data() + s);
+      spans.B->Fetch(y, x, len, buf.b.data() + s);
+      spans.G->Fetch(y, x, len, buf.g.data() + s);
+      spans.R->Fetch(y, x, len, buf.r.data() + s);
       TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
       for (Integer i = s; i < e; ++i) {
         src.i = i;
         Compose32<Proportion>(row + 4 * i, buf.dist[static_cast<size_t>(i)], FAntiAliasing, aPremult, src);
       }
-    });
+    };
+    ForEachCoveredRun(buf, 0, Min(ia, n), compose);
+    ForEachCoveredRun(buf, ib + 1, n, compose);
+    if (ia > ib) continue;
+    const Integer dist = CoverageDist(mid), x = area.x0 + ia, len = ib - ia + 1;
+    if (dist <= 0) continue;
+    Byte c[4];
+    if (spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
+        spans.R->Constant(y, x, len, c[2]) && spans.A->Constant(y, x, len, c[3])) {
+      // One pixel value for the whole run, mixed once.
+      Byte px[4] = {0, 0, 0, 0};
+      TSpanSource src{&c[0], &c[1], &c[2], &c[3], 0};
+      Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, src);
+      if (dist == 255 || (FAntiAliasing && dist > 0)) RepeatPixel(row + 4 * ia, px, 4, len);
+      continue;
+    }
+    for (Integer i = ia; i <= ib; ++i) buf.dist[static_cast<size_t>(i)] = dist;
+    compose(ia, ib + 1);
   }
 }
 

@@ -52,3 +52,50 @@ inline bool ProductGreater(Int64 a, Integer b, Int64 c, Integer d) {
 }
 
 }  // namespace kyt::fill_detail
+
+namespace kyt::fill_detail {
+
+// Truncating division by a divisor fixed in advance: a multiplication by
+// the divisor's reciprocal gives a quotient at most one off, and the
+// remainder puts it right, so the result is exactly n / d (C++ division).
+// Numerators beyond 2^52 (beyond what a double holds exactly) take the
+// plain division.
+class TDivider {
+ public:
+  explicit TDivider(Int64 d) : FD(d < 0 ? -d : d), FNeg(d < 0), FInv(d != 0 ? 1.0 / static_cast<double>(d < 0 ? -d : d) : 0) {}
+
+  // n / d and n % d with the signs of C++ division; d must not be 0.
+  Int64 Div(Int64 n) const {
+    Int64 r;
+    return DivRem(n, r);
+  }
+  Int64 DivRem(Int64 n, Int64& rem) const {
+    const bool neg = n < 0;
+    const Int64 a = neg ? -n : n;
+    Int64 q, r;
+    if (a > kExact) {
+      q = a / FD;
+      r = a % FD;
+    } else {
+      q = static_cast<Int64>(static_cast<double>(a) * FInv);
+      r = a - q * FD;
+      if (r < 0) {
+        --q;
+        r += FD;
+      } else if (r >= FD) {
+        ++q;
+        r -= FD;
+      }
+    }
+    rem = neg ? -r : r;
+    return neg != FNeg ? -q : q;
+  }
+
+ private:
+  static constexpr Int64 kExact = Int64{1} << 52;
+  Int64 FD;
+  bool FNeg;
+  double FInv;
+};
+
+}  // namespace kyt::fill_detail
