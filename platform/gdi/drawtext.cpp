@@ -140,7 +140,6 @@ void Shorten(TLine& line, Integer w, UINT format, const TLayout& lay) {
   }
   if (k == 0)
     while (k < t.size() && fitsWith(t.substr(0, k + 1) + kEllipsis)) ++k;
-  k = std::max<size_t>(k, 1);
   t = t.substr(0, k) + kEllipsis;
   if (line.Prefix >= static_cast<Integer>(k)) line.Prefix = -1;
 }
