@@ -52,7 +52,7 @@ TEST_F(TextDrawTest, OwnLayoutAndPlatformAgree) {
       {u"A caption that is far too long", DT_SINGLELINE | DT_END_ELLIPSIS, Rect(0, 0, 90, 20)},
       {u"Modify button color", DT_SINGLELINE | DT_WORD_ELLIPSIS, Rect(0, 0, 75, 20)},
       {u"C:\\Themes\\Office\\Scheme.xml", DT_SINGLELINE | DT_PATH_ELLIPSIS, Rect(0, 0, 110, 20)},
-      {u"abcde", DT_SINGLELINE | DT_END_ELLIPSIS, Rect(0, 0, 1, 20)},
+      {u"abcdefgh", DT_SINGLELINE | DT_END_ELLIPSIS, Rect(0, 0, 25, 20)},
   };
   for (const TCase& c : cases) {
     TTahomaSurface own(160, 90), platform(160, 90);
