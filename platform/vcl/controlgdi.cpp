@@ -1,25 +1,50 @@
 #include "platform/vcl/controlgdi.h"
 
+#include "platform/gdi/canvas.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/published.h"
 
 namespace kyt {
 
-std::shared_ptr<TFont> CreateControlFont(std::function<void()>) { return nullptr; }
+// [SECTION] Fonts and canvases of controls
 
-void AssignFont(TFont*, const TFont*) {}
+std::shared_ptr<TFont> CreateControlFont(std::function<void()> OnChange) {
+  auto f = std::make_shared<TFont>();
+  f->OnChange = [cb = std::move(OnChange)](TObject*) {
+    if (cb) cb();
+  };
+  return f;
+}
 
-std::shared_ptr<TCanvas> CreateControlCanvas() { return nullptr; }
+void AssignFont(TFont* Dest, const TFont* Source) {
+  if (Dest && Source && Dest != Source) Dest->Assign(*Source);
+}
 
-void CanvasBeginPaint(TCanvas*, HDC, TFont*) {}
+std::shared_ptr<TCanvas> CreateControlCanvas() { return std::make_shared<TCanvas>(); }
 
-void CanvasEndPaint(TCanvas*) {}
+void CanvasBeginPaint(TCanvas* Canvas, HDC DC, TFont* Font) {
+  Canvas->SetHandle(DC);
+  if (Font) Canvas->Font()->Assign(*Font);
+}
 
-HFONT ControlFontHandle(TControl*) { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+void CanvasEndPaint(TCanvas* Canvas) {
+  Canvas->DeselectObjects();
+  Canvas->SetHandle(nullptr);
+}
 
-TColor ControlFontColor(TControl*) { return clWindowText; }
+HFONT ControlFontHandle(TControl* Control) {
+  if (Control && Control->Font()) return Control->Font()->Handle();
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
 
-HDC CanvasHandle(TCanvas*) { return nullptr; }
+TColor ControlFontColor(TControl* Control) {
+  return Control && Control->Font() ? Control->Font()->Color() : clWindowText;
+}
+
+HDC CanvasHandle(TCanvas* Canvas) { return Canvas && Canvas->HandleAllocated() ? Canvas->Handle() : nullptr; }
 
 void FillSolid(HDC DC, const TRect& R, TColor Color) {
   if (Color == clNone) return;
@@ -28,8 +53,97 @@ void FillSolid(HDC DC, const TRect& R, TColor Color) {
   DeleteObject(b);
 }
 
-}  // namespace kyt
+// [SECTION] Published members of fonts
 
-namespace kyt {
-void DefineFontProperty(TClassBuilder<TControl>&) {}
+namespace {
+const struct {
+  Integer Value;
+  const char* Name;
+} kCharsets[] = {
+    {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},   {2, "SYMBOL_CHARSET"},     {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"},    {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"},  {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},    {178, "ARABIC_CHARSET"},  {186, "BALTIC_CHARSET"},   {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+
+bool CharsetToIdent(Integer v, TKytString& s) {
+  for (const auto& c : kCharsets)
+    if (c.Value == v) {
+      s = Utf8ToKyt(c.Name);
+      return true;
+    }
+  return false;
+}
+
+bool IdentToCharset(const TKytString& s, Integer& v) {
+  for (const auto& c : kCharsets)
+    if (SameText(Utf8ToKyt(c.Name), s)) {
+      v = c.Value;
+      return true;
+    }
+  return false;
+}
+
+const TIntIdentMap& CharsetIdents() {
+  static const TIntIdentMap m{"TFontCharset", &IdentToCharset, &CharsetToIdent};
+  return m;
+}
+
+const TEnumTypeInfo& FontStyleInfo() {
+  static const char* const names[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+  static const TEnumTypeInfo info{"TFontStyle", 0, 3, names};
+  return info;
+}
+
+const TEnumTypeInfo& FontPitchInfo() {
+  static const char* const names[] = {"fpDefault", "fpVariable", "fpFixed"};
+  static const TEnumTypeInfo info{"TFontPitch", 0, 2, names};
+  return info;
+}
+
+void DefineFont(TClassBuilder<TFont>& B) {
+  B.Prop(u"Name", &TFont::Name, &TFont::SetName)
+      .Prop(u"Height", &TFont::Height, &TFont::SetHeight)
+      .Prop(u"Size", &TFont::Size, &TFont::SetSize)
+      .ColorProp(u"Color", &TFont::Color, &TFont::SetColor)
+      .IdentProp(u"Charset", &TFont::Charset, &TFont::SetCharset, CharsetIdents());
+}
+
+const TClassInfo& FontClassInfo() {
+  const TClassInfo& ci = ExternalClassInfo<TFont>(u"TFont", &DefineFont);
+  // The style set and the pitch are the graphics layer's own types; they are
+  // published through ordinal accessors.
+  static const bool extra = [&] {
+    auto& info = const_cast<TClassInfo&>(ci);
+    TPropInfo style;
+    style.Name = u"Style";
+    style.Kind = TTypeKind::tkSet;
+    style.TypeName = u"TFontStyles";
+    style.EnumType = &FontStyleInfo();
+    style.GetOrd = [](TObject* o) -> Int64 { return static_cast<TFont*>(o)->Style().Bits(); };
+    style.SetOrd = [](TObject* o, Int64 v) { static_cast<TFont*>(o)->SetStyle(TFontStyles::FromBits(Byte(v))); };
+    info.AddProp(std::move(style));
+    TPropInfo pitch;
+    pitch.Name = u"Pitch";
+    pitch.Kind = TTypeKind::tkEnumeration;
+    pitch.TypeName = u"TFontPitch";
+    pitch.EnumType = &FontPitchInfo();
+    pitch.GetOrd = [](TObject* o) -> Int64 { return static_cast<TFont*>(o)->Pitch(); };
+    pitch.SetOrd = [](TObject* o, Int64 v) {
+      if (v >= fpDefault && v <= fpFixed) static_cast<TFont*>(o)->SetPitch(static_cast<TFontPitch>(v));
+    };
+    info.AddProp(std::move(pitch));
+    return true;
+  }();
+  (void)extra;
+  return ci;
+}
+}  // namespace
+
+void DefineFontProperty(TClassBuilder<TControl>& B) {
+  FontClassInfo();
+  B.Prop(u"Font", &TControl::Font, &TControl::SetFont);
+}
+
 }  // namespace kyt

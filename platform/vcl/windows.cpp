@@ -31,9 +31,11 @@ struct TWndProcInstance {
 };
 
 namespace {
+// Lives to the end of the process: windows may still be destroyed by exit
+// handlers.
 std::unordered_set<const TWndProcInstance*>& LiveProcs() {
-  static std::unordered_set<const TWndProcInstance*> live;
-  return live;
+  static auto* live = new std::unordered_set<const TWndProcInstance*>();
+  return *live;
 }
 }  // namespace
 
@@ -111,9 +113,10 @@ struct TWindowManager {
   TPresentHook PresentHook;
 };
 
+// Lives to the end of the process, like LiveProcs.
 TWindowManager& WM() {
-  static TWindowManager wm;
-  return wm;
+  static auto* wm = new TWindowManager();
+  return *wm;
 }
 
 TWindow* Find(HWND h) {

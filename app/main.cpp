@@ -1,0 +1,46 @@
+// The placeholder program: reads its main form from the stored description
+// and runs it in a real window, or, without a display, writes a screenshot
+// and prints where.
+//
+//   kyt_demo [--screenshot PATH]
+#include <cstdio>
+#include <cstring>
+
+#include "app/placeholder_form.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/application.h"
+
+int main(int argc, char** argv) {
+  using namespace kyt;
+  TKytString shotPath;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shotPath = Utf8ToKyt(argv[++i]);
+  try {
+    TKytString backend = InstallBackend();
+    Application->Initialize();
+    Application->SetMainFormOnTaskBar(true);
+    Application->SetTitle(u"Kyt Themes");
+    RegisterPlaceholderForm();
+    TPlaceholderForm* form = nullptr;
+    Application->CreateForm(form);
+    if (backend == u"headless") {
+      form->Show();
+      if (shotPath.empty()) shotPath = GetTempPath() + u"kyt_demo.png";
+      if (!SaveScreenshot(form, shotPath)) {
+        std::fprintf(stderr, "Cannot write %s\n", KytToUtf8(shotPath).c_str());
+        return 1;
+      }
+      std::printf("No display: the headless backend wrote a screenshot of the main form to %s\n",
+                  KytToUtf8(shotPath).c_str());
+      return 0;
+    }
+    Application->Run();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,76 @@
+#include "platform/backend/headless/headless.h"
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/png.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/vcl/application.h"
+
+namespace kyt {
+
+void THeadlessWindowSystem::Present(TCustomForm*, const TRect&) { ++FPresentCount; }
+
+std::unique_ptr<TWindowSystem> CreateHeadlessWindowSystem() { return std::make_unique<THeadlessWindowSystem>(); }
+
+namespace {
+void Settle() { Application->ProcessMessages(); }
+}  // namespace
+
+void HeadlessMouseMove(TCustomForm* Form, Integer X, Integer Y, TShiftState Shift) {
+  InputMouseMove(Form, Point(X, Y), Shift);
+  Settle();
+}
+
+void HeadlessMouseDown(TCustomForm* Form, Integer X, Integer Y, TMouseButton Button, TShiftState Shift) {
+  InputMouseButton(Form, Button, true, Point(X, Y), Shift);
+  Settle();
+}
+
+void HeadlessMouseUp(TCustomForm* Form, Integer X, Integer Y, TMouseButton Button, TShiftState Shift) {
+  InputMouseButton(Form, Button, false, Point(X, Y), Shift);
+  Settle();
+}
+
+void HeadlessClick(TCustomForm* Form, Integer X, Integer Y, TMouseButton Button, TShiftState Shift) {
+  HeadlessMouseMove(Form, X, Y, Shift);
+  HeadlessMouseDown(Form, X, Y, Button, Shift);
+  HeadlessMouseUp(Form, X, Y, Button, Shift);
+}
+
+void HeadlessKey(TCustomForm* Form, Word Key, TShiftState Shift) {
+  InputKey(Form, Key, true, Shift);
+  // Keys that produce characters of their own.
+  if (Key == VK_BACK || Key == VK_RETURN || Key == VK_ESCAPE) InputChar(Form, static_cast<char16_t>(Key));
+  InputKey(Form, Key, false, Shift);
+  Settle();
+}
+
+void HeadlessType(TCustomForm* Form, const TKytString& Text) {
+  for (char16_t c : Text) InputChar(Form, c);
+  Settle();
+}
+
+bool SaveScreenshot(TCustomForm* Form, const TKytString& Path) {
+  if (!Form) return false;
+  Form->HandleNeeded();
+  Settle();
+  try {
+    if (Form->Showing() && Form->BackBuffer()) {
+      SavePngToFile(*Form->BackBuffer(), Path);
+      return true;
+    }
+    // A hidden form has nothing in its buffer: paint it for the picture.
+    TBitmap shot(std::max(Form->ClientWidth(), 1), std::max(Form->ClientHeight(), 1), pf24bit);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, shot.Handle());
+    Form->PaintTo(dc, 0, 0);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    SavePngToFile(shot, Path);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace kyt

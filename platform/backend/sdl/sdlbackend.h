@@ -1,0 +1,15 @@
+// The sdl backend: one real window per visible top-level form, mouse and
+// keyboard input, cursors, resizing and presenting of the form's back buffer
+// (SDL2).
+#pragma once
+
+#include <memory>
+
+#include "platform/vcl/windowsystem.h"
+
+namespace kyt {
+
+// nullptr when no display can be opened.
+std::unique_ptr<TWindowSystem> CreateSdlWindowSystem();
+
+}  // namespace kyt
