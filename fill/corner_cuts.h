@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "fill/enum_set.h"
+#include "platform/vcl/sets.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/rtl/types.h"
 
@@ -21,7 +21,7 @@ enum TKytRectangleCorner : Byte { rcTopLeft = 0, rcTopRight = 1, rcBottomLeft = 
 using TKytCornerCut = std::array<TKytCutType, 4>;
 
 enum TKytFrameSide : Byte { fsBottom = 0, fsLeft = 1, fsRight = 2, fsTop = 3 };
-using TKytFrameSides = TKytSet<TKytFrameSide>;
+using TKytFrameSides = TSet<TKytFrameSide>;
 inline constexpr TKytFrameSides KytAllFrameSides{fsBottom, fsLeft, fsRight, fsTop};
 
 enum TKytValueType : Byte { vtAbsolute = 0, vtPercent = 1 };

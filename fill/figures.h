@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "fill/corner_cuts.h"
-#include "fill/enum_set.h"
+#include "platform/vcl/sets.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/object.h"
@@ -32,7 +32,7 @@ namespace kyt {
 class TKytFiller;
 
 enum TKytBorderSide : Byte { ebsLeft = 0, ebsRight = 1, ebsTop = 2, ebsBottom = 3 };
-using TKytBorderSides = TKytSet<TKytBorderSide>;
+using TKytBorderSides = TSet<TKytBorderSide>;
 inline constexpr TKytBorderSides KytAllBorderSides{ebsLeft, ebsRight, ebsTop, ebsBottom};
 
 class TKytFigure : public TObject {

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "fill/corner_cuts.h"
-#include "fill/enum_set.h"
+#include "platform/vcl/sets.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/colors.h"
@@ -28,7 +28,7 @@ namespace kyt {
 class TKytFiller;
 
 enum TKytGradientSimpleFramePartKind : Byte { sfpOuterBorder = 0, sfpInnerBorder = 1, sfpInnerSpace = 2 };
-using TKytGradientSimpleFramePartKinds = TKytSet<TKytGradientSimpleFramePartKind>;
+using TKytGradientSimpleFramePartKinds = TSet<TKytGradientSimpleFramePartKind>;
 inline constexpr TKytGradientSimpleFramePartKinds KytAllFrameParts{sfpOuterBorder, sfpInnerBorder, sfpInnerSpace};
 
 // One ring's settings.
