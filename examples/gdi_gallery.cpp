@@ -6,6 +6,8 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/draw.h"
+#include "platform/gdi/drawtext.h"
+#include "platform/gdi/edges.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
@@ -54,7 +56,7 @@ void Primitives(TCanvas& c) {
 }
 
 void Copies(TCanvas& c) {
-  Caption(c, 10, 116, "Block copy at a viewport origin through a clip rectangle; 32-bit alpha composition");
+  Caption(c, 10, 116, "Clipped copies at a viewport origin; alpha");
   TBitmap tile(40, 40, pf24bit);
   tile.Canvas()->Brush()->SetColor(clYellow);
   tile.Canvas()->FillRect(Rect(0, 0, 40, 40));
@@ -122,17 +124,69 @@ void Text(TCanvas& c) {
   c.TextOut(250, y, Utf8ToKyt("Umlauts and more: \xC3\x84rger \xC3\xBC\xC3\x9F \xE2\x80\x94 \xE2\x82\xAC 12,50"));
 }
 
+void Controls(TCanvas& c) {
+  Caption(c, 330, 116, "Edges and frame controls");
+  HDC dc = c.Handle();
+  const UINT edges[] = {EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED, EDGE_BUMP};
+  for (Integer i = 0; i < 4; ++i) {
+    TRect r = Bounds(330 + i * 36, 134, 30, 22);
+    DrawEdge(dc, &r, edges[i], BF_RECT | BF_MIDDLE);
+  }
+  const UINT states[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE,
+                         DFCS_BUTTONRADIO, DFCS_BUTTONRADIO | DFCS_CHECKED, DFCS_BUTTONRADIO | DFCS_CHECKED | DFCS_INACTIVE};
+  for (Integer i = 0; i < 6; ++i) {
+    TRect r = Bounds(480 + i * 20, 136, 13, 13);
+    DrawFrameControl(dc, &r, DFC_BUTTON, states[i]);
+  }
+  TRect push = Bounds(330, 162, 75, 23), pushed = Bounds(410, 162, 75, 23);
+  DrawFrameControl(dc, &push, DFC_BUTTON, DFCS_BUTTONPUSH);
+  DrawFrameControl(dc, &pushed, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
+  c.Font()->SetName(u"Tahoma");
+  c.Font()->SetHeight(-11);
+  c.Font()->SetStyle({});
+  c.Font()->SetColor(clBtnText);
+  c.Brush()->SetStyle(bsClear);
+  c.RequireState();
+  DrawTextW(dc, u"&OK", -1, &push, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  OffsetRect(pushed, 1, 1);
+  DrawTextW(dc, u"&Cancel", -1, &pushed, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+}
+
+void Formatted(TCanvas& c, Integer y) {
+  Caption(c, 10, y, "Formatted text: word wrap, alignment, ellipses");
+  HDC dc = c.Handle();
+  c.Font()->SetColor(clWindowText);
+  c.RequireState();
+  TRect boxes[] = {Bounds(10, y + 18, 150, 44), Bounds(170, y + 18, 150, 44), Bounds(330, y + 18, 140, 44),
+                   Bounds(480, y + 18, 140, 44)};
+  for (TRect& b : boxes) {
+    c.Brush()->SetColor(clWindow);
+    c.FillRect(b);
+  }
+  c.Brush()->SetStyle(bsClear);
+  c.RequireState();
+  DrawTextW(dc, u"Click a link to modify the colors of the ribbon.", -1, &boxes[0], DT_WORDBREAK);
+  DrawTextW(dc, u"Centred\nsecond line", -1, &boxes[1], DT_CENTER);
+  DrawTextW(dc, u"A caption that is much too long for its box", -1, &boxes[2], DT_SINGLELINE | DT_END_ELLIPSIS);
+  TRect second = boxes[2];
+  second.Top += 16;
+  DrawTextW(dc, u"C:\\Themes\\Office\\Scheme.xml", -1, &second, DT_SINGLELINE | DT_PATH_ELLIPSIS);
+  DrawTextW(dc, u"Tabs:\t1\t2", -1, &boxes[3], DT_RIGHT | DT_EXPANDTABS | DT_SINGLELINE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "gdi_gallery.png";
-  TBitmap bmp(640, 420, pf24bit);
+  TBitmap bmp(640, 490, pf24bit);
   TCanvas& c = *bmp.Canvas();
   c.Brush()->SetColor(clBtnFace);
   c.FillRect(Rect(0, 0, bmp.Width(), bmp.Height()));
   Primitives(c);
   Copies(c);
+  Controls(c);
   Text(c);
+  Formatted(c, 420);
   SavePngToFile(bmp, Utf8ToKyt(out));
   std::printf("%s\n", out);
   return 0;

@@ -16,7 +16,7 @@ struct TLine {
 
 class TLayout {
  public:
-  TLayout(HDC dc, UINT format, const TEXTMETRICW& tm) : FDC(dc), FFormat(format), FTm(tm) {
+  TLayout(HDC dc, UINT format, const TEXTMETRICW& tm) : FDC(dc), FTm(tm) {
     if (format & DT_EXPANDTABS) {
       Integer stops = (format & DT_TABSTOP) ? static_cast<Integer>((format >> 8) & 0xFF) : 8;
       TSize o{};
@@ -46,7 +46,6 @@ class TLayout {
 
  private:
   HDC FDC;
-  UINT FFormat;
   const TEXTMETRICW& FTm;
   Integer FTabWidth = 0;
 };

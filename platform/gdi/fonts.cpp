@@ -28,6 +28,9 @@ struct TFontSystem {
     FT_Init_FreeType(&Library);
     FcReady = FcInit();
     if (FcReady) {
+      // Gives fontconfig's global state back at exit (it is not otherwise
+      // freed, which leak checkers report).
+      std::atexit([] { FcFini(); });
       FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(kWineFontDir));
       if (const char* extra = std::getenv("KYT_FONT_DIR"))
         FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(extra));
