@@ -39,6 +39,9 @@ TApplication* GetApplication() {
   return gApplication;
 }
 
+TApplication* ExistingApplication() { return gApplication; }
+TScreen* ExistingScreen() { return gScreen; }
+
 TScreen* GetScreen() {
   if (!gScreen) {
     EnsureAtExit();
@@ -65,6 +68,12 @@ void FreeApplication() {
 // [SECTION] TApplication
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TApplication::BeforeDestruction() {
+  TComponent::BeforeDestruction();
+  DestroyOwnedComponents();
+  FMainForm = nullptr;
+}
 
 TApplication::~TApplication() {
   if (FHandle) DeallocateHWnd(FHandle);

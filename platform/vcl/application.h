@@ -52,6 +52,8 @@ class TApplication : public TComponent {
   }
   // Shows the main form and runs the message loop until Terminate.
   void Run();
+  // Frees the forms while the application is still whole.
+  void BeforeDestruction() override;
   // Handles every pending event and message, then repaints what is invalid.
   void ProcessMessages();
   // Handles one message or window-system event; false when there was none.
@@ -159,6 +161,9 @@ class TScreen : public TComponent {
 // exit (or by FreeApplication). Application->... and Screen->... reach them.
 TApplication* GetApplication();
 TScreen* GetScreen();
+// The application object when it exists (no creation), else nullptr.
+TApplication* ExistingApplication();
+TScreen* ExistingScreen();
 // Frees every form and the application and screen objects now; the next use
 // creates new ones (tests use it to start from a clean state).
 void FreeApplication();

@@ -234,7 +234,7 @@ void TFormTextReader::ReadValue(TObject* Instance, const TPropInfo& Prop, int De
     case TTypeKind::tkInt64: {
       Int64 v = 0;
       if (FParser.Token() == TFormToken::toSymbol) {
-        Integer named;
+        Integer named = 0;
         if (!Prop.Idents || !Prop.Idents->IdentToInt(FParser.TokenString(), named)) invalid();
         v = named;
         FParser.NextToken();

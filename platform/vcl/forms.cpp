@@ -44,13 +44,13 @@ void TCustomForm::BeforeDestruction() {
     try {
       DoDestroy();
     } catch (...) {
-      Application->HandleException(this);
+      if (TApplication* app = ExistingApplication()) app->HandleException(this);
     }
   }
   if (FHandle)
     if (TWindowSystem* ws = WindowSystem()) ws->FormDestroying(this);
-  Screen->RemoveForm(this);
-  if (Application->FMainForm == this) Application->FMainForm = nullptr;
+  if (TScreen* screen = ExistingScreen()) screen->RemoveForm(this);
+  if (TApplication* app = ExistingApplication(); app && app->FMainForm == this) app->FMainForm = nullptr;
   if (FClientHandle) {
     DestroyWindow(FClientHandle);
     FClientHandle = 0;

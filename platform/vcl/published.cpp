@@ -220,7 +220,7 @@ void SetPropText(TObject* Instance, const TPropInfo& Prop, const TKytString& Val
       }
       TKytString s = Trim(Value);
       if (!s.empty() && s.front() == u'#') s.erase(0, 1);
-      Int64 v;
+      Int64 v = 0;
       if (!TryStrToInt64(s, v)) invalid();
       if (Prop.Kind == TTypeKind::tkInteger) {
         // $FFFFFFFF and the like are 32-bit patterns.
@@ -248,7 +248,7 @@ void SetPropText(TObject* Instance, const TPropInfo& Prop, const TKytString& Val
       return;
     case TTypeKind::tkFloat: {
       if (!Prop.SetFloat) break;
-      double d;
+      double d = 0;
       if (!TryStrToFloat(Trim(Value), d)) invalid();
       Prop.SetFloat(Instance, d);
       return;

@@ -1,0 +1,296 @@
+// Window handles and messages: window-procedure replacement and chaining,
+// the queue, broadcasts, recreation, alignment, painting with the update
+// lock, mouse enter/leave and cursors, and the theme services' details.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/themeservices.h"
+#include "platform/vcl/windowsystem.h"
+
+namespace kyt {
+namespace {
+
+std::vector<std::string> gTrace;
+
+// A window system that records what is presented and shown.
+class TRecordingSystem : public TWindowSystem {
+ public:
+  TKytString Name() const override { return u"recording"; }
+  bool HasWindows() const override { return false; }
+  void FormShown(TCustomForm*) override {}
+  void FormHidden(TCustomForm*) override {}
+  void FormDestroying(TCustomForm*) override {}
+  void FormChanged(TCustomForm*) override {}
+  void Present(TCustomForm*, const TRect& Area) override { Presented.push_back(Area); }
+  void SetCursor(TCursor c) override { Cursor = c; }
+  bool PumpEvents() override { return false; }
+  void WaitEvents(Integer) override {}
+  void ShowMessageBox(const TKytString&, const TKytString&) override {}
+  std::vector<TRect> Presented;
+  TCursor Cursor = crDefault;
+};
+
+class Windows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gTrace.clear();
+    auto sys = std::make_unique<TRecordingSystem>();
+    FSystem = sys.get();
+    SetWindowSystem(std::move(sys));
+    Application->CreateForm(FForm);
+    FForm->SetBounds(0, 0, 200, 100);
+  }
+  void TearDown() override { FreeApplication(); }
+
+  // Chains a recorder in front of a control's window method, as a
+  // component that watches the control's messages does.
+  struct THook {
+    std::string Name;
+    TWndMethod Old;
+    void Install(TControl* c, UINT watch) {
+      Old = c->WindowProc();
+      c->SetWindowProc([this, watch](TMessage& m) {
+        if (m.Msg == watch) gTrace.push_back(Name);
+        Old(m);
+      });
+    }
+    void Restore(TControl* c) { c->SetWindowProc(Old); }
+  };
+
+  TForm* FForm = nullptr;
+  TRecordingSystem* FSystem = nullptr;
+};
+
+constexpr UINT WM_PROBE = WM_USER + 7;
+
+TEST_F(Windows, HooksChainInFrontOfTheFormAndRestoreInReverse) {
+  THook a{"A", {}}, b{"B", {}};
+  TWndMethod formOwn = FForm->WindowProc();
+  FForm->SetWindowProc([formOwn](TMessage& m) {
+    if (m.Msg == WM_PROBE) gTrace.push_back("form");
+    formOwn(m);
+  });
+  a.Install(FForm, WM_PROBE);
+  b.Install(FForm, WM_PROBE);
+  // A message sent to the window reaches the last hook first.
+  SendMessageW(FForm->Handle(), WM_PROBE, 0, 0);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"B", "A", "form"}));
+  gTrace.clear();
+  b.Restore(FForm);
+  a.Restore(FForm);
+  FForm->Perform(WM_PROBE);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"form"}));
+  FForm->SetWindowProc(formOwn);
+}
+
+TEST_F(Windows, RecreatingTheWindowKeepsWindowProcAndSendsDestroyThroughIt) {
+  THook a{"A", {}};
+  a.Install(FForm, WM_DESTROY);
+  HWND before = FForm->Handle();
+  FForm->RecreateWnd();
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"A"}));
+  EXPECT_TRUE(FForm->HandleAllocated());
+  EXPECT_NE(FForm->Handle(), before);
+  EXPECT_FALSE(IsWindow(before));
+  gTrace.clear();
+  // Still hooked on the new window.
+  FForm->Perform(WM_DESTROY);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"A"}));
+  a.Restore(FForm);
+}
+
+LRESULT CALLBACK_Count = 0;
+LRESULT CountingProc(HWND, UINT Msg, WPARAM, LPARAM) {
+  if (Msg == WM_PROBE) ++CALLBACK_Count;
+  return 42;
+}
+
+TEST(WindowProcedures, SetWindowLongReplacesAndCallWindowProcChains) {
+  CALLBACK_Count = 0;
+  TCreateWindowParams p;
+  p.Proc = MakeWndProc(&CountingProc);
+  HWND h = CreateWindowHandle(p);
+  ASSERT_TRUE(IsWindow(h));
+  auto old = reinterpret_cast<WNDPROC>(GetWindowLongW(h, GWL_WNDPROC));
+  EXPECT_EQ(old, p.Proc);
+  std::vector<UINT> seen;
+  WNDPROC mine = MakeObjectInstance([&](TMessage& m) {
+    seen.push_back(m.Msg);
+    m.Result = CallWindowProcW(old, h, m.Msg, m.WParam, m.LParam) + 1;
+  });
+  EXPECT_EQ(SetWindowLongW(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(mine)), reinterpret_cast<LONG_PTR>(old));
+  EXPECT_EQ(SendMessageW(h, WM_PROBE, 0, 0), 43);
+  EXPECT_EQ(CALLBACK_Count, 1);
+  SetWindowLongW(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  FreeObjectInstance(mine);
+  EXPECT_EQ(SendMessageW(h, WM_PROBE, 0, 0), 42);
+  // A freed instance is no longer called.
+  EXPECT_EQ(CallWindowProcW(mine, h, WM_PROBE, 0, 0), 0);
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_PROBE}));
+  DestroyWindow(h);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(GetWindowLongW(h, GWL_WNDPROC), 0);
+}
+
+TEST_F(Windows, PostedMessagesWaitForTheLoopAndUtilityWindowsReceiveThem) {
+  std::vector<WPARAM> got;
+  HWND h = AllocateHWnd([&](TMessage& m) {
+    if (m.Msg == WM_PROBE) got.push_back(m.WParam);
+  });
+  EXPECT_TRUE(PostMessageW(h, WM_PROBE, 1, 0));
+  EXPECT_TRUE(PostMessageW(h, WM_PROBE, 2, 0));
+  EXPECT_TRUE(got.empty());
+  Application->ProcessMessages();
+  EXPECT_EQ(got, (std::vector<WPARAM>{1, 2}));
+  DeallocateHWnd(h);
+  EXPECT_FALSE(PostMessageW(h, WM_PROBE, 3, 0));
+}
+
+// A control that answers a probe with a fixed result.
+class TAnswering : public TGraphicControl {
+ public:
+  explicit TAnswering(TComponent* AOwner) : TGraphicControl(AOwner) {}
+  LRESULT Answer = 0;
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_PROBE) {
+      gTrace.push_back(KytToUtf8(Name()));
+      m.Result = Answer;
+      return;
+    }
+    TGraphicControl::WndProc(m);
+  }
+};
+
+TEST_F(Windows, BroadcastStopsAtTheFirstNonZeroResult) {
+  auto make = [&](const char16_t* name, LRESULT answer) {
+    auto* c = TComponent::Create<TAnswering>(FForm);
+    c->SetName(name);
+    c->Answer = answer;
+    c->SetParent(FForm);
+  };
+  make(u"C1", 0);
+  make(u"C2", 5);
+  make(u"C3", 0);
+  TMessage m{WM_PROBE, 0, 0, 0};
+  FForm->Broadcast(m);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"C1", "C2"}));
+  EXPECT_EQ(m.Result, 5);
+}
+
+TEST_F(Windows, AlignmentOrderTopBottomLeftRightClient) {
+  auto make = [&](TAlign a, Integer size) {
+    TButton* b = TComponent::Create<TButton>(FForm);
+    b->SetBounds(0, 0, size, size);
+    b->SetParent(FForm);
+    b->SetAlign(a);
+    return b;
+  };
+  TButton* client = make(alClient, 10);
+  TButton* right = make(alRight, 30);
+  TButton* left = make(alLeft, 20);
+  TButton* bottom = make(alBottom, 15);
+  TButton* top = make(alTop, 10);
+  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 200, 10));
+  EXPECT_EQ(bottom->BoundsRect(), Rect(0, 85, 200, 100));
+  EXPECT_EQ(left->BoundsRect(), Rect(0, 10, 20, 85));
+  EXPECT_EQ(right->BoundsRect(), Rect(170, 10, 200, 85));
+  EXPECT_EQ(client->BoundsRect(), Rect(20, 10, 170, 85));
+  FForm->SetBounds(0, 0, 300, 100);
+  EXPECT_EQ(client->BoundsRect(), Rect(20, 10, 270, 85));
+}
+
+TEST_F(Windows, LockWindowUpdateHoldsPresentingUntilReleased) {
+  FForm->SetColor(clRed);
+  FForm->Show();
+  Application->ProcessMessages();
+  ASSERT_FALSE(FSystem->Presented.empty());
+  EXPECT_EQ(FForm->BackBuffer()->Surface().GetColor(5, 5) & 0xFFFFFF, COLORREF(0x0000FF));
+  FSystem->Presented.clear();
+  ASSERT_TRUE(LockWindowUpdate(FForm->Handle()));
+  // Only one window can hold the lock.
+  TForm* other = nullptr;
+  Application->CreateForm(other);
+  EXPECT_FALSE(LockWindowUpdate(other->Handle()));
+  FForm->SetColor(clBlue);
+  FForm->Repaint();
+  Application->ProcessMessages();
+  EXPECT_TRUE(FSystem->Presented.empty());
+  EXPECT_TRUE(LockWindowUpdate(0));
+  ASSERT_EQ(FSystem->Presented.size(), 1u);
+  EXPECT_EQ(FSystem->Presented[0], Rect(0, 0, 200, 100));
+  EXPECT_EQ(FForm->BackBuffer()->Surface().GetColor(5, 5) & 0xFFFFFF, COLORREF(0xFF0000));
+}
+
+TEST_F(Windows, GraphicChildrenPaintAfterTheirWindowedParent) {
+  {
+    TLabel* label = TComponent::Create<TLabel>(FForm);
+    label->SetAutoSize(false);
+    label->SetBounds(10, 10, 50, 20);
+    label->SetColor(clLime);
+    label->SetCaption(u"");
+    label->SetParent(FForm);
+    FForm->SetColor(clNavy);
+    FForm->Show();
+    Application->ProcessMessages();
+    const TSurfaceData& s = FForm->BackBuffer()->Surface();
+    EXPECT_EQ(s.GetColor(20, 20) & 0xFFFFFF, COLORREF(0x00FF00));
+    EXPECT_EQ(s.GetColor(5, 5) & 0xFFFFFF, COLORREF(0x800000));
+    EXPECT_EQ(s.GetColor(60, 20) & 0xFFFFFF, COLORREF(0x800000));
+  }
+}
+
+TEST_F(Windows, MouseEnterLeaveAndTheScreenCursor) {
+  TButton* b = TComponent::Create<TButton>(FForm);
+  b->SetBounds(10, 10, 50, 20);
+  b->SetParent(FForm);
+  b->SetCursor(crHandPoint);
+  b->SetOnMouseEnter([](TObject*) { gTrace.push_back("enter"); });
+  b->SetOnMouseLeave([](TObject*) { gTrace.push_back("leave"); });
+  FForm->Show();
+  InputMouseMove(FForm, Point(20, 20));
+  EXPECT_EQ(MouseControl(), b);
+  EXPECT_EQ(FSystem->Cursor, crHandPoint);
+  InputMouseMove(FForm, Point(25, 20));
+  InputMouseMove(FForm, Point(150, 80));
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"enter", "leave"}));
+  EXPECT_EQ(FSystem->Cursor, crDefault);
+  // A screen cursor wins over every control's.
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(FSystem->Cursor, crHourGlass);
+  Screen->SetCursor(crDefault);
+  EXPECT_TRUE(Screen->HasCursor(crHandPoint));
+}
+
+TEST(ThemeServices, DetailsFollowThePlatformOrdinals) {
+  struct {
+    TThemedElementDetails Got;
+    TThemedElement Element;
+    Integer Part, State;
+  } rows[] = {
+      {ThemeServices()->GetElementDetails(tbPushButtonHot), teButton, 1, 2},
+      {ThemeServices()->GetElementDetails(tbCheckBoxCheckedNormal), teButton, 3, 5},
+      {ThemeServices()->GetElementDetails(twSmallCloseButtonNormal), teWindow, 19, 1},
+      {ThemeServices()->GetElementDetails(ttTopTabItemSelected), teTab, 5, 3},
+      {ThemeServices()->GetElementDetails(ttbToolBarRoot), teToolBar, 0, 0},
+      {ThemeServices()->GetElementDetails(tsGripperVertNormal), teScrollBar, 9, 1},
+  };
+  for (auto& r : rows) {
+    EXPECT_EQ(r.Got.Element, r.Element);
+    EXPECT_EQ(r.Got.Part, r.Part);
+    EXPECT_EQ(r.Got.State, r.State);
+  }
+  SetThemesAvailable(false);
+  EXPECT_FALSE(ThemeServices()->ThemesAvailable());
+  EXPECT_EQ(OpenThemeData(0, u"BUTTON"), HTHEME(0));
+  SetThemesAvailable(true);
+  EXPECT_NE(OpenThemeData(0, u"BUTTON"), HTHEME(0));
+}
+
+}  // namespace
+}  // namespace kyt
