@@ -333,6 +333,8 @@ class TControl : public TComponent {
   virtual void MouseEnter();
   virtual void MouseLeave();
   virtual void Resize();
+  // Lets an auto-sizing control take its natural size; nothing here.
+  virtual void AdjustSize() {}
   virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
   // Clips to the constraints and asks CanResize; false refuses the change.
   bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) { return CanResize(NewWidth, NewHeight); }

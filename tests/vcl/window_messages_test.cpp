@@ -294,3 +294,66 @@ TEST(ThemeServices, DetailsFollowThePlatformOrdinals) {
 
 }  // namespace
 }  // namespace kyt
+
+namespace kyt {
+namespace {
+
+TEST_F(Windows, MainWindowHooksSeeTheApplicationWindowFirst) {
+  struct TWatcher {
+    std::vector<UINT> Seen;
+    bool Swallow = true;
+    bool Hook(TMessage& m) {
+      if (m.Msg == WM_PROBE) Seen.push_back(m.Msg), m.Result = 7;
+      return Swallow && m.Msg == WM_PROBE;
+    }
+  } w;
+  TWindowHook h = MakeWindowHook(&w, &TWatcher::Hook);
+  Application->HookMainWindow(h);
+  Application->HookMainWindow(h);  // added once
+  EXPECT_EQ(SendMessageW(Application->Handle(), WM_PROBE, 0, 0), 7);
+  EXPECT_EQ(w.Seen.size(), 1u);
+  Application->UnhookMainWindow(h);
+  EXPECT_EQ(SendMessageW(Application->Handle(), WM_PROBE, 0, 0), 0);
+  EXPECT_EQ(w.Seen.size(), 1u);
+}
+
+TEST_F(Windows, MdiParentHasAClientWindowWhoseProcedureCanBeReplaced) {
+  // The main form has its window already: the style change recreates it.
+  FForm->SetFormStyle(fsMDIForm);
+  HWND client = FForm->ClientHandle();
+  ASSERT_TRUE(IsWindow(client));
+  EXPECT_EQ(GetParent(client), FForm->Handle());
+  auto old = reinterpret_cast<WNDPROC>(GetWindowLongW(client, GWL_WNDPROC));
+  Integer seen = 0;
+  WNDPROC inst = MakeObjectInstance([&](TMessage& m) {
+    if (m.Msg == WM_PROBE) ++seen;
+    m.Result = CallWindowProcW(old, client, m.Msg, m.WParam, m.LParam);
+  });
+  SetWindowLongW(client, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(inst));
+  SendMessageW(client, WM_PROBE, 0, 0);
+  EXPECT_EQ(seen, 1);
+  SetWindowLongW(client, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  FreeObjectInstance(inst);
+}
+
+TEST_F(Windows, EditTakesTypedTextAndKeys) {
+  TEdit* e = TComponent::Create<TEdit>(FForm);
+  e->SetParent(FForm);
+  std::vector<TKytString> changes;
+  e->SetOnChange([&](TObject*) { changes.push_back(e->Text()); });
+  FForm->Show();
+  e->SetFocus();
+  for (char16_t c : TKytString(u"abc")) InputChar(FForm, c);
+  EXPECT_EQ(e->Text(), u"abc");
+  InputKey(FForm, VK_LEFT, true);
+  InputChar(FForm, VK_BACK);
+  EXPECT_EQ(e->Text(), u"ac");
+  EXPECT_EQ(e->SelStart(), 1);
+  InputKey(FForm, VK_DELETE, true);
+  EXPECT_EQ(e->Text(), u"a");
+  EXPECT_EQ(changes.back(), u"a");
+  EXPECT_EQ(changes.size(), 5u);
+}
+
+}  // namespace
+}  // namespace kyt
