@@ -35,6 +35,12 @@ inline std::uint64_t Load64(const Byte* p) {
   return v;
 }
 
+inline std::uint32_t Load32(const Byte* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 inline unsigned HashKey(const Byte* p) {
   const std::uint32_t v = ((static_cast<std::uint32_t>(p[0]) << 4 ^ p[1]) << 4) ^ p[2];
   return (v * 40543u >> 4) & 0xFFF;
@@ -69,6 +75,11 @@ inline int MatchLength(const Byte* a, const Byte* b, int limit) {
   return len;
 }
 
+// Index of the lowest set bit's byte, 8 for zero, without a branch.
+inline int ZeroBytes(std::uint64_t d) {
+  return (std::countr_zero(d | 0x8000000000000000ull) >> 3) + static_cast<int>(d == 0);
+}
+
 [[noreturn]] void CCheckFail(int code, std::vector<Byte>& buffer) {
   buffer.clear();
   buffer.shrink_to_fit();
@@ -79,34 +90,141 @@ inline int MatchLength(const Byte* a, const Byte* b, int limit) {
 
 // [SECTION] LZRW blocks
 
+namespace {
+
+// Coding state of one block. The control word carries a marker bit above
+// the items of the current group: after 16 items the marker reaches bit 16.
+struct LZRWCoder {
+  const Byte* src = nullptr;
+  Byte* dst = nullptr;
+  int n = 0;
+  int x = 0, y = 3, z = 1;
+  unsigned command = 1;
+  std::int16_t table[kHashSize];
+  // The first four source bytes at each position in the table, so that the
+  // match test of the main part need not wait for a load from the source.
+  std::uint32_t heads[kHashSize];
+  // Keys of the positions of the main part.
+  std::uint16_t keys[KytLZRWChunkSize];
+};
+
+// The main part of a block: while 18 source bytes are left and the output
+// has room for a control word and the longest item (6 bytes), no item can
+// make the block fail to shrink, so the checks of the careful loop are left
+// out. The decisions are the same.
+void CompressMain(LZRWCoder& c) {
+  const Byte* const src = c.src;
+  Byte* const dst = c.dst;
+  const int n = c.n;
+  const int xEnd = n - kMaxMatch, yEnd = n - 6;
+  if (xEnd <= 0) return;
+  // Keys of all positions, computed up front in one vectorisable pass.
+  std::uint16_t* const keys = c.keys;
+  const int keyCount = std::min(xEnd, KytLZRWChunkSize);
+  for (int i = 0; i < keyCount; ++i) {
+    const auto v = static_cast<std::uint16_t>((src[i] << 8) ^ (src[i + 1] << 4) ^ src[i + 2]);
+    keys[i] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(v * 40543u) >> 4);
+  }
+  int x = c.x, y = c.y, z = c.z;
+  unsigned command = c.command;
+  std::int16_t* const table = c.table;
+  std::uint32_t* const heads = c.heads;
+  while (x < keyCount && y <= yEnd) {
+    if (command >= 0x10000) {
+      dst[z] = static_cast<Byte>(command >> 8);
+      dst[z + 1] = static_cast<Byte>(command);
+      z = y;
+      y += 2;
+      command = 1;
+    }
+    const Byte* p = src + x;
+    if (p[1] == p[0]) {
+      const int size = RunLength(p, std::min(kMaxRun, n - x));
+      if (size >= kMinRun) {
+        dst[y] = 0;
+        dst[y + 1] = static_cast<Byte>((size - kMinRun) >> 8);
+        dst[y + 2] = static_cast<Byte>(size - kMinRun);
+        dst[y + 3] = *p;
+        y += 4;
+        x += size;
+        command = command * 2 + 1;
+        continue;
+      }
+    }
+    const unsigned key = keys[x];
+    const int previous = table[key];
+    const std::uint32_t head = Load32(p), previousHead = heads[key];
+    table[key] = static_cast<std::int16_t>(x);
+    heads[key] = head;
+    const int distance = x - previous;
+    // One test for "the first three bytes agree and the entry is a
+    // candidate": previous >> 31 refuses empty entries (-1) and positions
+    // from 32768 on, whose heads are never looked at.
+    const std::uint32_t refuse = ((head ^ previousHead) & 0xFFFFFF) |
+                                 (static_cast<std::uint32_t>(previous) >> 31) |
+                                 static_cast<std::uint32_t>(distance >= kMaxDistance);
+    if (refuse == 0) {
+      const Byte* q = src + previous;
+      const std::uint64_t d = Load64(p) ^ Load64(q);
+      int len = ZeroBytes(d);
+      if (len == 8) {
+        len += ZeroBytes(Load64(p + 8) ^ Load64(q + 8));
+        if (len == 16) len += p[16] != q[16] ? 0 : p[17] != q[17] ? 1 : 2;
+      }
+      const unsigned item = (static_cast<unsigned>(distance) << 4) + static_cast<unsigned>(len - 3);
+      dst[y] = static_cast<Byte>(item >> 8);
+      dst[y + 1] = static_cast<Byte>(item);
+      y += 2;
+      x += len;
+      command = command * 2 + 1;
+    } else {
+      dst[y++] = *p;
+      ++x;
+      command = command * 2;
+    }
+  }
+  c.x = x;
+  c.y = y;
+  c.z = z;
+  c.command = command;
+}
+
+}  // namespace
+
 Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
   const int n = SourceSize;
-  auto stored = [&]() -> Word {
+  auto stored = [Source, Dest, n]() -> Word {
     Dest[0] = kStored;
     if (n) std::memmove(Dest + 1, Source, static_cast<size_t>(n));
     return static_cast<Word>(n + 1);
   };
-  std::unique_ptr<std::int16_t[]> table(new (std::nothrow) std::int16_t[kHashSize]);
-  if (!table) LZRWError();
+  std::unique_ptr<LZRWCoder> coder(new (std::nothrow) LZRWCoder);
+  if (!coder) LZRWError();
   // Coding starts at output position 3, so up to 3 bytes never shrink.
   if (n <= 3) return stored();
-  std::memset(table.get(), 0xFF, sizeof(std::int16_t) * kHashSize);
-
-  // Every item is checked against the source size before it is written: an
-  // item that would end beyond it means the block does not shrink, and the
-  // block is stored instead. Dest therefore needs only n + 1 bytes.
+  LZRWCoder& c = *coder;
+  c.src = Source;
+  c.dst = Dest;
+  c.n = n;
+  std::memset(c.table, 0xFF, sizeof c.table);
   Dest[0] = kCompressed;
-  int x = 0, y = 3, z = 1, bit = 0;
-  unsigned command = 0;
+  CompressMain(c);
+
+  // The rest, checking every item against the source size before it is
+  // written: an item that would end beyond it means the block does not
+  // shrink, and the block is stored instead. Dest therefore needs only
+  // n + 1 bytes.
+  int x = c.x, y = c.y, z = c.z;
+  unsigned command = c.command;
   const int keyLimit = n - 2;  // positions with three bytes for the key
   while (x < n) {
-    if (bit > 15) {
+    if (command >= 0x10000) {
       if (y + 2 > n) return stored();
       Dest[z] = static_cast<Byte>(command >> 8);
       Dest[z + 1] = static_cast<Byte>(command);
       z = y;
       y += 2;
-      bit = 0;
+      command = 1;
     }
     const Byte* p = Source + x;
     const int size = RunLength(p, std::min(kMaxRun, n - x));
@@ -119,39 +237,39 @@ Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
       y += 4;
       x += size;
       command = command * 2 + 1;
-    } else {
-      int len = 0, distance = 0;
-      // The last two positions have no key; a match there could not reach
-      // three bytes anyway.
-      if (x < keyLimit) {
-        const unsigned key = HashKey(p);
-        const int previous = table[key];
-        // Positions are kept as signed 16-bit values: from 32768 upwards
-        // they are negative and never match.
-        table[key] = static_cast<std::int16_t>(x);
-        if (previous >= 0 && x - previous < kMaxDistance) {
-          distance = x - previous;
-          len = MatchLength(p, Source + previous, std::min(kMaxMatch, n - x));
-        }
-      }
-      if (len >= 3) {
-        if (y + 2 > n) return stored();
-        const unsigned item = (static_cast<unsigned>(distance) << 4) + static_cast<unsigned>(len - 3);
-        Dest[y] = static_cast<Byte>(item >> 8);
-        Dest[y + 1] = static_cast<Byte>(item);
-        y += 2;
-        x += len;
-        command = command * 2 + 1;
-      } else {
-        if (y + 1 > n) return stored();
-        Dest[y++] = *p;
-        ++x;
-        command = command * 2;
+      continue;
+    }
+    int len = 0, distance = 0;
+    // The last two positions have no key; a match there could not reach
+    // three bytes anyway.
+    if (x < keyLimit) {
+      const unsigned key = HashKey(p);
+      const int previous = c.table[key];
+      // Positions are kept as signed 16-bit values: from 32768 upwards they
+      // are negative and never match.
+      c.table[key] = static_cast<std::int16_t>(x);
+      if (previous >= 0 && x - previous < kMaxDistance) {
+        distance = x - previous;
+        len = MatchLength(p, Source + previous, std::min(kMaxMatch, n - x));
       }
     }
-    ++bit;
+    if (len >= 3) {
+      if (y + 2 > n) return stored();
+      const unsigned item = (static_cast<unsigned>(distance) << 4) + static_cast<unsigned>(len - 3);
+      Dest[y] = static_cast<Byte>(item >> 8);
+      Dest[y + 1] = static_cast<Byte>(item);
+      y += 2;
+      x += len;
+      command = command * 2 + 1;
+    } else {
+      if (y + 1 > n) return stored();
+      Dest[y++] = *p;
+      ++x;
+      command = command * 2;
+    }
   }
-  command <<= 16 - bit;
+  // Move the items of the last group to the top of its control word.
+  command <<= std::countl_zero(command) - 15;
   Dest[z] = static_cast<Byte>(command >> 8);
   Dest[z + 1] = static_cast<Byte>(command);
   return static_cast<Word>(y);
@@ -168,6 +286,10 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
   if (n < 3) LZRWError();
   unsigned command = static_cast<unsigned>(Source[1]) << 8 | Source[2];
   int x = 3, left = 16, y = 0;
+  // While 32 bytes are left on both sides, literals and matches are copied
+  // in whole words; the bytes copied beyond an item lie inside both buffers
+  // and are overwritten by the next items or lie past the result.
+  const int xFast = n - 32, yFast = cap - 32;
   while (x < n) {
     if (left == 0) {
       if (x + 2 > n) LZRWError();
@@ -175,14 +297,20 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
       x += 2;
       left = 16;
     }
+    const bool fast = (x <= xFast) & (y <= yFast);
     if ((command & 0x8000) == 0) {
       // A stretch of literals: as many as the control word has 0 bits in a
       // row (the trailing bits of the last word pad past the end).
       const unsigned bits = command & 0xFFFF;
       int count = bits ? std::countl_zero(static_cast<std::uint16_t>(bits)) : 16;
-      count = std::min({count, left, n - x});
-      if (count > cap - y) LZRWError();
-      std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
+      count = std::min(count, left);
+      if (fast) {
+        std::memcpy(Dest + y, Source + x, 16);
+      } else {
+        count = std::min(count, n - x);
+        if (count > cap - y) LZRWError();
+        std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
+      }
       x += count;
       y += count;
       command <<= count;
@@ -193,16 +321,15 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     const int offset = Source[x] << 4 | Source[x + 1] >> 4;
     if (offset != 0) {
       const int len = (Source[x + 1] & 0x0F) + 3;
-      if (offset > y || len > cap - y) LZRWError();
+      if (offset > y) LZRWError();
       Byte* out = Dest + y;
       const Byte* from = out - offset;
-      if (offset >= 8 && cap - y >= 24) {
-        // Copies in steps of 8 may go past len; the bytes beyond are
-        // overwritten later or lie past the result, inside Dest.
+      if (fast && offset >= 8) {
         std::memcpy(out, from, 8);
         std::memcpy(out + 8, from + 8, 8);
-        if (len > 16) std::memcpy(out + 16, from + 16, 8);
+        std::memcpy(out + 16, from + 16, 8);
       } else {
+        if (len > cap - y) LZRWError();
         for (int i = 0; i < len; ++i) out[i] = from[i];
       }
       y += len;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -118,6 +119,94 @@ TEST(LZRW, RoundTripsMixedData) {
     EXPECT_EQ(Decode(enc), src);
   }
   EXPECT_LT(Encode(Bytes(data.begin(), data.begin() + KytLZRWChunkSize)).size(), data.size() / 2);
+}
+
+// The block format written step by step, the plain way, as the reference
+// the fast encoder must agree with byte for byte.
+Bytes ReferenceEncode(const Bytes& s) {
+  const int n = static_cast<int>(s.size());
+  Bytes out(static_cast<size_t>(n) + 8);
+  std::vector<std::int16_t> table(4096, -1);
+  out[0] = 0x40;
+  int x = 0, y = 3, z = 1, bit = 0;
+  std::uint16_t command = 0;
+  auto at = [&](int i) -> int { return i < n ? s[static_cast<size_t>(i)] : 0; };
+  while (x < n && y <= n) {
+    if (bit > 15) {
+      out[z] = static_cast<Byte>(command >> 8);
+      out[z + 1] = static_cast<Byte>(command);
+      z = y;
+      y += 2;
+      bit = 0;
+    }
+    int size = 1;
+    while (x + size < n && size < 4095 && at(x + size) == at(x)) ++size;
+    if (size >= 16) {
+      out[y] = 0;
+      out[y + 1] = static_cast<Byte>((size - 16) >> 8);
+      out[y + 2] = static_cast<Byte>(size - 16);
+      out[y + 3] = static_cast<Byte>(at(x));
+      y += 4;
+      x += size;
+      command = static_cast<std::uint16_t>(command * 2 + 1);
+    } else {
+      const unsigned key = ((((at(x) << 4) ^ at(x + 1)) << 4 ^ at(x + 2)) * 40543u >> 4) & 0xFFF;
+      const int p = table[key];
+      int len = 0;
+      if (p != -1 && x - p < 4096)
+        while (len < 18 && x + len < n && at(x + len) == at(p + len)) ++len;
+      table[key] = static_cast<std::int16_t>(x);
+      if (len >= 3) {
+        const unsigned item = (static_cast<unsigned>(x - p) << 4) + static_cast<unsigned>(len - 3);
+        out[y] = static_cast<Byte>(item >> 8);
+        out[y + 1] = static_cast<Byte>(item);
+        y += 2;
+        x += len;
+        command = static_cast<std::uint16_t>(command * 2 + 1);
+      } else {
+        out[y++] = static_cast<Byte>(at(x));
+        ++x;
+        command = static_cast<std::uint16_t>(command * 2);
+      }
+    }
+    ++bit;
+  }
+  command = static_cast<std::uint16_t>(command << (16 - bit));
+  out[z] = static_cast<Byte>(command >> 8);
+  out[z + 1] = static_cast<Byte>(command);
+  if (y > n) {
+    out.assign(1, 0x80);
+    out.insert(out.end(), s.begin(), s.end());
+  } else {
+    out.resize(static_cast<size_t>(y));
+  }
+  return out;
+}
+
+TEST(LZRW, AgreesWithTheStepByStepEncoder) {
+  // Sources of every kind and size the fast paths and their hand-over to the
+  // careful end of a block meet: text, long runs, 3-byte pixels, noise,
+  // sizes around the edges of the fast part, and blocks beyond 32768 bytes.
+  std::mt19937 rng(99);
+  for (int round = 0; round < 300; ++round) {
+    const size_t n = round < 40 ? static_cast<size_t>(round) : 1 + rng() % (round % 10 == 0 ? 65535 : 3000);
+    Bytes src;
+    const int kind = round % 4;
+    while (src.size() < n) {
+      const unsigned r = rng();
+      if (kind == 0) src.push_back(static_cast<Byte>('a' + r % 6));
+      else if (kind == 1) src.insert(src.end(), 1 + r % 40, static_cast<Byte>(r >> 8 & 3));
+      else if (kind == 2) {
+        const Byte px[3] = {static_cast<Byte>(r), static_cast<Byte>(r >> 8), static_cast<Byte>(r >> 16)};
+        for (unsigned k = 0; k < 1 + (r >> 24) % 30; ++k) src.insert(src.end(), px, px + 3);
+      } else src.push_back(static_cast<Byte>(r % (1 + round % 256)));
+    }
+    src.resize(n);
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << n << " bytes");
+    const Bytes enc = Encode(src);
+    ASSERT_EQ(enc, ReferenceEncode(src));
+    ASSERT_EQ(Decode(enc, 65535), src);
+  }
 }
 
 TEST(LZRW, CorruptBlocksRaiseInsteadOfReadingOrWritingOutOfBounds) {
