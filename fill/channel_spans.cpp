@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -43,6 +45,95 @@ class TRamp {
     const Int64 t = 2 * ap - 2 * k * FSeg;
     k += static_cast<Int64>(t >= FSeg) - static_cast<Int64>(t < -FSeg);
     return static_cast<Byte>(bv + (p < 0 ? -k : k));
+  }
+
+  // True when the value is the same at every position (no stops to run
+  // between).
+  bool Flat() const { return FCount < 2 || FDist <= 0 || FSeg == 0; }
+
+  // out[k * stride] := At(p + k * step) for 0 <= k < n, for positions that
+  // all lie in 0..2^31 - 1 and step >= 0. The stop index, the offset in the
+  // segment and the rounded MulDiv quotient are carried from one position to
+  // the next with their remainders, so each position costs a few additions;
+  // entering a new segment sets them up afresh.
+  void Walk(Int64 p, Int64 step, Integer n, Byte* out, std::ptrdiff_t stride) const {
+    if (n <= 0) return;
+    if (Flat()) {
+      const Byte v = At(0);
+      for (Integer k = 0; k < n; ++k, out += stride) *out = v;
+      return;
+    }
+    const Int64 seg = FSeg, seg2 = 2 * seg;
+    const Int64 gq = step / seg, gr = step % seg;
+    Int64 idx = p / seg, rem = p % seg;
+    // In a segment from bv to ev the value is bv +- k with
+    // k = (2|ev - bv| * rem + seg) div (2 seg): MulDiv's rounding of
+    // |ev - bv| * rem / seg, halves away from zero. kr is the remainder.
+    Byte bv = 0;
+    bool neg = false;
+    Int64 k = 0, kr = 0, incq = 0, incr = 0;
+    auto enter = [&] {
+      bv = Stop(idx);
+      const Int64 delta = static_cast<Int64>(Stop(idx + 1)) - bv;
+      neg = delta < 0;
+      const Int64 ad = neg ? -delta : delta;
+      const Int64 num = 2 * ad * rem + seg;
+      k = num / seg2;
+      kr = num % seg2;
+      const Int64 inc = 2 * ad * gr;
+      incq = inc / seg2;
+      incr = inc % seg2;
+    };
+    enter();
+    for (Integer i = 0;;) {
+      *out = static_cast<Byte>(neg ? bv - k : bv + k);
+      if (++i == n) break;
+      out += stride;
+      rem += gr;
+      idx += gq;
+      if (rem >= seg) {
+        rem -= seg;
+        ++idx;
+        enter();
+      } else if (gq != 0) {
+        enter();
+      } else {
+        k += incq;
+        kr += incr;
+        if (kr >= seg2) {
+          kr -= seg2;
+          ++k;
+        }
+      }
+    }
+  }
+
+  // out[i] := At(|d0 + i * s|) for 0 <= i < n, where every |d0 + i * s|
+  // lies below 2^31: the run is split where the sign of d changes, and the
+  // part where |d| falls is walked backwards.
+  void WalkAbs(Int64 d0, Int64 s, Integer n, Byte* out) const {
+    if (n <= 0) return;
+    if (s == 0) {
+      std::memset(out, At(static_cast<Integer>(d0 < 0 ? -d0 : d0)), static_cast<size_t>(n));
+      return;
+    }
+    // m: the number of leading pixels on the falling side (d < 0 while d
+    // rises, d >= 0 while it falls).
+    Int64 m;
+    if (s > 0)
+      m = d0 >= 0 ? 0 : (-d0 + s - 1) / s;
+    else
+      m = d0 < 0 ? 0 : d0 / -s + 1;
+    if (m > n) m = n;
+    const Int64 as = s < 0 ? -s : s;
+    if (m > 0) {
+      const Int64 last = d0 + (m - 1) * s;
+      Walk(last < 0 ? -last : last, as, static_cast<Integer>(m), out + (m - 1), -1);
+    }
+    if (m < n) {
+      const Int64 first = d0 + m * s;
+      Walk(first < 0 ? -first : first, as, static_cast<Integer>(n - m), out + m, 1);
+    }
   }
 
  private:
@@ -104,25 +195,59 @@ class THorizontalSpan final : public TChannelSpan {
   std::vector<Byte> FTable;
 };
 
+// d = dx * N.X + dy * N.Y is linear along a row: where it stays within 32
+// bits over the run (any geometry a bitmap can show) the ramp is walked along
+// it; elsewhere each pixel takes the formula. With N.Y = 0 the value depends
+// on the column only (one table for the drawing), with N.X = 0 on the row
+// only.
 class TLineSpan final : public TChannelSpan {
  public:
-  explicit TLineSpan(TKytColorChannel* c)
+  TLineSpan(TKytColorChannel* c, Integer xmin, Integer xmax)
       : FRamp(c->Values(), Low32(static_cast<Int64>(c->LengthN()) * c->LengthN())),
         FB(c->GetBasePoint()),
-        FN(c->GetVectorN()) {}
-  // d moves by N.X from one column to the next; while it stays well inside
-  // 64 bits (any geometry a bitmap can show) stepping equals the formula.
+        FN(c->GetVectorN()),
+        FXMin(xmin) {
+    if (FN.Y == 0 && FN.X != 0) {
+      FTable.resize(static_cast<size_t>(xmax - xmin + 1));
+      Row(FB.Y, xmin, xmax - xmin + 1, FTable.data());
+    }
+  }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
+    if (!FTable.empty())
+      std::memcpy(out, FTable.data() + (x0 - FXMin), static_cast<size_t>(n));
+    else
+      Row(y, x0, n, out);
+  }
+  bool Constant(Integer y, Integer, Integer, Byte& v) override {
+    if (FN.X != 0) return false;
+    v = FRamp.At(Low32(Abs64(Dot(0, Diff32(y, FB.Y), 0, FN.Y))));
+    return true;
+  }
+
+ private:
+  void Row(Integer y, Integer x0, Integer n, Byte* out) const {
     const Integer dy = Diff32(y, FB.Y);
+    const Int64 dxa = static_cast<Int64>(x0) - FB.X, dxb = dxa + n - 1;
+    if (Fits32(dxa) && Fits32(dxb)) {
+      const Int64 da = Dot(static_cast<Integer>(dxa), dy, FN.X, FN.Y);
+      const Int64 db = Dot(static_cast<Integer>(dxb), dy, FN.X, FN.Y);
+      if (Abs64(da) <= kMax32 && Abs64(db) <= kMax32) {
+        FRamp.WalkAbs(da, FN.X, n, out);
+        return;
+      }
+    }
     for (Integer i = 0; i < n; ++i) {
       const Int64 d = Dot(Diff32(x0 + i, FB.X), dy, FN.X, FN.Y);
       out[i] = FRamp.At(Low32(Abs64(d)));
     }
   }
+  static bool Fits32(Int64 v) { return v >= -kMax32 - 1 && v <= kMax32; }
+  static constexpr Int64 kMax32 = 0x7FFF'FFFF;
 
- private:
   TRamp FRamp;
   TPoint FB, FN;
+  Integer FXMin;
+  std::vector<Byte> FTable;
 };
 
 class TRectangleSpan final : public TChannelSpan {
@@ -154,33 +279,154 @@ class TRectangleSpan final : public TChannelSpan {
   TDivider FDivN, FDivT;
 };
 
-class TEllipseSpan final : public TChannelSpan {
+}  // namespace
+
+// The elliptic channel's rounded distance r for the pixels of a run, shared
+// by the channels that have the same geometry: the first channel asking for
+// a run computes it, the others read it back.
+class TEllipseGeometry {
  public:
-  explicit TEllipseSpan(TKytEllipseColorChannel* c)
-      : FRamp(c->Values(), c->LengthNt()),
-        FB(c->GetBasePoint()),
-        FN(c->GetVectorN()),
-        FT(c->GetVectorT()),
-        FLN(c->LengthN()),
-        FLT(c->LengthT()),
-        FDivN(FLN),
-        FDivT(FLT) {}
-  void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
+  TEllipseGeometry(TKytEllipseColorChannel* c, Integer width)
+      : FB(c->GetBasePoint()), FN(c->GetVectorN()), FT(c->GetVectorT()), FLN(c->LengthN()), FLT(c->LengthT()) {
+    FR.resize(static_cast<size_t>(width));
+  }
+
+  bool Same(TKytEllipseColorChannel* c) const {
+    return c->GetBasePoint() == FB && c->GetVectorN() == FN && c->GetVectorT() == FT && c->LengthN() == FLN &&
+           c->LengthT() == FLT;
+  }
+
+  // r for the pixels (x0 + i, y), 0 <= i < n.
+  const Integer* Radii(Integer y, Integer x0, Integer n) {
+    if (!FValid || y != FY || x0 != FX0 || n != FLen) {
+      Compute(y, x0, n);
+      FValid = true;
+      FY = y;
+      FX0 = x0;
+      FLen = n;
+    }
+    return FR.data();
+  }
+
+  // The largest r any pixel of the area can have, by the corners (each
+  // projection's magnitude is largest at one of them); -1 when that is not
+  // known (coordinates that wrap).
+  Int64 RadiusBound(const TDrawArea& a) const {
+    Int64 mx = 0, my = 0;
+    for (Integer x : {a.x0, a.x1})
+      for (Integer y : {a.y0, a.y1}) {
+        const Int64 dx = static_cast<Int64>(x) - FB.X, dy = static_cast<Int64>(y) - FB.Y;
+        if (dx != Diff32(x, FB.X) || dy != Diff32(y, FB.Y)) return -1;
+        mx = Max(mx, Abs64(ProjDiv(Dot(FN.X, FN.Y, static_cast<Integer>(dx), static_cast<Integer>(dy)), FLN)));
+        my = Max(my, Abs64(ProjDiv(Dot(FT.X, FT.Y, static_cast<Integer>(dx), static_cast<Integer>(dy)), FLT)));
+      }
+    const double r = EllipseRadius(mx, my, FLN, FLT);
+    return r < 1e12 ? static_cast<Int64>(r) + 2 : -1;
+  }
+
+ private:
+  // Truncating quotients of the progression v0, v0 + s, v0 + 2s, ... by d:
+  // floor quotient and remainder are carried along, the truncation is read
+  // off them.
+  struct TSteppedDiv {
+    Int64 q = 0, r = 0, sq = 0, sr = 0, ad = 1;
+    bool negd = false, zero = true;
+    void Init(Int64 v0, Int64 s, Int64 d) {
+      zero = d == 0;
+      if (zero) return;
+      negd = d < 0;
+      ad = negd ? -d : d;
+      FloorDiv(v0, q, r);
+      FloorDiv(s, sq, sr);
+    }
+    void FloorDiv(Int64 v, Int64& fq, Int64& fr) const {
+      fq = v / ad;
+      fr = v % ad;
+      if (fr < 0) {
+        fr += ad;
+        --fq;
+      }
+    }
+    Int64 Value() const {
+      if (zero) return 0;
+      const Int64 t = q + static_cast<Int64>(q < 0 && r != 0);
+      return negd ? -t : t;
+    }
+    void Next() {
+      q += sq;
+      r += sr;
+      if (r >= ad) {
+        r -= ad;
+        ++q;
+      }
+    }
+  };
+
+  void Compute(Integer y, Integer x0, Integer n) {
+    Integer* out = FR.data();
     const Integer dy = Diff32(y, FB.Y);
+    const Int64 dxa = static_cast<Int64>(x0) - FB.X, dxb = dxa + n - 1;
+    constexpr Int64 kLimit = Int64{1} << 62;
+    if (dxa >= INT32_MIN && dxb <= INT32_MAX) {
+      const Integer ia = static_cast<Integer>(dxa), ib = static_cast<Integer>(dxb);
+      const Int64 na = Dot(FN.X, FN.Y, ia, dy), nb = Dot(FN.X, FN.Y, ib, dy);
+      const Int64 ta = Dot(FT.X, FT.Y, ia, dy), tb = Dot(FT.X, FT.Y, ib, dy);
+      if (Abs64(na) < kLimit && Abs64(nb) < kLimit && Abs64(ta) < kLimit && Abs64(tb) < kLimit) {
+        TSteppedDiv px, py;
+        px.Init(na, FN.X, FLN);
+        py.Init(ta, FT.X, FLT);
+        for (Integer i = 0; i < n; ++i) {
+          out[i] = RoundLow32Fast(EllipseRadius(px.Value(), py.Value(), FLN, FLT));
+          px.Next();
+          py.Next();
+        }
+        return;
+      }
+    }
     for (Integer i = 0; i < n; ++i) {
       const Integer dx = Diff32(x0 + i, FB.X);
-      const Int64 x = FLN != 0 ? FDivN.Div(Dot(FN.X, FN.Y, dx, dy)) : 0;
-      const Int64 yy = FLT != 0 ? FDivT.Div(Dot(FT.X, FT.Y, dx, dy)) : 0;
-      const double a = static_cast<double>(x) * FLT, b = static_cast<double>(yy) * FLN;
-      out[i] = FRamp.At(RoundLow32(std::sqrt(a * a + b * b)));
+      const Int64 px = ProjDiv(Dot(FN.X, FN.Y, dx, dy), FLN);
+      const Int64 py = ProjDiv(Dot(FT.X, FT.Y, dx, dy), FLT);
+      out[i] = RoundLow32Fast(EllipseRadius(px, py, FLN, FLT));
+    }
+  }
+
+  TPoint FB, FN, FT;
+  Integer FLN, FLT;
+  std::vector<Integer> FR;
+  bool FValid = false;
+  Integer FY = 0, FX0 = 0, FLen = 0;
+};
+
+namespace {
+
+// The ramp is read through a table of its values for every distance the
+// drawing can reach, when that is not much larger than the drawing itself.
+class TEllipseSpan final : public TChannelSpan {
+ public:
+  TEllipseSpan(TKytEllipseColorChannel* c, std::shared_ptr<TEllipseGeometry> geometry, const TDrawArea& area)
+      : FRamp(c->Values(), c->LengthNt()), FGeometry(std::move(geometry)) {
+    const Int64 bound = FGeometry->RadiusBound(area);
+    const Int64 pixels = static_cast<Int64>(area.Width()) * (static_cast<Int64>(area.y1) - area.y0 + 1);
+    if (bound >= 0 && bound <= Max<Int64>(4096, 2 * pixels) && bound < 0x7FFF'FFFF) {
+      FTable.resize(static_cast<size_t>(bound + 1));
+      FRamp.Walk(0, 1, static_cast<Integer>(bound + 1), FTable.data(), 1);
+    }
+  }
+  void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
+    const Integer* r = FGeometry->Radii(y, x0, n);
+    const Byte* table = FTable.data();
+    const auto size = static_cast<std::uint32_t>(FTable.size());
+    for (Integer i = 0; i < n; ++i) {
+      const auto ri = static_cast<std::uint32_t>(r[i]);
+      out[i] = ri < size ? table[ri] : FRamp.At(r[i]);
     }
   }
 
  private:
   TRamp FRamp;
-  TPoint FB, FN, FT;
-  Integer FLN, FLT;
-  TDivider FDivN, FDivT;
+  std::shared_ptr<TEllipseGeometry> FGeometry;
+  std::vector<Byte> FTable;
 };
 
 // The first item (in item order) whose rectangle holds the pixel answers:
@@ -274,21 +520,33 @@ bool Is(TKytColorChannel* c) {
 
 }  // namespace
 
-std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, Integer xmin, Integer xmax) {
-  if (!c || xmax < xmin) return nullptr;
+std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared) {
+  if (!c || area.x1 < area.x0) return nullptr;
+  const Integer xmin = area.x0, xmax = area.x1;
   if (Is<TKytSolidColorChannel>(c)) return std::make_unique<TConstSpan>(c->GetFixedValues(0));
   if (Is<TKytVerticalColorChannel>(c)) return std::make_unique<TVerticalSpan>(c);
   if (Is<TKytHorizontalColorChannel>(c)) return std::make_unique<THorizontalSpan>(c, xmin, xmax);
-  if (Is<TKytLineColorChannel>(c)) return std::make_unique<TLineSpan>(c);
+  if (Is<TKytLineColorChannel>(c)) return std::make_unique<TLineSpan>(c, area.x0, area.x1);
   if (Is<TKytRectangleColorChannel>(c)) return std::make_unique<TRectangleSpan>(c);
-  if (Is<TKytEllipseColorChannel>(c)) return std::make_unique<TEllipseSpan>(static_cast<TKytEllipseColorChannel*>(c));
+  if (Is<TKytEllipseColorChannel>(c)) {
+    auto* ec = static_cast<TKytEllipseColorChannel*>(c);
+    std::shared_ptr<TEllipseGeometry> geometry;
+    if (shared)
+      for (const auto& g : shared->Ellipses)
+        if (g->Same(ec)) geometry = g;
+    if (!geometry) {
+      geometry = std::make_shared<TEllipseGeometry>(ec, area.Width());
+      if (shared) shared->Ellipses.push_back(geometry);
+    }
+    return std::make_unique<TEllipseSpan>(ec, std::move(geometry), area);
+  }
   if (Is<TKytCompositeColorChannel>(c)) {
     auto* cc = static_cast<TKytCompositeColorChannel*>(c);
     std::vector<TCompositeSpan::TItem> items;
     for (Integer i = 0; i < cc->Count(); ++i) {
       TKytColorChannel* item = cc->GetItem(i);
       if (!item) continue;  // a nil item answers for no pixel
-      auto span = KytMakeChannelSpan(item, xmin, xmax);
+      auto span = KytMakeChannelSpan(item, area, shared);
       if (!span) return nullptr;
       items.push_back({std::move(span), cc->FillerRect(i)});
     }
@@ -300,7 +558,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, Integer xm
     for (Integer i = 0; i < mc->Count(); ++i) {
       TKytColorChannel* item = mc->GetItem(i);
       if (!item || mc->Weight(i) == 0) continue;
-      auto span = KytMakeChannelSpan(item, xmin, xmax);
+      auto span = KytMakeChannelSpan(item, area, shared);
       if (!span) return nullptr;
       items.push_back({std::move(span), mc->Weight(i)});
     }

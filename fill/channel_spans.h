@@ -10,8 +10,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "fill/channels.h"
+#include "fill/draw_area.h"
 #include "platform/rtl/types.h"
 
 namespace kyt::fill_detail {
@@ -28,8 +30,19 @@ class TChannelSpan {
   virtual bool Constant(Integer, Integer, Integer, Byte&) { return false; }
 };
 
-// A fetcher for the columns xmin..xmax, or nil when the channel (or an item
-// of a container channel) is of a class without one.
-std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, Integer xmin, Integer xmax);
+class TEllipseGeometry;
+
+// What the fetchers of one drawing share: elliptic channels with the same
+// geometry (as the channels of one filler have) compute the distance of each
+// pixel once for all of them.
+struct TSpanShared {
+  std::vector<std::shared_ptr<TEllipseGeometry>> Ellipses;
+};
+
+// A fetcher for the pixels of area, or nil when the channel (or an item of a
+// container channel) is of a class without one. shared, when given, must
+// outlive the fetcher.
+std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area,
+                                                 TSpanShared* shared = nullptr);
 
 }  // namespace kyt::fill_detail

@@ -325,8 +325,7 @@ Byte TKytEllipseColorChannel::Value(const TPoint& APoint) {
   const Int64 y = ProjDiv(Dot(T.X, T.Y, dx, dy), FLengthT);
   // a = x * LT and b = y * LN are integers; their squares and the sum are
   // taken in double precision.
-  const double a = static_cast<double>(x) * FLengthT, b = static_cast<double>(y) * FLengthN;
-  return GetValueByPosAndDist(FLengthNt, RoundLow32(std::sqrt(a * a + b * b)));
+  return GetValueByPosAndDist(FLengthNt, RoundLow32(fill_detail::EllipseRadius(x, y, FLengthN, FLengthT)));
 }
 
 void TKytEllipseColorChannel::SetAxis1(Integer Value) {

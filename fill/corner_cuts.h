@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "platform/vcl/sets.h"
+#include "platform/rtl/sets.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/rtl/types.h"
 

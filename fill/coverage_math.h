@@ -8,6 +8,7 @@
 
 #include "fill/corner_cuts.h"
 #include "fill/figures.h"
+#include "fill/int_math.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/types.h"
 
@@ -116,7 +117,7 @@ inline Integer CoverageDist(double frac) {
   double s = frac * 255.0;
   if (!(s >= -1e9)) s = -1e9;
   if (s > 1e9) s = 1e9;
-  return static_cast<Integer>(Round(s));
+  return static_cast<Integer>(RoundInRange(s));
 }
 
 }  // namespace kyt::fill_detail

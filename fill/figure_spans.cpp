@@ -139,13 +139,14 @@ class TCoverageRows {
 
 // Span fetchers for the channels a drawing reads.
 struct TFillerSpans {
+  TSpanShared Shared;  // declared first: the fetchers use it until they go
   std::unique_ptr<TChannelSpan> R, G, B, A;
 
   bool Build(TKytFiller* f, const TDrawArea& area, bool needAlpha) {
-    R = KytMakeChannelSpan(f->RedChannel(), area.x0, area.x1);
-    G = KytMakeChannelSpan(f->GreenChannel(), area.x0, area.x1);
-    B = KytMakeChannelSpan(f->BlueChannel(), area.x0, area.x1);
-    if (needAlpha) A = KytMakeChannelSpan(f->AlphaChannel(), area.x0, area.x1);
+    R = KytMakeChannelSpan(f->RedChannel(), area, &Shared);
+    G = KytMakeChannelSpan(f->GreenChannel(), area, &Shared);
+    B = KytMakeChannelSpan(f->BlueChannel(), area, &Shared);
+    if (needAlpha) A = KytMakeChannelSpan(f->AlphaChannel(), area, &Shared);
     return R && G && B && (!needAlpha || A);
   }
 };

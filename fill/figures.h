@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "fill/corner_cuts.h"
-#include "platform/vcl/sets.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/sets.h"
 #include "platform/rtl/types.h"
 
 namespace kyt {

@@ -14,12 +14,12 @@
 #include <memory>
 
 #include "fill/corner_cuts.h"
-#include "platform/vcl/sets.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/colors.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/sets.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/rtl/types.h"
 

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/rtl/arith.h"
 #include "platform/rtl/types.h"
 
@@ -40,6 +44,30 @@ inline Integer RoundLow32(double v) {
   if (!(v >= -4e18)) v = -4e18;  // NaN too
   if (v > 4e18) v = 4e18;
   return Low32(Round(v));
+}
+
+// Round (halves to even, as the current rounding mode does) of a value
+// within +-4e18, without the library call: the processor's own conversion
+// rounds in the current mode as well, so the result is Round's.
+inline Int64 RoundInRange(double v) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+  return Round(v);
+#endif
+}
+
+// RoundLow32 for the per-pixel loops: the same result.
+inline Integer RoundLow32Fast(double v) {
+  if (v >= -4e18 && v <= 4e18) return Low32(RoundInRange(v));
+  return RoundLow32(v);
+}
+
+// The elliptic channel's distance before rounding: a = x * LT, b = y * LN,
+// sqrt(a^2 + b^2), squares and sum in double precision.
+inline double EllipseRadius(Int64 x, Int64 y, Integer LN, Integer LT) {
+  const double a = static_cast<double>(x) * LT, b = static_cast<double>(y) * LN;
+  return std::sqrt(a * a + b * b);
 }
 
 // Truncating division of a projection by an axis length; 0 for an axis of

@@ -3,6 +3,7 @@
 // the fallbacks for classes the span path does not know.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -79,6 +80,45 @@ class TRandomScene {
       e->SetAxis1(Int(0, 40));
       e->SetAxis2(Int(0, 40));
       e->SetFirstAxisDirection({Int(-5, 5), Int(-5, 5)});
+    }
+  }
+
+  // A coordinate from the ranges that matter to the fast paths: small, 0,
+  // large, and near the 32-bit limits (where differences wrap).
+  Integer Coord() {
+    switch (Int(0, 9)) {
+      case 0: return 0;
+      case 1: return Int(-3000, 3000);
+      case 2: return Int(-(1 << 20), 1 << 20);
+      case 3: return Chance(50) ? Int(0x7FFF'FF00, 0x7FFF'FFFF) : Int(INT32_MIN, INT32_MIN + 0xFF);
+      case 4: return Int(INT32_MIN, INT32_MAX);
+      default: return Int(-90, 90);
+    }
+  }
+  TPoint AnyPoint() { return {Coord(), Coord()}; }
+
+  // Geometry written straight into the channels of a plain filler: the same
+  // for all four or, now and then, different per channel; lengths now and
+  // then out of step with the vectors (even negative); many stops.
+  void ExtremeGeometry(TKytFiller* f) {
+    if (Chance(30)) f->SetColorCount(Int(2, 40));
+    const bool perChannel = Chance(25);
+    TPoint B = AnyPoint(), N = AnyPoint(), T = AnyPoint();
+    if (Chance(20)) N.Y = 0;
+    if (Chance(20)) N.X = 0;
+    if (Chance(10)) T = {0, 0};
+    for (TKytColorChannel* c : {f->RedChannel(), f->GreenChannel(), f->BlueChannel(), f->AlphaChannel()}) {
+      if (dynamic_cast<TKytContainerColorChannel*>(c)) return;
+      if (perChannel && Chance(50)) {
+        B = AnyPoint();
+        N = AnyPoint();
+        T = AnyPoint();
+      }
+      c->SetBasePoint(B);
+      c->SetVectorN(N);
+      c->SetVectorT(T);
+      if (Chance(5)) c->SetLengthN(Chance(50) ? -Int(1, 100) : Int(0, 5));
+      if (Chance(5)) c->SetLengthT(Chance(50) ? -Int(1, 100) : Int(0, 5));
     }
   }
 
@@ -191,6 +231,83 @@ TEST(SpanPath, SameAsPerPixelWalkOnRandomScenes) {
     ClearFigure(fig.get());
   }
   EXPECT_GT(written, kScenes / 2);  // the scenes do draw something
+}
+
+// The same comparison on a larger bitmap with plain fillers whose geometry
+// reaches the 32-bit limits, has axes of length 0 or lengths out of step,
+// many stops, and channels that do not share one geometry.
+TEST(SpanPath, SameAsPerPixelWalkWithExtremeFillerGeometry) {
+  constexpr int kScenes = 600;
+  for (int seed = 1; seed <= kScenes; ++seed) {
+    TRandomScene rnd(static_cast<unsigned>(seed) * 7919u);
+    std::unique_ptr<TKytFigure> fig(rnd.Shape());
+    std::unique_ptr<TKytFiller> filler(rnd.PlainFiller());
+    fig->SetAutoBoundFill(false);
+    rnd.ExtremeGeometry(filler.get());
+    fig->SetFiller(filler.get());
+    const bool is32 = rnd.Chance(40);
+    const bool premult = rnd.Chance(50);
+    const TPixelFormat pf = is32 ? pf32bit : pf24bit;
+    TBitmap fast, slow;
+    for (TBitmap* b : {&fast, &slow}) {
+      b->SetPixelFormat(pf);
+      b->SetSize(96, 72);
+      FillBackground(*b);
+    }
+    fig->Draw(&fast, pf, premult);
+    fig->DrawPerPixel(&slow, pf, premult);
+    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    ClearFigure(fig.get());
+  }
+}
+
+// Differences of coordinates wrap to 32 bits in the formulas; base points
+// just inside the limits make the pixel differences wrap in the middle of a
+// row, and lengths set out of step with the vectors make the wrapped and the
+// unwrapped positions give different values.
+TEST(SpanPath, SameAsPerPixelWalkWhereCoordinateDifferencesWrap) {
+  struct TCase {
+    bool elliptic;
+    TPoint B, N, T;
+    Integer LN, LT;
+  };
+  const TCase cases[] = {
+      {false, {INT32_MIN + 40, 0}, {1, 0}, {0, 1}, 40000, 1},
+      {false, {INT32_MIN + 40, 5}, {1, 1}, {0, 1}, 40000, 1},
+      {false, {3, INT32_MIN + 20}, {0, 1}, {0, 1}, 40000, 1},
+      {false, {INT32_MAX - 10, 0}, {-1, 0}, {0, 1}, 40000, 1},
+      {true, {INT32_MIN + 40, 0}, {1, 0}, {0, 1}, 1, 1},
+      {true, {INT32_MIN + 40, 7}, {3, 0}, {0, 2}, 1, 1},
+  };
+  for (const TCase& c : cases) {
+    std::unique_ptr<TKytFiller> f;
+    if (c.elliptic)
+      f = std::make_unique<TKytEllipseFiller>();
+    else
+      f = std::make_unique<TKytLineFiller>();
+    f->SetColorCount(3);
+    for (Integer i = 0; i < 3; ++i) f->SetFixedColors(i, 0x102030 * (i + 1));
+    for (TKytColorChannel* ch : {f->RedChannel(), f->GreenChannel(), f->BlueChannel(), f->AlphaChannel()}) {
+      ch->SetBasePoint(c.B);
+      ch->SetVectorN(c.N);
+      ch->SetVectorT(c.T);
+      ch->SetLengthN(c.LN);
+      ch->SetLengthT(c.LT);
+    }
+    TKytRectangle r;
+    r.SetAutoBoundFill(false);
+    r.Rectangle(0, 0, 95, 40);
+    r.SetFiller(f.get());
+    TBitmap fast, slow;
+    for (TBitmap* b : {&fast, &slow}) {
+      b->SetPixelFormat(pf24bit);
+      b->SetSize(96, 40);
+      FillBackground(*b);
+    }
+    r.Draw24(&fast);
+    r.DrawPerPixel(&slow, pf24bit, false);
+    EXPECT_TRUE(SamePixels(fast, slow)) << "base " << c.B.X << ", " << c.B.Y;
+  }
 }
 
 // A channel class of its own: the span path has no fetcher for it.
