@@ -1,0 +1,278 @@
+// Cabinet archive access over the operating system's cabinet decompression
+// interface: binding the cabinet library, the plain functions that test,
+// list and extract cabinets, the decompression component with its item
+// collection, and the error texts.
+//
+// File names handed to and received from the interface are 8-bit strings in
+// the ANSI code page (AnsiString). Paths inside a cabinet use '\' between
+// folders; on this platform '/' separates folders on disk, so a cabinet's
+// folder structure is reproduced under the destination with '/'.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/kyt_component.h"
+#include "platform/cab/fdi.h"
+#include "platform/cab/modules.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/sets.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/variants.h"
+#include "platform/vcl/classes.h"
+
+namespace kyt {
+
+// [SECTION] Codes, texts and records of the interface
+
+enum TKytFDIError : Integer {
+  FDINone = 0,
+  FDICabinetNotFound = 1,
+  FDINotACabinet = 2,
+  FDIUnknownCABVersion = 3,
+  FDICorruptCAB = 4,
+  FDIAllocFail = 5,
+  FDIBadCompressType = 6,
+  FDIMDIFail = 7,
+  FDITargetFile = 8,
+  FDIReserveMismatch = 9,
+  FDIWrongCabinet = 10,
+  FDIUserAbort = 11,
+};
+
+enum TKytFCIError : Integer {
+  FCINone = 0,
+  FCIOpenSrc = 1,
+  FCIReadSrc = 2,
+  FCIAllocFail = 3,
+  FCITempFile = 4,
+  FCIBadCompressType = 5,
+  FCICabFile = 6,
+  FCIUserAbort = 7,
+  FCIMCIMail = 8,
+};
+
+enum TKytCabDeCompressOption { dcoForceDirectories = 0, dcoOverwriteFiles = 1 };
+using TKytCabDeCompressOptions = TSet<TKytCabDeCompressOption>;
+
+// The records exchanged with the interface.
+using TKytFDICabinetInfo = TFDICabinetInfo;
+using TKytERF = TFDIErrorRecord;
+using TKytFDINotification = TFDINotification;
+
+extern const std::array<TKytString, 12> KytFDIErrorStr;
+extern const std::array<TKytString, 9> KytFCIErrorStr;
+
+// The table text, or "Unknown error code" beyond the table.
+TKytString KytCabFDIErrorToString(Integer ErrorCode);
+TKytString KytCabFCIErrorToString(Integer ErrorCode);
+
+KYT_DECLARE_EXCEPTION(EKytCabError, Exception);
+
+// [SECTION] Library binding
+
+// The cabinet library, 0 when it is not loaded.
+extern HMODULE hCabinetDll;
+
+// The library's entry points, bound by LoadCabDll (nullptr when unbound).
+// The compression entry points are bound but called by nothing.
+namespace cabinet {
+extern decltype(&kyt::FDICreate) FDICreate;
+extern decltype(&kyt::FDICopy) FDICopy;
+extern decltype(&kyt::FDIDestroy) FDIDestroy;
+extern decltype(&kyt::FDIIsCabinet) FDIIsCabinet;
+extern FARPROC FCICreate;
+extern FARPROC FCIAddFile;
+extern FARPROC FCIFlushCabinet;
+extern FARPROC FCIFlushFolder;
+extern FARPROC FCIDestroy;
+}  // namespace cabinet
+
+// Loads "Cabinet.dll" and binds its entry points (done when the program
+// starts); UnLoadCabDll releases it (done when the program ends). Without the
+// library or a decompression entry point every cabinet operation answers as
+// for a file that is not a cabinet.
+void LoadCabDll();
+void UnLoadCabDll();
+
+// [SECTION] Plain functions
+
+// True when the file exists and the interface recognises it as a cabinet.
+bool KytCABIsValidFile(const AnsiString& FileName);
+bool KytCABIsValidFile(const AnsiString& FileName, TKytFDICabinetInfo& info);
+// True for a valid cabinet that belongs to a set.
+bool KytCABIsMultiPart(const AnsiString& FileName);
+// Fills filelist (cleared first) with the paths inside the cabinet, in
+// cabinet order; true when the file exists and filelist is given (a file
+// that is no cabinet gives an empty list). Raises EKytCabError for a cabinet
+// of a set.
+bool KytCabGetFileList(const AnsiString& CABFileName, TStringList* filelist);
+// Extracts the file whose path inside the cabinet is SourceFileName
+// (compared with case) into DestPath, creating its folders. False when the
+// cabinet does not exist, holds no such file, or the run failed, also when
+// the file's path would lead outside DestPath. Raises EKytCabError for a
+// cabinet of a set.
+bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath,
+                       const AnsiString& SourceFileName);
+
+// True for a path inside a cabinet that stays below the folder it is
+// extracted to: not empty, not starting with a separator or a drive ("C:"),
+// and without a ".." step.
+bool KytCabIsSafePath(const AnsiString& Path);
+
+// [SECTION] Items
+
+class TKytCabinetItem : public TCollectionItem {
+ public:
+  explicit TKytCabinetItem(TCollection* Collection);
+
+  Int64 FileSize() const { return FSize; }
+  void SetFileSize(Int64 Value) { FSize = Value; }
+  TDateTime FileDate() const { return FDate; }
+  void SetFileDate(TDateTime Value) { FDate = Value; }
+  bool Selected() const { return FSelected; }
+  void SetSelected(bool Value) { FSelected = Value; }
+  // The path inside the cabinet.
+  const AnsiString& FileName() const { return FFileName; }
+  void SetFileName(const AnsiString& Value) { FFileName = Value; }
+  // The folder part of FileName, with its trailing '\'.
+  const AnsiString& DestinationPath() const { return FDestPath; }
+  void SetDestinationPath(const AnsiString& Value) { FDestPath = Value; }
+
+ private:
+  TDateTime FDate = 0;
+  AnsiString FFileName;
+  Int64 FSize = 0;
+  bool FSelected = false;
+  AnsiString FDestPath;
+};
+
+// The items of a cabinet component (their owner).
+class TKytCabinetItems : public TCollection {
+ public:
+  explicit TKytCabinetItems(TPersistent* Owner);
+
+  TKytCabinetItem* GetItem(Integer Index) const;
+  Integer GetSelCount() const;
+  TKytCabinetItem* Add();
+
+  // The item a single-file extraction works on (not owned here).
+  TKytCabinetItem* FSelected = nullptr;
+};
+
+// [SECTION] Components
+
+using TKytCabProgessEvent = std::function<void(TObject* Sender, const AnsiString& FileName, Integer FileIndex,
+                                               Int64 CurrentFileSize, Int64 CurrentCabSize)>;
+using TKytCabErrorEvent = std::function<void(TObject* Sender, Word ErrorCode)>;
+using TKytCabItemRequestEvent = std::function<void(TObject* Sender, const AnsiString& ItemName, bool& Cancel)>;
+
+class TKytCustomCabComponent : public TKytCustomComponent {
+ public:
+  explicit TKytCustomCabComponent(TComponent* AOwner);
+  ~TKytCustomCabComponent() override;
+
+  TKytCabinetItems* Items() const { return FItems.get(); }
+  TKytCabinetItem* Item(Integer Index) const { return FItems->GetItem(Index); }
+  TKytCabinetItem* ItemByName(const AnsiString& Name) const { return GetItemByName(Name); }
+  Integer FileCount() const { return GetFileCount(); }
+  Word LastError() const { return FLastError; }
+  // Bytes to be extracted by the current operation.
+  Int64 SourceFileSize() const { return FSourceSize; }
+  bool RaiseExceptions() const { return FRaiseExceptions; }
+  void SetRaiseExceptions(bool Value) { FRaiseExceptions = Value; }
+  const TKytCabErrorEvent& OnError() const { return FOnError; }
+  void SetOnError(TKytCabErrorEvent Value) { FOnError = std::move(Value); }
+  const TNotifyEvent& OnFinish() const { return FOnFinish; }
+  void SetOnFinish(TNotifyEvent Value) { FOnFinish = std::move(Value); }
+  const TNotifyEvent& OnStart() const { return FOnStart; }
+  void SetOnStart(TNotifyEvent Value) { FOnStart = std::move(Value); }
+  const TKytCabProgessEvent& OnProgress() const { return FOnProgress; }
+  void SetOnProgress(TKytCabProgessEvent Value) { FOnProgress = std::move(Value); }
+
+  Integer GetFileCount() const { return FItems->Count(); }
+  // The first item whose path equals Name exactly, or nullptr.
+  TKytCabinetItem* GetItemByName(const AnsiString& Name) const;
+  // Empties FileName and the items.
+  void Reset();
+  // Stores the code in LastError, raises OnError and, with RaiseExceptions,
+  // EKytCabError with the code's text.
+  void DoHandleError(Word ErrorCode);
+
+  virtual Int64 GetTotalFileSize() const;
+
+ protected:
+  std::unique_ptr<TKytCabinetItems> FItems;
+  Byte FInternal = 0;
+  Word FLastError = 0;
+  Integer FCurrent = 0;
+  Int64 FSourceSize = 0;
+  bool FRaiseExceptions = false;
+  TKytCabProgessEvent FOnProgress;
+  TNotifyEvent FOnStart;
+  TNotifyEvent FOnFinish;
+  TKytCabErrorEvent FOnError;
+  TKytString FFileName;
+};
+
+class TKytCabDeCompress : public TKytCustomCabComponent {
+ public:
+  explicit TKytCabDeCompress(TComponent* AOwner);
+  ~TKytCabDeCompress() override;
+
+  // The cabinet; setting it lists the cabinet (unless the component is being
+  // loaded, read or destroyed).
+  const TKytString& FileName() const { return FFileName; }
+  void SetFileName(const TKytString& Value);
+  // The folder files are extracted to; empty or blank: the current folder.
+  const AnsiString& DestinationPath() const { return FDestination; }
+  void SetDestinationPath(const AnsiString& Value) { FDestination = Value; }
+  Integer ExtractFileCount() const { return FExtractFileCount; }
+  TKytCabDeCompressOptions Options() const { return FOptions; }
+  void SetOptions(TKytCabDeCompressOptions Value) { FOptions = Value; }
+  Integer SelCount() const { return GetSelCount(); }
+  const TKytCabItemRequestEvent& OnFolderRequired() const { return FOnFolderRequired; }
+  void SetOnFolderRequired(TKytCabItemRequestEvent Value) { FOnFolderRequired = std::move(Value); }
+  const TKytCabItemRequestEvent& OnFileExists() const { return FOnFileExists; }
+  void SetOnFileExists(TKytCabItemRequestEvent Value) { FOnFileExists = std::move(Value); }
+
+  // Lists the cabinet named by FileName when it is a valid cabinet.
+  void Refresh();
+  // Extracts the item with this path (compared with case); false when there
+  // is none or the run failed.
+  bool Extract(const AnsiString& Value);
+  bool Extract(TKytCabinetItem* Item);
+  // Clears aList and adds the items' paths (nothing for no list).
+  void GetFileList(TStringList* aList) const;
+  bool IsCabFile(const TKytString& Value) const;
+  bool IsMultiPart(const TKytString& Value) const;
+  Integer GetSelCount() const { return FItems->GetSelCount(); }
+  Int64 GetTotalFileSize() const override;
+
+  // 0 lists the cabinet, 1 extracts Items()->FSelected, 2 every selected
+  // item, any other value every file. True when the run went through.
+  virtual bool DoDeCompress(Byte op);
+
+  void Loaded() override;
+
+ private:
+  friend NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* Info);
+  NativeInt ProcessFile(TKytFDINotification* Info);
+  void SetLastWriteTime(TKytFDINotification* Info);
+
+  AnsiString FDestination;
+  Integer FExtractFileCount = 0;
+  TKytCabDeCompressOptions FOptions{dcoForceDirectories, dcoOverwriteFiles};
+  Int64 FCurrentDeCompressed = 0;
+  TKytCabItemRequestEvent FOnFolderRequired;
+  TKytCabItemRequestEvent FOnFileExists;
+  // Set when a file was refused because its path would leave the destination.
+  bool FRefusedPath = false;
+};
+
+// The notification callback of the copy call; its user value is the
+// component.
+NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* Info);
+
+}  // namespace kyt

@@ -1,0 +1,323 @@
+#include "archive/cabinet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/strings.h"
+#include "tests/cab/gcab_fixture.h"
+
+namespace kyt {
+namespace {
+
+using test::ScratchDir;
+namespace fs = std::filesystem;
+
+// Test data: KYT_TEST_DATA, or tests/data seen from the folder the tests
+// run in (tests/archive).
+std::string DataFile(const std::string& name) {
+  const char* root = std::getenv("KYT_TEST_DATA");
+  return std::string(root && *root ? root : "../data") + "/archive/" + name;
+}
+
+std::vector<std::string> Names(const TStringList& list) {
+  std::vector<std::string> v;
+  for (Integer i = 0; i < list.Count(); ++i) v.push_back(KytToUtf8(list[i]));
+  return v;
+}
+
+// Every file below dir, relative to it.
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  std::vector<std::string> v;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) v.push_back(fs::relative(e.path(), dir).string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class Cabinet : public ::testing::Test {
+ protected:
+  // A cabinet holding theme\blue.xml and readme.txt, in that order.
+  std::string ThemeCab(bool zip) {
+    const std::string cab = work / (zip ? "theme-z.cab" : "theme.cab");
+    EXPECT_TRUE(test::MakeCab(work, cab,
+                              {{"theme/blue.xml", "<ColorScheme Name=\"Blue\"/>", test::LocalTime(2019, 3, 4, 5, 6, 8)},
+                               {"readme.txt", "read me\n", test::LocalTime(2020, 5, 17, 10, 20, 30)}},
+                              zip));
+    return cab;
+  }
+
+  ScratchDir work;
+};
+
+TEST_F(Cabinet, ListsPathsInCabinetOrder) {
+  KYT_REQUIRE_GCAB();
+  for (bool zip : {false, true}) {
+    SCOPED_TRACE(zip ? "MSZIP" : "stored");
+    TStringList list;
+    list.Add(u"stale");
+    EXPECT_TRUE(KytCabGetFileList(ThemeCab(zip), &list));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"theme\\blue.xml", "readme.txt"}));
+  }
+
+  // A missing file leaves the list alone; a file that is no cabinet gives
+  // an empty list.
+  TStringList list;
+  list.Add(u"kept");
+  EXPECT_FALSE(KytCabGetFileList(work / "missing.cab", &list));
+  EXPECT_EQ(Names(list), std::vector<std::string>{"kept"});
+  test::WriteFile(work / "notes.txt", "plain text, not a cabinet\n");
+  EXPECT_TRUE(KytCabGetFileList(work / "notes.txt", &list));
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_FALSE(KytCabGetFileList(ThemeCab(false), nullptr));
+}
+
+TEST_F(Cabinet, ItemsCarrySizesDatesAndFolders) {
+  KYT_REQUIRE_GCAB();
+  TComponentPtr<TKytCabDeCompress> cab = MakeComponent<TKytCabDeCompress>();
+  cab->SetFileName(Utf8ToKyt(ThemeCab(true)));
+  ASSERT_EQ(cab->FileCount(), 2);
+  const TKytCabinetItem* blue = cab->ItemByName("theme\\blue.xml");
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(blue->FileSize(), 26);
+  EXPECT_EQ(blue->DestinationPath(), "theme\\");
+  EXPECT_DOUBLE_EQ(blue->FileDate(), EncodeDateTime(2019, 3, 4, 5, 6, 8, 0));
+  EXPECT_EQ(cab->Item(1)->DestinationPath(), "");
+  EXPECT_EQ(cab->GetTotalFileSize(), 26 + 8);
+  EXPECT_EQ(cab->ItemByName("THEME\\BLUE.XML"), nullptr);
+}
+
+TEST_F(Cabinet, ExtractsOneFileWithItsFolderAndDate) {
+  KYT_REQUIRE_GCAB();
+  for (bool zip : {false, true}) {
+    SCOPED_TRACE(zip ? "MSZIP" : "stored");
+    const std::string cab = ThemeCab(zip);
+    for (std::string dest : {work / "out-a/", work / "out-b"}) {  // with and without the separator
+      SCOPED_TRACE(dest);
+      ASSERT_TRUE(KytCABExtractFile(cab, dest, "theme\\blue.xml"));
+      const std::string file = work / (dest.back() == '/' ? "out-a" : "out-b") + "/theme/blue.xml";
+      EXPECT_EQ(test::ReadFile(file), "<ColorScheme Name=\"Blue\"/>");
+      EXPECT_EQ(test::MTimeOf(file), test::LocalTime(2019, 3, 4, 5, 6, 8));
+      EXPECT_EQ(FilesBelow(work / (dest.back() == '/' ? "out-a" : "out-b")),
+                std::vector<std::string>{"theme/blue.xml"});
+      fs::remove_all(work / "out-a");
+      fs::remove_all(work / "out-b");
+    }
+    // The name must match with case, and must exist at all.
+    EXPECT_FALSE(KytCABExtractFile(cab, work / "out", "Theme\\Blue.xml"));
+    EXPECT_FALSE(KytCABExtractFile(cab, work / "out", "none.txt"));
+    EXPECT_FALSE(KytCABExtractFile(work / "missing.cab", work / "out", "readme.txt"));
+    EXPECT_FALSE(fs::exists(work / "out"));
+  }
+}
+
+TEST_F(Cabinet, OptionsAndEventsDecideAboutExistingFilesAndMissingFolders) {
+  KYT_REQUIRE_GCAB();
+  const std::string cab = ThemeCab(false);
+  const std::string out = work / "out";
+  test::WriteFile(out + "/readme.txt", "old");
+
+  // Default options replace the file.
+  ASSERT_TRUE(KytCABExtractFile(cab, out, "readme.txt"));
+  EXPECT_EQ(test::ReadFile(out + "/readme.txt"), "read me\n");
+
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetFileName(Utf8ToKyt(cab));
+  c->SetDestinationPath(out);
+  std::vector<std::string> asked;
+  c->SetOnFileExists([&](TObject*, const AnsiString& name, bool& cancel) {
+    asked.push_back(name);
+    EXPECT_TRUE(cancel);  // without dcoOverwriteFiles
+  });
+  c->SetOptions({dcoForceDirectories});
+  test::WriteFile(out + "/readme.txt", "old");
+  EXPECT_TRUE(c->Extract("readme.txt"));  // skipped, not a failure
+  EXPECT_EQ(test::ReadFile(out + "/readme.txt"), "old");
+  EXPECT_EQ(asked, std::vector<std::string>{out + "/readme.txt"});
+  c->SetOnFileExists([](TObject*, const AnsiString&, bool& cancel) { cancel = false; });
+  EXPECT_TRUE(c->Extract("readme.txt"));
+  EXPECT_EQ(test::ReadFile(out + "/readme.txt"), "read me\n");
+
+  // Without dcoForceDirectories the missing folder skips the file unless the
+  // event allows it.
+  c->SetOptions({});
+  std::vector<std::string> folders;
+  c->SetOnFolderRequired([&](TObject*, const AnsiString& folder, bool& cancel) {
+    folders.push_back(folder);
+    EXPECT_TRUE(cancel);
+  });
+  EXPECT_TRUE(c->Extract("theme\\blue.xml"));
+  EXPECT_FALSE(fs::exists(out + "/theme"));
+  EXPECT_EQ(folders, std::vector<std::string>{out + "/theme/"});
+  c->SetOnFolderRequired([](TObject*, const AnsiString&, bool& cancel) { cancel = false; });
+  EXPECT_TRUE(c->Extract("theme\\blue.xml"));
+  EXPECT_TRUE(fs::exists(out + "/theme/blue.xml"));
+}
+
+TEST_F(Cabinet, ExtractsEverythingOrTheSelectionWithProgress) {
+  KYT_REQUIRE_GCAB();
+  const std::string cabFile = work / "many.cab";
+  ASSERT_TRUE(test::MakeCab(work, cabFile,
+                            {{"a.txt", "aaaa"}, {"sub/b.txt", std::string(3000, 'b')}, {"sub/deep/c.txt", "cc"}},
+                            true));
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetFileName(Utf8ToKyt(cabFile));
+  ASSERT_EQ(c->FileCount(), 3);
+  std::vector<std::string> log;
+  c->SetOnStart([&](TObject*) { log.push_back("start " + std::to_string(c->SourceFileSize())); });
+  c->SetOnFinish([&](TObject*) { log.push_back("finish"); });
+  c->SetOnProgress([&](TObject*, const AnsiString& name, Integer index, Int64 size, Int64 total) {
+    log.push_back(name + " " + std::to_string(index) + " " + std::to_string(size) + " " + std::to_string(total));
+  });
+
+  c->SetDestinationPath(work / "all");
+  EXPECT_TRUE(c->DoDeCompress(3));
+  EXPECT_EQ(c->ExtractFileCount(), 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"start 3006", "a.txt 0 4 4", "sub\\b.txt 1 3000 3004",
+                                            "sub\\deep\\c.txt 2 2 3006", "finish"}));
+  EXPECT_EQ(FilesBelow(work / "all"), (std::vector<std::string>{"a.txt", "sub/b.txt", "sub/deep/c.txt"}));
+  EXPECT_EQ(test::ReadFile(work / "all/sub/b.txt"), std::string(3000, 'b'));
+
+  log.clear();
+  c->Item(0)->SetSelected(true);
+  c->Item(2)->SetSelected(true);
+  EXPECT_EQ(c->SelCount(), 2);
+  c->SetDestinationPath(work / "sel");
+  EXPECT_TRUE(c->DoDeCompress(2));
+  EXPECT_EQ(c->ExtractFileCount(), 2);
+  EXPECT_EQ(log.front(), "start 6");
+  EXPECT_EQ(FilesBelow(work / "sel"), (std::vector<std::string>{"a.txt", "sub/deep/c.txt"}));
+}
+
+TEST_F(Cabinet, RefusesPathsLeavingTheDestination) {
+  for (const char* bad : {"..\\evil.txt", "\\abs.txt", "/abs.txt", "C:\\d.txt", "c:d.txt", "sub\\..\\..\\up.txt",
+                          "..", "a/../b", ""})
+    EXPECT_FALSE(KytCabIsSafePath(bad)) << bad;
+  for (const char* good : {"good.txt", "theme\\blue.xml", "a\\.\\b", "..name", "name..", "a\\..b\\c"})
+    EXPECT_TRUE(KytCabIsSafePath(good)) << good;
+
+  const std::string cab = DataFile("unsafe_paths.cab");
+  TStringList list;
+  ASSERT_TRUE(KytCabGetFileList(cab, &list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"good.txt", "..\\evil.txt", "\\abs.txt", "C:\\d.txt",
+                                                    "sub\\..\\..\\up.txt"}));
+  const std::string dest = work / "box/inner";
+  for (const char* name : {"..\\evil.txt", "\\abs.txt", "C:\\d.txt", "sub\\..\\..\\up.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(KytCABExtractFile(cab, dest, name));
+  }
+  EXPECT_TRUE(KytCABExtractFile(cab, dest, "good.txt"));
+
+  // Extracting everything writes the safe file only and reports the refusal.
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetFileName(Utf8ToKyt(cab));
+  c->SetDestinationPath(work / "all/inner");
+  std::vector<Word> errors;
+  c->SetOnError([&](TObject*, Word code) { errors.push_back(code); });
+  EXPECT_FALSE(c->DoDeCompress(3));
+  EXPECT_EQ(c->LastError(), FDITargetFile);
+  EXPECT_EQ(errors, std::vector<Word>{FDITargetFile});
+  EXPECT_EQ(FilesBelow(work.Path()), (std::vector<std::string>{"all/inner/good.txt", "box/inner/good.txt"}));
+}
+
+TEST_F(Cabinet, BrokenCabinetsFailWithoutHarm) {
+  for (const char* name : {"truncated.cab", "truncated_header.cab"}) {
+    SCOPED_TRACE(name);
+    const std::string cab = DataFile(name);
+    TStringList list;
+    EXPECT_TRUE(KytCabGetFileList(cab, &list));
+    EXPECT_FALSE(KytCABExtractFile(cab, work / "out", "big.txt"));
+
+    TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+    c->SetFileName(Utf8ToKyt(cab));
+    c->SetDestinationPath(work / "out");
+    c->SetRaiseExceptions(true);
+    try {
+      c->DoDeCompress(3);
+      if (c->FileCount() > 0) ADD_FAILURE() << "no error";
+    } catch (const EKytCabError& e) {
+      EXPECT_NE(c->LastError(), FDINone);
+      EXPECT_EQ(e.Message(), KytCabFDIErrorToString(c->LastError()));
+    }
+  }
+  // The header is cut: nothing is listed. The data are cut: the file is
+  // listed but cannot be decompressed.
+  TStringList list;
+  KytCabGetFileList(DataFile("truncated_header.cab"), &list);
+  EXPECT_EQ(list.Count(), 0);
+  KytCabGetFileList(DataFile("truncated.cab"), &list);
+  EXPECT_EQ(Names(list), std::vector<std::string>{"big.txt"});
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetFileName(Utf8ToKyt(DataFile("truncated.cab")));
+  c->SetDestinationPath(work / "out");
+  EXPECT_FALSE(c->Extract("big.txt"));
+  EXPECT_TRUE(c->LastError() == FDICorruptCAB || c->LastError() == FDIMDIFail) << c->LastError();
+}
+
+TEST_F(Cabinet, CabinetsOfASetAreRefused) {
+  KYT_REQUIRE_GCAB();
+  // Number 1 of a set: the header's cabinet index (offset 34) is not 0.
+  std::string bytes = test::ReadFile(ThemeCab(false));
+  bytes[34] = 1;
+  const std::string part = work / "part.cab";
+  test::WriteFile(part, bytes);
+  EXPECT_TRUE(KytCABIsValidFile(part));
+  EXPECT_TRUE(KytCABIsMultiPart(part));
+  EXPECT_FALSE(KytCABIsMultiPart(ThemeCab(false)));
+  TStringList list;
+  for (int call = 0; call < 2; ++call) {
+    try {
+      if (call == 0) KytCabGetFileList(part, &list);
+      else KytCABExtractFile(part, work / "out", "readme.txt");
+      ADD_FAILURE() << "no error";
+    } catch (const EKytCabError& e) {
+      EXPECT_EQ(e.Message(), u"MultiPart Cab Files not supported");
+    }
+  }
+}
+
+TEST_F(Cabinet, WithoutTheLibraryNothingIsACabinet) {
+  KYT_REQUIRE_GCAB();
+  const std::string cab = ThemeCab(true);
+  UnLoadCabDll();
+  EXPECT_EQ(hCabinetDll, 0u);
+  EXPECT_EQ(cabinet::FDICreate, nullptr);
+  EXPECT_FALSE(KytCABIsValidFile(cab));
+  TStringList list;
+  EXPECT_TRUE(KytCabGetFileList(cab, &list));
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_FALSE(KytCABExtractFile(cab, work / "out", "readme.txt"));
+  LoadCabDll();
+  EXPECT_NE(hCabinetDll, 0u);
+  EXPECT_TRUE(KytCABIsValidFile(cab));
+  EXPECT_TRUE(KytCABExtractFile(cab, work / "out", "readme.txt"));
+}
+
+TEST(CabinetTexts, ErrorCodesMapToTheirTexts) {
+  EXPECT_EQ(KytCabFDIErrorToString(2), u"File not in CAB format");
+  EXPECT_EQ(KytCabFDIErrorToString(11), u"Operation aborted by user");
+  EXPECT_EQ(KytCabFDIErrorToString(12), u"Unknown error code");
+  EXPECT_EQ(KytCabFDIErrorToString(-1), u"Unknown error code");
+  EXPECT_EQ(KytCabFCIErrorToString(6), u"Cabinet file could bot be created");
+  EXPECT_EQ(KytCabFCIErrorToString(9), u"Unknown error code");
+}
+
+TEST_F(Cabinet, ListsWhenLoadingCompletes) {
+  KYT_REQUIRE_GCAB();
+  const std::string cab = ThemeCab(false);
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetLoading(true);
+  c->SetFileName(Utf8ToKyt(cab));
+  EXPECT_EQ(c->FileCount(), 0);
+  c->Loaded();
+  EXPECT_EQ(c->FileCount(), 2);
+  c->Reset();
+  EXPECT_EQ(c->FileCount(), 0);
+  EXPECT_TRUE(c->FileName().empty());
+}
+
+}  // namespace
+}  // namespace kyt
