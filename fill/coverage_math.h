@@ -110,6 +110,60 @@ inline double CutCoverage(double r, Int64 px, Int64 py, const TPoint& B, const T
   return r;
 }
 
+// Circle coverage of a pixel dx, dy (exact differences) from the centre.
+inline double CircleCoverage(double dx, double dy, Integer Radius, Integer BW) {
+  const double a = std::sqrt(dx * dx + dy * dy) - Radius;
+  const double bw1 = static_cast<double>(BW) + 1.0;
+  if (a <= 0) return 1;
+  if (a < bw1) return 1 - a / bw1;
+  return 0;
+}
+
+// Line coverage of a pixel dx, dy from the start point; ABorderWidth
+// receives the border width that applies there. LN > 0.
+struct TLineGeom {
+  TPoint N, T;
+  Integer LN, WidthLeft, WidthRight, BW;
+  TKytBorderSides Sides;
+
+  double Coverage(Int64 dx, Int64 dy, Integer& ABorderWidth) const {
+    ABorderWidth = BW;
+    const double len = LN;
+    // e and a below are integers; held in doubles (exact for any coordinate
+    // a bitmap can have) they cannot overflow.
+    const double e = static_cast<double>(dx) * N.X + static_cast<double>(dy) * N.Y;
+    const double along = e / len;
+    const double h = e < 0 ? -along : along - len;
+    double r1;
+    if (h <= 0) {
+      r1 = 1;
+    } else {
+      const Integer bw1 = ((e >= 0 && Sides.Contains(ebsRight)) || (e < 0 && Sides.Contains(ebsLeft))) ? BW : 0;
+      ABorderWidth = bw1;
+      r1 = h <= bw1 + 1.0 ? (bw1 + 1.0 - h) / (bw1 + 1.0) : 0;
+    }
+    if (r1 == 0) return 0;
+
+    const double a = static_cast<double>(dx) * T.X + static_cast<double>(dy) * T.Y;
+    const double across = a / len;
+    const double m = a > 0 ? across - WidthLeft : -across - WidthRight;
+    double r2;
+    Integer bw2;
+    if (m <= 0) {
+      r2 = 1;
+      bw2 = 0;
+    } else {
+      bw2 = ((a >= 0 && Sides.Contains(ebsTop)) || (a < 0 && Sides.Contains(ebsBottom))) ? BW : 0;
+      r2 = m <= bw2 + 1.0 ? (bw2 + 1.0 - m) / (bw2 + 1.0) : 0;
+    }
+    if (r1 >= r2) {
+      ABorderWidth = bw2;
+      return r2;
+    }
+    return r1;
+  }
+};
+
 // Round(frac * 255) with infinities and NaN (from degenerate input such as
 // a border width of -1) kept to a range that converts safely; a NaN counts
 // as outside.

@@ -12,6 +12,8 @@
 // A filler with a channel of a foreign class has no span fetcher; such a
 // drawing takes the per-pixel walk. The buffers are allocated once per
 // drawing, never per pixel.
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -58,6 +60,23 @@ class TCoverageRows {
     FNv = F->GetVectorN();
     FT = F->GetVectorT();
     FBW = F->GetBorderWidth();
+    if (t == typeid(TKytCircle)) {
+      FKind = kCircle;
+      FRadius = static_cast<TKytCircle*>(F)->Radius();
+      // Integer tests of the inner and outer radius below are exact while
+      // the squares stay far inside what a double holds.
+      FRoundExact = FRadius >= 0 && FRadius < kExact && FBW >= 0 && static_cast<Int64>(FRadius) + FBW + 1 < kExact;
+    } else if (t == typeid(TKytLine)) {
+      auto* l = static_cast<TKytLine*>(F);
+      FKind = kLine;
+      FFrom = l->PointFrom();
+      FLine = {FNv, FT, l->LengthN(), l->WidthLeft(), l->WidthRight(), FBW, F->BorderSides()};
+      auto small = [](Int64 v) { return v >= -kExact && v <= kExact; };
+      FRoundExact = FLine.LN > 0 && small(FLine.LN) && small(FLine.WidthLeft) && small(FLine.WidthRight) &&
+                    small(FNv.X) && small(FNv.Y) && small(FT.X) && small(FT.Y) &&
+                    small(static_cast<Int64>(area.x0) - FFrom.X) && small(static_cast<Int64>(area.x1) - FFrom.X) &&
+                    small(static_cast<Int64>(area.y0) - FFrom.Y) && small(static_cast<Int64>(area.y1) - FFrom.Y);
+    }
   }
 
   // The coverage of row y: the run ia..ib (empty when ia > ib) where every
@@ -71,6 +90,8 @@ class TCoverageRows {
       ib = FN - 1;
       return true;
     }
+    if (FKind == kCircle) return CircleRow(y, frac, bw, ia, ib, mid);
+    if (FKind == kLine) return LineRow(y, frac, bw, ia, ib, mid);
     const double fy = FGeom.Fy(y);
     if (fy <= 0) return false;
     // The run where every pixel's coverage is min(1, fy): inside x1..x2 and,
@@ -110,7 +131,137 @@ class TCoverageRows {
   }
 
  private:
-  enum TKind { kVirtual, kRect, kCut };
+  enum TKind { kVirtual, kRect, kCut, kCircle, kLine };
+
+  static constexpr Int64 kExact = Int64{1} << 24;
+
+  // floor(sqrt(v)) for 0 <= v < 2^52.
+  static Int64 ISqrt(Int64 v) {
+    Int64 r = static_cast<Int64>(std::sqrt(static_cast<double>(v)));
+    while (r > 0 && r * r > v) --r;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+  }
+
+  // The columns x0 + i, i in [a, b), not in the interior run.
+  template <typename F>
+  void Outside(Int64 a, Int64 b, Integer ia, Integer ib, F f) const {
+    for (Int64 i = a; i < b; ++i)
+      if (i < ia || i > ib) f(static_cast<Integer>(i));
+  }
+
+  // Stores the interior run [ma, mb] (absolute columns, clipped; empty when
+  // ma > mb) as ia, ib.
+  void SetRun(Int64 ma, Int64 mb, Integer& ia, Integer& ib) const {
+    const Int64 xe = static_cast<Int64>(FX0) + FN - 1;
+    ma = Max<Int64>(ma, FX0);
+    mb = Min(mb, xe);
+    if (ma > mb) {
+      ma = xe + 1;
+      mb = xe;
+    }
+    ia = static_cast<Integer>(ma - FX0);
+    ib = static_cast<Integer>(mb - FX0);
+  }
+
+  // Inside the radius (dx^2 + dy^2 <= R^2 in integers) the square root is
+  // at most R, so the coverage is 1; at or beyond R + BW + 1 it is 0. Only
+  // the ring between takes the formula.
+  bool CircleRow(Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib, double& mid) const {
+    const double fdy = static_cast<double>(y) - FB.Y;
+    auto pixel = [&](Integer i) {
+      frac[i] = CircleCoverage(static_cast<double>(FX0 + i) - FB.X, fdy, FRadius, FBW);
+      bw[i] = -1;
+    };
+    mid = 1.0;
+    if (!FRoundExact) {
+      ia = FN;
+      ib = FN - 1;
+      for (Integer i = 0; i < FN; ++i) pixel(i);
+      return true;
+    }
+    const Int64 dy = static_cast<Int64>(y) - FB.Y, dy2 = dy * dy;
+    const Int64 ro = static_cast<Int64>(FRadius) + FBW + 1;
+    if (dy2 >= ro * ro) return false;  // the whole row lies at or beyond the outer radius
+    const Int64 r2 = static_cast<Int64>(FRadius) * FRadius;
+    if (dy2 <= r2) {
+      const Int64 k = ISqrt(r2 - dy2);
+      SetRun(static_cast<Int64>(FB.X) - k, static_cast<Int64>(FB.X) + k, ia, ib);
+    } else {
+      SetRun(1, 0, ia, ib);
+    }
+    // |dx| >= kk: dx^2 + dy^2 >= ro^2.
+    Int64 kk = ISqrt(ro * ro - dy2);
+    if (kk * kk < ro * ro - dy2) ++kk;
+    const Int64 a = Max<Int64>(0, static_cast<Int64>(FB.X) - kk + 1 - FX0);
+    const Int64 b = Min<Int64>(FN, static_cast<Int64>(FB.X) + kk - FX0);
+    for (Integer i = 0; i < FN; ++i) {
+      frac[i] = 0;
+      bw[i] = -1;
+    }
+    Outside(a, b, ia, ib, pixel);
+    return true;
+  }
+
+  // Columns where lo <= u + dx * s <= hi (dx = x - x0 of the line's start),
+  // as absolute columns [xa, xb]; empty when xa > xb.
+  static void Solve(Int64 u, Int64 s, Int64 lo, Int64 hi, Int64 from, Int64& xa, Int64& xb) {
+    if (s == 0) {
+      if (u < lo || u > hi) {
+        xa = 1;
+        xb = 0;
+      } else {
+        xa = INT64_MIN / 4;
+        xb = INT64_MAX / 4;
+      }
+      return;
+    }
+    if (s < 0) {
+      s = -s;
+      u = -u;
+      const Int64 t = -lo;
+      lo = -hi;
+      hi = t;
+    }
+    xa = from + CeilDiv(lo - u, s);
+    xb = from + FloorDiv(hi - u, s);
+  }
+  static Int64 FloorDiv(Int64 a, Int64 b) {
+    Int64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+  }
+  static Int64 CeilDiv(Int64 a, Int64 b) { return -FloorDiv(-a, b); }
+
+  // Where 0 <= e <= LN^2 and the projection across lies within the widths
+  // (integer tests, exact for the sizes FRoundExact admits) both coverage
+  // terms are 1, so the pixel's coverage is 1.
+  bool LineRow(Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib, double& mid) const {
+    const Int64 dy = static_cast<Int64>(y) - FFrom.Y;
+    auto pixel = [&](Integer i) {
+      if (FLine.LN == 0) {  // no direction, covers nothing
+        bw[i] = FBW;
+        frac[i] = 0;
+        return;
+      }
+      frac[i] = FLine.Coverage(static_cast<Int64>(FX0 + i) - FFrom.X, dy, bw[i]);
+    };
+    mid = 1.0;
+    ia = FN;
+    ib = FN - 1;
+    if (FRoundExact) {
+      const Int64 LN = FLine.LN;
+      const Int64 lo = FLine.WidthRight >= 0 ? -static_cast<Int64>(FLine.WidthRight) * LN : 1;
+      const Int64 hi = FLine.WidthLeft > 0 ? static_cast<Int64>(FLine.WidthLeft) * LN : 0;
+      Int64 ea, eb, aa, ab;
+      Solve(dy * FNv.Y, FNv.X, 0, LN * LN, FFrom.X, ea, eb);
+      Solve(dy * FT.Y, FT.X, lo, hi, FFrom.X, aa, ab);
+      const Int64 ma = Max(ea, aa), mb = Min(eb, ab);
+      if (lo <= hi && ma <= mb) SetRun(ma, mb, ia, ib);
+    }
+    Outside(0, FN, ia, ib, pixel);
+    return true;
+  }
 
   bool CornerRow(Integer y) const {
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
@@ -135,6 +286,10 @@ class TCoverageRows {
   Integer FXCut = 0, FYCut = 0;
   TPoint FB, FNv, FT;
   Integer FBW = 0;
+  Integer FRadius = 0;
+  TPoint FFrom;
+  TLineGeom FLine{};
+  bool FRoundExact = false;
 };
 
 // Span fetchers for the channels a drawing reads.

@@ -252,42 +252,9 @@ double TKytLine::IsInside(const TPoint& APoint, Integer& ABorderWidth) {
   ABorderWidth = BW;
   // A line of zero length has no direction and covers nothing.
   if (FLengthN == 0) return 0;
-  const TPoint N = GetVectorN(), T = GetVectorT();
-  const Int64 dx = static_cast<Int64>(APoint.X) - FPointFrom.X, dy = static_cast<Int64>(APoint.Y) - FPointFrom.Y;
-  const double len = FLengthN;
-
-  // e and a below are integers; held in doubles (exact for any coordinate a
-  // bitmap can have) they cannot overflow.
-  const double e = static_cast<double>(dx) * N.X + static_cast<double>(dy) * N.Y;
-  const double along = e / len;
-  const double h = e < 0 ? -along : along - len;
-  double r1;
-  if (h <= 0) {
-    r1 = 1;
-  } else {
-    const Integer bw1 = ((e >= 0 && FBorderSides.Contains(ebsRight)) || (e < 0 && FBorderSides.Contains(ebsLeft))) ? BW : 0;
-    ABorderWidth = bw1;
-    r1 = h <= bw1 + 1.0 ? (bw1 + 1.0 - h) / (bw1 + 1.0) : 0;
-  }
-  if (r1 == 0) return 0;
-
-  const double a = static_cast<double>(dx) * T.X + static_cast<double>(dy) * T.Y;
-  const double across = a / len;
-  const double m = a > 0 ? across - FWidthLeft : -across - FWidthRight;
-  double r2;
-  Integer bw2;
-  if (m <= 0) {
-    r2 = 1;
-    bw2 = 0;
-  } else {
-    bw2 = ((a >= 0 && FBorderSides.Contains(ebsTop)) || (a < 0 && FBorderSides.Contains(ebsBottom))) ? BW : 0;
-    r2 = m <= bw2 + 1.0 ? (bw2 + 1.0 - m) / (bw2 + 1.0) : 0;
-  }
-  if (r1 >= r2) {
-    ABorderWidth = bw2;
-    return r2;
-  }
-  return r1;
+  const fill_detail::TLineGeom g{GetVectorN(), GetVectorT(), FLengthN, FWidthLeft, FWidthRight, BW, FBorderSides};
+  return g.Coverage(static_cast<Int64>(APoint.X) - FPointFrom.X, static_cast<Int64>(APoint.Y) - FPointFrom.Y,
+                    ABorderWidth);
 }
 
 TRect TKytLine::IncludeRect() {
@@ -312,12 +279,8 @@ void TKytCircle::SetRadius(Integer Value) {
 double TKytCircle::IsInside(const TPoint& APoint, Integer& ABorderWidth) {
   ABorderWidth = -1;
   const TPoint C = GetBasePoint();
-  const double dx = static_cast<double>(APoint.X) - C.X, dy = static_cast<double>(APoint.Y) - C.Y;
-  const double a = std::sqrt(dx * dx + dy * dy) - FRadius;
-  const double bw1 = static_cast<double>(GetBorderWidth()) + 1.0;
-  if (a <= 0) return 1;
-  if (a < bw1) return 1 - a / bw1;
-  return 0;
+  return fill_detail::CircleCoverage(static_cast<double>(APoint.X) - C.X, static_cast<double>(APoint.Y) - C.Y, FRadius,
+                                     GetBorderWidth());
 }
 
 TRect TKytCircle::IncludeRect() {

@@ -156,7 +156,7 @@ class TRandomScene {
       case 3: {
         auto* c = new TKytCircle;
         c->SetCenter({Int(-5, 70), Int(-5, 50)});
-        c->SetRadius(Int(0, 30));
+        c->SetRadius(FWild && Chance(10) ? Int(-3, -1) : Int(0, 30));
         fig = c;
         break;
       }
@@ -164,7 +164,7 @@ class TRandomScene {
         auto* l = new TKytLine;
         l->SetPointFrom({Int(-5, 70), Int(-5, 50)});
         l->SetPointTo({Int(-5, 70), Int(-5, 50)});
-        l->SetWidth(Int(0, 9));
+        l->SetWidth(FWild && Chance(15) ? Int(-4, -1) : Int(0, 9));
         fig = l;
         break;
       }
@@ -176,7 +176,7 @@ class TRandomScene {
         break;
       }
     }
-    fig->SetBorderWidth(Chance(50) ? 0 : Int(1, 4));
+    fig->SetBorderWidth(FWild && Chance(5) ? Int(-2, -1) : Chance(50) ? 0 : Int(1, 4));
     fig->SetBorderColor(Int(0, 0xFFFFFF));
     TKytBorderSides sides;
     for (auto s : {ebsLeft, ebsRight, ebsTop, ebsBottom})
@@ -187,6 +187,9 @@ class TRandomScene {
     fig->SetTransparent(Chance(40));
     return fig;
   }
+
+  // Shapes with negative widths, radii and border widths as well.
+  bool FWild = false;
 
  private:
   std::mt19937 FRng;
@@ -235,11 +238,13 @@ TEST(SpanPath, SameAsPerPixelWalkOnRandomScenes) {
 
 // The same comparison on a larger bitmap with plain fillers whose geometry
 // reaches the 32-bit limits, has axes of length 0 or lengths out of step,
-// many stops, and channels that do not share one geometry.
+// many stops, and channels that do not share one geometry; the shapes now
+// and then have negative widths, radii or border widths.
 TEST(SpanPath, SameAsPerPixelWalkWithExtremeFillerGeometry) {
   constexpr int kScenes = 600;
   for (int seed = 1; seed <= kScenes; ++seed) {
     TRandomScene rnd(static_cast<unsigned>(seed) * 7919u);
+    rnd.FWild = true;
     std::unique_ptr<TKytFigure> fig(rnd.Shape());
     std::unique_ptr<TKytFiller> filler(rnd.PlainFiller());
     fig->SetAutoBoundFill(false);
