@@ -1,9 +1,13 @@
 // Compressed stream containers: the first byte picks the codec, the rest is
 // read as a container. Loading decodes or raises the codec's or the
-// stream's error; saving and loading the input again gives it back.
+// stream's error; saving and loading the input again gives it back. The
+// string list and bitmap readers of the stream helpers read the same input,
+// plain or compressed.
 #include <cstdint>
 
 #include "archive/compressed_stream.h"
+#include "archive/stream_helpers.h"
+#include "platform/gdi/graphic.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 
@@ -20,6 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     KytLoadCompressedStream(src, out, type);
   } catch (const EKytCompressionError&) {
   } catch (const EReadError&) {
+  }
+
+  for (bool compressed : {false, true}) {
+    try {
+      src.SetPosition(0);
+      TStringList list;
+      stReadStringList(src, list, compressed);
+    } catch (const EKytCompressionError&) {
+    } catch (const EReadError&) {
+    }
+    try {
+      src.SetPosition(0);
+      TBitmap bitmap;
+      stReadBitmap(src, bitmap, compressed);
+    } catch (const EKytCompressionError&) {
+    } catch (const EReadError&) {
+    } catch (const EInvalidGraphic&) {
+    }
   }
 
   TMemoryStream packed, back;
