@@ -3,9 +3,9 @@
 // provider options and the pack's theme-changed control message.
 #pragma once
 
+#include "platform/rtl/sets.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/vcl/messages.h"
-#include "platform/vcl/sets.h"
 
 namespace kyt {
 

@@ -117,7 +117,7 @@ void TFont::SetHeight(Integer h) {
 Integer TFont::Size() const { return -MulDiv(FHeight, 72, kScreenPixelsPerInch); }
 void TFont::SetSize(Integer points) { SetHeight(-MulDiv(points, kScreenPixelsPerInch, 72)); }
 void TFont::SetStyle(TFontStyles s) {
-  if (!(s == FStyle)) FStyle = s, Changed();
+  if (s != FStyle) FStyle = s, Changed();
 }
 void TFont::SetColor(TColor c) {
   // The color is not part of the handle; only listeners care.

@@ -4,7 +4,6 @@
 // effect at the next call.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/rtl/object.h"
+#include "platform/rtl/sets.h"
 
 namespace kyt {
 
@@ -97,34 +97,7 @@ class TBrush : public TGraphicsObject {
 };
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-// A set of font styles; member n is bit n.
-class TFontStyles {
- public:
-  constexpr TFontStyles() = default;
-  constexpr TFontStyles(std::initializer_list<TFontStyle> s) {
-    for (TFontStyle m : s) FBits |= 1u << m;
-  }
-  constexpr bool Contains(TFontStyle m) const { return (FBits >> m) & 1u; }
-  constexpr TFontStyles& Include(TFontStyle m) {
-    FBits |= 1u << m;
-    return *this;
-  }
-  constexpr TFontStyles& Exclude(TFontStyle m) {
-    FBits &= ~(1u << m);
-    return *this;
-  }
-  constexpr bool Empty() const { return FBits == 0; }
-  constexpr Byte Bits() const { return FBits; }
-  static constexpr TFontStyles FromBits(Byte b) {
-    TFontStyles s;
-    s.FBits = b & 0xF;
-    return s;
-  }
-  friend constexpr bool operator==(TFontStyles a, TFontStyles b) { return a.FBits == b.FBits; }
-
- private:
-  Byte FBits = 0;
-};
+using TFontStyles = TSet<TFontStyle>;
 
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 constexpr Integer kScreenPixelsPerInch = 96;

@@ -122,7 +122,11 @@ const TClassInfo& FontClassInfo() {
     style.TypeName = u"TFontStyles";
     style.EnumType = &FontStyleInfo();
     style.GetOrd = [](TObject* o) -> Int64 { return static_cast<TFont*>(o)->Style().Bits(); };
-    style.SetOrd = [](TObject* o, Int64 v) { static_cast<TFont*>(o)->SetStyle(TFontStyles::FromBits(Byte(v))); };
+    style.SetOrd = [](TObject* o, Int64 v) {
+      // Bits of no style are dropped.
+      constexpr TFontStyles all{fsBold, fsItalic, fsUnderline, fsStrikeOut};
+      static_cast<TFont*>(o)->SetStyle(TFontStyles::FromBits(static_cast<UInt64>(v)) * all);
+    };
     info.AddProp(std::move(style));
     TPropInfo pitch;
     pitch.Name = u"Pitch";

@@ -21,10 +21,10 @@
 
 #include "platform/gdi/colors.h"
 #include "platform/gdi/gdiobj.h"
+#include "platform/rtl/sets.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/messages.h"
-#include "platform/vcl/sets.h"
 #include "platform/vcl/windows.h"
 
 namespace kyt {

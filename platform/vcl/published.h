@@ -33,9 +33,9 @@
 
 #include "platform/gdi/colors.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/sets.h"
 #include "platform/rtl/typinfo.h"
 #include "platform/vcl/classes.h"
-#include "platform/vcl/sets.h"
 
 namespace kyt {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/formreader.h"
@@ -240,6 +241,29 @@ TEST_F(FormReader, NestedObjectsByDottedNames) {
       "end\n");
   EXPECT_EQ(f->Button1->Constraints()->MinWidth(), 90);
   EXPECT_EQ(f->Button1->Width(), 90);
+}
+
+TEST_F(FormReader, FontStyleIsASetOfTheGraphicsLayer) {
+  TProbeForm* f = Create(
+      "object ProbeForm: TProbeForm\n"
+      "  object Button1: TButton\n"
+      "    Font.Style = [fsBold, fsStrikeOut]\n"
+      "  end\n"
+      "end\n");
+  TFont* font = f->Button1->Font();
+  EXPECT_EQ(font->Style(), (TFontStyles{fsBold, fsStrikeOut}));
+  const TPropInfo* style = GetPropInfo(font, u"Style");
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(GetPropText(font, *style), u"[fsBold,fsStrikeOut]");
+  SetPropText(font, *style, u"[ fsItalic , fsUnderline ]");
+  EXPECT_EQ(font->Style(), (TFontStyles{fsItalic, fsUnderline}));
+  SetPropText(font, *style, u"[]");
+  EXPECT_TRUE(font->Style().Empty());
+  EXPECT_EQ(GetPropText(font, *style), u"[]");
+  EXPECT_THROW(SetPropText(font, *style, u"[fsBold, fsHeavy]"), EPropertyError);
+  // Ordinals with bits beyond the four styles keep only the styles.
+  style->SetOrd(font, 0x1F3);
+  EXPECT_EQ(font->Style(), (TFontStyles{fsBold, fsItalic}));
 }
 
 struct TErrorCase {

@@ -1,6 +1,6 @@
 // TSet<E>: a set of members of an enumeration with at most 64 members, as
-// the form library's set types (font styles, anchors, option sets). Member
-// ordinal n is bit n of the value.
+// used for font styles, anchors and option sets. Member ordinal n is bit n
+// of the value.
 #pragma once
 
 #include <initializer_list>
