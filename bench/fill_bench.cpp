@@ -5,6 +5,12 @@
 // its linear gradient (one core, same run); the table after the run gives
 // every case's speed as a ratio to the peer of the same depth.
 //
+// Further cases: a diagonal line filler and a turned elliptic filler (set by
+// hand, not positioned on the figure) in the plain rectangle, and a circle
+// of radius 256 and a 64 pixel wide diagonal line across the bitmap with a
+// vertical and an elliptic filler; these count the pixels of the figure's
+// include rectangle.
+//
 //   fill_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -25,11 +31,12 @@ using namespace kyt;
 constexpr Integer kSize = 512;
 constexpr double kMpix = kSize * kSize / 1e6;
 
-enum TShape { shRounded, shPlain };
-enum TKind { fkSolid, fkVertical, fkLine, fkElliptic, fkComposite };
+enum TShape { shRounded, shPlain, shCircle, shLine };
+enum TKind { fkSolid, fkVertical, fkLine, fkElliptic, fkComposite, fkDiagonalLine, fkTurnedElliptic };
 
-const char* const kShapeNames[] = {"rounded", "plain"};
-const char* const kKindNames[] = {"solid", "vertical", "line", "elliptic", "composite"};
+const char* const kShapeNames[] = {"rounded", "plain", "circle", "line"};
+const char* const kKindNames[] = {"solid", "vertical", "line", "elliptic", "composite", "diagonal line",
+                                  "turned elliptic"};
 
 std::unique_ptr<TKytFiller> MakeFiller(TKind kind) {
   auto colorize = [](TKytFiller* f, Integer a, Integer b) {
@@ -59,6 +66,22 @@ std::unique_ptr<TKytFiller> MakeFiller(TKind kind) {
       colorize(f.get(), 0xFFFFFF, 0x0000FF);
       return f;
     }
+    case fkDiagonalLine: {
+      auto f = std::make_unique<TKytLineFiller>();
+      colorize(f.get(), 0x00FF00, 0xFF0000);
+      f->SetBasePoint({kSize / 2, kSize / 2});
+      f->SetVectorN({150, 100});
+      return f;
+    }
+    case fkTurnedElliptic: {
+      auto f = std::make_unique<TKytEllipseFiller>();
+      colorize(f.get(), 0xFFFFFF, 0x0000FF);
+      f->SetBasePoint({kSize / 2, kSize / 2});
+      f->SetAxis1(240);
+      f->SetAxis2(120);
+      f->SetFirstAxisDirection({3, 1});
+      return f;
+    }
     case fkComposite: {
       // Two bands of vertical gradients, as the theme's buttons use.
       auto f = std::make_unique<TKytCompositeFiller>();
@@ -83,25 +106,46 @@ void BM_Fill(benchmark::State& state) {
   bmp.SetPixelFormat(pf);
   bmp.SetSize(kSize + 4, kSize + 4);
   auto filler = MakeFiller(kind);
-  std::unique_ptr<TKytRectangle> figure;
-  if (shape == shRounded) {
-    auto r = std::make_unique<TKytCustomCutRectangle>();
-    r->SetCutX(kSize * 15 / 100);
-    r->SetCutY(kSize * 15 / 100);
-    for (auto c : {rcTopLeft, rcTopRight, rcBottomLeft, rcBottomRight}) r->SetCornerCut(c, ctRound);
-    figure = std::move(r);
+  std::unique_ptr<TKytFigure> figure;
+  double mpix = kMpix;
+  if (shape == shCircle) {
+    auto c = std::make_unique<TKytCircle>();
+    c->SetCenter({kSize / 2 + 1, kSize / 2 + 1});
+    c->SetRadius(kSize / 2);
+    figure = std::move(c);
+  } else if (shape == shLine) {
+    auto l = std::make_unique<TKytLine>();
+    l->SetPointFrom({40, 40});
+    l->SetPointTo({kSize - 40, kSize - 40});
+    l->SetWidth(64);
+    figure = std::move(l);
   } else {
-    figure = std::make_unique<TKytRectangle>();
+    std::unique_ptr<TKytRectangle> r;
+    if (shape == shRounded) {
+      auto c = std::make_unique<TKytCustomCutRectangle>();
+      c->SetCutX(kSize * 15 / 100);
+      c->SetCutY(kSize * 15 / 100);
+      for (auto corner : {rcTopLeft, rcTopRight, rcBottomLeft, rcBottomRight}) c->SetCornerCut(corner, ctRound);
+      r = std::move(c);
+    } else {
+      r = std::make_unique<TKytRectangle>();
+    }
+    r->Rectangle(1, 1, kSize, kSize);  // 512 x 512 pixels, both edges inclusive
+    figure = std::move(r);
   }
   figure->SetAntiAliasing(true);
-  figure->Rectangle(1, 1, kSize, kSize);  // 512 x 512 pixels, both edges inclusive
+  if (kind == fkDiagonalLine || kind == fkTurnedElliptic) figure->SetAutoBoundFill(false);
   figure->SetFiller(filler.get());
+  if (shape == shCircle || shape == shLine) {
+    const TRect R = figure->IncludeRect();
+    mpix = (R.Right - R.Left + 1.0) * (R.Bottom - R.Top + 1.0) / 1e6;
+  }
   for (auto _ : state) {
     figure->Draw(&bmp, pf, true);
     benchmark::DoNotOptimize(bmp.ScanLine(kSize / 2));
     benchmark::ClobberMemory();
   }
-  state.counters["Mpix/s"] = benchmark::Counter(kMpix, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["Mpix/s"] = benchmark::Counter(mpix, benchmark::Counter::kIsIterationInvariantRate);
   state.SetLabel(std::string(kShapeNames[shape]) + " " + kKindNames[kind] + " " + std::to_string(state.range(2)) + "-bit");
 }
 
@@ -130,9 +174,13 @@ void BM_PixmanLinear(benchmark::State& state) {
 }
 
 void FillArgs(benchmark::internal::Benchmark* b) {
-  for (int bits : {24, 32})
+  for (int bits : {24, 32}) {
     for (int shape : {shRounded, shPlain})
       for (int kind = fkSolid; kind <= fkComposite; ++kind) b->Args({shape, kind, bits});
+    for (int kind : {fkDiagonalLine, fkTurnedElliptic}) b->Args({shPlain, kind, bits});
+    for (int shape : {shCircle, shLine})
+      for (int kind : {fkVertical, fkElliptic}) b->Args({shape, kind, bits});
+  }
 }
 
 BENCHMARK(BM_Fill)->Apply(FillArgs)->Unit(benchmark::kMicrosecond);
@@ -152,13 +200,13 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> peer;
     for (const auto& [label, speed] : FResults)
       if (label.rfind("pixman", 0) == 0) peer[label.substr(label.size() - 6)] = speed;
-    std::printf("\n%-28s %10s %14s\n", "case", "Mpix/s", "vs pixman");
+    std::printf("\n%-34s %10s %14s\n", "case", "Mpix/s", "vs pixman");
     for (const auto& [label, speed] : FResults) {
       auto p = peer.find(label.size() >= 6 ? label.substr(label.size() - 6) : "");
       if (p != peer.end() && p->second > 0)
-        std::printf("%-28s %10.1f %13.2fx\n", label.c_str(), speed, speed / p->second);
+        std::printf("%-34s %10.1f %13.2fx\n", label.c_str(), speed, speed / p->second);
       else
-        std::printf("%-28s %10.1f %14s\n", label.c_str(), speed, "-");
+        std::printf("%-34s %10.1f %14s\n", label.c_str(), speed, "-");
     }
   }
 
