@@ -1,6 +1,6 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-set(KYT_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(KYT_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 # Compile options for the project's own code: warnings as errors, plus the
 # sanitizers when KYT_SANITIZE is on.
@@ -36,7 +36,8 @@ function(kyt_test name)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "KYT_BACKEND=headless;KYT_TEST_DATA=${KYT_ROOT}/tests/data"
+    # One value per property: gtest_discover_tests splits list values.
+    PROPERTIES ENVIRONMENT "KYT_BACKEND=headless" ENVIRONMENT_MODIFICATION "KYT_TEST_DATA=set:${KYT_ROOT}/tests/data"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
