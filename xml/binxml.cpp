@@ -16,7 +16,7 @@ namespace {
 
 // Bucket counts the reader accepts; the table is allocated up front, so a
 // forged count must not ask for unbounded memory.
-constexpr Longint kMaxBucketCount = 1 << 20;
+constexpr Longint kMaxBucketCount = 65536;
 }  // namespace
 
 bool KytXmlIsInBinaryFormat(std::u16string_view aData) {
@@ -485,24 +485,24 @@ void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNode* aNode, Integer aDepth
         const Integer id = aReader.ReadLongint();
         if (depth >= KytXmlMaxDepth) throw Exception(u"Document is nested too deeply");
         auto* e = new TKytXmlElement(names, id);
-        list->Insert(e, -1);
+        list->AddNew(e);
         e->FData = aReader.ReadVariant();
         OpenNode(aReader, e, stack);
         break;
       }
       case KYT_TEXT_NODE:
-        list->Insert(new TKytXmlText(names, aReader.ReadVariant()), -1);
+        list->AddNew(new TKytXmlText(names, aReader.ReadVariant()));
         break;
       case KYT_CDATA_SECTION_NODE:
-        list->Insert(new TKytXmlCDATASection(names, aReader.ReadXmlString()), -1);
+        list->AddNew(new TKytXmlCDATASection(names, aReader.ReadXmlString()));
         break;
       case KYT_COMMENT_NODE:
-        list->Insert(new TKytXmlComment(names, aReader.ReadXmlString()), -1);
+        list->AddNew(new TKytXmlComment(names, aReader.ReadXmlString()));
         break;
       case KYT_PROCESSING_INSTRUCTION_NODE: {
         const Integer id = aReader.ReadLongint();
         auto* pi = new TKytXmlProcessingInstruction(names, id, {});
-        list->Insert(pi, -1);
+        list->AddNew(pi);
         pi->FData = aReader.ReadXmlString();
         if (depth >= KytXmlMaxDepth) throw Exception(u"Document is nested too deeply");
         OpenNode(aReader, pi, stack);

@@ -18,10 +18,15 @@ TKytXmlResourceLookup KytXmlResourceLookup;
 // [SECTION] Counted base
 
 namespace {
-// Objects whose last reference went while another object was being freed;
-// they are freed by the outermost release, one after another.
+// Freeing an object releases what it holds, which may free more objects.
+// Those are freed by nested calls up to a fixed depth, which keeps each
+// object's memory warm while it is freed; deeper ones wait in a queue that
+// the outermost release works off, so that a tree of any depth is freed
+// with bounded stack.
+constexpr Integer kNestedFrees = 48;
+
 struct TReleaseQueue {
-  bool Active = false;
+  Integer Depth = 0;
   std::vector<TKytXmlBase*> Pending;
 };
 thread_local TReleaseQueue gReleaseQueue;
@@ -35,18 +40,21 @@ Integer TKytXmlBase::_Release() noexcept {
 
 void TKytXmlBase::Destroy(TKytXmlBase* anObject) noexcept {
   TReleaseQueue& q = gReleaseQueue;
-  if (q.Active) {
+  if (q.Depth >= kNestedFrees) {
     q.Pending.push_back(anObject);
     return;
   }
-  q.Active = true;
+  const bool outermost = q.Depth == 0;
+  ++q.Depth;
   delete anObject;
-  while (!q.Pending.empty()) {
-    TKytXmlBase* next = q.Pending.back();
-    q.Pending.pop_back();
-    delete next;
+  if (outermost) {
+    while (!q.Pending.empty()) {
+      TKytXmlBase* next = q.Pending.back();
+      q.Pending.pop_back();
+      delete next;
+    }
   }
-  q.Active = false;
+  --q.Depth;
 }
 
 // [SECTION] Name table
@@ -57,6 +65,9 @@ inline Cardinal HashName(std::u16string_view key) {
   for (char16_t c : key) h = h * 33 + c;
   return h;
 }
+
+// Buckets up to this size are scanned; larger ones are indexed.
+constexpr size_t kShortBucket = 16;
 
 const TKytString& EmptyText() {
   static const TKytString empty;
@@ -93,15 +104,44 @@ Integer TKytXmlNameTable::GetIDOf(std::u16string_view anName) {
     for (auto& c : FKey) c = KytUnicodeUpperChar(c);
     key = FKey;
   }
-  auto& bucket = FHashTable[HashName(key) % FHashTable.size()];
-  const auto& names = FCaseSensitive ? FNames : FUpperNames;
-  for (Integer id : bucket)
-    if (names[static_cast<size_t>(id)] == key) return id;
+  const size_t b = HashName(key) % FHashTable.size();
+  auto& bucket = FHashTable[b];
+  TBucketIndex* index = nullptr;
+  if (bucket.size() > kShortBucket) {
+    index = &FBigBuckets[b];
+    const auto& map = FCaseSensitive ? index->Exact : index->Upper;
+    const auto it = map.find(TKytString(key));
+    if (it != map.end()) return it->second;
+  } else {
+    const auto& names = FCaseSensitive ? FNames : FUpperNames;
+    for (Integer id : bucket)
+      if (names[static_cast<size_t>(id)] == key) return id;
+  }
   const Integer id = static_cast<Integer>(FNames.size());
   FNames.emplace_back(anName);
   FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(key));
   bucket.push_back(id);
+  if (index) {
+    IndexName(*index, id);
+  } else if (bucket.size() > kShortBucket) {
+    TBucketIndex& fresh = FBigBuckets[b];
+    for (Integer k : bucket) IndexName(fresh, k);
+  }
   return id;
+}
+
+void TKytXmlNameTable::IndexName(TBucketIndex& anIndex, Integer anID) {
+  anIndex.Exact.emplace(FNames[static_cast<size_t>(anID)], anID);  // keeps the first id per name
+  anIndex.Upper.emplace(FUpperNames[static_cast<size_t>(anID)], anID);
+}
+
+void TKytXmlNameTable::RebuildIndexes() {
+  FBigBuckets.clear();
+  for (size_t b = 0; b < FHashTable.size(); ++b) {
+    if (FHashTable[b].size() <= kShortBucket) continue;
+    TBucketIndex& index = FBigBuckets[b];
+    for (Integer id : FHashTable[b]) IndexName(index, id);
+  }
 }
 
 const TKytString& TKytXmlNameTable::NameOf(Integer anID) const {
@@ -118,6 +158,7 @@ void TKytXmlNameTable::Assign(std::vector<TKytString> aNames, std::vector<std::v
   for (auto& b : aBuckets) std::erase_if(b, [count](Integer id) { return id < 0 || id >= count; });
   FHashTable = std::move(aBuckets);
   if (FHashTable.empty()) FHashTable.resize(1);
+  RebuildIndexes();
 }
 
 IKytXmlNameTablePtr KytCreateXmlNameTable(Integer aHashTableSize) {
@@ -178,8 +219,14 @@ void TKytXmlNodeList::Insert(TKytXmlNode* aNode, Integer anIndex) {
   // A node placed under itself or under one of its descendants would make
   // the tree hold itself: it could never be freed and writing it would
   // never end.
-  if (FOwnerNode && Reaches(aNode, FOwnerNode))
+  if (FOwnerNode && (aNode == FOwnerNode || (aNode->HasChildren() && Reaches(aNode, FOwnerNode))))
     XmlError(u"A node cannot be inserted into itself or into one of its descendants");
+  InsertUnchecked(aNode, anIndex);
+}
+
+void TKytXmlNodeList::AddNew(TKytXmlNode* aNode) { InsertUnchecked(aNode, -1); }
+
+void TKytXmlNodeList::InsertUnchecked(TKytXmlNode* aNode, Integer anIndex) {
   Grow(FItems);
   if (anIndex < 0 || anIndex >= ItemCount())
     FItems.push_back(aNode);
@@ -219,7 +266,7 @@ void TKytXmlNodeList::Replace(Integer anIndex, TKytXmlNode* aNode) {
 }
 
 void TKytXmlNodeList::Clear() {
-  std::vector<TKytXmlNode*> items;
+  decltype(FItems) items;
   items.swap(FItems);
   for (TKytXmlNode* n : items) {
     if (FOwnerNode && n->FParentNode == FOwnerNode) n->FParentNode = nullptr;
@@ -246,7 +293,12 @@ TKytXmlNode::TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType) : FNames(aNam
 
 TKytXmlNode::~TKytXmlNode() {
   if (FChilds) {
-    FChilds->DetachOwner();
+    // A list that only this node holds is emptied in one pass; one that is
+    // held elsewhere too lives on with its items and without an owner.
+    if (FChilds->RefCount() == 1)
+      FChilds->Clear();
+    else
+      FChilds->DetachOwner();
     FChilds->IntRelease();
   }
   FNames->IntRelease();
@@ -769,7 +821,7 @@ TKytXmlNode* TKytXmlElement::DoCloneNode(bool aDeep) {
     TKytXmlNodeList* list = e->TKytXmlNode::GetChilds();
     for (TKytXmlNode* c : FChilds->FItems) {
       TKytObjRef<TKytXmlNode> copy(c->DoCloneNode(true));
-      list->Insert(copy.get(), -1);
+      list->AddNew(copy.get());
     }
   }
   return e.Hand();
@@ -886,7 +938,7 @@ TKytXmlNode* TKytXmlDocument::DoCloneNode(bool aDeep) {
     TKytXmlNodeList* list = d->GetChilds();
     for (TKytXmlNode* c : FChilds->FItems) {
       TKytObjRef<TKytXmlNode> copy(c->DoCloneNode(true));
-      list->Insert(copy.get(), -1);
+      list->AddNew(copy.get());
     }
   }
   return d.Hand();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -63,6 +64,11 @@ class TKytXmlBase : public virtual IKytXmlBase {
   TKytXmlBase(const TKytXmlBase&) = delete;
   TKytXmlBase& operator=(const TKytXmlBase&) = delete;
   virtual ~TKytXmlBase() = default;
+
+  // Objects of the library are small and many: they come from the small
+  // block pools.
+  static void* operator new(size_t aSize) { return KytSmallAlloc(aSize); }
+  static void operator delete(void* aBlock, size_t aSize) noexcept { KytSmallFree(aBlock, aSize); }
 
   Integer _AddRef() noexcept override { return ++FRefCount; }
   Integer _Release() noexcept override;
@@ -141,8 +147,19 @@ class TKytXmlNameTable : public TKytXmlBase, public virtual IKytXmlNameTable {
   bool FCaseSensitive = false;
 
  private:
+  // Buckets that crafted names have filled beyond a short scan get an index
+  // of the first id per name, by exact and by upper-case spelling; lookups
+  // answer the same as the scan, in constant time.
+  struct TBucketIndex {
+    std::unordered_map<TKytString, Integer> Exact;
+    std::unordered_map<TKytString, Integer> Upper;
+  };
+  void IndexName(TBucketIndex& anIndex, Integer anID);
+  void RebuildIndexes();
+
   std::vector<TKytString> FUpperNames;  // upper-case forms of FNames, for case-insensitive lookups
-  TKytString FKey;                      // scratch for the upper-case key
+  std::unordered_map<size_t, TBucketIndex> FBigBuckets;
+  TKytString FKey;  // scratch for the upper-case key
 };
 
 // [SECTION] Node list
@@ -159,8 +176,12 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
   Integer ItemCount() const { return static_cast<Integer>(FItems.size()); }
   TKytXmlNode* ItemAt(Integer anIndex) const { return FItems[static_cast<size_t>(anIndex)]; }
   Integer IndexOf(const TKytXmlNode* aNode) const;
-  // anIndex -1 appends; otherwise 0 <= anIndex <= count.
+  // anIndex -1 appends; otherwise 0 <= anIndex <= count. Refuses a node
+  // that holds the owner (a cycle); that test walks aNode's subtree.
   void Insert(TKytXmlNode* aNode, Integer anIndex);
+  // Appends a node that cannot hold the owner: one made just now by the
+  // parser, the binary reader or a clone.
+  void AddNew(TKytXmlNode* aNode);
   void Delete(Integer anIndex);
   void Remove(TKytXmlNode* aNode);
   void Replace(Integer anIndex, TKytXmlNode* aNode);
@@ -170,11 +191,12 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
 
   // Parses content into this list (xml/xmlparser.cpp).
   void ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace);
+  void InsertUnchecked(TKytXmlNode* aNode, Integer anIndex);
   // Appends the XML of the items; true when it holds CR or LF.
   bool AppendXML(TKytString& aOut);
 
   TKytXmlNode* FOwnerNode;
-  std::vector<TKytXmlNode*> FItems;  // one counted reference each
+  std::vector<TKytXmlNode*, TKytSmallAllocator<TKytXmlNode*>> FItems;  // one counted reference each
 };
 
 // [SECTION] Nodes
@@ -303,7 +325,7 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
 
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted
-  std::vector<TKytXmlAttrData> FAttrs;
+  std::vector<TKytXmlAttrData, TKytSmallAllocator<TKytXmlAttrData>> FAttrs;
   TKytXmlNodeList* FChilds = nullptr;  // counted, created on first need
   const Byte FNodeType;
 

@@ -2,6 +2,7 @@
 // document loading.
 #include "xml/xmlparser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -360,6 +361,11 @@ std::u16string_view TKytXmlSource::ParseTo(std::u16string_view aText) {
 
 void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
   SkipBlanks();
+  const bool fresh = aNode->FAttrs.empty();
+  if (++FStamp == 0) {  // the stamps wrapped: forget them all
+    std::fill(FAttrStamp.begin(), FAttrStamp.end(), 0);
+    FStamp = 1;
+  }
   while (!Eof() && IsNameStart(CurChar)) {
     const Integer id = aNames->GetIDOf(ExpectXmlName());
     SkipBlanks();
@@ -367,7 +373,24 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
     SkipBlanks();
     if (Eof()) ParseError(u"Waiting attribute value");
     if (CurChar != u'\'' && CurChar != u'"') ParseError(u"Waiting string constant");
-    aNode->SetVarAttr(id, Variant::FromUString(ExpectQuotedText(CurChar)));
+    Variant value = Variant::FromUString(ExpectQuotedText(CurChar));
+    if (!fresh || id < 0) {
+      aNode->SetVarAttr(id, value);
+    } else {
+      // Same as SetVarAttr: a repeated name replaces the value in place.
+      const size_t k = static_cast<size_t>(id);
+      if (k >= FAttrStamp.size()) {
+        FAttrStamp.resize(k + 1 + k / 2, 0);
+        FAttrSlot.resize(FAttrStamp.size(), 0);
+      }
+      if (FAttrStamp[k] == FStamp) {
+        aNode->FAttrs[static_cast<size_t>(FAttrSlot[k])].Value = std::move(value);
+      } else {
+        FAttrStamp[k] = FStamp;
+        FAttrSlot[k] = static_cast<Integer>(aNode->FAttrs.size());
+        aNode->FAttrs.push_back({id, std::move(value)});
+      }
+    }
     SkipBlanks();
   }
 }
@@ -413,7 +436,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
       size_t end = run.size();
       while (end > 0 && run[end - 1] <= u' ') --end;
       if (end > 0 || aPreserveWhiteSpace)
-        list->Insert(new TKytXmlText(aNames, Variant::FromUString(run.substr(0, end))), -1);
+        list->AddNew(new TKytXmlText(aNames, Variant::FromUString(run.substr(0, end))));
     }
     aXML.DropToken();
     if (aXML.Eof()) continue;
@@ -435,7 +458,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         aXML.Next();
         const Integer id = aNames->GetIDOf(aXML.ExpectXmlName());
         auto* pi = new TKytXmlProcessingInstruction(aNames, id, {});
-        list->Insert(pi, -1);
+        list->AddNew(pi);
         if (id == aNames->FXmlID) {
           aXML.ParseAttrs(pi, aNames);
           aXML.ExpectText(u"?>");
@@ -449,10 +472,10 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         if (!aXML.Next()) break;
         if (aXML.CurChar == u'-') {
           aXML.ExpectText(u"--");
-          list->Insert(new TKytXmlComment(aNames, TKytString(aXML.ParseTo(u"-->"))), -1);
+          list->AddNew(new TKytXmlComment(aNames, TKytString(aXML.ParseTo(u"-->"))));
         } else if (aXML.CurChar == u'[') {
           aXML.ExpectText(u"[CDATA[");
-          list->Insert(new TKytXmlCDATASection(aNames, TKytString(aXML.ParseTo(u"]]>"))), -1);
+          list->AddNew(new TKytXmlCDATASection(aNames, TKytString(aXML.ParseTo(u"]]>"))));
         } else {
           aXML.ExpectText(u"DOCTYPE");
           aXML.ParseTo(u">");
@@ -465,7 +488,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         if (c > u' ' && c != u'/' && c != u'>') ParseError(u"Invalid symbol in the element name");
         if (open.size() >= static_cast<size_t>(KytXmlMaxDepth)) ParseError(u"Document is nested too deeply");
         auto* element = new TKytXmlElement(aNames, id);
-        list->Insert(element, -1);
+        list->AddNew(element);
         aXML.ParseAttrs(element, aNames);
         if (!aXML.Eof() && aXML.CurChar == u'/') {
           aXML.ExpectText(u"/>");

@@ -100,6 +100,12 @@ class TKytXmlSource {
  private:
   bool NextBuffer();
 
+  // Position of each attribute name in the element being read, valid where
+  // the stamp is the element's, so that a repeated name is found at once.
+  std::vector<Integer> FAttrSlot;
+  std::vector<Cardinal> FAttrStamp;
+  Cardinal FStamp = 0;
+
   std::vector<std::unique_ptr<TKytXmlToken>> FTokenStack;
   Integer FTokenStackTop = -1;
   TKytXmlToken* FToken = nullptr;

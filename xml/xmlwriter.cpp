@@ -1,4 +1,6 @@
 // [SECTION] index: layout state, node XML, document saving.
+#include <algorithm>
+
 #include "platform/rtl/strings.h"
 #include "xml/filestream.h"
 #include "xml/xmldom.h"
@@ -196,28 +198,43 @@ bool TKytXmlDocument::AppendXML(TKytString& aOut) {
 
 // [SECTION] Saving
 
+// The text is converted and written in pieces, which keeps a second copy of
+// a large document out of memory.
 void TKytXmlDocument::Save(TStream& aStream) {
   const TKytString text = get_XML();
+  const std::u16string_view all = text;
+  constexpr size_t kPiece = 32768;
   KytWriteBOM(aStream, FBOM);
   switch (FBOM) {
-    case bomNone: {
-      const AnsiString a = KytToAnsi(text);
-      if (!a.empty()) aStream.WriteBuffer(a.data(), static_cast<Int64>(a.size()));
-      break;
-    }
-    case bomUTF16LE: {
-      std::vector<Byte> b(text.size() * 2);
-      for (size_t i = 0; i < text.size(); ++i) {
-        b[2 * i] = static_cast<Byte>(text[i]);
-        b[2 * i + 1] = static_cast<Byte>(text[i] >> 8);
+    case bomNone:
+      for (size_t i = 0; i < all.size(); i += kPiece) {
+        const AnsiString a = KytToAnsi(all.substr(i, kPiece));
+        aStream.WriteBuffer(a.data(), static_cast<Int64>(a.size()));
       }
-      if (!b.empty()) aStream.WriteBuffer(b.data(), static_cast<Int64>(b.size()));
+      break;
+    case bomUTF16LE: {
+      std::vector<Byte> b(2 * kPiece);
+      for (size_t i = 0; i < all.size(); i += kPiece) {
+        const std::u16string_view piece = all.substr(i, kPiece);
+        for (size_t k = 0; k < piece.size(); ++k) {
+          b[2 * k] = static_cast<Byte>(piece[k]);
+          b[2 * k + 1] = static_cast<Byte>(piece[k] >> 8);
+        }
+        aStream.WriteBuffer(b.data(), static_cast<Int64>(2 * piece.size()));
+      }
       break;
     }
     case bomUTF8: {
       AnsiString u;
-      KytConvertUTF16toUTF8(text, u, strictConversion, false);
-      if (!u.empty()) aStream.WriteBuffer(u.data(), static_cast<Int64>(u.size()));
+      for (size_t i = 0; i < all.size();) {
+        size_t n = std::min(kPiece, all.size() - i);
+        // A pair is never cut; a high surrogate that ends the text stays last.
+        if (i + n < all.size() && all[i + n - 1] >= 0xD800 && all[i + n - 1] <= 0xDBFF) --n;
+        const ConversionResult r = KytConvertUTF16toUTF8(all.substr(i, n), u, strictConversion, false);
+        if (!u.empty()) aStream.WriteBuffer(u.data(), static_cast<Int64>(u.size()));
+        if (r != conversionOK) break;  // an unpaired surrogate ends the text
+        i += n;
+      }
       break;
     }
     default:

@@ -4,13 +4,88 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "platform/rtl/strings.h"
 
 namespace kyt {
 
 TFormatSettings FormatSettings;
+
+// [SECTION] Small blocks
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KYT_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KYT_PLAIN_HEAP 1
+#endif
+#endif
+
+#ifdef KYT_PLAIN_HEAP
+void* KytSmallAlloc(size_t size) { return ::operator new(size ? size : 1); }
+void KytSmallFree(void* block, size_t) noexcept { ::operator delete(block); }
+#else
+namespace {
+constexpr size_t kGranule = 16;
+constexpr size_t kSmallMax = 512;
+constexpr size_t kChunkSize = 256 * 1024;
+
+// Chunks are listed in a global so that they stay reachable: they are never
+// given back, and leak checkers must not take them for leaks.
+std::mutex gChunkLock;
+std::vector<void*>& Chunks() {
+  static auto* chunks = new std::vector<void*>();
+  return *chunks;
+}
+
+struct TSmallPool {
+  void* Free[kSmallMax / kGranule + 1] = {};
+  char* Cur = nullptr;
+  char* End = nullptr;
+};
+thread_local TSmallPool gPool;
+}  // namespace
+
+void* KytSmallAlloc(size_t size) {
+  if (size > kSmallMax) return ::operator new(size);
+  const size_t c = size ? (size + kGranule - 1) / kGranule : 1;
+  TSmallPool& p = gPool;
+  if (void* f = p.Free[c]) {
+    void* next = *static_cast<void**>(f);
+    p.Free[c] = next;
+    __builtin_prefetch(next, 1);  // the next block of this size is wanted soon
+    return f;
+  }
+  const size_t bytes = c * kGranule;
+  if (static_cast<size_t>(p.End - p.Cur) < bytes) {
+    char* chunk = static_cast<char*>(::operator new(kChunkSize));
+    {
+      std::lock_guard<std::mutex> lock(gChunkLock);
+      Chunks().push_back(chunk);
+    }
+    p.Cur = chunk;
+    p.End = chunk + kChunkSize;
+  }
+  void* r = p.Cur;
+  p.Cur += bytes;
+  return r;
+}
+
+void KytSmallFree(void* block, size_t size) noexcept {
+  if (!block) return;
+  if (size > kSmallMax) {
+    ::operator delete(block);
+    return;
+  }
+  const size_t c = size ? (size + kGranule - 1) / kGranule : 1;
+  TSmallPool& p = gPool;
+  *static_cast<void**>(block) = p.Free[c];
+  p.Free[c] = block;
+}
+#endif
 
 // [SECTION] Storage
 
@@ -23,7 +98,7 @@ struct Variant::Block {
 
 Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) {
   if (units > static_cast<size_t>(std::numeric_limits<Integer>::max())) throw EOutOfMemory("Out of memory");
-  void* mem = ::operator new(sizeof(Block) + bytes);
+  void* mem = KytSmallAlloc(sizeof(Block) + bytes);
   Block* b = static_cast<Block*>(mem);
   b->Refs = 1;
   b->Units = static_cast<Integer>(units);
@@ -32,16 +107,23 @@ Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) 
 }
 
 void Variant::Release() noexcept {
-  if (HasBlock() && FData.B && --FData.B->Refs == 0) ::operator delete(FData.B);
+  if (!HasBlock()) return;
+  Block* b = Load<Block*>();
+  if (b && --b->Refs == 0) {
+    const size_t unit = IsWideText() ? sizeof(char16_t) : 1;
+    KytSmallFree(b, sizeof(Block) + static_cast<size_t>(b->Units) * unit);
+  }
 }
 
-Variant::Variant(const Variant& other) noexcept : FType(other.FType), FData(other.FData) {
-  if (HasBlock() && FData.B) ++FData.B->Refs;
+Variant::Variant(const Variant& other) noexcept {
+  std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
+  if (HasBlock()) ++Load<Block*>()->Refs;
 }
 
-Variant::Variant(Variant&& other) noexcept : FType(other.FType), FData(other.FData) {
+Variant::Variant(Variant&& other) noexcept {
+  std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
   other.FType = varEmpty;
-  other.FData.I64 = 0;
+  other.FInline = 0;
 }
 
 Variant& Variant::operator=(const Variant& other) noexcept {
@@ -55,20 +137,43 @@ Variant& Variant::operator=(const Variant& other) noexcept {
 Variant& Variant::operator=(Variant&& other) noexcept {
   if (this != &other) {
     Release();
-    FType = other.FType;
-    FData = other.FData;
+    std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
     other.FType = varEmpty;
-    other.FData.I64 = 0;
+    other.FInline = 0;
   }
   return *this;
 }
 
-Variant::Variant(bool v) noexcept : FType(varBoolean) { FData.I64 = v ? -1 : 0; }
-Variant::Variant(Integer v) noexcept : FType(varInteger) { FData.I64 = v; }
-Variant::Variant(Int64 v) noexcept : FType(varInt64) { FData.I64 = v; }
-Variant::Variant(double v) noexcept : FType(varDouble) { FData.D = v; }
-Variant::Variant(std::u16string_view text) : FType(varUString) {
-  FData.B = NewBlock(text.data(), text.size() * sizeof(char16_t), text.size());
+Variant::Variant(bool v) noexcept : Variant() {
+  FType = varBoolean;
+  Store<Int64>(v ? -1 : 0);
+}
+Variant::Variant(Integer v) noexcept : Variant() {
+  FType = varInteger;
+  Store<Int64>(v);
+}
+Variant::Variant(Int64 v) noexcept : Variant() {
+  FType = varInt64;
+  Store<Int64>(v);
+}
+Variant::Variant(double v) noexcept : Variant() {
+  FType = varDouble;
+  Store<double>(v);
+}
+
+void Variant::SetWideText(std::u16string_view text) {
+  if (text.size() <= kInlineChars) {
+    if (!text.empty()) std::memcpy(FText, text.data(), text.size() * sizeof(char16_t));
+    FInline = static_cast<Word>(text.size() + 1);
+  } else {
+    Store<Block*>(NewBlock(text.data(), text.size() * sizeof(char16_t), text.size()));
+    FInline = 0;
+  }
+}
+
+Variant::Variant(std::u16string_view text) : Variant() {
+  SetWideText(text);
+  FType = varUString;
 }
 
 Variant Variant::Null() noexcept {
@@ -77,12 +182,12 @@ Variant Variant::Null() noexcept {
   return v;
 }
 
-#define KYT_INT_MAKER(Name, Code, CType)      \
-  Variant Variant::Name(CType v) noexcept {   \
-    Variant r;                                \
-    r.FType = Code;                           \
-    r.FData.I64 = static_cast<Int64>(v);      \
-    return r;                                 \
+#define KYT_INT_MAKER(Name, Code, CType)    \
+  Variant Variant::Name(CType v) noexcept { \
+    Variant r;                              \
+    r.FType = Code;                         \
+    r.Store<Int64>(static_cast<Int64>(v));  \
+    return r;                               \
   }
 KYT_INT_MAKER(FromSmallint, varSmallint, SmallInt)
 KYT_INT_MAKER(FromShortInt, varShortInt, ShortInt)
@@ -95,22 +200,21 @@ KYT_INT_MAKER(FromCurrencyRaw, varCurrency, Int64)
 Variant Variant::FromBooleanRaw(Word v) noexcept {
   Variant r;
   r.FType = varBoolean;
-  r.FData.I64 = v ? -1 : 0;
+  r.Store<Int64>(v ? -1 : 0);
   return r;
 }
 
 Variant Variant::FromSingle(float v) noexcept {
   Variant r;
   r.FType = varSingle;
-  r.FData.I64 = 0;
-  r.FData.F = v;
+  r.Store<float>(v);
   return r;
 }
 
 Variant Variant::FromDate(TDateTime v) noexcept {
   Variant r;
   r.FType = varDate;
-  r.FData.D = v;
+  r.Store<double>(v);
   return r;
 }
 
@@ -124,14 +228,14 @@ Variant Variant::FromUString(std::u16string_view text) { return Variant(text); }
 
 Variant Variant::FromAnsiString(std::string_view bytes) {
   Variant r;
-  r.FData.B = NewBlock(bytes.data(), bytes.size(), bytes.size());
+  r.Store<Block*>(NewBlock(bytes.data(), bytes.size(), bytes.size()));
   r.FType = varString;
   return r;
 }
 
 Variant Variant::FromBytes(const Byte* data, size_t size) {
   Variant r;
-  r.FData.B = NewBlock(data, size, size);
+  r.Store<Block*>(NewBlock(data, size, size));
   r.FType = varArray | varByte;
   return r;
 }
@@ -146,29 +250,33 @@ bool Variant::IsNumeric() const noexcept {
   }
 }
 
-Int64 Variant::RawInt() const noexcept { return FData.I64; }
+Int64 Variant::RawInt() const noexcept { return Load<Int64>(); }
 
 std::u16string_view Variant::WideText() const noexcept {
   if (!IsWideText()) return {};
-  return {reinterpret_cast<const char16_t*>(FData.B->Data()), static_cast<size_t>(FData.B->Units)};
+  if (FInline) return {FText, static_cast<size_t>(FInline - 1)};
+  const Block* b = Load<Block*>();
+  return {reinterpret_cast<const char16_t*>(const_cast<Block*>(b)->Data()), static_cast<size_t>(b->Units)};
 }
 
 std::string_view Variant::AnsiText() const noexcept {
   if (FType != varString) return {};
-  return {reinterpret_cast<const char*>(FData.B->Data()), static_cast<size_t>(FData.B->Units)};
+  Block* b = Load<Block*>();
+  return {reinterpret_cast<const char*>(b->Data()), static_cast<size_t>(b->Units)};
 }
 
 std::span<const Byte> Variant::ByteArray() const noexcept {
   if (!IsByteArray()) return {};
-  return {FData.B->Data(), static_cast<size_t>(FData.B->Units)};
+  Block* b = Load<Block*>();
+  return {b->Data(), static_cast<size_t>(b->Units)};
 }
 
 bool Variant::Identical(const Variant& o) const noexcept {
   if (FType != o.FType) return false;
   switch (FType) {
     case varEmpty: case varNull: return true;
-    case varSingle: return std::memcmp(&FData.F, &o.FData.F, sizeof(float)) == 0;
-    case varDouble: case varDate: return std::memcmp(&FData.D, &o.FData.D, sizeof(double)) == 0;
+    case varSingle: return std::memcmp(&FText[2], &o.FText[2], sizeof(float)) == 0;
+    case varDouble: case varDate: return std::memcmp(&FText[2], &o.FText[2], sizeof(double)) == 0;
     case varOleStr: case varUString: return WideText() == o.WideText();
     case varString: return AnsiText() == o.AnsiText();
     default:
@@ -176,7 +284,7 @@ bool Variant::Identical(const Variant& o) const noexcept {
         auto a = ByteArray(), b = o.ByteArray();
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
       }
-      return FData.I64 == o.FData.I64;
+      return RawInt() == o.RawInt();
   }
 }
 

@@ -5,6 +5,8 @@
 // varDate and the locale's decimal separator that the conversions honour.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -57,9 +59,35 @@ struct TFormatSettings {
 };
 extern TFormatSettings FormatSettings;
 
+// [SECTION] Small blocks
+//
+// Variants, and the XML library's nodes, keep many small heap blocks whose
+// malloc and free dominate the time of building and freeing a tree. Blocks
+// up to 512 bytes come from per-thread free lists carved out of 256 KB
+// chunks that are kept for the life of the program; larger ones go to the
+// ordinary heap. Builds with AddressSanitizer use the ordinary heap for all
+// of them, so that every block stays checked.
+void* KytSmallAlloc(size_t size);
+// size must be the size the block was asked for.
+void KytSmallFree(void* block, size_t size) noexcept;
+
+template <class T>
+struct TKytSmallAllocator {
+  using value_type = T;
+  TKytSmallAllocator() noexcept = default;
+  template <class U>
+  TKytSmallAllocator(const TKytSmallAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(KytSmallAlloc(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { KytSmallFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TKytSmallAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 class Variant {
  public:
-  Variant() noexcept : FType(varEmpty) { FData.I64 = 0; }
+  Variant() noexcept : FType(varEmpty), FInline(0), FText{} {}
   Variant(const Variant& other) noexcept;
   Variant(Variant&& other) noexcept;
   Variant& operator=(const Variant& other) noexcept;
@@ -100,9 +128,9 @@ class Variant {
 
   // Raw payloads; each is valid only for the kinds named.
   Int64 RawInt() const noexcept;          // the integer kinds and varBoolean
-  double RawDouble() const noexcept { return FData.D; }    // varDouble, varDate
-  float RawSingle() const noexcept { return FData.F; }     // varSingle
-  Int64 RawCurrency() const noexcept { return FData.I64; }  // varCurrency
+  double RawDouble() const noexcept { return Load<double>(); }  // varDouble, varDate
+  float RawSingle() const noexcept { return Load<float>(); }    // varSingle
+  Int64 RawCurrency() const noexcept { return Load<Int64>(); }  // varCurrency
   std::u16string_view WideText() const noexcept;           // varOleStr, varUString
   std::string_view AnsiText() const noexcept;              // varString
   std::span<const Byte> ByteArray() const noexcept;        // varArray | varByte
@@ -112,20 +140,34 @@ class Variant {
 
  private:
   struct Block;  // reference count, length, then the payload bytes
+  // Wide texts of up to this many characters are held in the variant itself.
+  static constexpr size_t kInlineChars = 10;
+
   bool HasBlock() const noexcept {
-    return FType == varOleStr || FType == varUString || FType == varString || FType == (varArray | varByte);
+    return FInline == 0 &&
+           (FType == varOleStr || FType == varUString || FType == varString || FType == (varArray | varByte));
   }
   void Release() noexcept;
   static Block* NewBlock(const void* data, size_t bytes, size_t units);
+  void SetWideText(std::u16string_view text);
+  // The payload of the other kinds lives in bytes 8 to 15 of the variant,
+  // inside the room of the inline text; it is copied in and out.
+  template <class T>
+  T Load() const noexcept {
+    T v;
+    std::memcpy(&v, &FText[2], sizeof(T));
+    return v;
+  }
+  template <class T>
+  void Store(T v) noexcept {
+    std::memcpy(&FText[2], &v, sizeof(T));
+  }
 
   TVarType FType;
-  union {
-    Int64 I64;
-    double D;
-    float F;
-    Block* B;
-  } FData;
+  Word FInline;    // wide text held inline: its length + 1; otherwise 0
+  char16_t FText[kInlineChars];
 };
+static_assert(sizeof(Variant) == 24);
 
 // The platform's conversions. Failures raise EVariantTypeCastError
 // "Could not convert variant of type (%s) into type (%s)".

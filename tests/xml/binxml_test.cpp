@@ -131,7 +131,8 @@ TEST(BinXml, OneElementWithOptionsZero) {
 }
 
 TEST(BinXml, DamagedInput) {
-  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root");
+  // A table of its own keeps the data small: the shared one holds the names of every test.
+  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root", u"1.0", u"", KytCreateXmlNameTable(4096));
   for (int i = 0; i < 50; ++i) d->DocumentElement()->AppendElement(u"e")->SetAttr(u"i", IntToStr(i));
   const TKytString full = d->BinaryXML();
   // Every cut ends in "Read data error" and keeps what was read before.

@@ -439,3 +439,42 @@ TEST(XmlOwnership, RefusesCyclesAndFreesDeepTrees) {
 
 }  // namespace
 }  // namespace kyt
+
+namespace kyt {
+namespace {
+
+TEST(XmlNameTable, CrowdedBucketsAnswerLikeAScan) {
+  // Two-character names c1 c2 with 33 * c1 + c2 constant share one bucket.
+  IKytXmlNameTablePtr t = KytCreateXmlNameTable(4096);
+  auto* impl = static_cast<TKytXmlNameTable*>(t->GetObject());
+  std::vector<TKytString> names;
+  for (char16_t c1 = u'A'; c1 < u'A' + 40; ++c1) names.push_back(TKytString{c1, char16_t(4000 - 33 * c1)});
+  std::vector<Integer> ids;
+  for (const auto& n : names) ids.push_back(t->GetID(n));
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(t->GetID(names[i]), ids[i]);
+  EXPECT_EQ(impl->NameCount(), 5 + 40);
+  // Switching the rule re-files nothing: the upper-case forms hash elsewhere
+  // or find the first entry with that upper-case spelling.
+  impl->SetCaseSensitive(false);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Integer id = t->GetID(names[i]);
+    EXPECT_EQ(t->GetName(id).size(), 2u);
+    EXPECT_EQ(t->GetID(names[i]), id);
+  }
+}
+
+TEST(XmlParser, ManyAttributesOnOneElement) {
+  TKytString s = u"<a";
+  for (int i = 0; i < 30000; ++i) s += u" n" + IntToStr(i) + u"='" + IntToStr(i) + u"'";
+  s += u" n7='again'/>";
+  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"", u"1.0", u"", KytCreateXmlNameTable(4096));
+  d->LoadXML(s);
+  IKytXmlElementPtr a = d->DocumentElement();
+  ASSERT_EQ(a->AttrCount(), 30000);
+  EXPECT_EQ(a->AttrValues(7), u"again");
+  EXPECT_EQ(a->AttrNames(7), u"n7");
+  EXPECT_EQ(a->GetAttr(u"n29999"), u"29999");
+}
+
+}  // namespace
+}  // namespace kyt

@@ -1,0 +1,5 @@
+find_package(benchmark REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KYT_BENCH_XML_PEERS REQUIRED IMPORTED_TARGET pugixml libxml-2.0)
+add_executable(xml_bench xml_bench.cpp)
+target_link_libraries(xml_bench PRIVATE kyt_options kyt_xml benchmark::benchmark PkgConfig::KYT_BENCH_XML_PEERS)

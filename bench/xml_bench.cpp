@@ -1,0 +1,330 @@
+// Parsing and saving XML: the pack's library against pugixml and libxml2
+// (xmlReadMemory) on two generated documents of about 20 MB each:
+//   theme - a theme file: many small elements with a few attributes each
+//           (color schemes, descriptors, fillers, colors), no text;
+//   text  - text-heavy: paragraphs of prose with entities and inline markup.
+// Both are written without white space between the elements, so that every
+// parser builds the same nodes. Throughput counts input bytes (parse) or
+// output bytes (save). "B/node" is the peak of heap bytes held while a
+// document is parsed, divided by the number of element and text nodes.
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <pugixml.hpp>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/rtl/streams.h"
+#include "xml/xmldom.h"
+
+// [SECTION] Heap accounting
+
+namespace {
+bool gCounting = false;
+size_t gLive = 0;
+size_t gPeak = 0;
+
+void Account(void* p, bool add) {
+  if (!gCounting || !p) return;
+  const size_t n = malloc_usable_size(p);
+  if (add) {
+    gLive += n;
+    gPeak = std::max(gPeak, gLive);
+  } else {
+    gLive -= std::min(gLive, n);
+  }
+}
+
+// Kept out of line: inlined into the replaced operator delete, the free()
+// below would look to the compiler like a mismatched deallocation.
+[[gnu::noinline]] void* CountingMalloc(size_t n) {
+  void* p = std::malloc(n);
+  Account(p, true);
+  return p;
+}
+[[gnu::noinline]] void CountingFree(void* p) {
+  Account(p, false);
+  std::free(p);
+}
+void* CountingRealloc(void* p, size_t n) {
+  Account(p, false);
+  void* q = std::realloc(p, n);
+  Account(q, true);
+  return q;
+}
+char* CountingStrdup(const char* s) {
+  const size_t n = std::strlen(s) + 1;
+  char* p = static_cast<char*>(CountingMalloc(n));
+  std::memcpy(p, s, n);
+  return p;
+}
+}  // namespace
+
+void* operator new(size_t n) {
+  void* p = CountingMalloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void operator delete(void* p) noexcept { CountingFree(p); }
+void operator delete(void* p, size_t) noexcept { CountingFree(p); }
+
+namespace {
+
+// [SECTION] Documents
+
+std::string ThemeDocument(size_t target) {
+  std::mt19937 rng(7);
+  const char* classes[] = {"TKytSolidFiller", "TKytVerticalGradient", "TKytHorizontalGradient", "TKytRoundFiller"};
+  const char* params[] = {"gflpRenderMode", "gfrpOuterBorderWidth", "gfrpInnerBorderWidth", "gfrpRoundCorner"};
+  std::string s = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Theme Name=\"Generated\">";
+  char buf[256];
+  int scheme = 0;
+  while (s.size() < target) {
+    s += "<ColorScheme Name=\"Scheme" + std::to_string(scheme++) + "\">";
+    for (int e = 0; e < 24 && s.size() < target; ++e) {
+      s += "<ThemedElement Name=\"te" + std::to_string(e) + "\">";
+      for (int d = 0; d < 12; ++d) {
+        s += "<Detail Name=\"tbDetail" + std::to_string(d) + "\"><FillDescriptor><Params>";
+        for (const char* p : params) {
+          std::snprintf(buf, sizeof buf, "<%s Value=\"%u\"/>", p, unsigned(rng() % 8));
+          s += buf;
+        }
+        s += "</Params><Fillers>";
+        for (int f = 0; f < 2; ++f) {
+          std::snprintf(buf, sizeof buf, "<Filler Class=\"%s\" Part=\"gfpDeco%d\"><BasePoint X=\"%u\" Y=\"%u\"/>",
+                        classes[rng() % 4], f, unsigned(rng() % 100), unsigned(rng() % 100));
+          s += buf;
+          s += "<Colors ColorCount=\"2\">";
+          for (int c = 0; c < 2; ++c) {
+            std::snprintf(buf, sizeof buf, "<Color%d Value=\"$00%06X\" Alpha=\"%u\"/>", c, unsigned(rng() & 0xFFFFFF),
+                          unsigned(rng() % 256));
+            s += buf;
+          }
+          s += "</Colors></Filler>";
+        }
+        s += "</Fillers></FillDescriptor></Detail>";
+      }
+      s += "</ThemedElement>";
+    }
+    s += "</ColorScheme>";
+  }
+  return s + "</Theme>";
+}
+
+std::string TextDocument(size_t target) {
+  std::mt19937 rng(11);
+  const char* words[] = {"the",  "theme", "color",  "scheme",   "of",     "a",    "ribbon", "gradient",
+                         "fill", "each",  "button", "with",     "frame",  "and",  "text",   "when",
+                         "from", "file",  "stores", "&amp;",    "&lt;b&gt;", "cabinet", "light", "dark"};
+  std::string s = "<?xml version=\"1.0\"?><book title=\"Generated\">";
+  int p = 0;
+  while (s.size() < target) {
+    s += "<p id=\"" + std::to_string(p++) + "\">";
+    const int sentences = 3 + static_cast<int>(rng() % 6);
+    for (int k = 0; k < sentences; ++k) {
+      const int n = 8 + static_cast<int>(rng() % 14);
+      for (int i = 0; i < n; ++i) {
+        s += words[rng() % 24];
+        s += i + 1 < n ? " " : ". ";
+      }
+      if (rng() % 4 == 0) s += "<em>emphasis</em> ";
+    }
+    s += "</p>";
+  }
+  return s + "</book>";
+}
+
+constexpr size_t kSize = 20 << 20;
+
+const std::string& Doc(int which) {
+  static const std::string theme = ThemeDocument(kSize);
+  static const std::string text = TextDocument(kSize);
+  return which == 0 ? theme : text;
+}
+
+const char* DocName(int which) { return which == 0 ? "theme" : "text"; }
+
+// Element and text nodes of a document, counted once on the pack's tree.
+size_t CountNodes(kyt::TKytXmlNode* n) {
+  size_t count = 0;
+  std::vector<kyt::TKytXmlNode*> work{n};
+  while (!work.empty()) {
+    kyt::TKytXmlNode* x = work.back();
+    work.pop_back();
+    if (x->FNodeType == kyt::KYT_ELEMENT_NODE || x->FNodeType == kyt::KYT_TEXT_NODE) ++count;
+    if (x->FChilds)
+      for (auto* c : x->FChilds->FItems) work.push_back(c);
+  }
+  return count;
+}
+
+size_t NodeCount(int which) {
+  static size_t counts[2] = {0, 0};
+  if (!counts[which]) {
+    kyt::TMemoryStream m;
+    m.WriteBuffer(Doc(which).data(), static_cast<kyt::Int64>(Doc(which).size()));
+    m.SetPosition(0);
+    kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+    d->Load(m);
+    counts[which] = CountNodes(kyt::KytXmlNodeOf(kyt::IKytXmlNodePtr(d)));
+  }
+  return counts[which];
+}
+
+// Peak heap bytes held while f parses and then frees a document. It runs
+// on a thread of its own, whose small-block pools start empty, so that
+// blocks kept from earlier runs do not hide the pack's memory.
+template <class F>
+double PeakBytesPerNode(int which, F f) {
+  NodeCount(which);
+  std::thread([&] {
+    gLive = gPeak = 0;
+    gCounting = true;
+    f();
+    gCounting = false;
+  }).join();
+  return static_cast<double>(gPeak) / static_cast<double>(NodeCount(which));
+}
+
+void Report(benchmark::State& state, int which, size_t bytes, double perNode) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.counters["B/node"] = perNode;
+  state.counters["nodes"] = static_cast<double>(NodeCount(which));
+  state.SetLabel(DocName(which));
+}
+
+// [SECTION] Parsing
+
+kyt::TMemoryStream& Stream(int which) {
+  static kyt::TMemoryStream streams[2];
+  if (streams[which].Size() == 0)
+    streams[which].WriteBuffer(Doc(which).data(), static_cast<kyt::Int64>(Doc(which).size()));
+  return streams[which];
+}
+
+void KytParse(int which) {
+  kyt::TMemoryStream& m = Stream(which);
+  m.SetPosition(0);
+  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+  d->Load(m);
+  benchmark::DoNotOptimize(d.get());
+}
+
+void BM_Parse_Kyt(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  Stream(which);
+  NodeCount(which);
+  for (auto _ : state) KytParse(which);
+  Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { KytParse(which); }));
+}
+
+void PugiParse(int which) {
+  pugi::xml_document d;
+  pugi::xml_parse_result r = d.load_buffer(Doc(which).data(), Doc(which).size());
+  if (!r) std::abort();
+  benchmark::DoNotOptimize(&d);
+}
+
+void BM_Parse_Pugixml(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  NodeCount(which);
+  for (auto _ : state) PugiParse(which);
+  Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { PugiParse(which); }));
+}
+
+void Libxml2Parse(int which) {
+  xmlDocPtr d = xmlReadMemory(Doc(which).data(), static_cast<int>(Doc(which).size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_HUGE);
+  if (!d) std::abort();
+  xmlFreeDoc(d);
+}
+
+void BM_Parse_Libxml2(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  NodeCount(which);
+  for (auto _ : state) Libxml2Parse(which);
+  Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { Libxml2Parse(which); }));
+}
+
+// [SECTION] Saving
+
+void BM_Save_Kyt(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  kyt::TMemoryStream& in = Stream(which);
+  in.SetPosition(0);
+  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+  d->Load(in);
+  d->set_PreserveWhiteSpace(true);  // compact, as the peers write
+  size_t bytes = 0;
+  for (auto _ : state) {
+    kyt::TMemoryStream out;
+    d->Save(out);
+    bytes = static_cast<size_t>(out.Size());
+    benchmark::DoNotOptimize(out.Memory());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.SetLabel(DocName(which));
+}
+
+struct TStringWriter : pugi::xml_writer {
+  std::string Data;
+  void write(const void* data, size_t size) override { Data.append(static_cast<const char*>(data), size); }
+};
+
+void BM_Save_Pugixml(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  pugi::xml_document d;
+  d.load_buffer(Doc(which).data(), Doc(which).size());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TStringWriter w;
+    d.save(w, "", pugi::format_raw);
+    bytes = w.Data.size();
+    benchmark::DoNotOptimize(w.Data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.SetLabel(DocName(which));
+}
+
+void BM_Save_Libxml2(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  xmlDocPtr d = xmlReadMemory(Doc(which).data(), static_cast<int>(Doc(which).size()), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_HUGE);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(d, &out, &size);
+    bytes = static_cast<size_t>(size);
+    xmlFree(out);
+  }
+  xmlFreeDoc(d);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+  state.SetLabel(DocName(which));
+}
+
+struct TPeerSetup {
+  TPeerSetup() {
+    xmlMemSetup(CountingFree, CountingMalloc, CountingRealloc, CountingStrdup);
+    xmlInitParser();
+    pugi::set_memory_management_functions(CountingMalloc, CountingFree);
+  }
+} gPeerSetup;
+
+}  // namespace
+
+BENCHMARK(BM_Parse_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
