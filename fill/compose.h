@@ -86,6 +86,14 @@ inline void Compose24(Byte* px, double frac, Integer bw, Integer dist, const TDr
   px[2] = nr;
 }
 
+// MulDiv(c, a, 255) for bytes c and a: c * a / 255 is never a half, so
+// MulDiv's rounding is the nearest integer, which the shifts give exactly for
+// every product of two bytes (and the loops over a run vectorise).
+inline Byte MulDiv255(Byte c, Byte a) {
+  const unsigned t = static_cast<unsigned>(c) * a + 128u;
+  return static_cast<Byte>((t + (t >> 8)) >> 8);
+}
+
 // px: blue, green, red, alpha. Earlier content is replaced, not blended.
 template <Byte (*CP)(Byte, Byte, Integer, Integer), typename Src>
 inline void Compose32(Byte* px, Integer dist, bool aAntiAliasing, bool aPremult, Src& src) {

@@ -411,11 +411,14 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
         spans.B->Fetch(y, x, len, buf.b.data() + ia);
         spans.G->Fetch(y, x, len, buf.g.data() + ia);
         spans.R->Fetch(y, x, len, buf.r.data() + ia);
+        // Local pointers: the stores through p cannot then be taken to
+        // change where the buffers are.
+        const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
         Byte* p = row + 3 * ia;
         for (Integer i = ia; i <= ib; ++i, p += 3) {
-          p[0] = buf.b[static_cast<size_t>(i)];
-          p[1] = buf.g[static_cast<size_t>(i)];
-          p[2] = buf.r[static_cast<size_t>(i)];
+          p[0] = sb[i];
+          p[1] = sg[i];
+          p[2] = sr[i];
         }
       }
       continue;
@@ -472,6 +475,32 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       TSpanSource src{&c[0], &c[1], &c[2], &c[3], 0};
       Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, src);
       if (dist == 255 || (FAntiAliasing && dist > 0)) RepeatPixel(row + 4 * ia, px, 4, len);
+      continue;
+    }
+    if (dist == 255) {
+      // Fully covered: Compose32's first branch for every pixel of the run.
+      spans.A->Fetch(y, x, len, buf.a.data() + ia);
+      spans.B->Fetch(y, x, len, buf.b.data() + ia);
+      spans.G->Fetch(y, x, len, buf.g.data() + ia);
+      spans.R->Fetch(y, x, len, buf.r.data() + ia);
+      const Byte *sa = buf.a.data(), *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
+      Byte* p = row + 4 * ia;
+      if (aPremult) {
+        for (Integer i = ia; i <= ib; ++i, p += 4) {
+          const Byte a = sa[i];
+          p[0] = MulDiv255(sb[i], a);
+          p[1] = MulDiv255(sg[i], a);
+          p[2] = MulDiv255(sr[i], a);
+          p[3] = a;
+        }
+      } else {
+        for (Integer i = ia; i <= ib; ++i, p += 4) {
+          p[0] = sb[i];
+          p[1] = sg[i];
+          p[2] = sr[i];
+          p[3] = sa[i];
+        }
+      }
       continue;
     }
     for (Integer i = ia; i <= ib; ++i) buf.dist[static_cast<size_t>(i)] = dist;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "fill/compose.h"
 #include "fill/figures.h"
 #include "fill/fillers.h"
 #include "fill_test_util.h"
@@ -313,6 +314,16 @@ TEST(SpanPath, SameAsPerPixelWalkWhereCoordinateDifferencesWrap) {
     r.DrawPerPixel(&slow, pf24bit, false);
     EXPECT_TRUE(SamePixels(fast, slow)) << "base " << c.B.X << ", " << c.B.Y;
   }
+}
+
+// The premultiplication of the fully covered runs against MulDiv, for every
+// pair of bytes.
+TEST(SpanPath, ByteProductRoundingIsMulDivForAllBytes) {
+  int mismatches = 0;
+  for (int c = 0; c < 256; ++c)
+    for (int a = 0; a < 256; ++a)
+      if (fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(c, a, 255)) ++mismatches;
+  EXPECT_EQ(mismatches, 0);
 }
 
 // A channel class of its own: the span path has no fetcher for it.
