@@ -55,6 +55,16 @@ class TCoverageRows {
       FCuts = c->CornerCuts();
       FXCut = c->XCut();
       FYCut = c->YCut();
+      // A rounded corner's radius at any angle is at most the larger cut
+      // (up to rounding far below the margin), so a point farther than that
+      // plus the border band plus a margin has a corner coverage of 0 or less.
+      constexpr Integer kBig = 1 << 20;
+      const Integer bw = F->GetBorderWidth();
+      if (FXCut > 0 && FYCut > 0 && FXCut <= kBig && FYCut <= kBig && bw >= 0 && bw <= kBig) {
+        const double t = static_cast<double>(Max(FXCut, FYCut)) + bw + 1.0 + 1e-3;
+        FFar2 = t * t;
+        FSkipFar = true;
+      }
     }
     FB = F->GetBasePoint();
     FNv = F->GetVectorN();
@@ -275,7 +285,35 @@ class TCoverageRows {
   double Pixel(Int64 x, Int64 y) const {
     const double r = FGeom.Coverage(x, y);
     if (FKind != kCut || r <= 0) return r;
+    // Coverage 0 instead of the corner's value of 0 or less: either way the
+    // pixel is left alone.
+    if (FSkipFar && FarOutsideRoundCorner(x, y)) return 0;
     return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+  }
+
+  // The corner regions as CutCoverage finds them.
+  bool FarOutsideRoundCorner(Int64 px, Int64 py) const {
+    Int64 x = px - FB.X, W = FNv.X, y = py - FB.Y, H = FT.Y;
+    if (FNv.X < 0) {
+      x = -x;
+      W = -W;
+    }
+    if (FT.Y < 0) {
+      y = -y;
+      H = -H;
+    }
+    auto far = [&](Int64 ax, Int64 ay, TKytCutType t) {
+      return t == ctRound && static_cast<double>(ax) * ax + static_cast<double>(ay) * ay >= FFar2;
+    };
+    if (x < FXCut) {
+      if (y < FYCut && far(FXCut - x, FYCut - y, FCuts[rcTopLeft])) return true;
+      if (y > H - FYCut && far(FXCut - x, y - (H - FYCut), FCuts[rcBottomLeft])) return true;
+    }
+    if (x > W - FXCut) {
+      if (y < FYCut && far(x - (W - FXCut), FYCut - y, FCuts[rcTopRight])) return true;
+      if (y > H - FYCut && far(x - (W - FXCut), y - (H - FYCut), FCuts[rcBottomRight])) return true;
+    }
+    return false;
   }
 
   TKytFigure* FFigure;
@@ -290,6 +328,8 @@ class TCoverageRows {
   TPoint FFrom;
   TLineGeom FLine{};
   bool FRoundExact = false;
+  bool FSkipFar = false;
+  double FFar2 = 0;
 };
 
 // Span fetchers for the channels a drawing reads.
