@@ -108,6 +108,35 @@ class TRamp {
     }
   }
 
+  // out[p] := At(p) for 0 <= p < n < 2^31: within a segment the value
+  // steps by one at the positions where MulDiv's rounded quotient does, so
+  // the table is filled a run of equal values at a time.
+  void Fill(Byte* out, Integer n) const {
+    if (n <= 0) return;
+    if (Flat()) {
+      std::memset(out, At(0), static_cast<size_t>(n));
+      return;
+    }
+    const Int64 seg = FSeg;
+    for (Int64 idx = 0, start = 0; start < n; ++idx, start += seg) {
+      const Byte bv = Stop(idx), ev = Stop(idx + 1);
+      if (idx >= FCount) {  // past the last stop: 255 from here on
+        std::memset(out + start, 255, static_cast<size_t>(n - start));
+        return;
+      }
+      const Int64 end = Min<Int64>(n, start + seg);  // exclusive
+      const Int64 delta = static_cast<Int64>(ev) - bv, ad = delta < 0 ? -delta : delta;
+      // The quotient is k from rem = ceil((2k - 1) * seg / (2 ad)) on.
+      Int64 lo = 0;
+      for (Int64 k = 0; k <= ad && start + lo < end; ++k) {
+        const Int64 hi = k < ad ? ((2 * (k + 1) - 1) * seg + 2 * ad - 1) / (2 * ad) : seg;  // next k's start
+        const Int64 a = start + lo, b = Min(end, start + hi);
+        if (b > a) std::memset(out + a, static_cast<int>(delta < 0 ? bv - k : bv + k), static_cast<size_t>(b - a));
+        lo = hi;
+      }
+    }
+  }
+
   // out[i] := At(|d0 + i * s|) for 0 <= i < n, where every |d0 + i * s|
   // lies below 2^31: the run is split where the sign of d changes, and the
   // part where |d| falls is walked backwards.
@@ -410,7 +439,7 @@ class TEllipseSpan final : public TChannelSpan {
     const Int64 pixels = static_cast<Int64>(area.Width()) * (static_cast<Int64>(area.y1) - area.y0 + 1);
     if (bound >= 0 && bound <= Max<Int64>(4096, 2 * pixels) && bound < 0x7FFF'FFFF) {
       FTable.resize(static_cast<size_t>(bound + 1));
-      FRamp.Walk(0, 1, static_cast<Integer>(bound + 1), FTable.data(), 1);
+      FRamp.Fill(FTable.data(), static_cast<Integer>(bound + 1));
     }
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
