@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/gdi/draw.h"
+#include "platform/gdi/drawtext.h"
+#include "platform/gdi/edges.h"
 #include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
@@ -24,28 +26,7 @@ namespace {
 
 COLORREF RGBOf(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 
-void HLine(HDC dc, Integer x1, Integer x2, Integer y, TColor c) { FillSolid(dc, Rect(x1, y, x2, y + 1), c); }
 void VLine(HDC dc, Integer x, Integer y1, Integer y2, TColor c) { FillSolid(dc, Rect(x, y1, x + 1, y2), c); }
-
-// One ring: top and left in TopLeft, bottom and right in BottomRight.
-void Ring(HDC dc, TRect& r, TColor TopLeft, TColor BottomRight) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  HLine(dc, r.Left, r.Right - 1, r.Top, TopLeft);
-  VLine(dc, r.Left, r.Top, r.Bottom - 1, TopLeft);
-  HLine(dc, r.Left, r.Right, r.Bottom - 1, BottomRight);
-  VLine(dc, r.Right - 1, r.Top, r.Bottom, BottomRight);
-  InflateRect(r, -1, -1);
-}
-
-void RaisedEdge(HDC dc, TRect& r) {
-  Ring(dc, r, clBtnHighlight, cl3DDkShadow);
-  Ring(dc, r, cl3DLight, clBtnShadow);
-}
-
-void SunkenEdge(HDC dc, TRect& r) {
-  Ring(dc, r, clBtnShadow, clBtnHighlight);
-  Ring(dc, r, cl3DDkShadow, cl3DLight);
-}
 
 // Selects the control's font and text color for drawing text.
 struct TTextState {
@@ -70,34 +51,14 @@ TSize TextSize(HDC dc, const TKytString& s) {
   return sz;
 }
 
-// Caption without '&' markers; Accel gets the index of the underlined
-// character or -1.
-TKytString StripAccel(const TKytString& s, Integer& Accel) {
-  TKytString out;
-  Accel = -1;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'&' && i + 1 < s.size()) {
-      ++i;
-      if (s[i] != u'&' && Accel < 0) Accel = static_cast<Integer>(out.size());
-    }
-    out += s[i];
-  }
-  return out;
-}
+// Captions are one line whose "&" marks the underlined character.
+constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_NOCLIP;
 
 void DrawCaption(HDC dc, TControl* c, const TKytString& caption, Integer x, Integer y, bool enabled) {
-  Integer accel;
-  TKytString s = StripAccel(caption, accel);
   auto draw = [&](Integer dx, Integer dy, TColor color) {
     TTextState st(dc, c, color);
-    TextOutW(dc, x + dx, y + dy, s.data(), static_cast<Integer>(s.size()));
-    if (accel >= 0) {
-      TSize before = TextSize(dc, s.substr(0, static_cast<size_t>(accel)));
-      TSize ch = TextSize(dc, s.substr(static_cast<size_t>(accel), 1));
-      TEXTMETRICW tm;
-      GetTextMetricsW(dc, &tm);
-      HLine(dc, x + dx + before.cx, x + dx + before.cx + ch.cx, y + dy + tm.tmAscent + 1, color);
-    }
+    TRect r = Rect(x + dx, y + dy, x + dx, y + dy);
+    DrawTextW(dc, caption.data(), static_cast<Integer>(caption.size()), &r, kCaptionFormat);
   };
   if (enabled) {
     draw(0, 0, ControlFontColor(c));
@@ -107,11 +68,13 @@ void DrawCaption(HDC dc, TControl* c, const TKytString& caption, Integer x, Inte
   }
 }
 
+// The caption's extent; an empty one is a line high.
 TSize CaptionSize(HDC dc, TControl* c, const TKytString& caption) {
-  Integer accel;
-  TKytString s = StripAccel(caption, accel);
   TTextState st(dc, c, clWindowText);
-  return TextSize(dc, s);
+  if (caption.empty()) return TextSize(dc, caption);
+  TRect r;
+  DrawTextW(dc, caption.data(), static_cast<Integer>(caption.size()), &r, kCaptionFormat | DT_CALCRECT);
+  return {r.Width(), r.Height()};
 }
 
 void DrawFocus(HDC dc, TRect r) {
@@ -284,7 +247,7 @@ void TCustomEdit::EraseBackground(HDC) {}
 
 void TCustomEdit::PaintWindow(HDC DC) {
   TRect r = ClientRect();
-  SunkenEdge(DC, r);
+  DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   bool enabled = IsEnabledInTree();
   FillSolid(DC, r, enabled && !FReadOnly ? Color() : clBtnFace);
   TKytString t = DisplayText();
@@ -407,14 +370,11 @@ void TButton::PaintWindow(HDC DC) {
   TRect r = ClientRect();
   bool focused = Focused();
   bool enabled = IsEnabledInTree();
-  if (focused || FDefault) Ring(DC, r, clWindowFrame, clWindowFrame);
-  if (Pressed()) {
-    Ring(DC, r, clBtnShadow, clBtnShadow);
-    FillSolid(DC, r, clBtnFace);
-  } else {
-    RaisedEdge(DC, r);
-    FillSolid(DC, r, clBtnFace);
-  }
+  // The focused or default button has a frame in the window frame color;
+  // pressed, it shows a flat shadow ring instead of the raised edge.
+  if (focused || FDefault) DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_MONO | BF_ADJUST);
+  if (Pressed()) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_FLAT | BF_MIDDLE | BF_ADJUST);
+  else DrawFrameControl(DC, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
   TSize sz = CaptionSize(DC, this, GetText());
   Integer off = Pressed() ? 1 : 0;
   TRect c = ClientRect();
@@ -431,23 +391,22 @@ void TButton::PaintWindow(HDC DC) {
 namespace {
 constexpr Integer kBoxSize = 13;
 
-void DrawCheckMark(HDC dc, Integer x, Integer y, TColor c) {
-  // A 7 x 7 tick, three pixels high at every column.
-  static const Integer drop[7] = {2, 3, 4, 3, 2, 1, 0};
-  for (Integer i = 0; i < 7; ++i) VLine(dc, x + i, y + drop[i], y + drop[i] + 3, c);
-}
-
-void DrawBox(HDC dc, const TRect& box, TCheckBoxState state, bool pressed, bool enabled) {
-  TRect r = box;
-  SunkenEdge(dc, r);
-  FillSolid(dc, r, pressed || !enabled ? clBtnFace : clWindow);
-  if (state == cbChecked) DrawCheckMark(dc, r.Left + 1, r.Top + 1, enabled ? clWindowText : clBtnShadow);
-  else if (state == cbGrayed) DrawCheckMark(dc, r.Left + 1, r.Top + 1, clBtnShadow);
+// A sunken square, gray while pressed or disabled, with a check mark that is
+// gray when grayed or disabled.
+void DrawBox(HDC dc, TRect box, TCheckBoxState state, bool pressed, bool enabled) {
+  UINT flags = DFCS_BUTTONCHECK;
+  if (state != cbUnchecked) flags |= DFCS_CHECKED;
+  if (state == cbGrayed) flags |= DFCS_BUTTON3STATE;
+  if (pressed) flags |= DFCS_PUSHED;
+  if (!enabled) flags |= DFCS_INACTIVE;
+  DrawFrameControl(dc, &box, DFC_BUTTON, flags);
 }
 
 void DrawRadio(HDC dc, const TRect& box, bool checked, bool pressed, bool enabled) {
   // Classic radio: a gray upper-left and a white lower-right half ring, with
-  // an inner dark ring and a white (or face) inside.
+  // an inner dark ring and a white (or face) inside. Drawn here rather than
+  // as a frame control, whose two-tone inner ring leaves stray dark pixels at
+  // this size.
   auto ellipse = [&](TRect r, TColor c) {
     HBRUSH b = CreateSolidBrush(RGBOf(c));
     HGDIOBJ ob = SelectObject(dc, b);

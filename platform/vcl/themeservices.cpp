@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/draw.h"
+#include "platform/gdi/drawtext.h"
 #include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 
@@ -325,9 +326,6 @@ HRESULT DrawThemeBackground(HTHEME hTheme, HDC hdc, Integer iPartId, Integer iSt
 }
 
 namespace {
-// Text flags of the visual-styles text calls (those of DrawText).
-constexpr Cardinal kCenter = 0x1, kRight = 0x2, kVCenter = 0x4, kBottom = 0x8, kCalcRect = 0x400;
-
 COLORREF TextColorOf(TThemedElement e, Integer part, Integer state) {
   bool disabled = (e == teButton && ((part == 1 && state == 4) || ((part == 2 || part == 3) && (state - 1) % 4 == 3))) ||
                   (e == teToolBar && state == 4) || (e == teEdit && state == 4);
@@ -335,23 +333,19 @@ COLORREF TextColorOf(TThemedElement e, Integer part, Integer state) {
 }
 }  // namespace
 
+// The text flags are those of DrawTextW. The text is drawn (DT_CALCRECT is
+// ignored) and never leaves the rectangle.
 HRESULT DrawThemeText(HTHEME hTheme, HDC hdc, Integer iPartId, Integer iStateId, const TKytString& Text,
                       Integer CharCount, Cardinal dwTextFlags, Cardinal, const TRect* pRect) {
   TThemedElement e;
   if (!ElementOfTheme(hTheme, e) || !hdc || !pRect) return E_INVALIDARG;
   Integer n = CharCount < 0 ? static_cast<Integer>(Text.size()) : std::min<Integer>(CharCount, Integer(Text.size()));
-  TSize sz;
-  GetTextExtentPoint32W(hdc, Text.data(), n, &sz);
-  Integer x = pRect->Left, y = pRect->Top;
-  if (dwTextFlags & kCenter) x = pRect->Left + (pRect->Width() - sz.cx) / 2;
-  else if (dwTextFlags & kRight) x = pRect->Right - sz.cx;
-  if (dwTextFlags & kVCenter) y = pRect->Top + (pRect->Height() - sz.cy) / 2;
-  else if (dwTextFlags & kBottom) y = pRect->Bottom - sz.cy;
   Integer oldMode = SetBkMode(hdc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(hdc, TextColorOf(e, iPartId, iStateId));
   Integer saved = SaveDC(hdc);
   IntersectClipRect(hdc, pRect->Left, pRect->Top, pRect->Right, pRect->Bottom);
-  TextOutW(hdc, x, y, Text.data(), n);
+  TRect r = *pRect;
+  DrawTextW(hdc, Text.data(), n, &r, dwTextFlags & ~DT_CALCRECT);
   RestoreDC(hdc, saved);
   SetTextColor(hdc, oldColor);
   SetBkMode(hdc, oldMode);
@@ -407,16 +401,25 @@ HRESULT GetThemePartSize(HTHEME hTheme, HDC, Integer iPartId, Integer, const TRe
   return E_FAIL;
 }
 
+// Measures as DrawThemeText draws: DrawTextW's measuring with the same flags
+// (word breaks within the bounding rectangle's width, none without one); an
+// empty text is a line high.
 HRESULT GetThemeTextExtent(HTHEME hTheme, HDC hdc, Integer, Integer, const TKytString& Text, Integer CharCount,
-                           Cardinal, const TRect* pBoundingRect, TRect* pExtentRect) {
+                           Cardinal dwTextFlags, const TRect* pBoundingRect, TRect* pExtentRect) {
   TThemedElement e;
   if (!ElementOfTheme(hTheme, e) || !hdc || !pExtentRect) return E_INVALIDARG;
   Integer n = CharCount < 0 ? static_cast<Integer>(Text.size()) : std::min<Integer>(CharCount, Integer(Text.size()));
-  TSize sz;
-  if (!GetTextExtentPoint32W(hdc, Text.data(), n, &sz)) return E_FAIL;
-  TPoint o = pBoundingRect ? pBoundingRect->TopLeft() : TPoint{};
-  *pExtentRect = Bounds(o.X, o.Y, sz.cx, sz.cy);
-  (void)kCalcRect;
+  TRect r = pBoundingRect ? *pBoundingRect : TRect{};
+  if (n == 0) {
+    TSize sz;
+    if (!GetTextExtentPoint32W(hdc, Text.data(), 0, &sz)) return E_FAIL;
+    *pExtentRect = Bounds(r.Left, r.Top, sz.cx, sz.cy);
+    return S_OK;
+  }
+  UINT flags = dwTextFlags | DT_CALCRECT;
+  if (!pBoundingRect) flags &= ~static_cast<UINT>(DT_WORDBREAK);
+  if (!DrawTextW(hdc, Text.data(), n, &r, flags)) return E_FAIL;
+  *pExtentRect = r;
   return S_OK;
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/drawtext.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/stdctrls.h"
@@ -290,6 +292,41 @@ TEST(ThemeServices, DetailsFollowThePlatformOrdinals) {
   EXPECT_EQ(OpenThemeData(0, u"BUTTON"), HTHEME(0));
   SetThemesAvailable(true);
   EXPECT_NE(OpenThemeData(0, u"BUTTON"), HTHEME(0));
+}
+
+TEST(ThemeServices, TextIsDrawnAndMeasuredAsFormattedText) {
+  TBitmap bmp{80, 30, pf24bit};
+  TCanvas* c = bmp.Canvas();
+  c->Brush()->SetColor(clWhite);
+  c->FillRect(Rect(0, 0, 80, 30));
+  HDC dc = c->Handle();
+  HTHEME button = OpenThemeData(0, u"BUTTON");
+  // "&" marks the underlined character and takes no room.
+  TRect extent, plain;
+  ASSERT_EQ(GetThemeTextExtent(button, dc, 1, 1, u"&Save", -1, DT_SINGLELINE, nullptr, &extent), S_OK);
+  DrawTextW(dc, u"Save", 4, &plain, DT_SINGLELINE | DT_CALCRECT);
+  EXPECT_EQ(extent, plain);
+  ASSERT_GT(extent.Width(), 0);
+  TRect empty;
+  ASSERT_EQ(GetThemeTextExtent(button, dc, 1, 1, u"", -1, 0, nullptr, &empty), S_OK);
+  EXPECT_EQ(empty.Height(), extent.Height());
+  // Centred both ways, the ink stays inside the centred extent, and the row
+  // under the baseline is drawn below the first letter.
+  TRect r = Rect(0, 0, 80, 30);
+  ASSERT_EQ(DrawThemeText(button, dc, 1, 1, u"&Save", -1, DT_SINGLELINE | DT_CENTER | DT_VCENTER, 0, &r), S_OK);
+  TRect box = Bounds((80 - extent.Width()) / 2, (30 - extent.Height()) / 2, extent.Width(), extent.Height());
+  Integer inside = 0, outside = 0;
+  for (Integer y = 0; y < 30; ++y)
+    for (Integer x = 0; x < 80; ++x)
+      if (c->Pixel(x, y) != 0xFFFFFFu) ++(PtInRect(box, Point(x, y)) ? inside : outside);
+  EXPECT_GT(inside, 20);
+  EXPECT_EQ(outside, 0);
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  TSize s;
+  GetTextExtentPoint32W(dc, u"S", 1, &s);
+  for (Integer x = box.Left; x < box.Left + s.cx; ++x)
+    EXPECT_NE(c->Pixel(x, box.Top + tm.tmAscent + 1), 0xFFFFFFu) << x;
 }
 
 }  // namespace
