@@ -318,6 +318,8 @@ class TEllipseGeometry {
   TEllipseGeometry(TKytEllipseColorChannel* c, Integer width)
       : FB(c->GetBasePoint()), FN(c->GetVectorN()), FT(c->GetVectorT()), FLN(c->LengthN()), FLT(c->LengthT()) {
     FR.resize(static_cast<size_t>(width));
+    FAx.resize(static_cast<size_t>(width));
+    FBy.resize(static_cast<size_t>(width));
   }
 
   bool Same(TKytEllipseColorChannel* c) const {
@@ -404,11 +406,37 @@ class TEllipseGeometry {
         TSteppedDiv px, py;
         px.Init(na, FN.X, FLN);
         py.Init(ta, FT.X, FLT);
+        double* ax = FAx.data();
+        double* by = FBy.data();
         for (Integer i = 0; i < n; ++i) {
-          out[i] = RoundLow32Fast(EllipseRadius(px.Value(), py.Value(), FLN, FLT));
+          // EllipseRadius's a and b.
+          ax[i] = static_cast<double>(px.Value()) * FLT;
+          by[i] = static_cast<double>(py.Value()) * FLN;
           px.Next();
           py.Next();
         }
+        Integer i = 0;
+#if defined(__SSE2__)
+        // Two pixels at a time: the packed operations round as the scalar
+        // ones do, and the packed conversion gives Round's result for
+        // distances below 2^31 - 1 (the others take RoundLow32Fast).
+        const __m128d limit = _mm_set1_pd(2147483646.0);
+        for (; i + 2 <= n; i += 2) {
+          const __m128d a = _mm_loadu_pd(ax + i), b = _mm_loadu_pd(by + i);
+          const __m128d d = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b)));
+          if (_mm_movemask_pd(_mm_cmplt_pd(d, limit)) == 3) {
+            const __m128i r = _mm_cvtpd_epi32(d);
+            out[i] = _mm_cvtsi128_si32(r);
+            out[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
+          } else {
+            double v[2];
+            _mm_storeu_pd(v, d);
+            out[i] = RoundLow32Fast(v[0]);
+            out[i + 1] = RoundLow32Fast(v[1]);
+          }
+        }
+#endif
+        for (; i < n; ++i) out[i] = RoundLow32Fast(std::sqrt(ax[i] * ax[i] + by[i] * by[i]));
         return;
       }
     }
@@ -423,6 +451,7 @@ class TEllipseGeometry {
   TPoint FB, FN, FT;
   Integer FLN, FLT;
   std::vector<Integer> FR;
+  std::vector<double> FAx, FBy;  // a and b of the run
   bool FValid = false;
   Integer FY = 0, FX0 = 0, FLen = 0;
 };
