@@ -259,17 +259,43 @@ class TCoverageRows {
     mid = 1.0;
     ia = FN;
     ib = FN - 1;
-    if (FRoundExact) {
-      const Int64 LN = FLine.LN;
-      const Int64 lo = FLine.WidthRight >= 0 ? -static_cast<Int64>(FLine.WidthRight) * LN : 1;
-      const Int64 hi = FLine.WidthLeft > 0 ? static_cast<Int64>(FLine.WidthLeft) * LN : 0;
-      Int64 ea, eb, aa, ab;
-      Solve(dy * FNv.Y, FNv.X, 0, LN * LN, FFrom.X, ea, eb);
-      Solve(dy * FT.Y, FT.X, lo, hi, FFrom.X, aa, ab);
-      const Int64 ma = Max(ea, aa), mb = Min(eb, ab);
-      if (lo <= hi && ma <= mb) SetRun(ma, mb, ia, ib);
+    if (!FRoundExact) {
+      Outside(0, FN, ia, ib, pixel);
+      return true;
     }
-    Outside(0, FN, ia, ib, pixel);
+    const Int64 LN = FLine.LN;
+    const Int64 lo = FLine.WidthRight >= 0 ? -static_cast<Int64>(FLine.WidthRight) * LN : 1;
+    const Int64 hi = FLine.WidthLeft > 0 ? static_cast<Int64>(FLine.WidthLeft) * LN : 0;
+    Int64 ea, eb, aa, ab;
+    Solve(dy * FNv.Y, FNv.X, 0, LN * LN, FFrom.X, ea, eb);
+    Solve(dy * FT.Y, FT.X, lo, hi, FFrom.X, aa, ab);
+    const Int64 ma = Max(ea, aa), mb = Min(eb, ab);
+    if (lo <= hi && ma <= mb) SetRun(ma, mb, ia, ib);
+    // Beyond the border band of either axis a coverage term is 0, and so is
+    // the coverage: along, h >= BW + 1 (e <= -(BW + 1) * LN or
+    // e >= (LN + BW + 1) * LN); across, m >= BW + 1 (a > 0 and
+    // a >= (WL + BW + 1) * LN, or a <= 0 and -a >= (WR + BW + 1) * LN); BW
+    // counted as at least 0, the larger of the band widths that can apply.
+    // What is left of a: the a <= 0 part (-(WR + BW + 1) * LN, 0] and the
+    // a > 0 part (0, (WL + BW + 1) * LN), either of them possibly empty.
+    const Int64 bwm = Max<Int64>(FBW, 0) + 1;
+    const Int64 negLimit = (FLine.WidthRight + bwm) * LN, posLimit = (FLine.WidthLeft + bwm) * LN;
+    const Int64 clo = negLimit >= 1 ? -negLimit + 1 : 1, chi = posLimit >= 2 ? posLimit - 1 : 0;
+    Int64 ca, cb, da, db;
+    Solve(dy * FNv.Y, FNv.X, -bwm * LN + 1, (LN + bwm) * LN - 1, FFrom.X, ca, cb);
+    Solve(dy * FT.Y, FT.X, clo, chi, FFrom.X, da, db);
+    Int64 xa = Max(ca, da), xb = Min(cb, db);
+    if (clo > chi) {
+      xa = 1;
+      xb = 0;
+    }
+    if (xa > xb && ia > ib) return false;  // nothing of the row is covered
+    for (Integer i = 0; i < FN; ++i) {
+      frac[i] = 0;
+      bw[i] = FBW;
+    }
+    const Int64 a = Max<Int64>(0, xa - FX0), b = Min<Int64>(FN, xb - FX0 + 1);
+    Outside(a, b, ia, ib, pixel);
     return true;
   }
 

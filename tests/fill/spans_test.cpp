@@ -316,6 +316,34 @@ TEST(SpanPath, SameAsPerPixelWalkWhereCoordinateDifferencesWrap) {
   }
 }
 
+// Lines whose widths leave only one side (or none) of the centre line, with
+// and without a border band: the rows' covered runs against the walk.
+TEST(SpanPath, SameAsPerPixelWalkForNarrowAndNegativeLineWidths) {
+  TKytSolidFiller solid;
+  solid.SetColor(0x3060C0);
+  for (Integer width : {-3, -2, -1, 0, 1, 2})
+    for (Integer border : {0, 2})
+      for (TPoint to : {TPoint{30, 5}, TPoint{2, 30}, TPoint{27, 30}, TPoint{30, 30}, TPoint{25, 12}}) {
+        TKytLine line;
+        line.SetFiller(&solid);
+        line.SetPointFrom({2, 5});
+        line.SetPointTo(to);
+        line.SetWidth(width);
+        line.SetBorderWidth(border);
+        line.SetBorderColor(0x00FF00);
+        TBitmap fast, slow;
+        for (TBitmap* b : {&fast, &slow}) {
+          b->SetPixelFormat(pf24bit);
+          b->SetSize(40, 40);
+          FillBackground(*b);
+        }
+        line.Draw24(&fast);
+        line.DrawPerPixel(&slow, pf24bit, false);
+        EXPECT_TRUE(SamePixels(fast, slow)) << "width " << width << ", border " << border << ", to " << to.X << ", "
+                                            << to.Y;
+      }
+}
+
 // The premultiplication of the fully covered runs against MulDiv, for every
 // pair of bytes.
 TEST(SpanPath, ByteProductRoundingIsMulDivForAllBytes) {
