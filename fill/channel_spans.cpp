@@ -52,10 +52,11 @@ class TRamp {
   bool Flat() const { return FCount < 2 || FDist <= 0 || FSeg == 0; }
 
   // out[k * stride] := At(p + k * step) for 0 <= k < n, for positions that
-  // all lie in 0..2^31 - 1 and step >= 0. The stop index, the offset in the
-  // segment and the rounded MulDiv quotient are carried from one position to
-  // the next with their remainders, so each position costs a few additions;
-  // entering a new segment sets them up afresh.
+  // all lie in 0..2^31 - 1 and step >= 0. Segment by segment: on entering
+  // one the stop index and the rounded MulDiv quotient are set up with
+  // divisions, then the quotient is carried from one position to the next
+  // with its remainder, so each position in the segment costs a few
+  // additions.
   void Walk(Int64 p, Int64 step, Integer n, Byte* out, std::ptrdiff_t stride) const {
     if (n <= 0) return;
     if (Flat()) {
@@ -64,46 +65,30 @@ class TRamp {
       return;
     }
     const Int64 seg = FSeg, seg2 = 2 * seg;
-    const Int64 gq = step / seg, gr = step % seg;
-    Int64 idx = p / seg, rem = p % seg;
-    // In a segment from bv to ev the value is bv +- k with
-    // k = (2|ev - bv| * rem + seg) div (2 seg): MulDiv's rounding of
-    // |ev - bv| * rem / seg, halves away from zero. kr is the remainder.
-    Byte bv = 0;
-    bool neg = false;
-    Int64 k = 0, kr = 0, incq = 0, incr = 0;
-    auto enter = [&] {
-      bv = Stop(idx);
+    Int64 left = n;
+    while (left > 0) {
+      // A segment from bv to ev: the value is bv +- k with
+      // k = (2|ev - bv| * rem + seg) div (2 seg), MulDiv's rounding of
+      // |ev - bv| * rem / seg (halves away from zero); kr is the remainder.
+      const Int64 idx = p / seg, rem = p % seg;
+      const Byte bv = Stop(idx);
       const Int64 delta = static_cast<Int64>(Stop(idx + 1)) - bv;
-      neg = delta < 0;
-      const Int64 ad = neg ? -delta : delta;
+      const Int64 sgn = delta < 0 ? -1 : 1, ad = delta < 0 ? -delta : delta;
       const Int64 num = 2 * ad * rem + seg;
-      k = num / seg2;
-      kr = num % seg2;
-      const Int64 inc = 2 * ad * gr;
-      incq = inc / seg2;
-      incr = inc % seg2;
-    };
-    enter();
-    for (Integer i = 0;;) {
-      *out = static_cast<Byte>(neg ? bv - k : bv + k);
-      if (++i == n) break;
-      out += stride;
-      rem += gr;
-      idx += gq;
-      if (rem >= seg) {
-        rem -= seg;
-        ++idx;
-        enter();
-      } else if (gq != 0) {
-        enter();
-      } else {
-        k += incq;
+      Int64 v = bv + sgn * (num / seg2), kr = num % seg2;
+      // The positions still in this segment, this one included.
+      Int64 cnt = step == 0 ? left : Min(left, (seg - 1 - rem) / step + 1);
+      left -= cnt;
+      p += cnt * step;
+      const Int64 inc = 2 * ad * step;
+      const Int64 dv = sgn * (inc / seg2), incr = inc % seg2;
+      for (; cnt > 0; --cnt, out += stride) {
+        *out = static_cast<Byte>(v);
+        v += dv;
         kr += incr;
-        if (kr >= seg2) {
-          kr -= seg2;
-          ++k;
-        }
+        const bool carry = kr >= seg2;
+        kr -= carry ? seg2 : 0;
+        v += carry ? sgn : 0;
       }
     }
   }
