@@ -3,6 +3,9 @@
 // a channel (and, for container channels, from their items), snapshots the
 // channel's state and then answers exactly what the channel's Value would
 // answer at each pixel, without virtual calls or allocation per pixel.
+// Line channels walk their ramp along a row with carried remainders (one
+// column table when N.Y = 0); elliptic channels of one geometry share each
+// pixel's distance and read their ramp through a table.
 //
 // Only the engine's own channel classes have fetchers; for any other class
 // (a subclass with its own Value) KytMakeChannelSpan answers nil and the

@@ -3,8 +3,12 @@
 // rows:
 //  - coverage a row at a time: rectangles and cut rectangles of the
 //    engine's own classes compute the row's vertical coverage once and fill
-//    the run between the corner regions with one value; other figures ask
-//    IsInside pixel by pixel;
+//    the run between the corner regions with one value (rounded corners
+//    skip the pixels well beyond their radius); circles and lines find the
+//    row's interior run (coverage exactly 1) and the columns beyond the
+//    border band (coverage 0) with integer tests that are exact for the
+//    sizes they are used on, and take the coverage formula only between;
+//    other figures ask IsInside pixel by pixel;
 //  - the pixels of a row that may be written (coverage rounds above 0) form
 //    runs; for each run the filler's channels fill value spans
 //    (channel_spans.h) and the pixels are mixed with the shared per-pixel

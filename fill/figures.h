@@ -14,8 +14,8 @@
 // Value is kept as DrawPerPixel; Draw24 and Draw32 take a span path when the
 // figure and every channel of its filler are of this engine's own classes
 // (chosen once per drawing): coverage is computed a row at a time (with the
-// interior runs of rectangles filled without per-pixel work) and channel
-// values a span at a time. Both paths give the same pixels.
+// interior runs of rectangles, circles and lines filled without per-pixel
+// work) and channel values a span at a time. Both paths give the same pixels.
 #pragma once
 
 #include <vector>
