@@ -175,8 +175,25 @@ TKytXmlNameTable* CreateDefaultTable() {
 }
 }  // namespace
 
-TKytXmlNameTable* DefaultNameTableImpl = CreateDefaultTable();
-IKytXmlNameTablePtr DefaultNameTable(DefaultNameTableImpl);
+// Both start empty before any code runs; the table is made when the library
+// starts, or by the factory when it is called earlier, from another unit's
+// start-up code.
+TKytXmlNameTable* DefaultNameTableImpl = nullptr;
+IKytXmlNameTablePtr DefaultNameTable;
+
+namespace {
+TKytXmlNameTable* EnsureDefaultNameTable() {
+  if (!DefaultNameTableImpl) {
+    DefaultNameTableImpl = CreateDefaultTable();
+    DefaultNameTable = IKytXmlNameTablePtr(DefaultNameTableImpl);
+  }
+  return DefaultNameTableImpl;
+}
+
+const struct TXmlLibraryStart {
+  TXmlLibraryStart() { EnsureDefaultNameTable(); }
+} gXmlLibraryStart;
+}  // namespace
 
 // [SECTION] Node list
 
@@ -1057,7 +1074,7 @@ IKytXmlDocumentPtr KytCreateXmlDocument(const TKytString& aRootElementName, cons
   if (aNames) {
     table = static_cast<TKytXmlNameTable*>(aNames->GetObject());
   } else {
-    table = DefaultNameTableImpl;
+    table = EnsureDefaultNameTable();
     if (ACaseSensitive != DefaulCaseSensitive) table->SetCaseSensitive(ACaseSensitive);
   }
   const TKytString encoding = anEncoding.empty() ? DefaultEncoding : anEncoding;

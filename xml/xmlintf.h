@@ -27,8 +27,8 @@ class TKytXmlBase;
 template <class T>
 class TKytIntfPtr {
  public:
-  TKytIntfPtr() noexcept = default;
-  TKytIntfPtr(std::nullptr_t) noexcept {}
+  constexpr TKytIntfPtr() noexcept = default;
+  constexpr TKytIntfPtr(std::nullptr_t) noexcept {}
   TKytIntfPtr(T* p) noexcept : FPtr(p) {
     if (FPtr) FPtr->_AddRef();
   }

@@ -112,7 +112,18 @@ bool TKytXmlStmSource::Fill() {
     size_t k = 0;
     if (!FIsUtf8) {
       const WideChar* map = AnsiTable().Map;
-      for (size_t i = 0; i < n; ++i) out[k++] = map[b[i]];
+      size_t i = 0;
+      for (; i + 8 <= n; i += 8) {
+        UInt64 w;
+        std::memcpy(&w, b + i, sizeof w);
+        if (w & 0x8080808080808080ull) {
+          for (size_t t = 0; t < 8; ++t) out[i + t] = map[b[i + t]];
+        } else {
+          for (size_t t = 0; t < 8; ++t) out[i + t] = b[i + t];
+        }
+      }
+      for (; i < n; ++i) out[i] = map[b[i]];
+      k = n;
     } else {
       // A sequence cut by the end of this fill is kept for the next one,
       // unless no byte follows.
@@ -223,9 +234,21 @@ void TKytXmlSource::SkipBlanks() {
 
 std::u16string_view TKytXmlSource::ExpectXmlName() {
   if (Eof() || !IsNameStart(CurChar)) ParseError(u"Name should began with the letter or symbol \"_\"");
+  // A name that ends inside the current window is answered in place.
+  const WideChar* start = FCur;
+  const WideChar* p = FCur;
+  while (p < FEnd && IsNameChar(*p)) ++p;
+  if (p < FEnd) {
+    FCur = p;
+    CurChar = *p;
+    return {start, static_cast<size_t>(p - start)};
+  }
   NewToken();
+  AppendTokenText(start, static_cast<size_t>(p - start));
+  FCur = FEnd - 1;
+  Next();
   while (!Eof()) {
-    const WideChar* p = FCur;
+    p = FCur;
     const WideChar* e = FEnd;
     while (p < e && IsNameChar(*p)) ++p;
     AppendTokenText(FCur, static_cast<size_t>(p - FCur));
@@ -286,6 +309,22 @@ Integer TKytXmlSource::ExpectHexInteger() {
 }
 
 WideChar TKytXmlSource::ExpectXmlEntity() {
+  // The five predefined entities, when they lie inside the window, are
+  // read in place; anything else takes the general path below.
+  if (FEnd - FCur >= 8) {
+    static constexpr struct {
+      std::u16string_view Text;
+      WideChar Char;
+    } kNamed[] = {{u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"apos;", u'\''}};
+    const std::u16string_view ahead(FCur + 1, 5);
+    for (const auto& n : kNamed) {
+      if (ahead.substr(0, n.Text.size()) == n.Text) {
+        FCur += 1 + n.Text.size();
+        CurChar = *FCur;
+        return n.Char;
+      }
+    }
+  }
   if (!Next()) ParseError(u"Waiting \"#\" or managing symbol name");
   if (CurChar == u'#') {
     if (!Next()) ParseError(u"Waiting number");
@@ -313,8 +352,18 @@ WideChar TKytXmlSource::ExpectXmlEntity() {
 }
 
 std::u16string_view TKytXmlSource::ExpectQuotedText(WideChar aQuote) {
-  NewToken();
   Next();
+  // A value without entities whose closing quote is not the window's last
+  // character is answered in place.
+  const WideChar* start = FCur;
+  const WideChar* p = FCur;
+  while (p < FEnd && *p != aQuote && *p != u'&' && *p != u'<') ++p;
+  if (FEnd - p > 1 && *p == aQuote) {
+    FCur = p + 1;
+    CurChar = *FCur;
+    return {start, static_cast<size_t>(p - start)};
+  }
+  NewToken();
   while (!Eof()) {
     const WideChar* p = FCur;
     const WideChar* e = FEnd;
@@ -395,23 +444,55 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
   }
 }
 
-void TKytXmlSource::ReadTextRun() {
-  while (!Eof()) {
-    const WideChar* p = FCur;
-    const WideChar* e = FEnd;
-    while (p < e && *p != u'<' && *p != u'&') ++p;
-    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
-    if (p == e) {
-      FCur = e - 1;
-      Next();
-      continue;
-    }
+namespace {
+// True when one of the four characters in v is c.
+inline bool HasChar(UInt64 v, UInt64 c) {
+  const UInt64 x = v ^ (c * 0x0001000100010001ull);
+  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
+}
+
+// The first "<" or "&" in [p, e), or e.
+inline const WideChar* ScanText(const WideChar* p, const WideChar* e) {
+  while (e - p >= 4) {
+    UInt64 v;
+    std::memcpy(&v, p, sizeof v);
+    if (HasChar(v, u'<') || HasChar(v, u'&')) break;
+    p += 4;
+  }
+  while (p < e && *p != u'<' && *p != u'&') ++p;
+  return p;
+}
+}  // namespace
+
+std::u16string_view TKytXmlSource::ReadTextRun() {
+  if (Eof()) return {};
+  const WideChar* start = FCur;
+  const WideChar* p = ScanText(FCur, FEnd);
+  if (p < FEnd && *p == u'<') {
+    // The run lies in the window and holds no entity: answered in place.
     FCur = p;
     CurChar = *p;
-    if (CurChar == u'<') return;
-    const WideChar c = ExpectXmlEntity();
-    AppendTokenChar(c);
+    return {start, static_cast<size_t>(p - start)};
   }
+  NewToken();
+  for (;;) {
+    AppendTokenText(start, static_cast<size_t>(p - start));
+    if (p == FEnd) {
+      FCur = FEnd - 1;
+      if (!Next()) break;
+    } else {
+      FCur = p;
+      CurChar = *p;
+      if (CurChar == u'<') break;
+      AppendTokenChar(ExpectXmlEntity());
+      if (Eof()) break;
+    }
+    start = FCur;
+    p = ScanText(FCur, FEnd);
+  }
+  const std::u16string_view r = AcceptToken();
+  DropToken();
+  return r;
 }
 
 // [SECTION] Content
@@ -429,16 +510,13 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
       aXML.ExpectChar(u'/');  // an element is still open: its end tag is missing
     }
     // Text run.
-    aXML.NewToken();
-    aXML.ReadTextRun();
     {
-      const std::u16string_view run = aXML.AcceptToken();
+      const std::u16string_view run = aXML.ReadTextRun();
       size_t end = run.size();
       while (end > 0 && run[end - 1] <= u' ') --end;
       if (end > 0 || aPreserveWhiteSpace)
         list->AddNew(new TKytXmlText(aNames, Variant::FromUString(run.substr(0, end))));
     }
-    aXML.DropToken();
     if (aXML.Eof()) continue;
     // Markup: the source stands on "<"; a lone "<" at the very end is dropped.
     if (!aXML.Next()) continue;

@@ -66,7 +66,8 @@ class TKytXmlSource {
 
   void SkipBlanks();
   // A name: "_" or a letter, then letters, digits, "-", ".", ":", "_".
-  // The result stays valid until the next token operation.
+  // This result and those of ExpectQuotedText and ParseTo stay valid until
+  // the next token operation or move to the next buffer.
   std::u16string_view ExpectXmlName();
   WideChar ExpectXmlEntity();
   void ExpectChar(WideChar c);
@@ -76,8 +77,9 @@ class TKytXmlSource {
   std::u16string_view ExpectQuotedText(WideChar aQuote);
   std::u16string_view ParseTo(std::u16string_view aText);
   void ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames);
-  // Reads a text run (up to "<" or the end) into the current token.
-  void ReadTextRun();
+  // Reads a text run (up to "<" or the end), entities replaced. The result
+  // stays valid until the next token operation or move to the next buffer.
+  std::u16string_view ReadTextRun();
 
   void NewToken();
   void AppendTokenChar(WideChar c) { FToken->AppendChar(c); }

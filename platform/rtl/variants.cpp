@@ -30,7 +30,7 @@ void KytSmallFree(void* block, size_t) noexcept { ::operator delete(block); }
 #else
 namespace {
 constexpr size_t kGranule = 16;
-constexpr size_t kSmallMax = 512;
+constexpr size_t kSmallMax = 2048;
 constexpr size_t kChunkSize = 256 * 1024;
 
 // Chunks are listed in a global so that they stay reachable: they are never

@@ -63,7 +63,7 @@ extern TFormatSettings FormatSettings;
 //
 // Variants, and the XML library's nodes, keep many small heap blocks whose
 // malloc and free dominate the time of building and freeing a tree. Blocks
-// up to 512 bytes come from per-thread free lists carved out of 256 KB
+// up to 2 KB come from per-thread free lists carved out of 256 KB
 // chunks that are kept for the life of the program; larger ones go to the
 // ordinary heap. Builds with AddressSanitizer use the ordinary heap for all
 // of them, so that every block stays checked.
