@@ -444,14 +444,16 @@ class TEllipseGeometry {
 namespace {
 
 // The ramp is read through a table of its values for every distance the
-// drawing can reach, when that is not much larger than the drawing itself.
+// drawing can reach, when that is not much larger than the drawing itself;
+// distances beyond the table take the ramp's own arithmetic.
 class TEllipseSpan final : public TChannelSpan {
  public:
   TEllipseSpan(TKytEllipseColorChannel* c, std::shared_ptr<TEllipseGeometry> geometry, const TDrawArea& area)
       : FRamp(c->Values(), c->LengthNt()), FGeometry(std::move(geometry)) {
     const Int64 bound = FGeometry->RadiusBound(area);
     const Int64 pixels = static_cast<Int64>(area.Width()) * (static_cast<Int64>(area.y1) - area.y0 + 1);
-    if (bound >= 0 && bound <= Max<Int64>(4096, 2 * pixels) && bound < 0x7FFF'FFFF) {
+    // At most twice the drawing's pixels and at most a megabyte.
+    if (bound >= 0 && bound <= Min<Int64>(Max<Int64>(4096, 2 * pixels), Int64{1} << 20)) {
       FTable.resize(static_cast<size_t>(bound + 1));
       FRamp.Fill(FTable.data(), static_cast<Integer>(bound + 1));
     }
