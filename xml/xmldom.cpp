@@ -430,7 +430,6 @@ TKytString TKytXmlNode::GetChildText(const TKytString& aName, const TKytString& 
 }
 
 TKytString TKytXmlNode::GetChildText(Integer aNameID, const TKytString& aDefault) {
-  GetChilds();
   TKytXmlNode* c = FindChild(aNameID);
   return c ? c->get_Text() : aDefault;
 }
@@ -449,7 +448,6 @@ void TKytXmlNode::SetChildText(Integer aNameID, const TKytString& aValue) {
 }
 
 IKytXmlNodePtr TKytXmlNode::NeedChild(Integer aNameID) {
-  GetChilds();
   TKytXmlNode* c = FindChild(aNameID);
   if (!c) XmlError(Format(u"Error: child element \"%s\" not found.", {FNames->NameOf(aNameID)}));
   return c;
