@@ -391,8 +391,8 @@ TKytString Format(std::u16string_view fmt, std::initializer_list<TFormatArg> arg
         if (auto* d = std::get_if<double>(&a)) v = *d;
         else if (auto* n = std::get_if<Int64>(&a)) v = static_cast<double>(*n);
         else throw EConvertError("Format: number argument expected");
-        char spec[8] = {'%', '.', '*', static_cast<char>(conv), 0};
-        std::snprintf(buf, sizeof buf, spec, prec < 0 ? 2 : prec, v);
+        char pattern[8] = {'%', '.', '*', static_cast<char>(conv), 0};
+        std::snprintf(buf, sizeof buf, pattern, prec < 0 ? 2 : prec, v);
         piece = Utf8ToKyt(buf);
         break;
       }
