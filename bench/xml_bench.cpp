@@ -5,8 +5,9 @@
 //   text  - text-heavy: paragraphs of prose with entities and inline markup.
 // Both are written without white space between the elements, so that every
 // parser builds the same nodes. Throughput counts input bytes (parse) or
-// output bytes (save). "B/node" is the peak of heap bytes held while a
-// document is parsed, divided by the number of element and text nodes.
+// output bytes (save; the pack's save runs in each of its encodings). "B/node"
+// is the peak of heap bytes held while a document is parsed, divided by the
+// number of element and text nodes.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -262,6 +263,9 @@ void BM_Save_Kyt(benchmark::State& state) {
   kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
   d->Load(in);
   d->set_PreserveWhiteSpace(true);  // compact, as the peers write
+  // Second argument: the mark kind, which selects the encoding of the bytes.
+  const auto bom = static_cast<kyt::TKytBOM>(state.range(1));
+  static_cast<kyt::TKytXmlDocument*>(kyt::KytXmlNodeOf(kyt::IKytXmlNodePtr(d)))->FBOM = bom;
   size_t bytes = 0;
   for (auto _ : state) {
     kyt::TMemoryStream out;
@@ -270,7 +274,8 @@ void BM_Save_Kyt(benchmark::State& state) {
     benchmark::DoNotOptimize(out.Memory());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-  state.SetLabel(DocName(which));
+  state.SetLabel(std::string(DocName(which)) +
+                 (bom == kyt::bomUTF8 ? " utf-8" : bom == kyt::bomUTF16LE ? " utf-16 (output bytes)" : " ansi"));
 }
 
 struct TStringWriter : pugi::xml_writer {
@@ -323,7 +328,9 @@ struct TPeerSetup {
 BENCHMARK(BM_Parse_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Kyt)
+    ->ArgsProduct({{0, 1}, {kyt::bomNone, kyt::bomUTF8, kyt::bomUTF16LE}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

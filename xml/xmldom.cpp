@@ -341,12 +341,6 @@ Variant TKytXmlNode::get_TypedValue() { return Variant(get_Text()); }
 
 void TKytXmlNode::set_TypedValue(const Variant& aValue) { set_Text(VarToStr(aValue)); }
 
-TKytString TKytXmlNode::get_XML() {
-  TKytString out;
-  AppendXML(out);
-  return out;
-}
-
 IKytXmlNodePtr TKytXmlNode::CloneNode(bool aDeep) { return DoCloneNode(aDeep); }
 
 IKytXmlNodePtr TKytXmlNode::get_ParentNode() { return FParentNode; }

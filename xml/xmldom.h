@@ -31,6 +31,7 @@ class TKytXmlNode;
 class TKytXmlElement;
 class TKytXmlDocument;
 class TKytXmlSource;
+class TKytXmlWriter;
 
 // [SECTION] Library-wide settings
 
@@ -192,8 +193,8 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
   // Parses content into this list (xml/xmlparser.cpp).
   void ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace);
   void InsertUnchecked(TKytXmlNode* aNode, Integer anIndex);
-  // Appends the XML of the items; true when it holds CR or LF.
-  bool AppendXML(TKytString& aOut);
+  // Writes the XML of the items; true when it holds CR or LF (as a node's).
+  bool AppendXML(TKytXmlWriter& aWriter);
 
   TKytXmlNode* FOwnerNode;
   std::vector<TKytXmlNode*, TKytSmallAllocator<TKytXmlNode*>> FItems;  // one counted reference each
@@ -214,8 +215,9 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   virtual TKytXmlNodeList* GetChilds();
   virtual void SetNodeNameID(Integer aNameID);
   virtual TKytXmlNode* DoCloneNode(bool aDeep) = 0;
-  // Appends this node's XML; true when what it appended holds CR or LF.
-  virtual bool AppendXML(TKytString& aOut) = 0;
+  // Writes this node's XML (xml/xmlwriter.cpp); true when it holds CR or
+  // LF, which the layout needs (told only while white space is not preserved).
+  virtual bool AppendXML(TKytXmlWriter& aWriter) = 0;
 
   // IKytXmlNode
   IKytXmlNameTablePtr get_NameTable() override;
@@ -344,7 +346,7 @@ class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
   TKytXmlNodeList* GetChilds() override;
   void SetNodeNameID(Integer aNameID) override { FNameID = aNameID; }
   TKytXmlNode* DoCloneNode(bool aDeep) override;
-  bool AppendXML(TKytString& aOut) override;
+  bool AppendXML(TKytXmlWriter& aWriter) override;
 
   Integer get_NodeNameID() override { return FNameID; }
   Integer get_NodeType() override { return KYT_ELEMENT_NODE; }
@@ -371,7 +373,7 @@ class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {
   TKytXmlText(TKytXmlNameTable* aNames, Variant aData);
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
-  bool AppendXML(TKytString& aOut) override;
+  bool AppendXML(TKytXmlWriter& aWriter) override;
   Integer get_NodeNameID() override { return FNames->FXmlTextNameID; }
   Integer get_NodeType() override { return KYT_TEXT_NODE; }
   TKytString get_Text() override;
@@ -399,7 +401,7 @@ class TKytXmlCDATASection : public TKytXmlCharacterData, public virtual IKytXmlC
  public:
   TKytXmlCDATASection(TKytXmlNameTable* aNames, TKytString aData);
   TKytXmlNode* DoCloneNode(bool aDeep) override;
-  bool AppendXML(TKytString& aOut) override;
+  bool AppendXML(TKytXmlWriter& aWriter) override;
   Integer get_NodeNameID() override { return FNames->FXmlCDATASectionNameID; }
   Integer get_NodeType() override { return KYT_CDATA_SECTION_NODE; }
   IKytXmlCDATASectionPtr AsCDATASection() override { return this; }
@@ -409,7 +411,7 @@ class TKytXmlComment : public TKytXmlCharacterData, public virtual IKytXmlCommen
  public:
   TKytXmlComment(TKytXmlNameTable* aNames, TKytString aData);
   TKytXmlNode* DoCloneNode(bool aDeep) override;
-  bool AppendXML(TKytString& aOut) override;
+  bool AppendXML(TKytXmlWriter& aWriter) override;
   Integer get_NodeNameID() override { return FNames->FXmlCommentNameID; }
   Integer get_NodeType() override { return KYT_COMMENT_NODE; }
   IKytXmlCommentPtr AsComment() override { return this; }
@@ -420,7 +422,7 @@ class TKytXmlProcessingInstruction : public TKytXmlNode, public virtual IKytXmlP
   TKytXmlProcessingInstruction(TKytXmlNameTable* aNames, Integer aTargetID, TKytString aData);
   void SetNodeNameID(Integer aNameID) override { FTargetID = aNameID; }
   TKytXmlNode* DoCloneNode(bool aDeep) override;
-  bool AppendXML(TKytString& aOut) override;
+  bool AppendXML(TKytXmlWriter& aWriter) override;
   Integer get_NodeNameID() override { return FTargetID; }
   Integer get_NodeType() override { return KYT_PROCESSING_INSTRUCTION_NODE; }
   TKytString get_Text() override { return FData; }
@@ -436,7 +438,7 @@ class TKytXmlDocument : public TKytXmlNode, public virtual IKytXmlDocument {
   explicit TKytXmlDocument(TKytXmlNameTable* aNames);
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
-  bool AppendXML(TKytString& aOut) override;
+  bool AppendXML(TKytXmlWriter& aWriter) override;
   Integer get_NodeNameID() override { return FNames->FXmlDocumentNameID; }
   Integer get_NodeType() override { return KYT_DOCUMENT_NODE; }
   TKytString get_Text() override;

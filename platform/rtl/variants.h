@@ -134,6 +134,9 @@ class Variant {
   std::u16string_view WideText() const noexcept;           // varOleStr, varUString
   std::string_view AnsiText() const noexcept;              // varString
   std::span<const Byte> ByteArray() const noexcept;        // varArray | varByte
+  // The block that holds a text or byte array kept out of the variant, or
+  // nothing: lets a reader of many values ask for their memory ahead of use.
+  const void* PayloadBlock() const noexcept { return HasBlock() ? Load<const void*>() : nullptr; }
 
   // Same kind and same payload (texts and arrays compared by content).
   bool Identical(const Variant& other) const noexcept;

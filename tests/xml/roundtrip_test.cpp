@@ -116,6 +116,86 @@ TEST(XmlRoundTrip, RandomDocumentsInEveryEncodingAndBinary) {
   EXPECT_EQ(checked, 120);
 }
 
+// The bytes Save must give: the XML text in the mark's encoding, converted
+// as a whole (strict UTF-8 keeps what came before an unpaired surrogate).
+std::string ExpectedSave(const IKytXmlDocumentPtr& d, TKytBOM aBOM) {
+  const TKytString x = d->XML();
+  std::string out;
+  switch (aBOM) {
+    case bomUTF16LE:
+      out = "\xFF\xFE";
+      for (char16_t c : x) {
+        out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>(c >> 8));
+      }
+      return out;
+    case bomUTF8: {
+      AnsiString u;
+      KytConvertUTF16toUTF8(x, u, strictConversion, false);
+      return "\xEF\xBB\xBF" + u;
+    }
+    default: return KytToAnsi(x);
+  }
+}
+
+std::string SavedAs(const IKytXmlDocumentPtr& d, TKytBOM aBOM) {
+  static_cast<TKytXmlDocument*>(KytXmlNodeOf(IKytXmlNodePtr(d)))->FBOM = aBOM;
+  TMemoryStream m;
+  d->Save(m);
+  return xmltest::Bytes(m);
+}
+
+TEST(XmlRoundTrip, SaveGivesTheTextInEachEncoding) {
+  int checked = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    TGenerator gen(seed * 104729, seed % 3 == 0);
+    IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root");
+    gen.Fill(d->DocumentElement(), 0);
+    for (bool preserve : {false, true}) {
+      d->set_PreserveWhiteSpace(preserve);
+      for (TKytBOM bom : {bomNone, bomUTF16LE, bomUTF8}) {
+        ASSERT_EQ(SavedAs(d, bom), ExpectedSave(d, bom)) << "seed " << seed << " mark " << int(bom);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 360);
+}
+
+// Texts much longer than the writer's blocks, with surrogate pairs and
+// entities at every offset of a block's end, an unpaired surrogate deep in
+// the text, and a high surrogate as the very last unit.
+TEST(XmlRoundTrip, SaveOfLongTextsAcrossBlocks) {
+  TKytString pairs;
+  for (int i = 0; i < 50000; ++i) pairs += i % 5 == 0 ? u"&\U0001F600" : u"\U0001F600";
+  TKytString mixed;
+  for (int i = 0; i < 30000; ++i) mixed += i % 3 ? u"ab\u00E9\u20AC<\u4E2D" : u"\"\r\n";
+  for (int shift = 0; shift < 4; ++shift) {
+    for (bool unpaired : {false, true}) {
+      IKytXmlDocumentPtr d = KytCreateXmlDocument(u"r");
+      IKytXmlElementPtr r = d->DocumentElement();
+      r->SetAttr(u"s", TKytString(static_cast<size_t>(shift), u'x'));
+      r->AppendText(pairs);
+      TKytString m = mixed;
+      if (unpaired) m[70001] = 0xDC00;
+      r->AppendElement(u"m")->SetAttr(u"v", m);
+      r->AppendElement(u"e")->AppendText(u"t\r\n");
+      d->AppendText(u"end\xD83D");
+      for (bool preserve : {false, true}) {
+        d->set_PreserveWhiteSpace(preserve);
+        for (TKytBOM bom : {bomNone, bomUTF16LE, bomUTF8}) {
+          const std::string saved = SavedAs(d, bom);
+          ASSERT_EQ(saved, ExpectedSave(d, bom)) << "shift " << shift << " mark " << int(bom);
+          if (bom == bomUTF8) {
+            // Cut at the unpaired surrogate; otherwise the lone last unit is written on its own.
+            EXPECT_EQ(saved.ends_with("end\xED\xA0\xBD"), !unpaired);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(XmlRoundTrip, TypedValuesSurviveBinaryExactly) {
   std::mt19937 rng(42);
   IKytXmlDocumentPtr d = KytCreateXmlDocument(u"r");

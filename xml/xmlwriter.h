@@ -1,0 +1,92 @@
+// The output of the XML writer: a buffer of UTF-16 code units that is handed
+// on block by block, either appended to a string (the XML text of a node) or
+// encoded and written to a stream (saving a document) in the ANSI code page,
+// UTF-16 LE or UTF-8. Writing a large document this way never holds its
+// whole text in memory.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "platform/rtl/streams.h"
+#include "platform/rtl/types.h"
+#include "xml/unicode.h"
+
+namespace kyt {
+
+class TKytXmlWriter {
+ public:
+  // Appends to aTarget.
+  explicit TKytXmlWriter(TKytString& aTarget);
+  // Encodes for aStream: bomNone (the ANSI code page; characters it lacks
+  // become its replacement character), bomUTF16LE or bomUTF8 (strict: an
+  // unpaired surrogate ends the output, what came before it is written).
+  TKytXmlWriter(TStream& aStream, TKytBOM anEncoding);
+  TKytXmlWriter(const TKytXmlWriter&) = delete;
+  TKytXmlWriter& operator=(const TKytXmlWriter&) = delete;
+
+  // Hands on everything still buffered. Without it the end of the output is
+  // dropped (as when an error interrupts the writing).
+  void Finish();
+
+  void Put(char16_t c) {
+    if (FPos == FEnd) Spill();
+    *FPos++ = c;
+  }
+  void Put(std::u16string_view s) {
+    if (static_cast<size_t>(FEnd - FPos) < s.size()) return PutLong(s);
+    std::memcpy(FPos, s.data(), s.size() * sizeof(char16_t));
+    FPos += s.size();
+  }
+  // The text with '"', '&', '<' and '>' written as entities.
+  void PutEscaped(std::u16string_view s);
+  // The decimal digits of v.
+  void PutInt(Int64 v);
+
+  // Code units written so far.
+  Int64 Position() const { return FHanded + (FPos - FBuf.get()); }
+  // True when the last two code units written are CR LF.
+  bool EndsWithCRLF() const { return Last(2) == u'\r' && Last(1) == u'\n'; }
+
+  // The white-space rule of the outermost element being written, which its
+  // descendants share: set by the first element (or document) entered.
+  Integer FRuleDepth = 0;
+  bool FPreserve = false;
+
+ private:
+  enum class TTarget : Byte { String, Ansi, Utf16LE, Utf8 };
+
+  void PutLong(std::u16string_view s);
+  // Makes room in the buffer by handing on its content.
+  void Spill() { HandOn(false); }
+  // aFinal: the end of the output (a high surrogate kept back for its pair
+  // is written on its own).
+  void HandOn(bool aFinal);
+  // Unit k from the end (1 = the last one); 0 before the start.
+  char16_t Last(int k) const {
+    const Int64 n = FPos - FBuf.get();
+    if (n >= k) return FPos[-k];
+    return FTail[2 - (k - n)];
+  }
+
+  void EncodeAnsi(const char16_t* s, size_t n);
+  void EncodeUtf16LE(const char16_t* s, size_t n);
+  // Answers how many units it consumed: fewer than n when a high surrogate
+  // ends the block and its pair may follow in the next one.
+  size_t EncodeUtf8(const char16_t* s, size_t n, bool aFinal);
+  void WriteBytes(const void* p, size_t n);
+
+  TTarget FTarget;
+  TKytString* FString = nullptr;
+  TStream* FStream = nullptr;
+  std::unique_ptr<char16_t[]> FBuf;
+  char16_t* FPos;
+  char16_t* FEnd;
+  std::unique_ptr<Byte[]> FBytes;  // encoded block
+  Int64 FHanded = 0;               // units handed on before the buffer's first
+  char16_t FTail[2] = {0, 0};      // the last two units handed on
+  bool FStopped = false;           // an unpaired surrogate ended the UTF-8 output
+};
+
+}  // namespace kyt
