@@ -295,41 +295,40 @@ BOOL WithDC(HDC h, F f) {
   f(*dc);
   return 1;
 }
+
+// The viewport and window origins share one set of operations.
+BOOL SetOrigin(HDC h, TPoint TDCState::*origin, TPoint value, TPoint* old) {
+  return WithDC(h, [&](TGdiDC& dc) {
+    if (old) *old = dc.S.*origin;
+    dc.S.*origin = value;
+  });
+}
+BOOL GetOrigin(HDC h, TPoint TDCState::*origin, TPoint* out) {
+  if (!out) return 0;
+  return WithDC(h, [&](TGdiDC& dc) { *out = dc.S.*origin; });
+}
+BOOL OffsetOrigin(HDC h, TPoint TDCState::*origin, Integer dx, Integer dy, TPoint* old) {
+  return WithDC(h, [&](TGdiDC& dc) {
+    if (old) *old = dc.S.*origin;
+    (dc.S.*origin).X += dx;
+    (dc.S.*origin).Y += dy;
+  });
+}
 }  // namespace
 
 BOOL SetViewportOrgEx(HDC h, Integer x, Integer y, TPoint* old) {
-  return WithDC(h, [&](TGdiDC& dc) {
-    if (old) *old = dc.S.ViewportOrg;
-    dc.S.ViewportOrg = {x, y};
-  });
+  return SetOrigin(h, &TDCState::ViewportOrg, {x, y}, old);
 }
-BOOL GetViewportOrgEx(HDC h, TPoint* origin) {
-  if (!origin) return 0;
-  return WithDC(h, [&](TGdiDC& dc) { *origin = dc.S.ViewportOrg; });
-}
+BOOL GetViewportOrgEx(HDC h, TPoint* origin) { return GetOrigin(h, &TDCState::ViewportOrg, origin); }
 BOOL OffsetViewportOrgEx(HDC h, Integer dx, Integer dy, TPoint* old) {
-  return WithDC(h, [&](TGdiDC& dc) {
-    if (old) *old = dc.S.ViewportOrg;
-    dc.S.ViewportOrg.X += dx;
-    dc.S.ViewportOrg.Y += dy;
-  });
+  return OffsetOrigin(h, &TDCState::ViewportOrg, dx, dy, old);
 }
 BOOL SetWindowOrgEx(HDC h, Integer x, Integer y, TPoint* old) {
-  return WithDC(h, [&](TGdiDC& dc) {
-    if (old) *old = dc.S.WindowOrg;
-    dc.S.WindowOrg = {x, y};
-  });
+  return SetOrigin(h, &TDCState::WindowOrg, {x, y}, old);
 }
-BOOL GetWindowOrgEx(HDC h, TPoint* origin) {
-  if (!origin) return 0;
-  return WithDC(h, [&](TGdiDC& dc) { *origin = dc.S.WindowOrg; });
-}
+BOOL GetWindowOrgEx(HDC h, TPoint* origin) { return GetOrigin(h, &TDCState::WindowOrg, origin); }
 BOOL OffsetWindowOrgEx(HDC h, Integer dx, Integer dy, TPoint* old) {
-  return WithDC(h, [&](TGdiDC& dc) {
-    if (old) *old = dc.S.WindowOrg;
-    dc.S.WindowOrg.X += dx;
-    dc.S.WindowOrg.Y += dy;
-  });
+  return OffsetOrigin(h, &TDCState::WindowOrg, dx, dy, old);
 }
 BOOL LPtoDP(HDC h, TPoint* pts, Integer count) {
   if (!pts && count > 0) return 0;
