@@ -28,12 +28,8 @@ void TPersistent::DefineProperties(TFiler*) {}
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {}
 
 TComponent::~TComponent() {
-  FComponentState |= csDestroying;
-  if (!FRemoved) {
-    // Deleted without Free: tell the others now, as far as this base can.
-    for (TComponent* c : std::vector<TComponent*>(FFreeNotifies)) RemoveNotification(c);
-    if (FOwner && FInserted) FOwner->RemoveComponent(this);
-  }
+  // Deleted without Free: tell the others now, as far as this base can.
+  TComponent::BeforeDestruction();
   DestroyComponents();
 }
 
