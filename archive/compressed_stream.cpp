@@ -23,6 +23,9 @@ constexpr int kMaxMatch = 18;
 constexpr int kMaxRun = 4095;
 constexpr int kMinRun = 16;
 constexpr Byte kStored = 0x80;
+constexpr std::uint16_t kEmpty = 0x8080;
+// Positions are compared as signed 16-bit values: from here on they never match.
+constexpr int kFirstUnmatched = 32768;
 constexpr Byte kCompressed = 0x40;
 // Largest encoded chunk the loader accepts (the codecs' sizes are 16-bit).
 constexpr Integer kMaxEncodedChunk = 0xFFFF;
@@ -32,12 +35,6 @@ constexpr Integer kMaxEncodedChunk = 0xFFFF;
 inline std::uint64_t Load64(const Byte* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
-  return v;
-}
-
-inline std::uint32_t Load32(const Byte* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
   return v;
 }
 
@@ -75,11 +72,6 @@ inline int MatchLength(const Byte* a, const Byte* b, int limit) {
   return len;
 }
 
-// Index of the lowest set bit's byte, 8 for zero, without a branch.
-inline int ZeroBytes(std::uint64_t d) {
-  return (std::countr_zero(d | 0x8000000000000000ull) >> 3) + static_cast<int>(d == 0);
-}
-
 [[noreturn]] void CCheckFail(int code, std::vector<Byte>& buffer) {
   buffer.clear();
   buffer.shrink_to_fit();
@@ -100,92 +92,106 @@ struct LZRWCoder {
   int n = 0;
   int x = 0, y = 3, z = 1;
   unsigned command = 1;
-  std::int16_t table[kHashSize];
-  // The first four source bytes at each position in the table, so that the
-  // match test of the main part need not wait for a load from the source.
-  std::uint32_t heads[kHashSize];
+  // Last position tried for each key. Empty entries, and positions from
+  // 32768 on (which never match), hold kEmpty. In the main part, where x is
+  // below kEmpty, x - kEmpty taken unsigned lies beyond the window, so one
+  // distance test refuses both.
+  std::uint16_t table[kHashSize];
+  // The first eight source bytes at each position in the table: the match
+  // test and most match lengths need no load from the earlier source.
+  std::uint64_t heads[kHashSize];
   // Keys of the positions of the main part.
-  std::uint16_t keys[KytLZRWChunkSize];
+  std::uint16_t keys[kFirstUnmatched];
 };
 
-// The main part of a block: while 18 source bytes are left and the output
-// has room for a control word and the longest item (6 bytes), no item can
-// make the block fail to shrink, so the checks of the careful loop are left
-// out. The decisions are the same.
+// The main part of a block, from its start: while a whole group of 16
+// items has 18 source bytes left for each item and room in the output for
+// its longest items, no item can make the block fail to shrink, so the
+// checks of the careful loop are left out. The decisions are the same.
 void CompressMain(LZRWCoder& c) {
-  const Byte* const src = c.src;
-  Byte* const dst = c.dst;
+  const Byte* __restrict const src = c.src;
+  Byte* __restrict const dst = c.dst;
   const int n = c.n;
-  const int xEnd = n - kMaxMatch, yEnd = n - 6;
-  if (xEnd <= 0) return;
+  // Positions from 32768 on are left to the careful loop, which stores
+  // them as kEmpty.
+  const int keyCount = std::min(n - kMaxMatch, kFirstUnmatched);
+  if (keyCount <= 0) return;
   // Keys of all positions, computed up front in one vectorisable pass.
-  std::uint16_t* const keys = c.keys;
-  const int keyCount = std::min(xEnd, KytLZRWChunkSize);
+  std::uint16_t* __restrict const keys = c.keys;
   for (int i = 0; i < keyCount; ++i) {
     const auto v = static_cast<std::uint16_t>((src[i] << 8) ^ (src[i + 1] << 4) ^ src[i + 2]);
     keys[i] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(v * 40543u) >> 4);
   }
-  int x = c.x, y = c.y, z = c.z;
+  std::uint16_t* __restrict const table = c.table;
+  std::uint64_t* __restrict const heads = c.heads;
+  int x = c.x;
+  Byte* out = dst + c.y;
+  Byte* control = dst + c.z;
   unsigned command = c.command;
-  std::int16_t* const table = c.table;
-  std::uint32_t* const heads = c.heads;
-  while (x < keyCount && y <= yEnd) {
-    if (command >= 0x10000) {
-      dst[z] = static_cast<Byte>(command >> 8);
-      dst[z + 1] = static_cast<Byte>(command);
-      z = y;
-      y += 2;
-      command = 1;
-    }
-    const Byte* p = src + x;
-    if (p[1] == p[0]) {
-      const int size = RunLength(p, std::min(kMaxRun, n - x));
-      if (size >= kMinRun) {
-        dst[y] = 0;
-        dst[y + 1] = static_cast<Byte>((size - kMinRun) >> 8);
-        dst[y + 2] = static_cast<Byte>(size - kMinRun);
-        dst[y + 3] = *p;
-        y += 4;
-        x += size;
+  // A group starts only while its items can pass neither limit: an item
+  // other than a run moves x by at most 18 and the output by at most 4
+  // (a run checks x on its own).
+  const int xGroupEnd = keyCount - 16 * kMaxMatch;
+  const Byte* const outGroupEnd = dst + (n - 6) - 2 - 16 * 4;
+  while (x < xGroupEnd && out <= outGroupEnd) {
+    // A fixed count of items per group: no branch on the control word.
+#pragma GCC unroll 16
+    for (int item = 0; item < 16; ++item) {
+      const Byte* p = src + x;
+      const std::uint64_t w = Load64(p);
+      // A run needs 16 equal bytes; eight equal bytes are cheap to see.
+      if (((w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull) == 0) {
+        const int size = RunLength(p, std::min(kMaxRun, n - x));
+        if (size >= kMinRun) {
+          out[0] = 0;
+          out[1] = static_cast<Byte>((size - kMinRun) >> 8);
+          out[2] = static_cast<Byte>(size - kMinRun);
+          out[3] = static_cast<Byte>(w);
+          out += 4;
+          x += size;
+          command = command * 2 + 1;
+          if (x >= xGroupEnd) goto done;
+          continue;
+        }
+      }
+      const unsigned key = keys[x];
+      const unsigned previous = table[key];
+      const std::uint64_t previousHead = heads[key];
+      table[key] = static_cast<std::uint16_t>(x);
+      heads[key] = w;
+      const unsigned distance = static_cast<unsigned>(x) - previous;
+      const std::uint64_t d = w ^ previousHead;
+      // One test for "the first three bytes agree and the entry lies in
+      // the window".
+      if (((static_cast<std::uint32_t>(d) << 8) | (distance >> 12)) == 0) {
+        const Byte* q = src + previous;
+        const int z1 = std::countr_zero(d) >> 3;
+        const int z2 = std::countr_zero(Load64(p + 8) ^ Load64(q + 8)) >> 3;
+        int len = z1 == 8 ? 8 + z2 : z1;
+        if (len == 16) [[unlikely]]
+          len += p[16] != q[16] ? 0 : p[17] != q[17] ? 1 : 2;
+        const unsigned code = (distance << 4) + static_cast<unsigned>(len - 3);
+        out[0] = static_cast<Byte>(code >> 8);
+        out[1] = static_cast<Byte>(code);
+        out += 2;
+        x += len;
         command = command * 2 + 1;
-        continue;
+      } else {
+        *out++ = static_cast<Byte>(w);
+        ++x;
+        command = command * 2;
       }
     }
-    const unsigned key = keys[x];
-    const int previous = table[key];
-    const std::uint32_t head = Load32(p), previousHead = heads[key];
-    table[key] = static_cast<std::int16_t>(x);
-    heads[key] = head;
-    const int distance = x - previous;
-    // One test for "the first three bytes agree and the entry is a
-    // candidate": previous >> 31 refuses empty entries (-1) and positions
-    // from 32768 on, whose heads are never looked at.
-    const std::uint32_t refuse = ((head ^ previousHead) & 0xFFFFFF) |
-                                 (static_cast<std::uint32_t>(previous) >> 31) |
-                                 static_cast<std::uint32_t>(distance >= kMaxDistance);
-    if (refuse == 0) {
-      const Byte* q = src + previous;
-      const std::uint64_t d = Load64(p) ^ Load64(q);
-      int len = ZeroBytes(d);
-      if (len == 8) {
-        len += ZeroBytes(Load64(p + 8) ^ Load64(q + 8));
-        if (len == 16) len += p[16] != q[16] ? 0 : p[17] != q[17] ? 1 : 2;
-      }
-      const unsigned item = (static_cast<unsigned>(distance) << 4) + static_cast<unsigned>(len - 3);
-      dst[y] = static_cast<Byte>(item >> 8);
-      dst[y + 1] = static_cast<Byte>(item);
-      y += 2;
-      x += len;
-      command = command * 2 + 1;
-    } else {
-      dst[y++] = *p;
-      ++x;
-      command = command * 2;
-    }
+    control[0] = static_cast<Byte>(command >> 8);
+    control[1] = static_cast<Byte>(command);
+    control = out;
+    out += 2;
+    command = 1;
   }
+done:
   c.x = x;
-  c.y = y;
-  c.z = z;
+  c.y = static_cast<int>(out - dst);
+  c.z = static_cast<int>(control - dst);
   c.command = command;
 }
 
@@ -206,7 +212,9 @@ Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
   c.src = Source;
   c.dst = Dest;
   c.n = n;
-  std::memset(c.table, 0xFF, sizeof c.table);
+  static_assert(kEmpty == 0x8080, "the table is cleared byte by byte");
+  std::memset(c.table, 0x80, sizeof c.table);
+  std::memset(c.heads, 0, sizeof c.heads);
   Dest[0] = kCompressed;
   CompressMain(c);
 
@@ -245,10 +253,8 @@ Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
     if (x < keyLimit) {
       const unsigned key = HashKey(p);
       const int previous = c.table[key];
-      // Positions are kept as signed 16-bit values: from 32768 upwards they
-      // are negative and never match.
-      c.table[key] = static_cast<std::int16_t>(x);
-      if (previous >= 0 && x - previous < kMaxDistance) {
+      c.table[key] = x < kFirstUnmatched ? static_cast<std::uint16_t>(x) : kEmpty;
+      if (previous != kEmpty && x - previous < kMaxDistance) {
         distance = x - previous;
         len = MatchLength(p, Source + previous, std::min(kMaxMatch, n - x));
       }

@@ -185,16 +185,19 @@ Bytes ReferenceEncode(const Bytes& s) {
 
 TEST(LZRW, AgreesWithTheStepByStepEncoder) {
   // Sources of every kind and size the fast paths and their hand-over to the
-  // careful end of a block meet: text, long runs, 3-byte pixels, noise,
-  // sizes around the edges of the fast part, and blocks beyond 32768 bytes.
+  // careful end of a block meet: letters, words, long runs, 3-byte pixels,
+  // noise, sizes around the edges of the fast part, and blocks beyond 32768
+  // bytes.
   std::mt19937 rng(99);
+  const char* words[] = {"theme ", "the ", "gradient ", "colour ", "scheme ", "ribbon ", "of ", "a ", "\r\n"};
   for (int round = 0; round < 300; ++round) {
-    const size_t n = round < 40 ? static_cast<size_t>(round) : 1 + rng() % (round % 10 == 0 ? 65535 : 3000);
+    const size_t n = round < 40 ? static_cast<size_t>(round) : 1 + rng() % (round % 7 == 0 ? 65535 : 3000);
     Bytes src;
-    const int kind = round % 4;
+    const int kind = round % 5;
     while (src.size() < n) {
       const unsigned r = rng();
       if (kind == 0) src.push_back(static_cast<Byte>('a' + r % 6));
+      else if (kind == 4) src.insert(src.end(), words[r % 9], words[r % 9] + std::strlen(words[r % 9]));
       else if (kind == 1) src.insert(src.end(), 1 + r % 40, static_cast<Byte>(r >> 8 & 3));
       else if (kind == 2) {
         const Byte px[3] = {static_cast<Byte>(r), static_cast<Byte>(r >> 8), static_cast<Byte>(r >> 16)};
