@@ -129,10 +129,10 @@ void CompressMain(LZRWCoder& c) {
   Byte* control = dst + c.z;
   unsigned command = c.command;
   // A group starts only while its items can pass neither limit: an item
-  // other than a run moves x by at most 18 and the output by at most 4
-  // (a run checks x on its own).
+  // other than a run moves x by at most 18 (a run checks x on its own); the
+  // output grows by at most 4 bytes an item and the next control word.
   const int xGroupEnd = keyCount - 16 * kMaxMatch;
-  const Byte* const outGroupEnd = dst + (n - 6) - 2 - 16 * 4;
+  const Byte* const outGroupEnd = dst + n - (16 * 4 + 2);
   while (x < xGroupEnd && out <= outGroupEnd) {
     // A fixed count of items per group: no branch on the control word.
 #pragma GCC unroll 16
@@ -163,6 +163,7 @@ void CompressMain(LZRWCoder& c) {
       const std::uint64_t d = w ^ previousHead;
       // One test for "the first three bytes agree and the entry lies in
       // the window".
+      static_assert(kMaxDistance == 1 << 12);
       if (((static_cast<std::uint32_t>(d) << 8) | (distance >> 12)) == 0) {
         const Byte* q = src + previous;
         const int z1 = std::countr_zero(d) >> 3;
