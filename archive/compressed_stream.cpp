@@ -140,7 +140,7 @@ void CompressMain(LZRWCoder& c) {
       const Byte* p = src + x;
       const std::uint64_t w = Load64(p);
       // A run needs 16 equal bytes; eight equal bytes are cheap to see.
-      if (((w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull) == 0) {
+      if (((w ^ (w >> 8)) & 0x00FFFFFFFFFFFFFFull) == 0) [[unlikely]] {
         const int size = RunLength(p, std::min(kMaxRun, n - x));
         if (size >= kMinRun) {
           out[0] = 0;
@@ -162,9 +162,10 @@ void CompressMain(LZRWCoder& c) {
       const unsigned distance = static_cast<unsigned>(x) - previous;
       const std::uint64_t d = w ^ previousHead;
       // One test for "the first three bytes agree and the entry lies in
-      // the window".
+      // the window". Matches are laid out of line, as a measured choice:
+      // the literal path then runs straight on.
       static_assert(kMaxDistance == 1 << 12);
-      if (((static_cast<std::uint32_t>(d) << 8) | (distance >> 12)) == 0) {
+      if (((static_cast<std::uint32_t>(d) << 8) | (distance >> 12)) == 0) [[unlikely]] {
         const Byte* q = src + previous;
         const int z1 = std::countr_zero(d) >> 3;
         const int z2 = std::countr_zero(Load64(p + 8) ^ Load64(q + 8)) >> 3;
