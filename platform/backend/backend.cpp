@@ -19,13 +19,27 @@ bool InstallBackend(const TKytString& Name) {
   return true;
 }
 
+namespace {
+
+// Without a display to connect to, probing the window system's drivers
+// only prints their complaints.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TKytString InstallBackend() {
   const char* env = std::getenv("KYT_BACKEND");
   TKytString wanted = env ? Utf8ToKyt(env) : TKytString();
   if (!wanted.empty()) {
     if (InstallBackend(wanted)) return BackendName();
     std::fprintf(stderr, "The backend \"%s\" cannot start; using headless.\n", env);
-  } else if (InstallBackend(u"sdl")) {
+  } else if (HasDisplay() && InstallBackend(u"sdl")) {
     return BackendName();
   }
   InstallBackend(u"headless");
