@@ -33,6 +33,8 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
+  // Registers the standard classes and initialises the registered units
+  // (platform/rtl/units.h); they are finalised at exit after the forms.
   void Initialize();
   // Creates a form owned by the application; Reference is set before the
   // form reads its description, and reset to nullptr when creation fails.
