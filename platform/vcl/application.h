@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/files.h"
 #include "platform/vcl/forms.h"
 
 namespace kyt {
@@ -92,6 +93,8 @@ class TApplication : public TComponent {
   void SetOnException(TExceptionEvent v) { FOnException = std::move(v); }
   const TIdleEvent& OnIdle() const { return FOnIdle; }
   void SetOnIdle(TIdleEvent v) { FOnIdle = std::move(v); }
+  // The full path of the program's executable.
+  TKytString ExeName() const { return ExecutableFileName(); }
   // Number of exceptions reported so far (tests check that none escaped).
   Integer ExceptionCount() const { return FExceptionCount; }
 
