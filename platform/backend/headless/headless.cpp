@@ -40,8 +40,6 @@ void HeadlessClick(TCustomForm* Form, Integer X, Integer Y, TMouseButton Button,
 
 void HeadlessKey(TCustomForm* Form, Word Key, TShiftState Shift) {
   InputKey(Form, Key, true, Shift);
-  // Keys that produce characters of their own.
-  if (Key == VK_BACK || Key == VK_RETURN || Key == VK_ESCAPE) InputChar(Form, static_cast<char16_t>(Key));
   InputKey(Form, Key, false, Shift);
   Settle();
 }
