@@ -18,6 +18,7 @@
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/published.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -382,6 +383,32 @@ void TControl::SetShowHint(bool v) {
   FParentShowHint = false;
 }
 
+void TControl::SetPopupMenu(TPopupMenu* v) {
+  if (FPopupMenu == v) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
+  if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
+  if (Handled) return;
+  for (TControl* c = this; c; c = c->FParent) {
+    TPopupMenu* menu = c->FPopupMenu;
+    if (!menu || !menu->AutoPopup()) continue;
+    menu->SetPopupComponent(this);
+    TPoint p = ClientToScreen(MousePos);
+    menu->Popup(p.X, p.Y);
+    Handled = true;
+    return;
+  }
+}
+
 void TControl::SetParentShowHint(bool v) {
   FParentShowHint = v;
   if (v && FParent) FShowHint = FParent->FShowHint;
@@ -554,6 +581,10 @@ void TControl::HandleMouseMessage(TMessage& Message) {
       if (clicked) Click();
     }
     MouseUp(b, shift, p.X, p.Y);
+    if (b == mbRight) {
+      bool handled = false;
+      DoContextPopup(p, handled);
+    }
   };
   switch (Message.Msg) {
     case WM_MOUSEMOVE: MouseMove(shift, p.X, p.Y); break;
@@ -691,9 +722,12 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
     return c->Visible() && (AllowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), Pos) &&
            c->Perform(CM_HITTEST, 0, PointToLParam(Point(Pos.X - c->Left(), Pos.Y - c->Top()))) != 0;
   };
-  if (AllowWinControls)
-    for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
-      if (hit(*it)) return *it;
+  if (AllowWinControls) {
+    // Top-most windows (popups) lie above the others.
+    for (bool topMost : {true, false})
+      for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+        if (((*it)->FHandle && IsTopMostWindow((*it)->FHandle)) == topMost && hit(*it)) return *it;
+  }
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
     if (hit(*it)) return *it;
   return nullptr;

@@ -5,6 +5,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/formreader.h"
+#include "platform/vcl/popups.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -154,6 +155,7 @@ void TCustomForm::SetVisible(bool v) {
     DoShow();
     Activate();
   } else {
+    CloseAllPopups(this);
     DoHide();
     if (FHandle) ShowWindow(FHandle, SW_HIDE);
     if (TWindowSystem* ws = WindowSystem()) ws->FormHidden(this);

@@ -16,6 +16,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -698,7 +699,7 @@ void TLabel::DefinePublished(TClassBuilder<TLabel>& B) {
 }
 
 void RegisterStandardClasses() {
-  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm>();
+  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm, TPopupMenu, TMenuItem>();
 }
 
 }  // namespace kyt

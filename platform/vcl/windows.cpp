@@ -517,7 +517,7 @@ HWND ChildWindowFromPointDeep(HWND hWndParent, const TPoint& Pt) {
   if (!w || !PtInRect(Rect(0, 0, w->Bounds.Width(), w->Bounds.Height()), Pt)) return 0;
   for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
     TWindow* c = Find(*it);
-    if (!c || !c->Visible || !PtInRect(c->Bounds, Pt)) continue;
+    if (!c || !c->Visible || (c->ExStyle & WS_EX_TRANSPARENT) || !PtInRect(c->Bounds, Pt)) continue;
     return ChildWindowFromPointDeep(c->Handle, Point(Pt.X - c->Bounds.Left, Pt.Y - c->Bounds.Top));
   }
   return hWndParent;

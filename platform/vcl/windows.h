@@ -92,7 +92,8 @@ enum : int {
 };
 // Extended styles. A top-most child stays above its siblings: it is painted
 // after them and found first under the mouse (menus, drop-downs, hints).
-enum : LONG_PTR { WS_EX_TOPMOST = 0x0008 };
+// A transparent window is passed over by the mouse (the hint window).
+enum : LONG_PTR { WS_EX_TOPMOST = 0x0008, WS_EX_TRANSPARENT = 0x0020 };
 bool IsTopMostWindow(HWND hWnd);
 
 // GWL_WNDPROC gives the procedure as a pointer-sized value (a WNDPROC);

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
+#include "platform/vcl/popups.h"
 
 namespace kyt {
 
@@ -156,15 +157,19 @@ void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift, Integer
   bool extended = Extended < 0 ? IsExtendedKey(Key) : Extended != 0;
   LPARAM data = KeyData(Key, Down, wasDown, context, extended);
   UINT msg = Down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  DeliverKeyMessage(Form->Handle(), msg, Key, data);
+  // An open menu or drop-down takes the keyboard first.
+  auto deliver = [&](UINT Msg, WPARAM W) {
+    if (!PopupLayerKey(Msg, W, data) && Form->HandleAllocated()) DeliverKeyMessage(Form->Handle(), Msg, W, data);
+  };
+  deliver(msg, Key);
   if (!Down || !Form->HandleAllocated()) return;
   UINT charMsg;
-  if (char16_t ch = KeyChar(Key, Shift, charMsg)) DeliverKeyMessage(Form->Handle(), charMsg, ch, data);
+  if (char16_t ch = KeyChar(Key, Shift, charMsg)) deliver(charMsg, ch);
 }
 
 void InputChar(TCustomForm* Form, char16_t Char) {
   if (!Form || !Form->HandleAllocated()) return;
-  DeliverKeyMessage(Form->Handle(), WM_CHAR, Char, 1);
+  if (!PopupLayerKey(WM_CHAR, Char, 1)) DeliverKeyMessage(Form->Handle(), WM_CHAR, Char, 1);
 }
 
 void InputClose(TCustomForm* Form) {
@@ -183,8 +188,12 @@ void InputMove(TCustomForm* Form, Integer ScreenX, Integer ScreenY) {
 
 void InputActivate(TCustomForm* Form, bool Active) {
   if (!Form) return;
-  if (Active) Form->Activate();
-  else if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_ACTIVATE, 0, 0);
+  if (Active) {
+    Form->Activate();
+  } else {
+    CloseAllPopups(Form);
+    if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_ACTIVATE, 0, 0);
+  }
 }
 
 }  // namespace kyt
