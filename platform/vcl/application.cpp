@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/stdctrls.h"
@@ -212,6 +213,13 @@ void TApplication::ShowException(const std::exception& E) {
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 
 TScreen::~TScreen() = default;
+
+Integer TScreen::PixelsPerInch() const {
+  HDC dc = GetDC(0);
+  Integer ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(0, dc);
+  return ppi;
+}
 
 void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 

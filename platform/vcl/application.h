@@ -141,7 +141,8 @@ class TScreen : public TComponent {
     FWidth = W;
     FHeight = H;
   }
-  Integer PixelsPerInch() const { return 96; }
+  // The screen's resolution: LOGPIXELSY of the screen device context.
+  Integer PixelsPerInch() const;
 
  private:
   void AddForm(TCustomForm* Form);
