@@ -141,7 +141,7 @@ void TKytBaseGraphicControl::SetTransparent(bool Value) {
   if (!Value) style |= csOpaque;
   SetControlStyle(style);
   FTransparent = Value;
-  TransparentChanged();
+  Perform(CM_TRANSPARENTCHANGED, 0, 0);
 }
 
 void TKytBaseGraphicControl::TransparentChanged() {
@@ -197,6 +197,7 @@ void TKytBaseGraphicControl::DoThemeChanged() {
 void TKytBaseGraphicControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case CM_KYTTHEMECHANGED: DoThemeChanged(); return;
+    case CM_TRANSPARENTCHANGED: TransparentChanged(); return;
     case WM_THEMECHANGED:
       if (!HasState(csDesigning)) DoThemeChanged();
       Message.Result = 1;

@@ -166,7 +166,8 @@ class TKytBaseGraphicControl : public TKytBaseControl, public IKytBackground {
   // Invalidates the control when it follows a theme (mode not ttmNone).
   virtual void DoThemeChanged();
   virtual void BoundsChange(TKytBoundsChangeState State);
-  // The transparency changed: repaints a visible control.
+  // CM_TRANSPARENTCHANGED, sent by SetTransparent: repaints a visible
+  // control.
   virtual void TransparentChanged();
 
   bool FPainting = false;
