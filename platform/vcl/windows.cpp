@@ -21,6 +21,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
+#include "platform/vcl/timers.h"
 
 namespace kyt {
 
@@ -273,6 +274,7 @@ bool DestroyWindow(HWND hWnd) {
   if (TWindow* parent = Find(w->Parent)) std::erase(parent->Children, hWnd);
   std::erase(wm.TopLevel, hWnd);
   std::erase_if(wm.Queue, [&](const TMsg& m) { return m.hwnd && std::find(all.begin(), all.end(), m.hwnd) != all.end(); });
+  for (HWND h : all) KillWindowTimers(h);
   for (HWND h : all) {
     auto it = wm.Windows.find(h);
     if (it == wm.Windows.end()) continue;
@@ -575,9 +577,23 @@ bool PeekMessageW(TMsg& Msg, HWND hWnd, UINT MsgFilterMin, UINT MsgFilterMax, UI
   return false;
 }
 
-LRESULT DispatchMessageW(const TMsg& Msg) { return Msg.hwnd ? SendMessageW(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam) : 0; }
+LRESULT DispatchMessageW(const TMsg& Msg) {
+  if (Msg.message == WM_TIMER && DispatchTimerProc(Msg)) return 0;
+  return Msg.hwnd ? SendMessageW(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam) : 0;
+}
 
 Integer QueuedMessageCount() { return static_cast<Integer>(WM().Queue.size()); }
+
+bool IsMessageQueued(HWND hWnd, UINT Msg, WPARAM wParam) {
+  const auto& q = WM().Queue;
+  return std::any_of(q.begin(), q.end(),
+                     [&](const TMsg& m) { return m.hwnd == hWnd && m.message == Msg && m.wParam == wParam; });
+}
+
+Integer RemoveQueuedMessages(HWND hWnd, UINT Msg, WPARAM wParam) {
+  return static_cast<Integer>(std::erase_if(
+      WM().Queue, [&](const TMsg& m) { return m.hwnd == hWnd && m.message == Msg && m.wParam == wParam; }));
+}
 
 // [SECTION] Focus, capture, cursor
 
@@ -882,6 +898,7 @@ bool EndPaint(HWND, const PAINTSTRUCT& lpPaint) {
 }
 
 HDC GetDC(HWND hWnd) {
+  if (!hWnd) return CreateScreenDC();
   TWindow* w = Find(hWnd);
   if (!w) return nullptr;
   TRect all = VisibleInTop(w);

@@ -163,6 +163,11 @@ bool PeekMessageW(TMsg& Msg, HWND hWnd, UINT MsgFilterMin, UINT MsgFilterMax, UI
 LRESULT DispatchMessageW(const TMsg& Msg);
 // Number of messages waiting in the queue.
 Integer QueuedMessageCount();
+// Whether a message for hWnd with this number and word parameter waits in
+// the queue; RemoveQueuedMessages takes such messages out and answers how
+// many there were.
+bool IsMessageQueued(HWND hWnd, UINT Msg, WPARAM wParam);
+Integer RemoveQueuedMessages(HWND hWnd, UINT Msg, WPARAM wParam);
 
 // [SECTION] Focus, capture, cursor position
 HWND GetFocus();

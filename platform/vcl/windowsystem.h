@@ -36,6 +36,9 @@ class TWindowSystem {
   virtual bool PumpEvents() = 0;
   // Sleeps until an event arrives or TimeoutMs elapse.
   virtual void WaitEvents(Integer TimeoutMs) = 0;
+  // Milliseconds since an arbitrary start; timers run on this clock. The
+  // default is the real (steady) clock.
+  virtual UInt64 TickCount() const;
   // Shows an error message to the user (the application's exception
   // handler calls it); a backend without windows does nothing.
   virtual void ShowMessageBox(const TKytString& Title, const TKytString& Text) = 0;

@@ -5,6 +5,7 @@
 #include "platform/gdi/png.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/timers.h"
 
 namespace kyt {
 
@@ -45,6 +46,21 @@ void HeadlessKey(TCustomForm* Form, Word Key, TShiftState Shift) {
 
 void HeadlessType(TCustomForm* Form, const TKytString& Text) {
   for (char16_t c : Text) InputChar(Form, c);
+  Settle();
+}
+
+void HeadlessAdvanceTime(UInt64 Milliseconds) {
+  auto* hs = dynamic_cast<THeadlessWindowSystem*>(WindowSystem());
+  if (!hs) return;
+  const UInt64 target = hs->TickCount() + Milliseconds;
+  Settle();
+  while (true) {
+    Integer next = MillisecondsToNextTimer();
+    if (next < 0 || hs->TickCount() + static_cast<UInt64>(next) > target) break;
+    hs->SetTickCount(hs->TickCount() + static_cast<UInt64>(std::max(next, 1)));
+    Settle();
+  }
+  hs->SetTickCount(target);
   Settle();
 }
 
