@@ -131,6 +131,19 @@ WPARAM ShiftStateToKeys(TShiftState Shift);
 // The shift state of the keyboard as the backend last reported it.
 TShiftState KeyboardShiftState();
 void SetKeyboardShiftState(TShiftState Shift);
+// The modifiers of a key message: Alt from its key data (KF_ALTDOWN), Shift
+// and Ctrl from the keyboard state.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+// Mnemonics: in a caption, "&x" marks x as the accelerator character (shown
+// underlined); "&&" is a plain "&".
+// True when Key (a character, or the virtual key code of a letter or digit)
+// is the accelerator of Caption, compared without case.
+bool IsAccel(Word Key, const TKytString& Caption);
+// The accelerator character of Caption, 0 when it has none.
+char16_t GetHotkey(const TKytString& Caption);
+// Caption without its "&" marks.
+TKytString StripHotkey(const TKytString& Caption);
 
 // Size limits of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {

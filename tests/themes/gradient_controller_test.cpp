@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/units.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/published.h"
 #include "theme_test_support.h"
@@ -153,6 +154,13 @@ TEST_F(GradientControllerTest, StoredEventsReachTheRendererWhenTheFormIsLoaded) 
   EXPECT_NE(GetPropInfo(KytGradientThemeController, u"OnDrawCross"), nullptr);
   form->Free();
   EXPECT_EQ(KytGradientThemeController, nullptr);
+}
+
+TEST_F(GradientControllerTest, StartingTheUnitsMakesTheControllerClassKnown) {
+  InitializeUnits();
+  EXPECT_TRUE(UnitInitialized(u"KytGradientRenderer"));
+  EXPECT_EQ(GetClass(u"TKytThemesGradientThemeController"), &TKytThemesGradientThemeController::StaticClassInfo());
+  EXPECT_EQ(KytGradientThemeRenderer, nullptr);  // created by the first controller, not by the unit
 }
 
 TEST_F(GradientControllerTest, FinalizationFreesTheRendererAndLeavesTheRegistry) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "draw_test_support.h"
 #include "gradient_test_support.h"
 #include "themes/gradient_office2007_builder.h"
 
@@ -296,6 +297,14 @@ TEST_F(GradientTest, BorrowedDescriptorsWithUpdatesSuppressedLeaveTheRendererAsI
   TRenderer::CloneDescriptor(skinFrame, r.GetButtonFrame(tbPushButtonHot));
   skinFill.Fillers[gfpMain]->ChangeColorBrightness(-30, -1);
 
+  // The skin's upper band half transparent.
+  TKytFiller* upper = static_cast<TKytCompositeFiller*>(skinFill.Fillers[gfpMain])->Item(0);
+  upper->SetFixedAlpha(0, 128);
+  upper->SetFixedAlpha(1, 128);
+  TTestSurface skin(60, 22, pf32bit);
+  for (Integer y = 0; y < 22; ++y)
+    for (Integer x = 0; x < 60; ++x) skin.Set(x, y, 0x000000, 0);
+
   const bool suppress = r.SuppressUpdate(), useCache = r.UseCache();
   r.SetUseCache(false);
   r.SetSuppressUpdate(true);
@@ -305,6 +314,12 @@ TEST_F(GradientTest, BorrowedDescriptorsWithUpdatesSuppressedLeaveTheRendererAsI
   r.SetButtonFill(tbPushButtonHot, skinFill);
   r.SetButtonFrame(tbPushButtonHot, skinFrame);
   EXPECT_EQ(r.GetButtonFill(tbPushButtonHot).Fillers[gfpMain], skinFill.Fillers[gfpMain]);
+  r.DrawElement(skin.DC(), tbPushButtonHot, TRect{0, 0, 60, 22});
+  EXPECT_EQ(skin.Alpha(30, 5), 128);   // the upper band
+  EXPECT_EQ(skin.Alpha(30, 16), 255);  // the elliptic lower band
+  EXPECT_EQ(skin.Alpha(1, 10), 255);   // the outer border
+  EXPECT_EQ(skin.Alpha(0, 10), 0);     // outside the button: untouched
+  EXPECT_EQ(skin.Alpha(59, 21), 0);
   r.SetButtonFill(tbPushButtonHot, keptFill);
   r.SetButtonFrame(tbPushButtonHot, keptFrame);
   r.SetPixelFormat(pf24bit);
