@@ -57,6 +57,9 @@
 namespace kyt {
 
 class TKytThemesControllerBase;
+namespace gradient_draw {
+class TScratchPool;
+}
 
 class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
  public:
@@ -323,6 +326,8 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   TKytLine* Line1() const { return FLine1.get(); }
   TKytLine* Line2() const { return FLine2.get(); }
   const TStringList& FillerToolBox() const { return FFillerToolBox; }
+  // The temporary bitmaps element drawing reuses (gradient_draw_support.cpp).
+  gradient_draw::TScratchPool& DrawScratch();
 
  protected:
   friend class TKytOffice2007Builder;
@@ -403,6 +408,7 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
  private:
   // The toolbox by dynamic type, for PrepareFillerFrom without the class name.
   std::vector<std::pair<std::type_index, TKytFiller*>> FToolBoxByType;
+  std::shared_ptr<gradient_draw::TScratchPool> FDrawScratch;  // made on first use
 };
 
 template <typename F>
