@@ -1,5 +1,6 @@
 // The three stock ribbon skins and a sample ribbon painted with each:
 //   build/examples/ribbon_skins [output folder]
+//   build/examples/ribbon_skins --window      (the sample in a real window)
 // writes RIBBON_LUNA.png, RIBBON_SILVER.png and RIBBON_OBSIDIAN.png (the
 // skin bitmaps composed over a checkerboard) and ribbon_luna.png,
 // ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
@@ -34,7 +35,24 @@ void WriteSkin(const TKytString& Name, const std::string& Path) {
 
 }  // namespace
 
+// The sample in a window of the installed backend until it is closed; prints
+// the centre of the tab "Control Types" (window coordinates) for scripts.
+int RunWindow() {
+  InstallBackend();
+  RegisterRibbonSampleForm();
+  TRibbonSampleForm* form = nullptr;
+  Application->CreateForm(form);
+  const TRect tab = form->Ribbon1->TabRect(u"Control Types");
+  const TPoint c = form->Ribbon1->ClientToParent({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}, form);
+  std::printf("tab %d %d\n", static_cast<int>(c.X), static_cast<int>(c.Y));
+  std::fflush(stdout);
+  Application->Run();
+  FreeApplication();
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--window") return RunWindow();
   const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : std::string();
   InstallBackend(u"headless");
   RegisterRibbonSampleForm();

@@ -400,6 +400,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void Loaded() override;
   void BoundsChanged(bool Moved, bool Resized) override;
   void FontChanged() override;
+
+ public:
   void SetParent(TWinControl* AParent) override;
 
  private:
