@@ -125,16 +125,20 @@ TEST(RibbonSkin, LoadTypeOneReadsABitmapFileBesideTheExecutable) {
 
 TEST(RibbonSkin, EncodedDataDecodesToTheSamePixelsAndBadDataIsRefused) {
   const TBitmap* luna = RibbonSkinResourceBitmap(u"RIBBON_LUNA");
-  std::vector<unsigned char> data = EncodeRibbonSkin(*luna);
+  std::vector<Byte> data = EncodeRibbonSkin(*luna);
   TBitmap back;
-  DecodeRibbonSkin(data.data(), data.size(), back);
+  DecodeRibbonSkin(data, back);
   EXPECT_EQ(back.Surface().Bits, luna->Surface().Bits);
   data.resize(data.size() / 2);
-  EXPECT_THROW(DecodeRibbonSkin(data.data(), data.size(), back), EInvalidGraphic);
-  // A registered resource of the same name replaces the stock one.
-  static std::vector<unsigned char> stored = EncodeRibbonSkin(*RibbonSkinResourceBitmap(u"RIBBON_SILVER"));
-  RegisterRibbonSkinResource({u"RIBBON_TEST", stored.data(), stored.size()});
+  EXPECT_THROW(DecodeRibbonSkin(data, back), EInvalidGraphic);
+  // A resource registered again under a name is decoded anew.
+  RegisterResourceBytes(u"RIBBON_TEST", RT_RCDATA, EncodeRibbonSkin(*RibbonSkinResourceBitmap(u"RIBBON_SILVER")));
   EXPECT_EQ(RibbonSkinResourceBitmap(u"RIBBON_TEST")->Surface().Bits, RibbonSkinResourceBitmap(u"RIBBON_SILVER")->Surface().Bits);
+  RegisterResourceBytes(u"RIBBON_TEST", RT_RCDATA, EncodeRibbonSkin(*luna));
+  EXPECT_EQ(RibbonSkinResourceBitmap(u"RIBBON_TEST")->Surface().Bits, luna->Surface().Bits);
+  // A resource that is no skin.
+  RegisterResourceBytes(u"RIBBON_BAD", RT_RCDATA, {1, 2, 3});
+  EXPECT_THROW(RibbonSkinResourceBitmap(u"RIBBON_BAD"), EInvalidGraphic);
 }
 
 TEST(RibbonStyles, RegistryFindsByNameWithoutCaseAndForgetsUnregistered) {
