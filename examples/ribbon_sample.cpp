@@ -14,7 +14,7 @@ namespace {
 const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
   Caption = 'Ribbon sample'
   ClientWidth = 774
-  ClientHeight = 260
+  ClientHeight = 420
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'Tahoma'

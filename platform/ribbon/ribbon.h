@@ -50,6 +50,7 @@
 #include "platform/gdi/imagelist.h"
 #include "platform/ribbon/ribbonstyle.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/popups.h"
 
 namespace kyt {
 
@@ -431,6 +432,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void InvalidateBand();
   std::vector<TRibbonItem*> KeyTipItems();
   void FreeClosedMenus();
+  void MenuClosed(TRibbonPopup* Popup);
+  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
 
   TKytString FStyleName;
   Integer FTabIndex = 0;
@@ -467,8 +470,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
 // [SECTION] Menus
 // A drop-down menu of an item's sub-items, a gallery of them, or the
-// application menu: a top-most child of the form, painted from the skin.
-class TRibbonPopup : public TCustomControl {
+// application menu: an input popup of the form (platform/vcl/popups.h),
+// painted from the skin.
+class TRibbonPopup : public TPopupWindow {
  public:
   enum TKind { pkMenu, pkGallery, pkApplicationMenu };
   TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item);
@@ -486,15 +490,16 @@ class TRibbonPopup : public TCustomControl {
   // The sub-item shown on the right of the application menu.
   TRibbonItem* SubMenuOwner() const { return FSubOwner; }
   void Layout();
-  void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
   void EraseBackground(HDC) override {}
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  void KeyPress(char16_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool PopupKey(Word Key, TShiftState Shift) override;
+  bool PopupChar(char16_t Ch) override;
+  void PopupClosed() override;
 
  private:
   friend class TRibbon;
@@ -506,6 +511,8 @@ class TRibbonPopup : public TCustomControl {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
+  bool FArmed = false;   // a press or a move happened inside since opening
+  TPoint FOpenedAt{};    // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
 
