@@ -345,8 +345,11 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TRibbonPage* ActivePage() const;
   // Lays the band out now (the ribbon does it by itself before painting).
   void UpdateLayout();
-  // Paints the whole band into the back buffer.
+  // Paints the whole band into the back buffer (when it was marked for
+  // repainting, or while a slot trace is on).
   void PaintBand();
+  // Marks the back buffer for repainting and invalidates the control.
+  void InvalidateBand();
   TBitmap* BackBuffer() const { return FBuffer.get(); }
 
   // [SECTION] Test hooks (ribbon client coordinates; empty when not found or
@@ -429,7 +432,6 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void HookForm();
   void UnhookForm();
   bool FormKeyMessage(TMessage& Message);
-  void InvalidateBand();
   std::vector<TRibbonItem*> KeyTipItems();
   void FreeClosedMenus();
   void MenuClosed(TRibbonPopup* Popup);
