@@ -187,6 +187,13 @@ TEST_F(RibbonInput, KeyTipSequences) {
   Alt();
   Alt();
   EXPECT_EQ(R->KeyTipLevel(), klNone);
+  // Alt and a letter at once: the tab of that tip.
+  HeadlessKey(F, 'C', {ssAlt});
+  EXPECT_EQ(R->TabIndex(), 1);
+  EXPECT_EQ(R->KeyTipLevel(), klItems);
+  // The focus going elsewhere hides the tips.
+  F->SpinLeft->SetFocus();
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
 }
 
 TEST_F(RibbonInput, ApplicationMenuOpensClosesWithEscAndRunsItsItems) {
