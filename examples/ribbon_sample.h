@@ -7,6 +7,7 @@
 #include "platform/gdi/imagelist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace kyt {
@@ -27,7 +28,7 @@ class TRibbonSampleForm : public TForm {
   TRibbonPage* HomePage = nullptr;
   TRibbonPage* ControlsPage = nullptr;
   TRibbonPage* StylesPage = nullptr;
-  TEdit* SpinLeft = nullptr;
+  TSpinEdit* SpinLeft = nullptr;
   TLabel* StatusLabel = nullptr;
 
  protected:
