@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
 
@@ -24,9 +26,10 @@ void EnsureAtExit() {
   if (gAtExitRegistered) return;
   gAtExitRegistered = true;
   // The graphics layer's tables must outlive the forms freed at exit, so
-  // they are built before the exit handler is registered.
+  // they are built before the exit procedure joins the exit sequence. The
+  // forms go before the units are finalised.
   (void)GdiObjectCount();
-  std::atexit(&FreeAtExit);
+  AddExitProc(&FreeAtExit);
 }
 }  // namespace
 
@@ -79,7 +82,10 @@ TApplication::~TApplication() {
   if (FHandle) DeallocateHWnd(FHandle);
 }
 
-void TApplication::Initialize() { RegisterStandardClasses(); }
+void TApplication::Initialize() {
+  RegisterStandardClasses();
+  InitializeUnits();
+}
 
 HWND TApplication::Handle() {
   if (!FHandle) FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
@@ -212,6 +218,13 @@ void TApplication::ShowException(const std::exception& E) {
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 
 TScreen::~TScreen() = default;
+
+Integer TScreen::PixelsPerInch() const {
+  HDC dc = GetDC(0);
+  Integer ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(0, dc);
+  return ppi;
+}
 
 void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 

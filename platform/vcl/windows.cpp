@@ -741,6 +741,7 @@ bool EndPaint(HWND, const PAINTSTRUCT& lpPaint) {
 }
 
 HDC GetDC(HWND hWnd) {
+  if (!hWnd) return CreateScreenDC();
   TWindow* w = Find(hWnd);
   if (!w) return nullptr;
   TRect all = VisibleInTop(w);
