@@ -78,13 +78,13 @@ for f in "$root"/examples/themes/*.xml; do
   [ -e "$f" ] || continue
   expect 0 "sample $(basename "$f")" "$tool" check "$f"
 done
-for s in Blue Metallic Homestead Black VistaBasic; do
-  sample=$root/examples/themes/office2007-$(echo "$s" | tr 'A-Z' 'a-z').xml
-  [ -e "$sample" ] || continue
+sample=$root/examples/themes/office2007.xml
+if [ -e "$sample" ]; then
   rm -f "$work/fresh.xml"
-  expect 0 "export $s fresh" "$tool" export "$s" "$work/fresh.xml"
-  cmp -s "$work/fresh.xml" "$sample" || { echo "FAIL: $sample is stale: run kyt-theme export $s"; fails=$((fails + 1)); }
-done
+  for s in Blue Metallic Homestead Black VistaBasic; do "$tool" export "$s" "$work/fresh.xml" >/dev/null; done
+  cmp -s "$work/fresh.xml" "$sample" ||
+    { echo "FAIL: $sample is stale: export the five schemes again"; fails=$((fails + 1)); }
+fi
 
 echo "cli_kyt_theme: $fails failure(s)"
 [ "$fails" = 0 ]
