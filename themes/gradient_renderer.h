@@ -339,6 +339,20 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   // fillers about to be freed.
   void ReleaseSharedFillerReferences();
 
+  // Theme-file parts (gradient_theme_files.cpp). Writing appends a "Filler"
+  // (with the extra attribute AttrName = AttrValue when a name is given) and
+  // nothing for a nil filler; reading answers a new filler the caller owns,
+  // or nil for a missing node or a class the toolbox does not hold.
+  void WriteFillerToXML(TKytFiller* aFiller, const IKytXmlElementPtr& aNode, const TKytString& AttrName,
+                        const TKytString& AttrValue);
+  TKytFiller* ReadFillerFromXML(const IKytXmlElementPtr& aNode);
+  void WriteFillDescriptorToXML(const TKytGradientThemeFillDescriptor& aFillD, const IKytXmlElementPtr& aNode);
+  void ReadFillDescriptorFromXML(TKytGradientThemeFillDescriptor& aFillD, const IKytXmlElementPtr& aNode);
+  void WriteFrameDescriptorToXML(const TKytGradientThemeFrameDescriptor& aFrameD, const IKytXmlElementPtr& aNode);
+  void ReadFrameDescriptorFromXML(TKytGradientThemeFrameDescriptor& aFrameD, const IKytXmlElementPtr& aNode);
+  void WriteTextDescriptorToXML(const TKytGradientThemeTextDescriptor& aTextD, const IKytXmlElementPtr& aNode);
+  void ReadTextDescriptorFromXML(TKytGradientThemeTextDescriptor& aTextD, const IKytXmlElementPtr& aNode);
+
   // Fields in the renderer's declaration order.
   bool FEnabled = true;
   TKytGradientTheme FTheme = gtOffice2007;
