@@ -19,6 +19,7 @@
 
 #include "archive/cabinet.h"
 #include "platform/gdi/colors.h"
+#include "platform/rtl/arith.h"
 #include "platform/rtl/debug.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
@@ -166,9 +167,15 @@ TKytFiller* TKytBaseGradientThemeRenderer::ReadFillerFromXML(const IKytXmlElemen
     return f.release();
   }
   if (dynamic_cast<TKytSolidFiller*>(f.get())) {
+    // A solid filler has one color; its further stops mirror it (end color
+    // and end alpha answer the same as the start ones).
     if (IKytXmlElementPtr c0 = aNode->FindElement(u"Color0")) {
-      f->SetFixedColors(0, ReadColor(c0));
-      f->SetFixedAlpha(0, static_cast<Byte>(c0->GetIntAttr(u"Alpha", 255)));
+      const TColor color = ReadColor(c0);
+      const Byte alpha = static_cast<Byte>(c0->GetIntAttr(u"Alpha", 255));
+      for (Integer i = 0; i < Max<Integer>(f->ColorCount(), 1); ++i) {
+        f->SetFixedColors(i, color);
+        f->SetFixedAlpha(i, alpha);
+      }
     }
     return f.release();
   }

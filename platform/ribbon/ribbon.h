@@ -510,8 +510,6 @@ class TRibbonPopup : public TCustomControl {
 // Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
 // TRibbonQuickAccessToolbar by name (idempotent).
 void RegisterRibbonClasses();
-// The text without '&' markers ("&&" stays one '&').
-TKytString StripHotkey(const TKytString& S);
 
 }  // namespace kyt
 

@@ -12,19 +12,6 @@ void TRibbonCollection::Update(TCollectionItem* Item) {
   if (auto* owner = dynamic_cast<TRibbonContentOwner*>(Owner())) owner->RibbonContentChanged();
 }
 
-TKytString StripHotkey(const TKytString& S) {
-  TKytString r;
-  r.reserve(S.size());
-  for (size_t i = 0; i < S.size(); ++i) {
-    if (S[i] == u'&') {
-      if (i + 1 < S.size() && S[i + 1] == u'&') r += u'&', ++i;
-      continue;
-    }
-    r += S[i];
-  }
-  return r;
-}
-
 // [SECTION] TRibbonItem
 KYT_DEFINE_CLASS(TRibbonItem)
 void TRibbonItem::DefinePublished(TClassBuilder<TRibbonItem>& B) {

@@ -8,7 +8,9 @@
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
+#include "platform/vcl/published.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/timers.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -84,6 +86,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   RegisterStandardClasses();
+  RegisterClasses<TTimer>();
   InitializeUnits();
 }
 
@@ -146,6 +149,7 @@ void TApplication::ProcessMessages() {
       HandleException(this);
     }
   }
+  PostDueTimers();
   // Messages posted while these are handled wait for the next round, so
   // that a message that posts itself cannot hold the loop.
   Integer n = QueuedMessageCount();
@@ -182,7 +186,11 @@ void TApplication::Run() {
       if (QueuedMessageCount() == 0) break;
       continue;
     }
-    if (QueuedMessageCount() == 0) ws->WaitEvents(50);
+    if (QueuedMessageCount() == 0) {
+      // Wake up for the next timer when it is due before the usual tick.
+      Integer wait = MillisecondsToNextTimer();
+      ws->WaitEvents(wait >= 0 && wait < 50 ? wait : 50);
+    }
   }
   FRunning = false;
 }

@@ -3,6 +3,7 @@
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -52,6 +53,7 @@ void TControl::DefinePublished(TClassBuilder<TControl>& B) {
       .Prop(u"OnResize", &C::OnResize, &C::SetOnResize)
       .Prop(u"OnCanResize", &C::OnCanResize, &C::SetOnCanResize)
       .Prop(u"OnContextPopup", &C::OnContextPopup, &C::SetOnContextPopup)
+      .Prop(u"PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
       .Prop(u"OnDragDrop", &C::OnDragDrop, &C::SetOnDragDrop)
       .Prop(u"OnDragOver", &C::OnDragOver, &C::SetOnDragOver)
       .Prop(u"OnEndDrag", &C::OnEndDrag, &C::SetOnEndDrag)

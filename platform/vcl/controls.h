@@ -34,6 +34,7 @@ class TCanvas;
 class TControl;
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 // [SECTION] Types
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -131,6 +132,19 @@ WPARAM ShiftStateToKeys(TShiftState Shift);
 // The shift state of the keyboard as the backend last reported it.
 TShiftState KeyboardShiftState();
 void SetKeyboardShiftState(TShiftState Shift);
+// The modifiers of a key message: Alt from its key data (KF_ALTDOWN), Shift
+// and Ctrl from the keyboard state.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+// Mnemonics: in a caption, "&x" marks x as the accelerator character (shown
+// underlined); "&&" is a plain "&".
+// True when Key (a character, or the virtual key code of a letter or digit)
+// is the accelerator of Caption, compared without case.
+bool IsAccel(Word Key, const TKytString& Caption);
+// The accelerator character of Caption, 0 when it has none.
+char16_t GetHotkey(const TKytString& Caption);
+// Caption without its "&" marks.
+TKytString StripHotkey(const TKytString& Caption);
 
 // Size limits of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -232,6 +246,10 @@ class TControl : public TComponent {
   void SetShowHint(bool v);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool v);
+  // The menu that releasing the right button over the control opens (a
+  // control without one uses its parent's); not owned.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* v);
 
   // The caption (buttons, labels, forms) or the text (edits).
   TKytString Caption() const { return GetText(); }
@@ -280,9 +298,9 @@ class TControl : public TComponent {
 
   // Reading support: a nested control of a stored form gets its parent
   // before its properties are read.
-  bool HasParent() const { return true; }
+  bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const;
-  void SetParentComponent(TComponent* Value);
+  void SetParentComponent(TComponent* Value) override;
   void SetName(const TKytString& NewName) override;
 
   // Events.
@@ -332,6 +350,10 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // The right button was released at MousePos (client coordinates): raises
+  // OnContextPopup, then opens PopupMenu unless the handler handled it.
+  virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void Resize();
   // Lets an auto-sizing control take its natural size; nothing here.
   virtual void AdjustSize() {}
@@ -384,6 +406,7 @@ class TControl : public TComponent {
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
   TKytString FHint;
+  TPopupMenu* FPopupMenu = nullptr;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TKytString FText;

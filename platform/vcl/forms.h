@@ -133,7 +133,10 @@ class TCustomForm : public TWinControl {
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
-  // Keys a form handles for its controls: Tab moves the focus.
+  // Keys a form handles for its controls: Tab moves the focus through the
+  // tab order, arrows among the focused control's siblings. Enter and Esc
+  // are then offered to the controls (CM_DIALOGKEY): the default or focused
+  // button, and the cancel button, click.
   bool DialogKey(Word Key, TShiftState Shift);
 
  private:

@@ -16,6 +16,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -305,9 +306,21 @@ void TButtonControl::WndProc(TMessage& Message) {
       FTracking = false;
       SetPressed(false);
       break;
+    case CM_DIALOGCHAR:
+      if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
+        AccelPressed();
+        Message.Result = 1;
+        return;
+      }
+      return;
     default: break;
   }
   TWinControl::WndProc(Message);
+}
+
+void TButtonControl::AccelPressed() {
+  SetFocus();
+  if (Focused()) ButtonClicked();
 }
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -360,6 +373,32 @@ void TButton::SetDefault(bool v) {
   Invalidate();
 }
 
+bool TButton::IsActiveButton() const {
+  TCustomForm* f = GetParentForm(this);
+  TWinControl* focus = f ? f->ActiveControl() : nullptr;
+  if (focus == this) return Focused();
+  return FDefault && !dynamic_cast<TButton*>(focus);
+}
+
+void TButton::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_DIALOGKEY: {
+      TShiftState shift = KeyboardShiftState();
+      bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+      bool mine = (Message.WParam == VK_RETURN && IsActiveButton()) || (Message.WParam == VK_ESCAPE && FCancel);
+      if (mine && plain && CanFocus()) {
+        ButtonClicked();
+        Message.Result = 1;
+      }
+      return;
+    }
+    case CM_FOCUSCHANGED:
+      if (FDefault) Invalidate();
+      return;
+    default: TButtonControl::WndProc(Message);
+  }
+}
+
 void TButton::Click() {
   if (FModalResult != 0)
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(FModalResult);
@@ -370,9 +409,9 @@ void TButton::PaintWindow(HDC DC) {
   TRect r = ClientRect();
   bool focused = Focused();
   bool enabled = IsEnabledInTree();
-  // The focused or default button has a frame in the window frame color;
+  // The button that Enter would click has a frame in the window frame color;
   // pressed, it shows a flat shadow ring instead of the raised edge.
-  if (focused || FDefault) DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_MONO | BF_ADJUST);
+  if (IsActiveButton()) DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_MONO | BF_ADJUST);
   if (Pressed()) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_FLAT | BF_MIDDLE | BF_ADJUST);
   else DrawFrameControl(DC, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
   TSize sz = CaptionSize(DC, this, GetText());
@@ -559,7 +598,27 @@ void TLabel::Loaded() {
   AdjustBounds();
 }
 
+void TLabel::SetFocusControl(TWinControl* v) {
+  if (FFocusControl == v) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
 void TLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR) {
+    if (FFocusControl && IsEnabledInTree() &&
+        IsAccel(static_cast<Word>(Message.WParam), GetText()) && FFocusControl->CanFocus()) {
+      FFocusControl->SetFocus();
+      Message.Result = 1;
+    }
+    return;
+  }
   TGraphicControl::WndProc(Message);
   if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) AdjustBounds();
 }
@@ -635,11 +694,12 @@ void TLabel::DefinePublished(TClassBuilder<TLabel>& B) {
       .Prop(u"Layout", &C::Layout, &C::SetLayout)
       .Prop(u"Transparent", &C::Transparent, &C::SetTransparent)
       .Prop(u"WordWrap", &C::WordWrap, &C::SetWordWrap)
-      .Prop(u"AutoSize", &C::AutoSize, &C::SetAutoSize);
+      .Prop(u"AutoSize", &C::AutoSize, &C::SetAutoSize)
+      .Prop(u"FocusControl", &C::FocusControl, &C::SetFocusControl);
 }
 
 void RegisterStandardClasses() {
-  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm>();
+  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm, TPopupMenu, TMenuItem>();
 }
 
 }  // namespace kyt

@@ -94,6 +94,8 @@ class TButtonControl : public TWinControl {
   void KeyUp(Word& Key, TShiftState Shift) override;
   // The action of a completed press (mouse released inside, or space).
   virtual void ButtonClicked() { Click(); }
+  // The button's mnemonic was typed: it takes the focus and acts.
+  virtual void AccelPressed();
 
  private:
   void SetPressed(bool v);
@@ -113,10 +115,16 @@ class TButton : public TButtonControl {
   void SetCancel(bool v) { FCancel = v; }
   Integer ModalResult() const { return FModalResult; }
   void SetModalResult(Integer v) { FModalResult = v; }
+  // The button that Enter clicks: the focused button, or the default button
+  // while the focus is on a control that is not a button.
+  bool IsActiveButton() const;
+  void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
   void Click() override;
+  // Clicks without taking the focus.
+  void AccelPressed() override { ButtonClicked(); }
 
  private:
   bool FDefault = false;
@@ -194,14 +202,20 @@ class TLabel : public TGraphicControl {
   void SetWordWrap(bool v);
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool v);
+  // The control that the label's mnemonic focuses (not owned).
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* v);
   void WndProc(TMessage& Message) override;
 
  protected:
   void Paint() override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void AdjustBounds();
+  TWinControl* FFocusControl = nullptr;
+
   TAlignment FAlignment = taLeftJustify;
   TTextLayout FLayout = tlTop;
   bool FTransparent = false;
