@@ -597,10 +597,10 @@ TRibbonSampleForm::~TRibbonSampleForm() {
 
 void TRibbonSampleForm::Loaded() {
   TForm::Loaded();
-  MakeRibbonSampleImages(FSmall, FLarge);
+  MakeRibbonSampleImages(*FSmall, *FLarge);
   if (Ribbon1) {
-    Ribbon1->SetSmallImages(&FSmall);
-    Ribbon1->SetLargeImages(&FLarge);
+    Ribbon1->SetSmallImages(FSmall.get());
+    Ribbon1->SetLargeImages(FLarge.get());
   }
 }
 

@@ -4,7 +4,7 @@
 // the ribbon benchmark and the ribbon tests use it.
 #pragma once
 
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
@@ -40,8 +40,14 @@ class TRibbonSampleForm : public TForm {
   Integer DialogLaunches = 0;
 
  private:
-  TImageList FSmall{16, 16};
-  TImageList FLarge{32, 32};
+  TComponentPtr<TImageList> FSmall = MakeImages(16);
+  TComponentPtr<TImageList> FLarge = MakeImages(32);
+
+  static TComponentPtr<TImageList> MakeImages(Integer Size) {
+    TComponentPtr<TImageList> list = MakeComponent<TImageList>();
+    list->SetSize(Size, Size);
+    return list;
+  }
 };
 
 // Registers the form's description and the classes it needs (once).
