@@ -7,11 +7,12 @@
 //
 //   build/examples/theme_gallery [output directory]
 //
-// writes theme_gallery_Blue.png, theme_gallery_Metallic.png,
+// writes (creating the directory when needed) theme_gallery_Blue.png, theme_gallery_Metallic.png,
 // theme_gallery_Black.png, theme_gallery_Homestead.png and
 // theme_gallery_VistaBasic.png there and prints their paths.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,8 @@ void DrawSheet(TKytBaseGradientThemeRenderer& R, const char16_t* scheme, const s
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : ".";
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
   if (!dir.empty() && dir.back() != '/') dir += '/';
   TKytGradientThemeRenderer renderer;
   for (const char16_t* scheme : {u"Blue", u"Metallic", u"Black", u"Homestead", u"VistaBasic"})
