@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "examples/theme_gallery_cells.h"
+#include "themes/theme_gallery.h"
 #include "platform/gdi/canvas.h"
 #include "themes/gradient_controller.h"
 
