@@ -31,10 +31,8 @@ inline Integer RoundedLength(const TPoint& V) {
 // ---------------------------------------------------------------------------
 // TKytColorChannel
 
-TKytColorChannel::TKytColorChannel() {
-  SetValueCount(2);
-  FBasePoint = {0, 0};
-}
+// Two white stops, as SetValueCount(2) gives them.
+TKytColorChannel::TKytColorChannel() : FValueCount(2), FInlineValues{255, 255} {}
 
 TKytColorChannel::TKytColorChannel(NoValues) {}
 
@@ -185,8 +183,6 @@ void TKytContainerColorChannel::SetItem(Integer Index, TKytColorChannel* Value) 
 }
 
 void TKytContainerColorChannel::Add(TKytColorChannel* AComponentFiller) {
-  // Containers hold two to four items: one allocation for the list.
-  if (FComponentFillerList.capacity() == 0) FComponentFillerList.reserve(kContainerCapacity);
   FComponentFillerList.push_back(AComponentFiller);
 }
 
@@ -200,9 +196,11 @@ void TKytContainerColorChannel::Delete(TKytColorChannel* AComponentFiller) {
     }
 }
 
+void TKytContainerColorChannel::ReleaseItems() { FComponentFillerList.Clear(); }
+
 void TKytContainerColorChannel::DeleteAt(Integer Index) {
   if (Index < 0 || Index >= Count()) return;
-  FComponentFillerList.erase(FComponentFillerList.begin() + Index);
+  FComponentFillerList.EraseAt(static_cast<size_t>(Index));
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +223,6 @@ Byte TKytMixedColorChannel::Value(const TPoint& APoint) {
 
 void TKytMixedColorChannel::Add(TKytColorChannel* AComponentFiller) {
   TKytContainerColorChannel::Add(AComponentFiller);
-  if (FWeight.capacity() == 0) FWeight.reserve(kContainerCapacity);
   FWeight.push_back(0);
 }
 
@@ -236,7 +233,12 @@ void TKytMixedColorChannel::Delete(TKytColorChannel* AComponentFiller) {
 void TKytMixedColorChannel::DeleteAt(Integer Index) {
   if (Index < 0 || Index >= Count()) return;
   TKytContainerColorChannel::DeleteAt(Index);
-  FWeight.erase(FWeight.begin() + Index);
+  FWeight.EraseAt(static_cast<size_t>(Index));
+}
+
+void TKytMixedColorChannel::ReleaseItems() {
+  TKytContainerColorChannel::ReleaseItems();
+  FWeight.Clear();
 }
 
 Byte TKytMixedColorChannel::Weight(Integer Index) const {
@@ -266,7 +268,6 @@ Byte TKytCompositeColorChannel::Value(const TPoint& APoint) {
 
 void TKytCompositeColorChannel::Add(TKytColorChannel* AComponentFiller) {
   TKytContainerColorChannel::Add(AComponentFiller);
-  if (FFillerRects.capacity() == 0) FFillerRects.reserve(kContainerCapacity);
   FFillerRects.push_back(TRect{});
 }
 
@@ -277,7 +278,12 @@ void TKytCompositeColorChannel::Delete(TKytColorChannel* AComponentFiller) {
 void TKytCompositeColorChannel::DeleteAt(Integer Index) {
   if (Index < 0 || Index >= Count()) return;
   TKytContainerColorChannel::DeleteAt(Index);
-  FFillerRects.erase(FFillerRects.begin() + Index);
+  FFillerRects.EraseAt(static_cast<size_t>(Index));
+}
+
+void TKytCompositeColorChannel::ReleaseItems() {
+  TKytContainerColorChannel::ReleaseItems();
+  FFillerRects.Clear();
 }
 
 TRect TKytCompositeColorChannel::FillerRect(Integer Index) const {

@@ -25,6 +25,7 @@
 #include <span>
 #include <vector>
 
+#include "fill/small_list.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
@@ -133,13 +134,17 @@ class TKytContainerColorChannel : public TKytColorChannel {
   // ignored outside the list. Container fillers delete by index so that nil
   // or repeated items cannot put the four channels out of step.
   virtual void DeleteAt(Integer Index);
+  // Empties the list (with the weights or rectangles) without freeing the
+  // channels: a container filler that frees its items lets go of them first.
+  virtual void ReleaseItems();
 
   TKytColorChannel* Item(Integer Index) { return GetItem(Index); }
-  const std::vector<TKytColorChannel*>& Items() const { return FComponentFillerList; }
+  std::span<TKytColorChannel* const> Items() const { return FComponentFillerList.Span(); }
 
  protected:
+  // Containers hold two to four items: lists of that size stay inline.
   static constexpr size_t kContainerCapacity = 4;
-  std::vector<TKytColorChannel*> FComponentFillerList;  // not owned while in a container filler
+  TKytSmallList<TKytColorChannel*, kContainerCapacity> FComponentFillerList;  // not owned while in a container filler
 };
 
 // Weighted mean of the items' values; items of weight 0 take no part.
@@ -150,13 +155,14 @@ class TKytMixedColorChannel : public TKytContainerColorChannel {
   void Add(TKytColorChannel* AComponentFiller) override;  // weight 0
   void Delete(TKytColorChannel* AComponentFiller) override;
   void DeleteAt(Integer Index) override;
+  void ReleaseItems() override;
 
   // Reads 0 and ignores writes outside the item list.
   Byte Weight(Integer Index) const;
   void SetWeight(Integer Index, Byte Value);
 
  private:
-  std::vector<Byte> FWeight;
+  TKytSmallList<Byte, kContainerCapacity> FWeight;
 };
 
 // The value of the first item whose rectangle holds the point (all four
@@ -169,14 +175,15 @@ class TKytCompositeColorChannel : public TKytContainerColorChannel {
   void Add(TKytColorChannel* AComponentFiller) override;  // rectangle (0, 0, 0, 0)
   void Delete(TKytColorChannel* AComponentFiller) override;
   void DeleteAt(Integer Index) override;
+  void ReleaseItems() override;
 
   // Reads (0, 0, 0, 0) and ignores writes outside the item list.
   TRect FillerRect(Integer Index) const;
   void SetFillerRect(Integer Index, const TRect& Value);
-  const std::vector<TRect>& FillerRects() const { return FFillerRects; }
+  std::span<const TRect> FillerRects() const { return FFillerRects.Span(); }
 
  private:
-  std::vector<TRect> FFillerRects;
+  TKytSmallList<TRect, kContainerCapacity> FFillerRects;
 };
 
 class TKytSolidColorChannel : public TKytColorChannel {

@@ -244,7 +244,7 @@ void TKytRoundFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha
 
 TKytContainerFiller::TKytContainerFiller() = default;
 
-TKytContainerFiller::~TKytContainerFiller() { Clear(true); }
+TKytContainerFiller::~TKytContainerFiller() { FreeItems(); }
 
 TKytContainerColorChannel* TKytContainerFiller::ContainerChannel(int i) const {
   TKytColorChannel* c = i == 0 ? FRedChannel : i == 1 ? FGreenChannel : i == 2 ? FBlueChannel : FAlphaChannel;
@@ -308,6 +308,15 @@ void TKytContainerFiller::Clear(bool aFreeItems) {
   }
 }
 
+void TKytContainerFiller::FreeItems() {
+  if (GetCount() == 0) return;
+  // The channels let go of the item channels before the items free them.
+  for (int i = 0; i < 4; ++i)
+    if (TKytContainerColorChannel* cc = ContainerChannel(i)) cc->ReleaseItems();
+  for (Integer index = GetCount() - 1; index >= 0; --index) delete GetItem(index);
+  FFillerList.Clear();
+}
+
 void TKytContainerFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
   auto* dest = dynamic_cast<TKytContainerFiller*>(aDestFiller);
   if (!dest || dest == this) return;
@@ -324,7 +333,7 @@ void TKytContainerFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndA
 
 TKytCompositeFiller::TKytCompositeFiller() { UseChannels(FChannels); }
 
-TKytCompositeFiller::~TKytCompositeFiller() { Clear(true); }
+TKytCompositeFiller::~TKytCompositeFiller() { FreeItems(); }
 
 void TKytCompositeFiller::SetBasePoint(const TPoint& Value) { TKytContainerFiller::SetBasePoint(Value); }
 
@@ -344,7 +353,7 @@ void TKytCompositeFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndA
 
 TKytMixedFiller::TKytMixedFiller() { UseChannels(FChannels); }
 
-TKytMixedFiller::~TKytMixedFiller() { Clear(true); }
+TKytMixedFiller::~TKytMixedFiller() { FreeItems(); }
 
 Byte TKytMixedFiller::Weight(Integer Index) const {
   return static_cast<TKytMixedColorChannel*>(FRedChannel)->Weight(Index);

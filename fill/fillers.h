@@ -221,6 +221,8 @@ class TKytContainerFiller : public TKytFiller {
 
  protected:
   TKytContainerColorChannel* ContainerChannel(int i) const;
+  // Frees every item at once (the destructors' Clear(true)).
+  void FreeItems();
   TList FFillerList;  // owned fillers
 };
 

@@ -194,6 +194,34 @@ TEST(ContainerFillers, DeletingAnItemKeepsTheOthersWithTheirWeightsAndRectangles
   ExpectValues(*c, {{{7, 7}, 0, 0xBB, 0, 20}});
 }
 
+// Containers keep their first few items inside the object; longer lists
+// move out and keep items, rectangles and weights in step.
+TEST(ContainerFillers, LongItemListsStayInStep) {
+  TKytCompositeFiller c;
+  TKytMixedFiller m;
+  for (Integer i = 0; i < 9; ++i) {
+    c.Add(WithStops<TKytSolidFiller>({{0x010101 * (10 * i + 10), 255}, {0, 0}}).release());
+    c.SetFillerRect(i, {i, 0, i, 0});
+    m.Add(WithStops<TKytSolidFiller>({{0x010101 * (10 * i + 10), 255}, {0, 0}}).release());
+    m.SetWeight(i, static_cast<Byte>(i == 7 ? 1 : 0));
+  }
+  TKytFiller* third = c.GetItem(2);
+  c.Delete(2);
+  delete third;
+  ASSERT_EQ(c.Count(), 8);
+  EXPECT_EQ(c.FillerRect(2), (TRect{3, 0, 3, 0}));
+  EXPECT_EQ(c.FillerRect(7), (TRect{8, 0, 8, 0}));
+  ExpectValues(c, {{{3, 0}, 40, 40, 40, 255}, {{8, 0}, 90, 90, 90, 255}, {{2, 0}, 0, 0, 0, 0}});
+  std::unique_ptr<TKytFiller> copy(c.Clone(true));
+  ExpectValues(*copy, {{{3, 0}, 40, 40, 40, 255}, {{8, 0}, 90, 90, 90, 255}});
+  ExpectValues(m, {{{0, 0}, 80, 80, 80, 255}});
+  TKytFiller* first = m.GetItem(0);
+  m.Delete(first);
+  delete first;
+  EXPECT_EQ(m.Weight(6), 1);
+  ExpectValues(m, {{{0, 0}, 80, 80, 80, 255}});
+}
+
 TEST(ContainerFillers, ItemAccessAndNilItems) {
   auto c = TwoBandComposite();
   EXPECT_THROW(c->GetItem(2), EListError);
