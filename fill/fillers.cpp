@@ -7,6 +7,75 @@
 namespace kyt {
 
 // ---------------------------------------------------------------------------
+// Filler blocks
+
+namespace {
+
+// Under the address sanitizer every block goes back to the heap, so that a
+// use after free is still found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFillers = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFillers = false;
+#else
+constexpr bool kPoolFillers = true;
+#endif
+#else
+constexpr bool kPoolFillers = true;
+#endif
+
+constexpr size_t kBlockGranule = 16;
+constexpr size_t kLargestPooledBlock = 2048;
+// Enough for several themes' fillers per size; blocks beyond go back.
+constexpr size_t kMaxFreeBlocksPerSize = 2048;
+
+struct TFreeBlock {
+  TFreeBlock* Next;
+};
+
+// Trivially destructible, so that fillers freed during the thread's exit
+// (by objects destroyed after thread-local ones) still find it; the blocks
+// on its lists are released with the thread's memory.
+struct TFillerBlockPool {
+  TFreeBlock* Free[kLargestPooledBlock / kBlockGranule + 1];
+  size_t Count[kLargestPooledBlock / kBlockGranule + 1];
+};
+thread_local TFillerBlockPool tFillerBlocks{};
+
+size_t SizeClass(size_t aSize) { return (aSize + kBlockGranule - 1) / kBlockGranule; }
+
+}  // namespace
+
+void* TKytFiller::operator new(size_t aSize) {
+  if (!kPoolFillers || aSize > kLargestPooledBlock) return ::operator new(aSize);
+  const size_t k = SizeClass(aSize);
+  if (TFreeBlock* b = tFillerBlocks.Free[k]) {
+    tFillerBlocks.Free[k] = b->Next;
+    --tFillerBlocks.Count[k];
+    return b;
+  }
+  return ::operator new(k * kBlockGranule);
+}
+
+void TKytFiller::operator delete(void* aBlock, size_t aSize) noexcept {
+  if (!aBlock) return;
+  if (!kPoolFillers || aSize > kLargestPooledBlock) {
+    ::operator delete(aBlock);
+    return;
+  }
+  const size_t k = SizeClass(aSize);
+  if (tFillerBlocks.Count[k] >= kMaxFreeBlocksPerSize) {
+    ::operator delete(aBlock);
+    return;
+  }
+  auto* b = static_cast<TFreeBlock*>(aBlock);
+  b->Next = tFillerBlocks.Free[k];
+  tFillerBlocks.Free[k] = b;
+  ++tFillerBlocks.Count[k];
+}
+
+// ---------------------------------------------------------------------------
 // TKytFiller
 
 TKytFiller::TKytFiller() = default;

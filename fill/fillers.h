@@ -30,6 +30,11 @@ class TKytFiller : public TObject {
   TKytFiller();
   ~TKytFiller() override;
 
+  // Fillers are made and freed by the hundred whenever a theme is rebuilt;
+  // their blocks are kept for reuse on free lists of the thread, by size.
+  static void* operator new(size_t aSize);
+  static void operator delete(void* aBlock, size_t aSize) noexcept;
+
   virtual TPoint GetBasePoint();
   virtual Integer GetStartColor();
   virtual Integer GetEndColor();
