@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fill/int_math.h"
+#include "fill/type_match.h"
 #include "graphics/color_utils.h"
 #include "platform/rtl/arith.h"
 
@@ -558,9 +559,13 @@ class TMixedSpan final : public TChannelSpan {
   std::vector<Byte> FItemValues;
 };
 
-template <typename C>
-bool Is(TKytColorChannel* c) {
-  return typeid(*c) == typeid(C);
+// The channel classes with a span fetcher, in the order of the tests below.
+enum TChannelKind { ckSolid, ckVertical, ckHorizontal, ckLine, ckRectangle, ckEllipse, ckComposite, ckMixed };
+
+int ChannelKind(TKytColorChannel* c) {
+  return KytExactTypeIndex<TKytSolidColorChannel, TKytVerticalColorChannel, TKytHorizontalColorChannel,
+                           TKytLineColorChannel, TKytRectangleColorChannel, TKytEllipseColorChannel,
+                           TKytCompositeColorChannel, TKytMixedColorChannel>(typeid(*c));
 }
 
 }  // namespace
@@ -568,12 +573,13 @@ bool Is(TKytColorChannel* c) {
 std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared) {
   if (!c || area.x1 < area.x0) return nullptr;
   const Integer xmin = area.x0, xmax = area.x1;
-  if (Is<TKytSolidColorChannel>(c)) return std::make_unique<TConstSpan>(c->GetFixedValues(0));
-  if (Is<TKytVerticalColorChannel>(c)) return std::make_unique<TVerticalSpan>(c);
-  if (Is<TKytHorizontalColorChannel>(c)) return std::make_unique<THorizontalSpan>(c, xmin, xmax);
-  if (Is<TKytLineColorChannel>(c)) return std::make_unique<TLineSpan>(c, area.x0, area.x1);
-  if (Is<TKytRectangleColorChannel>(c)) return std::make_unique<TRectangleSpan>(c);
-  if (Is<TKytEllipseColorChannel>(c)) {
+  const int kind = ChannelKind(c);
+  if (kind == ckSolid) return std::make_unique<TConstSpan>(c->GetFixedValues(0));
+  if (kind == ckVertical) return std::make_unique<TVerticalSpan>(c);
+  if (kind == ckHorizontal) return std::make_unique<THorizontalSpan>(c, xmin, xmax);
+  if (kind == ckLine) return std::make_unique<TLineSpan>(c, area.x0, area.x1);
+  if (kind == ckRectangle) return std::make_unique<TRectangleSpan>(c);
+  if (kind == ckEllipse) {
     auto* ec = static_cast<TKytEllipseColorChannel*>(c);
     std::shared_ptr<TEllipseGeometry> geometry;
     if (shared)
@@ -585,7 +591,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
     }
     return std::make_unique<TEllipseSpan>(ec, std::move(geometry), area);
   }
-  if (Is<TKytCompositeColorChannel>(c)) {
+  if (kind == ckComposite) {
     auto* cc = static_cast<TKytCompositeColorChannel*>(c);
     std::vector<TCompositeSpan::TItem> items;
     for (Integer i = 0; i < cc->Count(); ++i) {
@@ -597,7 +603,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
     }
     return std::make_unique<TCompositeSpan>(std::move(items));
   }
-  if (Is<TKytMixedColorChannel>(c)) {
+  if (kind == ckMixed) {
     auto* mc = static_cast<TKytMixedColorChannel*>(c);
     std::vector<TMixedSpan::TItem> items;
     for (Integer i = 0; i < mc->Count(); ++i) {

@@ -32,6 +32,7 @@
 #include "fill/draw_area.h"
 #include "fill/figures.h"
 #include "fill/fillers.h"
+#include "fill/type_match.h"
 #include "graphics/color_utils.h"
 
 namespace kyt {
@@ -54,10 +55,13 @@ class TCoverageRows {
         FX0(area.x0),
         FN(area.Width()),
         FGeom(F->GetBasePoint(), F->GetVectorN(), F->GetVectorT(), F->GetBorderWidth(), F->BorderSides()) {
-    const std::type_info& t = typeid(*F);
-    if (t == typeid(TKytRectangle)) {
+    // Which of the classes with a row path the figure is exactly.
+    enum { fkRectangle, fkCustomCut, fkRound, fkSubtraction, fkCircle, fkLine };
+    const int t = KytExactTypeIndex<TKytRectangle, TKytCustomCutRectangle, TKytRoundRectangle, TKytSubtractionFigure,
+                                    TKytCircle, TKytLine>(typeid(*F));
+    if (t == fkRectangle) {
       FKind = kRect;
-    } else if (t == typeid(TKytCustomCutRectangle) || t == typeid(TKytRoundRectangle)) {
+    } else if (t == fkCustomCut || t == fkRound) {
       FKind = kCut;
       auto* c = static_cast<TKytCutBaseRectangle*>(F);
       FCuts = c->CornerCuts();
@@ -81,7 +85,7 @@ class TCoverageRows {
         FMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
       }
     }
-    if (t == typeid(TKytSubtractionFigure)) {
+    if (t == fkSubtraction) {
       // Each item's rows are computed with its own fast path and combined
       // pixel by pixel as IsInside combines them.
       FKind = kSub;
@@ -99,13 +103,13 @@ class TCoverageRows {
     FNv = F->GetVectorN();
     FT = F->GetVectorT();
     FBW = F->GetBorderWidth();
-    if (t == typeid(TKytCircle)) {
+    if (t == fkCircle) {
       FKind = kCircle;
       FRadius = static_cast<TKytCircle*>(F)->Radius();
       // Integer tests of the inner and outer radius below are exact while
       // the squares stay far inside what a double holds.
       FRoundExact = FRadius >= 0 && FRadius < kExact && FBW >= 0 && static_cast<Int64>(FRadius) + FBW + 1 < kExact;
-    } else if (t == typeid(TKytLine)) {
+    } else if (t == fkLine) {
       auto* l = static_cast<TKytLine*>(F);
       FKind = kLine;
       FFrom = l->PointFrom();

@@ -1,0 +1,40 @@
+// Exact class tests for the drawing paths, which ask "which of these classes
+// is this object exactly?" for every channel and figure they draw. Comparing
+// type_info objects falls back to comparing the class names whenever the
+// addresses differ, i.e. on every mismatch; here each distinct type_info
+// address is compared by name once and its answer kept, so that later tests
+// are a few pointer comparisons. The answer is exact: a type_info at an
+// address already seen is the same type.
+#pragma once
+
+#include <typeinfo>
+
+namespace kyt::fill_detail {
+
+// The index of t among Ts, or -1 when it is none of them exactly.
+template <typename... Ts>
+int KytExactTypeIndex(const std::type_info& t) {
+  static constexpr int kSlots = 16;
+  struct TSeen {
+    const std::type_info* Type[kSlots] = {};
+    int Index[kSlots] = {};
+    int Count = 0;
+  };
+  thread_local TSeen seen;
+  for (int i = 0; i < seen.Count; ++i)
+    if (seen.Type[i] == &t) return seen.Index[i];
+  const std::type_info* const types[] = {&typeid(Ts)...};
+  int index = -1;
+  for (int i = 0; i < static_cast<int>(sizeof...(Ts)); ++i)
+    if (*types[i] == t) {
+      index = i;
+      break;
+    }
+  if (seen.Count < kSlots) {
+    seen.Type[seen.Count] = &t;
+    seen.Index[seen.Count++] = index;
+  }
+  return index;
+}
+
+}  // namespace kyt::fill_detail
