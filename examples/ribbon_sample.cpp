@@ -588,11 +588,11 @@ end
 
 TRibbonSampleForm::TRibbonSampleForm(TComponent* AOwner) : TForm(AOwner) {}
 
-TRibbonSampleForm::~TRibbonSampleForm() {
-  if (Ribbon1) {
-    Ribbon1->SetSmallImages(nullptr);
-    Ribbon1->SetLargeImages(nullptr);
-  }
+TRibbonSampleForm::~TRibbonSampleForm() = default;
+
+void TRibbonSampleForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TForm::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == Ribbon1) Ribbon1 = nullptr;
 }
 
 void TRibbonSampleForm::Loaded() {

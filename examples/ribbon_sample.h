@@ -33,6 +33,7 @@ class TRibbonSampleForm : public TForm {
 
  protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  public:
   TKytString LastExecuted;
@@ -40,6 +41,8 @@ class TRibbonSampleForm : public TForm {
   Integer DialogLaunches = 0;
 
  private:
+  // The ribbon's pictures; the ribbon is freed with the form's components,
+  // before these.
   TImageList FSmall{16, 16};
   TImageList FLarge{32, 32};
 };
