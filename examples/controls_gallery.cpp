@@ -15,7 +15,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/gdi/png.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
@@ -259,7 +259,8 @@ T* Find(TForm* form, const char16_t* name) {
 
 int RenderGallery(const TKytString& path) {
   InstallBackend(u"headless");
-  TImageList images;
+  TComponentPtr<TImageList> list = MakeComponent<TImageList>();
+  TImageList& images = *list;
   TForm* form = CreateGallery(images);
   form->Show();
   auto* picker = Find<TDateTimePicker>(form, u"dtpDate");
@@ -321,7 +322,8 @@ void Report(const char* what, const TKytString& name) {
 
 int RunInteractive() {
   InstallBackend();
-  TImageList images;
+  TComponentPtr<TImageList> list = MakeComponent<TImageList>();
+  TImageList& images = *list;
   TForm* form = CreateGallery(images);
   for (Integer i = 0; i < form->ComponentCount(); ++i) {
     TComponent* c = form->Components(i);

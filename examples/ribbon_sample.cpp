@@ -597,10 +597,13 @@ void TRibbonSampleForm::Notification(TComponent* AComponent, TOperation Operatio
 
 void TRibbonSampleForm::Loaded() {
   TForm::Loaded();
-  MakeRibbonSampleImages(FSmall, FLarge);
+  FSmall = TComponent::Create<TImageList>(this);
+  FLarge = TComponent::Create<TImageList>(this);
+  FLarge->SetSize(32, 32);
+  MakeRibbonSampleImages(*FSmall, *FLarge);
   if (Ribbon1) {
-    Ribbon1->SetSmallImages(&FSmall);
-    Ribbon1->SetLargeImages(&FLarge);
+    Ribbon1->SetSmallImages(FSmall);
+    Ribbon1->SetLargeImages(FLarge);
   }
 }
 
@@ -635,11 +638,11 @@ void RegisterRibbonSampleForm() {
     RegisterFormDescription(u"TRibbonSampleForm", Utf8ToKyt(kSampleForm), u"ribbon_sample.kfm");
 }
 
-void MakeRibbonSampleImages(TImageList& Small, TImageList& Large) {
+void MakeRibbonSampleImages(TCustomImageList& Small, TCustomImageList& Large) {
   // Pictures of a few shapes in a few colors: enough to tell the buttons apart.
   static const TColor kColors[] = {0x2D7FE0, 0x3AA84A, 0xC8642A, 0x9D3FB0, 0x2AA8C8, 0x3050D0, 0x808030, 0x5A5AD8};
   for (Integer i = 0; i < 32; ++i) {
-    for (TImageList* list : {&Small, &Large}) {
+    for (TCustomImageList* list : {&Small, &Large}) {
       const Integer s = list->Width();
       TBitmap bmp(s, s, pf24bit);
       TCanvas* c = bmp.Canvas();

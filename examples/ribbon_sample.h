@@ -4,7 +4,7 @@
 // the ribbon benchmark and the ribbon tests use it.
 #pragma once
 
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/spin.h"
@@ -41,15 +41,13 @@ class TRibbonSampleForm : public TForm {
   Integer DialogLaunches = 0;
 
  private:
-  // The ribbon's pictures; the ribbon is freed with the form's components,
-  // before these.
-  TImageList FSmall{16, 16};
-  TImageList FLarge{32, 32};
+  TImageList* FSmall = nullptr;  // owned by the form
+  TImageList* FLarge = nullptr;
 };
 
 // Registers the form's description and the classes it needs (once).
 void RegisterRibbonSampleForm();
 // Draws a set of simple pictures into the two lists (16 and 32 pixels).
-void MakeRibbonSampleImages(TImageList& Small, TImageList& Large);
+void MakeRibbonSampleImages(TCustomImageList& Small, TCustomImageList& Large);
 
 }  // namespace kyt

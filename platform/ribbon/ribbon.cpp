@@ -23,6 +23,8 @@ void TRibbon::DefinePublished(TClassBuilder<TRibbon>& B) {
       .Prop(u"ApplicationMenu", &C::ApplicationMenu, &C::SetApplicationMenu)
       .Prop(u"QuickAccessToolbar", &C::QuickAccessToolbar, &C::SetQuickAccessToolbar)
       .Prop(u"ActionManager", &C::ActionManager, &C::SetActionManager)
+      .Prop(u"SmallImages", &C::SmallImages, &C::SetSmallImages)
+      .Prop(u"LargeImages", &C::LargeImages, &C::SetLargeImages)
       .Prop(u"OnTabChange", &C::OnTabChange, &C::SetOnTabChange);
 }
 
@@ -31,6 +33,7 @@ TRibbon::TRibbon(TComponent* AOwner)
       FTabs(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonTabItem>())),
       FBuffer(std::make_unique<TBitmap>()) {
   FBuffer->SetPixelFormat(pf32bit);
+  FImagesLink.OnChange = [this](TObject*) { InvalidateBand(); };
   SetBounds(0, 0, 774, kRibbonHeight);
   SetAlign(alTop);
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
@@ -92,13 +95,23 @@ void TRibbon::SetActionManager(TComponent* v) {
   if (v) v->FreeNotification(this);
 }
 
-void TRibbon::SetSmallImages(TImageList* v) {
+void TRibbon::SetSmallImages(TCustomImageList* v) {
+  if (FSmallImages && FSmallImages != FLargeImages) FSmallImages->UnRegisterChanges(&FImagesLink);
   FSmallImages = v;
+  if (v) {
+    v->FreeNotification(this);
+    v->RegisterChanges(&FImagesLink);
+  }
   Changed();
 }
 
-void TRibbon::SetLargeImages(TImageList* v) {
+void TRibbon::SetLargeImages(TCustomImageList* v) {
+  if (FLargeImages && FLargeImages != FSmallImages) FLargeImages->UnRegisterChanges(&FImagesLink);
   FLargeImages = v;
+  if (v) {
+    v->FreeNotification(this);
+    v->RegisterChanges(&FImagesLink);
+  }
   Changed();
 }
 
@@ -111,6 +124,8 @@ void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
   }
   if (AComponent == FQuickAccessToolbar) FQuickAccessToolbar = nullptr;
   if (AComponent == FActionManager) FActionManager = nullptr;
+  if (AComponent == FSmallImages) FSmallImages = nullptr;
+  if (AComponent == FLargeImages) FLargeImages = nullptr;
   if (AComponent == FShownPage) FShownPage = nullptr;
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;

@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/popups.h"
@@ -327,10 +327,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TComponent* ActionManager() const { return FActionManager; }
   void SetActionManager(TComponent* v);
   // Images of small (16 x 16) and large (32 x 32) buttons (not owned).
-  TImageList* SmallImages() const { return FSmallImages; }
-  void SetSmallImages(TImageList* v);
-  TImageList* LargeImages() const { return FLargeImages; }
-  void SetLargeImages(TImageList* v);
+  TCustomImageList* SmallImages() const { return FSmallImages; }
+  void SetSmallImages(TCustomImageList* v);
+  TCustomImageList* LargeImages() const { return FLargeImages; }
+  void SetLargeImages(TCustomImageList* v);
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
 
@@ -443,8 +443,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TRibbonApplicationMenuBar* FApplicationMenu = nullptr;     // not owned
   TRibbonQuickAccessToolbar* FQuickAccessToolbar = nullptr;  // not owned
   TComponent* FActionManager = nullptr;                      // not owned
-  TImageList* FSmallImages = nullptr;                        // not owned
-  TImageList* FLargeImages = nullptr;                        // not owned
+  TCustomImageList* FSmallImages = nullptr;                  // not owned
+  TCustomImageList* FLargeImages = nullptr;                  // not owned
+  TChangeLink FImagesLink;  // repaints when a list changes
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;

@@ -27,7 +27,7 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
 }
 
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
-  TImageList* list = Large ? FLargeImages : FSmallImages;
+  TCustomImageList* list = Large ? FLargeImages : FSmallImages;
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
   list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
 }
