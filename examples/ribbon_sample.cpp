@@ -28,6 +28,7 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
     TabIndex = 0
     ApplicationMenu = AppMenu
     QuickAccessToolbar = Qat
+    ActionManager = ActionManager1
     Tabs = <
       item
         Caption = 'Home'
@@ -73,6 +74,33 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         'Documents'
         #9'Letters'
         'Pictures')
+    end
+  end
+  object ActionManager1: TActionManager
+    object LunaStyleActn: TAction
+      Caption = '&Luna'
+      Category = 'Style'
+      AutoCheck = True
+      Checked = True
+      GroupIndex = 10
+      ImageIndex = 29
+      OnExecute = ActionExecute
+    end
+    object ObsidianStyleActn: TAction
+      Caption = '&Obsidian'
+      Category = 'Style'
+      AutoCheck = True
+      GroupIndex = 10
+      ImageIndex = 30
+      OnExecute = ActionExecute
+    end
+    object SilverStyleActn: TAction
+      Caption = '&Silver'
+      Category = 'Style'
+      AutoCheck = True
+      GroupIndex = 10
+      ImageIndex = 31
+      OnExecute = ActionExecute
     end
   end
   object StatusLabel: TLabel
@@ -552,32 +580,19 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         Caption = 'Ribbon Style'
         Items = <
           item
-            Caption = '&Luna'
+            Action = LunaStyleActn
             KeyTip = 'L'
             ButtonSize = bsLarge
-            GroupIndex = 10
-            AutoCheck = True
-            Checked = True
-            ImageIndex = 29
-            OnExecute = ItemExecute
           end
           item
-            Caption = '&Obsidian'
+            Action = ObsidianStyleActn
             KeyTip = 'O'
             ButtonSize = bsLarge
-            GroupIndex = 10
-            AutoCheck = True
-            ImageIndex = 30
-            OnExecute = ItemExecute
           end
           item
-            Caption = '&Silver'
+            Action = SilverStyleActn
             KeyTip = 'S'
             ButtonSize = bsLarge
-            GroupIndex = 10
-            AutoCheck = True
-            ImageIndex = 31
-            OnExecute = ItemExecute
           end>
       end>
   end
@@ -613,6 +628,12 @@ void TRibbonSampleForm::ItemExecute(TObject* Sender) {
   if (StatusLabel) StatusLabel->SetCaption(u"Executed: " + LastExecuted);
 }
 
+void TRibbonSampleForm::ActionExecute(TObject* Sender) {
+  if (auto* action = dynamic_cast<TCustomAction*>(Sender)) LastExecuted = StripHotkey(action->Caption());
+  ++Executions;
+  if (StatusLabel) StatusLabel->SetCaption(u"Executed: " + LastExecuted);
+}
+
 void TRibbonSampleForm::ExitExecute(TObject*) { Close(); }
 
 void TRibbonSampleForm::FontDialogLaunch(TObject*) { ++DialogLaunches; }
@@ -621,6 +642,7 @@ KYT_DEFINE_CLASS(TRibbonSampleForm)
 void TRibbonSampleForm::DefinePublished(TClassBuilder<TRibbonSampleForm>& B) {
   using C = TRibbonSampleForm;
   B.Method(u"ItemExecute", &C::ItemExecute)
+      .Method(u"ActionExecute", &C::ActionExecute)
       .Method(u"ExitExecute", &C::ExitExecute)
       .Method(u"FontDialogLaunch", &C::FontDialogLaunch)
       .Field(u"Ribbon1", &C::Ribbon1)
@@ -628,7 +650,9 @@ void TRibbonSampleForm::DefinePublished(TClassBuilder<TRibbonSampleForm>& B) {
       .Field(u"ControlsPage", &C::ControlsPage)
       .Field(u"StylesPage", &C::StylesPage)
       .Field(u"SpinLeft", &C::SpinLeft)
-      .Field(u"StatusLabel", &C::StatusLabel);
+      .Field(u"StatusLabel", &C::StatusLabel)
+      .Field(u"LunaStyleActn", &C::LunaStyleActn)
+      .Field(u"ObsidianStyleActn", &C::ObsidianStyleActn);
 }
 
 void RegisterRibbonSampleForm() {

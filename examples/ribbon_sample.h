@@ -21,6 +21,8 @@ class TRibbonSampleForm : public TForm {
 
   // Every item's OnExecute: counts and remembers the item.
   void ItemExecute(TObject* Sender);
+  // The style actions' OnExecute: counts and remembers the action.
+  void ActionExecute(TObject* Sender);
   void ExitExecute(TObject* Sender);
   void FontDialogLaunch(TObject* Sender);
 
@@ -30,6 +32,8 @@ class TRibbonSampleForm : public TForm {
   TRibbonPage* StylesPage = nullptr;
   TSpinEdit* SpinLeft = nullptr;
   TLabel* StatusLabel = nullptr;
+  TAction* LunaStyleActn = nullptr;
+  TAction* ObsidianStyleActn = nullptr;
 
  protected:
   void Loaded() override;

@@ -90,9 +90,18 @@ void TRibbon::SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v) {
   Changed();
 }
 
-void TRibbon::SetActionManager(TComponent* v) {
+void TRibbon::SetActionManager(TActionManager* v) {
   FActionManager = v;
   if (v) v->FreeNotification(this);
+  Changed();
+}
+
+TCustomImageList* TRibbon::SmallImageList() const {
+  return FSmallImages ? FSmallImages : FActionManager ? FActionManager->Images() : nullptr;
+}
+
+TCustomImageList* TRibbon::LargeImageList() const {
+  return FLargeImages ? FLargeImages : FActionManager ? FActionManager->LargeImages() : nullptr;
 }
 
 void TRibbon::SetSmallImages(TCustomImageList* v) {
@@ -261,6 +270,8 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
   switch (I->CommandStyle()) {
     case csSeparator: return InRows ? 6 : kSeparatorWidth;
     case csText: w = tw + 8; break;
+    case csComboBox:
+    case csCustom:
     case csCheckBox:
     case csRadioButton: w = 3 + 13 + 4 + tw + 5; break;
     case csControl: {
@@ -269,6 +280,7 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
       break;
     }
     case csButton:
+    case csMenu:
     case csGallery:
       if (IsLarge(I)) {
         w = std::max<Integer>(tw + 10, 42);
@@ -426,7 +438,7 @@ void TRibbon::PlaceControls() {
       for (Integer i = 0; i < items->Count(); ++i) {
         auto* I = static_cast<TRibbonItem*>(items->Items(i));
         TControl* c = I->Control();
-        if (!c || I->CommandStyle() != csControl) continue;
+        if (!c || !I->HostsControl()) continue;
         if (c->Parent() != this) c->SetParent(this);
         if (!shown || !I->Visible()) {
           c->SetVisible(false);
@@ -486,7 +498,7 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
     for (Integer i = 0; i < G->Items()->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
       if (!I->Visible() || !in(I->FBounds)) continue;
-      if (I->CommandStyle() == csSeparator || I->CommandStyle() == csText || I->CommandStyle() == csControl) break;
+      if (I->CommandStyle() == csSeparator || I->CommandStyle() == csText || I->HostsControl()) break;
       h.Item = I;
       h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
       return h;

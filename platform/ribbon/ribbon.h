@@ -49,6 +49,8 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
+#include "platform/vcl/actions.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/popups.h"
 
@@ -59,8 +61,13 @@ class TRibbonItem;
 class TRibbonGroup;
 class TRibbonPage;
 class TRibbonPopup;
+class TRibbonItemActionLink;
 
-enum TRibbonCommandStyle { csButton, csText, csSeparator, csControl, csGallery, csCheckBox, csRadioButton };
+// Items take their command style from the action manager's TCommandStyle:
+// csButton, csText, csSeparator, csControl, csGallery, csCheckBox and
+// csRadioButton are shown as such; csMenu is a button, csComboBox and
+// csCustom host their control as csControl does.
+using TRibbonCommandStyle = TCommandStyle;
 enum TRibbonButtonSize { bsSmall, bsLarge };
 enum TRibbonButtonType { btNormal, btDropDown, btSplit };
 
@@ -137,10 +144,21 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   void SetControl(TControl* v);
   const TNotifyEvent& OnExecute() const { return FOnExecute; }
   void SetOnExecute(TNotifyEvent v) { FOnExecute = std::move(v); }
+  // The action the item shows and runs (not owned): its caption, check
+  // state, enabled state, image, shortcut, visibility, group index and
+  // AutoCheck become the item's, and follow the action's changes.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
 
-  // Runs the item: AutoCheck and radio groups, then OnExecute.
+  // Runs the item: its action when it has one (which checks itself and its
+  // group as the action says); otherwise AutoCheck and radio groups, then
+  // OnExecute.
   virtual void Execute();
   bool HasSubItems() const { return FItems->Count() > 0; }
+  // csControl, csComboBox and csCustom items host their Control.
+  bool HostsControl() const {
+    return FCommandStyle == csControl || FCommandStyle == csComboBox || FCommandStyle == csCustom;
+  }
   bool IsButtonLike() const;
 
   // Layout (ribbon client coordinates); empty while not on the shown page.
@@ -155,6 +173,7 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
  private:
   friend class TRibbon;
   friend class TRibbonPopup;
+  friend class TRibbonItemActionLink;
   void Changed() { TCollectionItem::Changed(false); }
   TKytString FCaption, FKeyTip;
   Integer FShortCut = 0;
@@ -168,7 +187,30 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   std::unique_ptr<TRibbonCollection> FItems;
   TControl* FControl = nullptr;  // not owned
   TNotifyEvent FOnExecute;
+  std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
+};
+
+// The link between an item and its action.
+class TRibbonItemActionLink : public TActionLink {
+ public:
+  explicit TRibbonItemActionLink(TRibbonItem* Item) : TActionLink(Item), FItem(Item) {}
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsVisibleLinked() const override;
+  void SetCaption(const TKytString& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetGroupIndex(Integer Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetShortCut(TShortCut Value) override;
+  void SetVisible(bool Value) override;
+  void SetAutoCheck(bool Value) override;
+
+ private:
+  TRibbonItem* FItem;  // not owned
 };
 
 // [SECTION] Groups, pages, tabs
@@ -323,14 +365,19 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void SetApplicationMenu(TRibbonApplicationMenuBar* v);
   TRibbonQuickAccessToolbar* QuickAccessToolbar() const { return FQuickAccessToolbar; }
   void SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v);
-  // The component whose actions the items use (stored with the form).
-  TComponent* ActionManager() const { return FActionManager; }
-  void SetActionManager(TComponent* v);
+  // The action manager of the items' actions (stored with the form): its
+  // Images and LargeImages are the ribbon's when the ribbon has none of its
+  // own.
+  TActionManager* ActionManager() const { return FActionManager; }
+  void SetActionManager(TActionManager* v);
   // Images of small (16 x 16) and large (32 x 32) buttons (not owned).
   TCustomImageList* SmallImages() const { return FSmallImages; }
   void SetSmallImages(TCustomImageList* v);
   TCustomImageList* LargeImages() const { return FLargeImages; }
   void SetLargeImages(TCustomImageList* v);
+  // The lists painted: the ribbon's own, else the action manager's.
+  TCustomImageList* SmallImageList() const;
+  TCustomImageList* LargeImageList() const;
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
 
@@ -442,7 +489,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TRibbonCollection> FTabs;
   TRibbonApplicationMenuBar* FApplicationMenu = nullptr;     // not owned
   TRibbonQuickAccessToolbar* FQuickAccessToolbar = nullptr;  // not owned
-  TComponent* FActionManager = nullptr;                      // not owned
+  TActionManager* FActionManager = nullptr;                  // not owned
   TCustomImageList* FSmallImages = nullptr;                  // not owned
   TCustomImageList* FLargeImages = nullptr;                  // not owned
   TChangeLink FImagesLink;  // repaints when a list changes
@@ -520,12 +567,10 @@ class TRibbonPopup : public TPopupWindow {
 };
 
 // Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
-// TRibbonQuickAccessToolbar by name (idempotent).
+// TRibbonQuickAccessToolbar by name, and the action manager (idempotent).
 void RegisterRibbonClasses();
 
 }  // namespace kyt
 
-KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csText", "csSeparator", "csControl", "csGallery",
-                  "csCheckBox", "csRadioButton")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonSize, "bsSmall", "bsLarge")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonType, "btNormal", "btDropDown", "btSplit")

@@ -27,7 +27,7 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
 }
 
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
-  TCustomImageList* list = Large ? FLargeImages : FSmallImages;
+  TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
   list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
 }
@@ -166,7 +166,9 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
       (void)InRows;
       return;
     case csText: DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT); return;
-    case csControl: {
+    case csControl:
+    case csComboBox:
+    case csCustom: {
       const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
       DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
@@ -181,6 +183,7 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
       return;
     }
     case csButton:
+    case csMenu:
     case csGallery: break;
   }
   const bool large = I->ButtonSize() == bsLarge;

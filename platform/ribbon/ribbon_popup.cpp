@@ -243,14 +243,14 @@ void TRibbonPopup::PaintWindow(HDC DC) {
     }
     if (hot) PaintRibbonSlot(b, skin, FKind == pkGallery ? rsGalleryItemHover : rsMenuItemHover, r.Bounds, all);
     if (FKind == pkGallery) {
-      TCustomImageList* list = FRibbon->LargeImages();
+      TCustomImageList* list = FRibbon->LargeImageList();
       if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
         list->Draw(C, r.Bounds.Left + 4, r.Bounds.Top + 4, I->ImageIndex(), I->Enabled());
       else text(caption.substr(0, 2), r.Bounds, font, DT_CENTER);
       continue;
     }
     const bool large = FKind == pkApplicationMenu;
-    TCustomImageList* list = large ? FRibbon->LargeImages() : FRibbon->SmallImages();
+    TCustomImageList* list = large ? FRibbon->LargeImageList() : FRibbon->SmallImageList();
     const Integer isz = large ? 32 : 16;
     if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
       list->Draw(C, r.Bounds.Left + 3, r.Bounds.Top + (r.Bounds.Height() - isz) / 2, I->ImageIndex(), I->Enabled());

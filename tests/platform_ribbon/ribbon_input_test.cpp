@@ -259,6 +259,46 @@ TEST_F(RibbonInput, DropDownMenusAndQuickAccessToolbar) {
   EXPECT_EQ(F->LastExecuted, u"Undo");
 }
 
+TEST_F(RibbonInput, ItemsFollowTheirActions) {
+  Click(R->TabRect(u"Styles"));
+  TRibbonItem* luna = R->FindItem(u"Luna");
+  TRibbonItem* obsidian = R->FindItem(u"Obsidian");
+  ASSERT_TRUE(luna && obsidian);
+  EXPECT_EQ(luna->Action(), F->LunaStyleActn);
+  EXPECT_TRUE(luna->Checked());
+  // Executing an item executes its action; the action's group decides the
+  // check marks, and the items show them.
+  Click(obsidian->Bounds());
+  EXPECT_EQ(F->LastExecuted, u"Obsidian");
+  EXPECT_TRUE(F->ObsidianStyleActn->Checked());
+  EXPECT_FALSE(F->LunaStyleActn->Checked());
+  EXPECT_TRUE(obsidian->Checked());
+  EXPECT_FALSE(luna->Checked());
+  // Changes of the action show on the item.
+  F->LunaStyleActn->SetChecked(true);
+  EXPECT_TRUE(luna->Checked());
+  EXPECT_FALSE(obsidian->Checked());
+  F->LunaStyleActn->SetCaption(u"&Blue");
+  EXPECT_EQ(luna->Caption(), u"&Blue");
+  EXPECT_FALSE(R->ItemRect(u"Blue").IsEmpty());
+  F->ObsidianStyleActn->SetEnabled(false);
+  EXPECT_FALSE(obsidian->Enabled());
+  const Integer n = F->Executions;
+  Click(obsidian->Bounds());
+  EXPECT_EQ(F->Executions, n);
+  // Key tips run the action as well.
+  Alt();
+  HeadlessType(F, u"S");  // the "Styles" tab is T; S is nothing at this level
+  EXPECT_EQ(R->KeyTipLevel(), klTabs);
+  HeadlessType(F, u"TS");
+  EXPECT_EQ(F->LastExecuted, u"Silver");
+  // An action that goes leaves its item.
+  TRibbonItem* silver = R->FindItem(u"Silver");
+  silver->Action()->Free();
+  EXPECT_EQ(silver->Action(), nullptr);
+  Click(silver->Bounds());
+}
+
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->ColorMap()->GroupFontColor = 0x123456;
   R->Perform(WM_THEMECHANGED);
