@@ -4,6 +4,7 @@
 #include "platform/ribbon/ribbon.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon_layout.h"
@@ -585,8 +586,34 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
 
 void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
+  // A hosted control takes the focus instead.
+  if (Item->HostsControl()) {
+    if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();
+    return;
+  }
   Item->Execute();
   InvalidateBand();
+}
+
+bool TRibbon::ExecuteShortCut(TShortCut Key) {
+  if (Key == scNone) return false;
+  // Items without an action: the action lists dispatch the others.
+  TRibbonItem* found = nullptr;
+  std::function<void(TRibbonCollection*)> search = [&](TRibbonCollection* items) {
+    for (Integer i = 0; i < items->Count() && !found; ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      if (!I->Action() && I->ShortCut() == Key && I->Enabled() && I->Visible()) found = I;
+      else search(I->Items());
+    }
+  };
+  for (Integer t = 0; t < FTabs->Count() && !found; ++t)
+    if (TRibbonPage* page = Tab(t)->FPage)
+      for (Integer g = 0; g < page->Groups()->Count() && !found; ++g) search(page->Group(g)->Items());
+  if (!found && FQuickAccessToolbar) search(FQuickAccessToolbar->Items());
+  if (!found && FApplicationMenu) search(FApplicationMenu->Items());
+  if (!found) return false;
+  ExecuteItem(found);
+  return true;
 }
 
 void TRibbon::SelectTab(Integer Index) {

@@ -53,6 +53,7 @@
 #include "platform/vcl/actnman.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/popups.h"
+#include "platform/vcl/shortcuts.h"
 
 namespace kyt {
 
@@ -411,6 +412,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void SetSlotTrace(std::vector<TRibbonSlotRead>* Trace) { FTrace = Trace; }
   TRibbonHit HitTest(const TPoint& P);
   TRibbonHit HotHit() const { return FHot; }
+
+  // Runs the item (without an action) whose ShortCut is Key; false when
+  // there is none. The form's keys reach it while nothing else took them.
+  bool ExecuteShortCut(TShortCut Key);
 
   // [SECTION] Key tips
   TRibbonKeyTipLevel KeyTipLevel() const { return FKeyTipLevel; }

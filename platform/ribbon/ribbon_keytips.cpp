@@ -231,6 +231,10 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
         // Letters arrive as characters; every other key is the tips' too.
         return true;
       }
+      // Shortcuts with Ctrl or Alt of items without an action.
+      if (KeyboardShiftState().Contains(ssCtrl) || KeyboardShiftState().Contains(ssAlt) ||
+          (key >= VK_F1 && key <= VK_F12) || key == VK_DELETE)
+        return ExecuteShortCut(ShortCut(key, KeyboardShiftState()));
       return false;
     case WM_KEYUP:
     case WM_SYSKEYUP:

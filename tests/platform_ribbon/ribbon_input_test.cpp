@@ -299,6 +299,18 @@ TEST_F(RibbonInput, ItemsFollowTheirActions) {
   Click(silver->Bounds());
 }
 
+TEST_F(RibbonInput, ShortCutsAndHostedControlTips) {
+  TRibbonItem* cut = R->FindItem(u"Cut");
+  cut->SetShortCut(ShortCut('X', {ssCtrl}));
+  HeadlessKey(F, 'X', {ssCtrl});
+  EXPECT_EQ(F->LastExecuted, u"Cut");
+  // A key tip of a hosted control focuses it.
+  Alt();
+  HeadlessType(F, u"CIL");
+  EXPECT_TRUE(F->SpinLeft->Focused());
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+}
+
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->ColorMap()->GroupFontColor = 0x123456;
   R->Perform(WM_THEMECHANGED);
