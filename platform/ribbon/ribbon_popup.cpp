@@ -309,7 +309,7 @@ void TRibbon::ShowApplicationMenu() {
   if (!form || !FApplicationMenu) return;
   UpdateLayout();
   OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkApplicationMenu, nullptr),
-           ClientToParent({FAppButtonRect.Left, FAppButtonRect.Top + kCaptionHeight - 4}, form));
+           ClientToParent({FAppButtonRect.Left, FAppButtonRect.Bottom - 6}, form));
 }
 
 void TRibbon::CloseMenu() {
