@@ -677,10 +677,18 @@ void MakeRibbonSampleImages(TCustomImageList& Small, TCustomImageList& Large) {
       c->Brush()->SetColor(color);
       const Integer m = s / 8;
       switch ((i / 8) % 4) {
-        case 0: c->RoundRect({m, m, s - m, s - m}, s / 3, s / 3); break;
-        case 1: c->Ellipse({m, m, s - m, s - m}); break;
-        case 2: c->Polygon({{s / 2, m}, {s - m, s - m}, {m, s - m}}); break;
-        default: c->Rectangle({m, 2 * m, s - m, s - 2 * m}); break;
+        case 0:
+          c->RoundRect({m, m, s - m, s - m}, s / 3, s / 3);
+          break;
+        case 1:
+          c->Ellipse({m, m, s - m, s - m});
+          break;
+        case 2:
+          c->Polygon({{s / 2, m}, {s - m, s - m}, {m, s - m}});
+          break;
+        default:
+          c->Rectangle({m, 2 * m, s - m, s - 2 * m});
+          break;
       }
       c->Brush()->SetColor(clWhite);
       c->Pen()->SetColor(clWhite);

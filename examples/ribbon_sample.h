@@ -4,9 +4,9 @@
 // the ribbon benchmark and the ribbon tests use it.
 #pragma once
 
-#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 

@@ -8,8 +8,8 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon_layout.h"
-#include "platform/vcl/forms.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -218,7 +218,8 @@ void TRibbon::WndProc(TMessage& Message) {
     case WM_SYSCHAR:
       if (FormKeyMessage(Message)) return;
       break;
-    default: break;
+    default:
+      break;
   }
   TCustomControl::WndProc(Message);
 }
@@ -253,9 +254,7 @@ bool IsLarge(TRibbonItem* I) {
   return I->ButtonSize() == bsLarge && (I->CommandStyle() == csButton || I->CommandStyle() == csGallery);
 }
 
-bool HasDrop(TRibbonItem* I) {
-  return I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
-}
+bool HasDrop(TRibbonItem* I) { return I->ButtonType() != btNormal || I->CommandStyle() == csGallery; }
 
 }  // namespace
 
@@ -269,12 +268,17 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
   const Integer tw = text.empty() ? 0 : C->TextWidth(text);
   Integer w = 0;
   switch (I->CommandStyle()) {
-    case csSeparator: return InRows ? 6 : kSeparatorWidth;
-    case csText: w = tw + 8; break;
+    case csSeparator:
+      return InRows ? 6 : kSeparatorWidth;
+    case csText:
+      w = tw + 8;
+      break;
     case csComboBox:
     case csCustom:
     case csCheckBox:
-    case csRadioButton: w = 3 + 13 + 4 + tw + 5; break;
+    case csRadioButton:
+      w = 3 + 13 + 4 + tw + 5;
+      break;
     case csControl: {
       const Integer label = I->LabelWidth() ? I->LabelWidth() : (tw ? tw + 8 : 0);
       w = label + (I->Control() ? I->Control()->Width() : 60);
@@ -302,8 +306,10 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
     I->FBounds = R;
     I->FDropRect = {};
     if (I->ButtonType() == btSplit || (I->CommandStyle() == csGallery && I->ButtonType() == btSplit)) {
-      if (IsLarge(I)) I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
-      else I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
+      if (IsLarge(I))
+        I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
+      else
+        I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
     }
     right = std::max(right, R.Right);
   };
@@ -321,8 +327,10 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
       }
       const Integer w = ItemWidth(C, I, true);
       const Integer y = top + RibbonRowTop(rows, row);
-      if (I->CommandStyle() == csSeparator) place(I, {x + 2, y + 2, x + 3, y + kSmallHeight - 2});
-      else place(I, {x, y, x + w, y + kSmallHeight});
+      if (I->CommandStyle() == csSeparator)
+        place(I, {x + 2, y + 2, x + 3, y + kSmallHeight - 2});
+      else
+        place(I, {x, y, x + w, y + kSmallHeight});
       x += w;
     }
   } else {
@@ -356,7 +364,8 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
     }
     endColumn();
   }
-  const Integer captionW = C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
+  const Integer captionW =
+      C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
   const Integer width = std::max<Integer>({right + kGroupPadding - X, captionW, 44});
   G->FBounds = {X, kGroupTop, X + width, Height() - kGroupBottomGap};
   G->FLauncherRect = {};
@@ -447,7 +456,8 @@ void TRibbon::PlaceControls() {
         }
         const TRect& r = I->FBounds;
         const Integer label = r.Width() - c->Width();
-        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()), kSmallHeight - 2);
+        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()),
+                     kSmallHeight - 2);
         c->SetVisible(true);
       }
     }
@@ -461,7 +471,8 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
   auto in = [&](const TRect& r) { return P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom; };
   if (FApplicationMenu) {
     // The round button: the distance from its centre.
-    const Integer cx = (FAppButtonRect.Left + FAppButtonRect.Right) / 2, cy = (FAppButtonRect.Top + FAppButtonRect.Bottom) / 2;
+    const Integer cx = (FAppButtonRect.Left + FAppButtonRect.Right) / 2,
+                  cy = (FAppButtonRect.Top + FAppButtonRect.Bottom) / 2;
     const Integer r = kAppButtonSize / 2;
     if ((P.X - cx) * (P.X - cx) + (P.Y - cy) * (P.Y - cy) <= r * r) {
       h.Kind = rhAppButton;
@@ -568,19 +579,28 @@ void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
 
 void TRibbon::Activate(const TRibbonHit& Hit) {
   switch (Hit.Kind) {
-    case rhTab: SelectTab(Hit.Index); break;
-    case rhAppButton: ShowApplicationMenu(); break;
+    case rhTab:
+      SelectTab(Hit.Index);
+      break;
+    case rhAppButton:
+      ShowApplicationMenu();
+      break;
     case rhLauncher:
       if (Hit.Group->OnDialogLaunch()) Hit.Group->OnDialogLaunch()(Hit.Group);
       break;
-    case rhItemDrop: ShowItemMenu(Hit.Item); break;
+    case rhItemDrop:
+      ShowItemMenu(Hit.Item);
+      break;
     case rhQuickAccess:
     case rhItem:
-      if (Hit.Item->ButtonType() == btDropDown || (Hit.Item->CommandStyle() == csGallery && Hit.Item->ButtonType() != btSplit))
+      if (Hit.Item->ButtonType() == btDropDown ||
+          (Hit.Item->CommandStyle() == csGallery && Hit.Item->ButtonType() != btSplit))
         ShowItemMenu(Hit.Item);
-      else ExecuteItem(Hit.Item);
+      else
+        ExecuteItem(Hit.Item);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -602,8 +622,10 @@ bool TRibbon::ExecuteShortCut(TShortCut Key) {
   std::function<void(TRibbonCollection*)> search = [&](TRibbonCollection* items) {
     for (Integer i = 0; i < items->Count() && !found; ++i) {
       auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      if (!I->Action() && I->ShortCut() == Key && I->Enabled() && I->Visible()) found = I;
-      else search(I->Items());
+      if (!I->Action() && I->ShortCut() == Key && I->Enabled() && I->Visible())
+        found = I;
+      else
+        search(I->Items());
     }
   };
   for (Integer t = 0; t < FTabs->Count() && !found; ++t)

@@ -47,11 +47,11 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/actnman.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/popups.h"
 #include "platform/vcl/shortcuts.h"
 
@@ -497,7 +497,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TActionManager* FActionManager = nullptr;                  // not owned
   TCustomImageList* FSmallImages = nullptr;                  // not owned
   TCustomImageList* FLargeImages = nullptr;                  // not owned
-  TChangeLink FImagesLink;  // repaints when a list changes
+  TChangeLink FImagesLink;                                   // repaints when a list changes
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;
@@ -513,7 +513,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TKytString FKeyTipTyped;
   bool FAltDown = false;
   bool FAltUsed = false;
-  TRibbonPopup* FPopup = nullptr;  // a child of the form while open
+  TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
   std::vector<TComponentPtr<TRibbonPopup>> FClosedPopups;  // hidden, freed at the next chance
   struct TFormHook {
     TRibbon* Ribbon;
@@ -566,8 +566,8 @@ class TRibbonPopup : public TPopupWindow {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
-  bool FArmed = false;   // a press or a move happened inside since opening
-  TPoint FOpenedAt{};    // the mouse when the menu opened
+  bool FArmed = false;  // a press or a move happened inside since opening
+  TPoint FOpenedAt{};   // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
 

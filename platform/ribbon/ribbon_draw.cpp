@@ -87,9 +87,12 @@ void TRibbon::PaintTabs() {
     const bool selected = i == FTabIndex;
     const bool hot = FHot.Kind == rhTab && FHot.Index == i;
     const TRect& r = t->FBounds;
-    if (selected) DrawSlot(rsTabSelected, r);
-    else if (hot) DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
-    else DrawSlot(rsTabNormal, r);
+    if (selected)
+      DrawSlot(rsTabSelected, r);
+    else if (hot)
+      DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
+    else
+      DrawSlot(rsTabNormal, r);
     DrawText(StripHotkey(t->FCaption), r, selected ? cm->ActiveTabFontColor : cm->InactiveTabFontColor,
              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
@@ -142,22 +145,30 @@ void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
     // A split button: the part under the mouse lights up, the other shows
     // that the two belong together.
     TRect main = R, drop = I->FDropRect;
-    if (Large) main.Bottom = drop.Top;
-    else main.Right = drop.Left;
+    if (Large)
+      main.Bottom = drop.Top;
+    else
+      main.Right = drop.Left;
     const bool onDrop = FHot.Kind == rhItemDrop || open;
     DrawSlot(Large ? rsLargeSplitActive : rsSmallSplitActive, R);
-    if (onDrop) DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
-    else DrawSlot(ButtonSlot(Large, true, held, checked), main);
+    if (onDrop)
+      DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
+    else
+      DrawSlot(ButtonSlot(Large, true, held, checked), main);
     return;
   }
-  if (hot || held || open) DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
-  else if (checked) DrawSlot(ButtonSlot(Large, false, false, true), R);
+  if (hot || held || open)
+    DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
+  else if (checked)
+    DrawSlot(ButtonSlot(Large, false, false, true), R);
 }
 
 void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   TCustomRibbonColorMap* cm = ColorMap();
   const TRect& r = I->FBounds;
-  const TColor font = !I->Enabled() ? cm->DisabledFontColor : I->FontColor() != clDefault ? I->FontColor() : cm->FontColor();
+  const TColor font = !I->Enabled()                 ? cm->DisabledFontColor
+                      : I->FontColor() != clDefault ? I->FontColor()
+                                                    : cm->FontColor();
   const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
   const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
   switch (I->CommandStyle()) {
@@ -165,7 +176,9 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
       DrawSlot(rsSeparator, r);
       (void)InRows;
       return;
-    case csText: DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT); return;
+    case csText:
+      DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      return;
     case csControl:
     case csComboBox:
     case csCustom: {
@@ -178,13 +191,15 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
       PaintButtonFace(I, r, false);
       const bool radio = I->CommandStyle() == csRadioButton;
       const TRect box{r.Left + 3, r.Top + 4, r.Left + 16, r.Top + 17};
-      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox), box);
+      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox),
+               box);
       DrawText(text, {r.Left + 20, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
     case csButton:
     case csMenu:
-    case csGallery: break;
+    case csGallery:
+      break;
   }
   const bool large = I->ButtonSize() == bsLarge;
   PaintButtonFace(I, r, large);

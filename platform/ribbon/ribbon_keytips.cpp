@@ -43,16 +43,16 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
       const TRect a = R->AppButtonRect();
       TRibbonHit h;
       h.Kind = rhAppButton;
-      out.push_back({Upper(R->ApplicationMenu()->KeyTip()), box(R->ApplicationMenu()->KeyTip(), (a.Left + a.Right) / 2,
-                                                                 (a.Top + a.Bottom) / 2 - kKeyTipHeight / 2),
-                     h});
+      out.push_back(
+          {Upper(R->ApplicationMenu()->KeyTip()),
+           box(R->ApplicationMenu()->KeyTip(), (a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2 - kKeyTipHeight / 2), h});
     }
     if (R->QuickAccessToolbar()) {
       TRibbonCollection* items = R->QuickAccessToolbar()->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
         auto* I = static_cast<TRibbonItem*>(items->Items(i));
-        const TKytString tip = I->KeyTip().empty() ? TKytString(1, static_cast<char16_t>(u'1' + std::min<Integer>(i, 8)))
-                                                  : I->KeyTip();
+        const TKytString tip =
+            I->KeyTip().empty() ? TKytString(1, static_cast<char16_t>(u'1' + std::min<Integer>(i, 8))) : I->KeyTip();
         TRibbonHit h;
         h.Kind = rhQuickAccess;
         h.Item = I;
@@ -65,7 +65,8 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
       TRibbonHit h;
       h.Kind = rhTab;
       h.Index = i;
-      out.push_back({Upper(t->KeyTip()), box(t->KeyTip(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 7), h});
+      out.push_back({Upper(t->KeyTip()),
+                     box(t->KeyTip(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 7), h});
     }
   } else if (Level == klItems) {
     for (TRibbonItem* I : PageItems) {
@@ -86,7 +87,8 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
         h.Kind = rhLauncher;
         h.Group = G;
         const TRect& l = G->LauncherRect();
-        out.push_back({Upper(G->DialogKeyTip()), box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
+        out.push_back(
+            {Upper(G->DialogKeyTip()), box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
       }
     }
   }
@@ -142,9 +144,14 @@ void TRibbon::KeyTipEscape() {
       FKeyTipLevel = appMenu ? klTabs : klItems;
       break;
     }
-    case klItems: FKeyTipLevel = klTabs; break;
-    case klTabs: FKeyTipLevel = klNone; break;
-    case klNone: break;
+    case klItems:
+      FKeyTipLevel = klTabs;
+      break;
+    case klTabs:
+      FKeyTipLevel = klNone;
+      break;
+    case klNone:
+      break;
   }
   InvalidateBand();
 }
@@ -241,8 +248,10 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
       if (key == VK_MENU && FAltDown) {
         FAltDown = false;
         if (!FAltUsed) {
-          if (FKeyTipLevel == klNone) ShowKeyTips();
-          else HideKeyTips();
+          if (FKeyTipLevel == klNone)
+            ShowKeyTips();
+          else
+            HideKeyTips();
           return true;
         }
         return false;
@@ -268,7 +277,8 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
     case WM_ACTIVATE:
       if (Message.WParam == 0 && FKeyTipLevel != klNone) HideKeyTips();
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

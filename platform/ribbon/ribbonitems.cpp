@@ -156,8 +156,10 @@ void TRibbonItem::Execute() {
   if (FAutoCheck || FCommandStyle == csCheckBox || FCommandStyle == csRadioButton) {
     // A radio item (or an item of a radio group) is only ever checked by a
     // click; a check item toggles.
-    if (FGroupIndex != 0 || FCommandStyle == csRadioButton) SetChecked(true);
-    else SetChecked(!FChecked);
+    if (FGroupIndex != 0 || FCommandStyle == csRadioButton)
+      SetChecked(true);
+    else
+      SetChecked(!FChecked);
   }
   if (FOnExecute) FOnExecute(this);
 }
@@ -245,8 +247,7 @@ KYT_DEFINE_CLASS(TRibbonPage)
 void TRibbonPage::DefinePublished(TClassBuilder<TRibbonPage>& B) { B.Prop(u"Groups", &TRibbonPage::Groups, nullptr); }
 
 TRibbonPage::TRibbonPage(TComponent* AOwner)
-    : TComponent(AOwner),
-      FGroups(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonGroup>())) {}
+    : TComponent(AOwner), FGroups(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonGroup>())) {}
 
 TRibbonPage::~TRibbonPage() {
   for (TRibbon* r : std::vector<TRibbon*>(FRibbons)) r->RibbonContentChanged();
@@ -300,8 +301,7 @@ void TRibbonQuickAccessToolbar::DefinePublished(TClassBuilder<TRibbonQuickAccess
 }
 
 TRibbonQuickAccessToolbar::TRibbonQuickAccessToolbar(TComponent* AOwner)
-    : TComponent(AOwner),
-      FItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
+    : TComponent(AOwner), FItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
 
 TRibbonQuickAccessToolbar::~TRibbonQuickAccessToolbar() = default;
 

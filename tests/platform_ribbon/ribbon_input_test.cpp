@@ -40,7 +40,8 @@ class RibbonInput : public ::testing::Test {
     const COLORREF c = Skin.Surface().GetColor(s.Left + SX, s.Top + SY);
     const unsigned a = Skin.Surface().GetAlpha(s.Left + SX, s.Top + SY), inv = 255 - a;
     auto mix = [&](unsigned sv, unsigned dv) { return static_cast<Byte>(sv + (dv * inv + 127) / 255); };
-    return RGB(mix(GetRValue(c), GetRValue(Below)), mix(GetGValue(c), GetGValue(Below)), mix(GetBValue(c), GetBValue(Below)));
+    return RGB(mix(GetRValue(c), GetRValue(Below)), mix(GetGValue(c), GetGValue(Below)),
+               mix(GetBValue(c), GetBValue(Below)));
   }
   void Alt() { HeadlessKey(F, VK_MENU); }
 
@@ -123,7 +124,8 @@ TEST_F(RibbonInput, TabsChangeWithTheMouseAndThePageChangesOnScreen) {
   EXPECT_FALSE(R->ItemRect(u"CheckboxAction1").IsEmpty());
   Integer changed = 0;
   for (Integer y = kGroupTop; y < kRibbonHeight; ++y)
-    for (Integer x = 0; x < 300; ++x) changed += before.Surface().GetColor(x, y) != F->BackBuffer()->Surface().GetColor(x, y);
+    for (Integer x = 0; x < 300; ++x)
+      changed += before.Surface().GetColor(x, y) != F->BackBuffer()->Surface().GetColor(x, y);
   EXPECT_GT(changed, 1000);
   // Check items toggle; radio items stay one of a group.
   Click(R->ItemRect(u"CheckboxAction1"));
