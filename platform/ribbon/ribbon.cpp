@@ -180,8 +180,9 @@ void TRibbon::FontChanged() {
 }
 
 TRibbonStyleActionBars* TRibbon::Style() const {
-  if (!FStyleName.empty())
-    if (auto* s = dynamic_cast<TRibbonStyleActionBars*>(FindActnBarStyle(FStyleName))) return s;
+  for (const TKytString* name : {&FStyleName, FActionManager ? &FActionManager->StyleName() : nullptr})
+    if (name && !name->empty())
+      if (auto* s = dynamic_cast<TRibbonStyleActionBars*>(FindActnBarStyle(*name))) return s;
   return DefaultRibbonStyle();
 }
 
@@ -233,7 +234,17 @@ void TRibbon::Changed() {
 
 void TRibbon::InvalidateBand() {
   FBufferValid = false;
-  if (!HasState(csLoading) && !HasState(csDestroying)) Invalidate();
+  if (!HasState(csLoading) && !HasState(csDestroying)) TCustomControl::Invalidate();
+}
+
+void TRibbon::Invalidate() {
+  FBufferValid = false;
+  TCustomControl::Invalidate();
+}
+
+void TRibbon::Repaint() {
+  FBufferValid = false;
+  TCustomControl::Repaint();
 }
 
 TRibbonPage* TRibbon::ActivePage() const {

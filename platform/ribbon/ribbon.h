@@ -382,8 +382,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
 
-  // The style named by StyleName (the default style when it names none),
-  // its skin and the ribbon's color map of that style.
+  // The style named by StyleName, else by the action manager's StyleName
+  // (the default style when neither names a registered one), its skin and
+  // the ribbon's color map of that style.
   TRibbonStyleActionBars* Style() const;
   TCustomRibbonSkin* Skin() const;
   TCustomRibbonColorMap* ColorMap();
@@ -442,6 +443,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   void RibbonContentChanged() override;
   void WndProc(TMessage& Message) override;
+  // Invalidating the ribbon from outside (Repaint, Refresh) paints the band
+  // anew, so that a skin redrawn in place shows.
+  void Invalidate() override;
+  void Repaint() override;
 
  protected:
   void PaintWindow(HDC DC) override;
@@ -504,6 +509,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TBitmap> FBuffer;
   bool FLayoutValid = false;
   bool FBufferValid = false;
+  Integer FPaintedSkinLoads = -1;  // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
   TRect FAppButtonRect{}, FQuickAccessRect{}, FCaptionRect{}, FPageRect{};
   TRibbonHit FHot, FPressed;

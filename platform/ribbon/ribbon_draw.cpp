@@ -52,7 +52,10 @@ void TRibbon::PaintBand() {
     FBuffer->SetSize(std::max<Integer>(Width(), 1), std::max<Integer>(Height(), 1));
     FBufferValid = false;
   }
+  // A skin loaded again (a theme change redraws it in place) shows at once.
+  if (Skin()->LoadCount() != FPaintedSkinLoads) FBufferValid = false;
   if (FBufferValid && !FTrace) return;
+  FPaintedSkinLoads = Skin()->LoadCount();
   FBuffer->Canvas()->SetFont(*Font());
   PaintCaptionBar();
   PaintPage();

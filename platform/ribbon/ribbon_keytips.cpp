@@ -257,17 +257,23 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
         return false;
       }
       return FKeyTipLevel != klNone;
+    case CM_DIALOGCHAR:
+      // Alt and a letter while a control has the keyboard: the form hears
+      // of it as a dialog character.
+      if (!KeyboardShiftState().Contains(ssAlt) && FKeyTipLevel == klNone) return false;
+      [[fallthrough]];
     case WM_CHAR:
     case WM_SYSCHAR: {
       const char16_t ch = static_cast<char16_t>(Message.WParam);
       if (ch == 27) return FKeyTipLevel != klNone || Message.Msg == WM_SYSCHAR;
-      if (Message.Msg == WM_SYSCHAR && FKeyTipLevel == klNone) {
+      if (Message.Msg != WM_CHAR && FKeyTipLevel == klNone) {
         // Alt and a letter together: the tab tips, then the letter.
         FAltUsed = true;
         ShowKeyTips();
       }
       if (FKeyTipLevel == klNone) return false;
       KeyTipChar(ch);
+      Message.Result = 1;
       return true;
     }
     case WM_LBUTTONDOWN:

@@ -8,6 +8,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/ribbon/ribbon_layout.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/windowsystem.h"
 
 namespace kyt {
 namespace {
@@ -193,8 +194,36 @@ TEST_F(RibbonInput, KeyTipSequences) {
   HeadlessKey(F, 'C', {ssAlt});
   EXPECT_EQ(R->TabIndex(), 1);
   EXPECT_EQ(R->KeyTipLevel(), klItems);
-  // The focus going elsewhere hides the tips.
+  // The application button's tip opens its menu; Esc closes it and goes
+  // back to the tab tips, a second Esc hides them.
+  HeadlessKey(F, VK_ESCAPE);
+  HeadlessKey(F, VK_ESCAPE);
+  Alt();
+  HeadlessType(F, u"F");
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkApplicationMenu);
+  EXPECT_EQ(R->KeyTipLevel(), klMenu);
+  HeadlessKey(F, VK_ESCAPE);
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyTipLevel(), klTabs);
+  HeadlessKey(F, VK_ESCAPE);
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+  // The tip of a row of the application menu runs it.
+  Alt();
+  HeadlessType(F, u"FN");
+  EXPECT_EQ(F->LastExecuted, u"New");
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  // The focus going elsewhere hides the tips, and so does the form losing
+  // the activation.
+  Alt();
+  HeadlessType(F, u"C");
   F->SpinLeft->SetFocus();
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+  // Alt with a letter reaches the ribbon from a focused control too.
+  HeadlessKey(F, 'T', {ssAlt});
+  EXPECT_EQ(R->TabIndex(), 2);
+  EXPECT_EQ(R->KeyTipLevel(), klItems);
+  InputActivate(F, false);
   EXPECT_EQ(R->KeyTipLevel(), klNone);
 }
 
@@ -313,6 +342,23 @@ TEST_F(RibbonInput, ShortCutsAndHostedControlTips) {
   EXPECT_EQ(R->KeyTipLevel(), klNone);
 }
 
+TEST_F(RibbonInput, ASkinRedrawnInPlaceShowsAtTheNextRepaint) {
+  const TRect tab = R->TabRect(u"Home");
+  const COLORREF before = Screen(tab.Left + 10, tab.Top + 10);
+  // The skin's bitmap is painted over in place (as a skin subclass does
+  // after loading); Repaint shows it.
+  TBitmap* skin = R->Skin()->Bitmap();
+  const TRect slot = RibbonSlot(rsTabSelected).Rect;
+  for (Integer y = slot.Top; y < slot.Bottom; ++y)
+    for (Integer x = slot.Left; x < slot.Right; ++x) skin->Surface().SetColor(x, y, 0x0000FF, 255);
+  R->Repaint();
+  EXPECT_EQ(Screen(tab.Left + 10, tab.Top + 10), 0x0000FFu);
+  // A reload puts the stock image back.
+  R->Skin()->LoadSkin();
+  R->Repaint();
+  EXPECT_EQ(Screen(tab.Left + 10, tab.Top + 10), before);
+}
+
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->ColorMap()->GroupFontColor = 0x123456;
   R->Perform(WM_THEMECHANGED);
@@ -321,6 +367,11 @@ TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->SetStyleName(u"Ribbon - Obsidian");
   EXPECT_EQ(R->ColorMap()->GroupFontColor, 0xFFFFFF);
   EXPECT_EQ(R->Skin()->GetLoadTypeValue(), u"RIBBON_OBSIDIAN");
+  // Without a style name of its own the ribbon takes the action manager's.
+  R->SetStyleName(u"");
+  ASSERT_NE(R->ActionManager(), nullptr);
+  R->ActionManager()->SetStyleName(u"Ribbon - Silver");
+  EXPECT_EQ(R->Skin()->GetLoadTypeValue(), u"RIBBON_SILVER");
 }
 
 }  // namespace
