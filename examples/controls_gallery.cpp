@@ -259,9 +259,8 @@ T* Find(TForm* form, const char16_t* name) {
 
 int RenderGallery(const TKytString& path) {
   InstallBackend(u"headless");
-  TComponentPtr<TImageList> list = MakeComponent<TImageList>();
-  TImageList& images = *list;
-  TForm* form = CreateGallery(images);
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TForm* form = CreateGallery(*images);
   form->Show();
   auto* picker = Find<TDateTimePicker>(form, u"dtpDate");
   picker->SetToday(EncodeDate(2026, 12, 21));
@@ -322,9 +321,8 @@ void Report(const char* what, const TKytString& name) {
 
 int RunInteractive() {
   InstallBackend();
-  TComponentPtr<TImageList> list = MakeComponent<TImageList>();
-  TImageList& images = *list;
-  TForm* form = CreateGallery(images);
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TForm* form = CreateGallery(*images);
   for (Integer i = 0; i < form->ComponentCount(); ++i) {
     TComponent* c = form->Components(i);
     if (auto* b = dynamic_cast<TButtonControl*>(c))

@@ -9,6 +9,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon_layout.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
 
@@ -262,10 +263,13 @@ bool InRowFlow(TRibbonGroup* G) {
 }
 
 bool IsLarge(TRibbonItem* I) {
-  return I->ButtonSize() == bsLarge && (I->CommandStyle() == csButton || I->CommandStyle() == csGallery);
+  return I->ButtonSize() == bsLarge &&
+         (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csGallery);
 }
 
-bool HasDrop(TRibbonItem* I) { return I->ButtonType() != btNormal || I->CommandStyle() == csGallery; }
+bool HasDrop(TRibbonItem* I) {
+  return I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
+}
 
 }  // namespace
 
@@ -279,25 +283,25 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
   const Integer tw = text.empty() ? 0 : C->TextWidth(text);
   Integer w = 0;
   switch (I->CommandStyle()) {
-    case csSeparator:
+    case TRibbonCommandStyle::csSeparator:
       return InRows ? 6 : kSeparatorWidth;
-    case csText:
+    case TRibbonCommandStyle::csText:
       w = tw + 8;
       break;
-    case csComboBox:
-    case csCustom:
-    case csCheckBox:
-    case csRadioButton:
+    case TRibbonCommandStyle::csComboBox:
+    case TRibbonCommandStyle::csCustom:
+    case TRibbonCommandStyle::csCheckBox:
+    case TRibbonCommandStyle::csRadioButton:
       w = 3 + 13 + 4 + tw + 5;
       break;
-    case csControl: {
+    case TRibbonCommandStyle::csControl: {
       const Integer label = I->LabelWidth() ? I->LabelWidth() : (tw ? tw + 8 : 0);
       w = label + (I->Control() ? I->Control()->Width() : 60);
       break;
     }
-    case csButton:
-    case csMenu:
-    case csGallery:
+    case TRibbonCommandStyle::csButton:
+    case TRibbonCommandStyle::csMenu:
+    case TRibbonCommandStyle::csGallery:
       if (IsLarge(I)) {
         w = std::max<Integer>(tw + 10, 42);
       } else {
@@ -316,7 +320,8 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
   auto place = [&](TRibbonItem* I, const TRect& R) {
     I->FBounds = R;
     I->FDropRect = {};
-    if (I->ButtonType() == btSplit || (I->CommandStyle() == csGallery && I->ButtonType() == btSplit)) {
+    if (I->ButtonType() == btSplit ||
+        (I->CommandStyle() == TRibbonCommandStyle::csGallery && I->ButtonType() == btSplit)) {
       if (IsLarge(I))
         I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
       else
@@ -338,7 +343,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
       }
       const Integer w = ItemWidth(C, I, true);
       const Integer y = top + RibbonRowTop(rows, row);
-      if (I->CommandStyle() == csSeparator)
+      if (I->CommandStyle() == TRibbonCommandStyle::csSeparator)
         place(I, {x + 2, y + 2, x + 3, y + kSmallHeight - 2});
       else
         place(I, {x, y, x + w, y + kSmallHeight});
@@ -362,7 +367,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
         endColumn();
         place(I, {x, top, x + w, top + kLargeHeight});
         x += w + kItemGap;
-      } else if (I->CommandStyle() == csSeparator) {
+      } else if (I->CommandStyle() == TRibbonCommandStyle::csSeparator) {
         endColumn();
         place(I, {x + 1, top, x + 3, top + kLargeHeight});
         x += kSeparatorWidth;
@@ -521,7 +526,9 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
     for (Integer i = 0; i < G->Items()->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
       if (!I->Visible() || !in(I->FBounds)) continue;
-      if (I->CommandStyle() == csSeparator || I->CommandStyle() == csText || I->HostsControl()) break;
+      if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
+          I->HostsControl())
+        break;
       h.Item = I;
       h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
       return h;
@@ -568,7 +575,8 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
     return;
   }
   if (h.Kind == rhItemDrop || (h.Kind == rhItem && h.Item->ButtonType() == btDropDown) ||
-      (h.Kind == rhItem && h.Item->CommandStyle() == csGallery && h.Item->ButtonType() != btSplit)) {
+      (h.Kind == rhItem && h.Item->CommandStyle() == TRibbonCommandStyle::csGallery &&
+       h.Item->ButtonType() != btSplit)) {
     // Drop-downs open as the button goes down.
     FPressed = TRibbonHit();
     ShowItemMenu(h.Item);
@@ -605,7 +613,7 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
     case rhQuickAccess:
     case rhItem:
       if (Hit.Item->ButtonType() == btDropDown ||
-          (Hit.Item->CommandStyle() == csGallery && Hit.Item->ButtonType() != btSplit))
+          (Hit.Item->CommandStyle() == TRibbonCommandStyle::csGallery && Hit.Item->ButtonType() != btSplit))
         ShowItemMenu(Hit.Item);
       else
         ExecuteItem(Hit.Item);

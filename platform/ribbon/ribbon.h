@@ -49,7 +49,6 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/ribbon/ribbonstyle.h"
 #include "platform/vcl/actions.h"
-#include "platform/vcl/actnman.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/popups.h"
@@ -63,12 +62,26 @@ class TRibbonGroup;
 class TRibbonPage;
 class TRibbonPopup;
 class TRibbonItemActionLink;
+class TActionManager;
 
-// Items take their command style from the action manager's TCommandStyle:
-// csButton, csText, csSeparator, csControl, csGallery, csCheckBox and
-// csRadioButton are shown as such; csMenu is a button, csComboBox and
-// csCustom host their control as csControl does.
-using TRibbonCommandStyle = TCommandStyle;
+// The command styles of the action manager's items, in its order and with
+// its names (a stored form writes CommandStyle = csButton): csButton,
+// csText, csSeparator, csControl, csGallery, csCheckBox and csRadioButton
+// are shown as such; csMenu is a button, csComboBox and csCustom host their
+// control as csControl does. A scoped enumeration, so that its members meet
+// no other enumeration's of the same names.
+enum class TRibbonCommandStyle : unsigned char {
+  csButton,
+  csMenu,
+  csSeparator,
+  csText,
+  csGallery,
+  csComboBox,
+  csCheckBox,
+  csRadioButton,
+  csControl,
+  csCustom
+};
 enum TRibbonButtonSize { bsSmall, bsLarge };
 enum TRibbonButtonType { btNormal, btDropDown, btSplit };
 
@@ -158,7 +171,8 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   bool HasSubItems() const { return FItems->Count() > 0; }
   // csControl, csComboBox and csCustom items host their Control.
   bool HostsControl() const {
-    return FCommandStyle == csControl || FCommandStyle == csComboBox || FCommandStyle == csCustom;
+    return FCommandStyle == TRibbonCommandStyle::csControl || FCommandStyle == TRibbonCommandStyle::csComboBox ||
+           FCommandStyle == TRibbonCommandStyle::csCustom;
   }
   bool IsButtonLike() const;
 
@@ -175,10 +189,11 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   friend class TRibbon;
   friend class TRibbonPopup;
   friend class TRibbonItemActionLink;
+  class TActionManager;
   void Changed() { TCollectionItem::Changed(false); }
   TKytString FCaption, FKeyTip;
   Integer FShortCut = 0;
-  TRibbonCommandStyle FCommandStyle = csButton;
+  TRibbonCommandStyle FCommandStyle = TRibbonCommandStyle::csButton;
   TRibbonButtonSize FButtonSize = bsSmall;
   TRibbonButtonType FButtonType = btNormal;
   Integer FWidth = 0, FLabelWidth = 0;
@@ -509,7 +524,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TBitmap> FBuffer;
   bool FLayoutValid = false;
   bool FBufferValid = false;
-  Integer FPaintedSkinLoads = -1;  // the skin's LoadCount when the buffer was painted
+  Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
   TRect FAppButtonRect{}, FQuickAccessRect{}, FCaptionRect{}, FPageRect{};
   TRibbonHit FHot, FPressed;
@@ -583,5 +598,7 @@ void RegisterRibbonClasses();
 
 }  // namespace kyt
 
+KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csMenu", "csSeparator", "csText", "csGallery", "csComboBox",
+                  "csCheckBox", "csRadioButton", "csControl", "csCustom")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonSize, "bsSmall", "bsLarge")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonType, "btNormal", "btDropDown", "btSplit")

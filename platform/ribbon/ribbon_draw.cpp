@@ -143,7 +143,7 @@ void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
   const bool hot = FHot.Item == I && (FHot.Kind == rhItem || FHot.Kind == rhItemDrop);
   const bool held = FPressed.Item == I && hot && FPressed.Kind == FHot.Kind;
   const bool open = FPopup && FPopup->Item() == I;
-  const bool checked = I->Checked() && I->CommandStyle() == csButton;
+  const bool checked = I->Checked() && I->CommandStyle() == TRibbonCommandStyle::csButton;
   if (!I->FDropRect.IsEmpty() && (hot || open)) {
     // A split button: the part under the mouse lights up, the other shows
     // that the two belong together.
@@ -173,35 +173,35 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
                       : I->FontColor() != clDefault ? I->FontColor()
                                                     : cm->FontColor();
   const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
-  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
+  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
   switch (I->CommandStyle()) {
-    case csSeparator:
+    case TRibbonCommandStyle::csSeparator:
       DrawSlot(rsSeparator, r);
       (void)InRows;
       return;
-    case csText:
+    case TRibbonCommandStyle::csText:
       DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
-    case csControl:
-    case csComboBox:
-    case csCustom: {
+    case TRibbonCommandStyle::csControl:
+    case TRibbonCommandStyle::csComboBox:
+    case TRibbonCommandStyle::csCustom: {
       const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
       DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
-    case csCheckBox:
-    case csRadioButton: {
+    case TRibbonCommandStyle::csCheckBox:
+    case TRibbonCommandStyle::csRadioButton: {
       PaintButtonFace(I, r, false);
-      const bool radio = I->CommandStyle() == csRadioButton;
+      const bool radio = I->CommandStyle() == TRibbonCommandStyle::csRadioButton;
       const TRect box{r.Left + 3, r.Top + 4, r.Left + 16, r.Top + 17};
       DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox),
                box);
       DrawText(text, {r.Left + 20, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
-    case csButton:
-    case csMenu:
-    case csGallery:
+    case TRibbonCommandStyle::csButton:
+    case TRibbonCommandStyle::csMenu:
+    case TRibbonCommandStyle::csGallery:
       break;
   }
   const bool large = I->ButtonSize() == bsLarge;

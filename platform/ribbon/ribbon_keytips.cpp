@@ -74,7 +74,7 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
       TRibbonHit h;
       h.Kind = rhItem;
       h.Item = I;
-      if (I->ButtonSize() == bsLarge && I->CommandStyle() == csButton)
+      if (I->ButtonSize() == bsLarge && I->CommandStyle() == TRibbonCommandStyle::csButton)
         out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), (r.Left + r.Right) / 2, r.Bottom - 8), h});
       else
         out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), r.Left + 11, r.Bottom - 9), h});
@@ -102,7 +102,8 @@ std::vector<TRibbonItem*> TRibbon::KeyTipItems() {
     TRibbonCollection* items = FShownPage->Group(g)->Items();
     for (Integer i = 0; i < items->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      if (I->Visible() && !I->KeyTip().empty() && I->CommandStyle() != csSeparator && I->CommandStyle() != csText)
+      if (I->Visible() && !I->KeyTip().empty() && I->CommandStyle() != TRibbonCommandStyle::csSeparator &&
+          I->CommandStyle() != TRibbonCommandStyle::csText)
         out.push_back(I);
     }
   }
@@ -200,7 +201,8 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
           break;
         default: {
           TRibbonItem* I = t.Hit.Item;
-          if (I->HasSubItems() && (I->ButtonType() != btNormal || I->CommandStyle() == csGallery)) {
+          if (I->HasSubItems() &&
+              (I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery)) {
             FKeyTipLevel = klMenu;
             ShowItemMenu(I);
           } else {

@@ -29,7 +29,7 @@ constexpr Integer kAppMenuOptions = 30;
 
 bool In(const TRect& r, const TPoint& p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 
-bool IsHeader(TRibbonItem* I) { return I->CommandStyle() == csSeparator; }
+bool IsHeader(TRibbonItem* I) { return I->CommandStyle() == TRibbonCommandStyle::csSeparator; }
 
 }  // namespace
 
@@ -302,7 +302,7 @@ void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   TCustomForm* form = GetParentForm(this);
   if (!form || !Item || !Item->HasSubItems()) return;
   UpdateLayout();
-  auto kind = Item->CommandStyle() == csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
+  auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
   // Under the item (a small split item's drop part included).
   OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item),
            ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form));

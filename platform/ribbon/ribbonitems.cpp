@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ribbon/ribbon.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -117,8 +118,8 @@ void TRibbonItem::SetControl(TControl* v) {
 }
 
 bool TRibbonItem::IsButtonLike() const {
-  return FCommandStyle == csButton || FCommandStyle == csGallery || FCommandStyle == csCheckBox ||
-         FCommandStyle == csRadioButton;
+  return FCommandStyle == TRibbonCommandStyle::csButton || FCommandStyle == TRibbonCommandStyle::csGallery ||
+         FCommandStyle == TRibbonCommandStyle::csCheckBox || FCommandStyle == TRibbonCommandStyle::csRadioButton;
 }
 
 TBasicAction* TRibbonItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
@@ -153,10 +154,11 @@ void TRibbonItem::Execute() {
     FActionLink->Execute();
     return;
   }
-  if (FAutoCheck || FCommandStyle == csCheckBox || FCommandStyle == csRadioButton) {
+  if (FAutoCheck || FCommandStyle == TRibbonCommandStyle::csCheckBox ||
+      FCommandStyle == TRibbonCommandStyle::csRadioButton) {
     // A radio item (or an item of a radio group) is only ever checked by a
     // click; a check item toggles.
-    if (FGroupIndex != 0 || FCommandStyle == csRadioButton)
+    if (FGroupIndex != 0 || FCommandStyle == TRibbonCommandStyle::csRadioButton)
       SetChecked(true);
     else
       SetChecked(!FChecked);

@@ -91,8 +91,8 @@ TEST(Appearance, ShapeFillAssignTakesTheShapePartWithOneChange) {
 }
 
 TEST(Appearance, AlphaObjectAssignAndSummary) {
-  TComponentPtr<TImageList> owned = MakeComponent<TImageList>();
-  TImageList& list = *owned;
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TImageList& list = *images;
   list.SetSize(2, 2);
   TBitmap img(2, 2, pf24bit);
   list.Add(&img);

@@ -7,6 +7,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ribbon/ribbon_layout.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/windowsystem.h"
 
@@ -66,7 +67,7 @@ TEST_F(RibbonInput, FormDescriptionGivesTabsGroupsItemsAndMenus) {
   EXPECT_EQ(paste->ButtonType(), btSplit);
   EXPECT_EQ(paste->Items()->Count(), 3);
   auto* left = static_cast<TRibbonItem*>(F->ControlsPage->Group(2)->Items()->Items(1));
-  EXPECT_EQ(left->CommandStyle(), csControl);
+  EXPECT_EQ(left->CommandStyle(), TRibbonCommandStyle::csControl);
   EXPECT_EQ(left->Control(), F->SpinLeft);
   EXPECT_EQ(left->LabelWidth(), 70);
   EXPECT_EQ(left->Width(), 120);
