@@ -605,7 +605,7 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
       ShowApplicationMenu();
       break;
     case rhLauncher:
-      if (Hit.Group->OnDialogLaunch()) Hit.Group->OnDialogLaunch()(Hit.Group);
+      Hit.Group->LaunchDialog();
       break;
     case rhItemDrop:
       ShowItemMenu(Hit.Item);

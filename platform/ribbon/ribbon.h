@@ -245,12 +245,17 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
   Integer Rows() const { return FRows; }
   void SetRows(Integer v);
   TRibbonCollection* Items() const { return FItems.get(); }
-  // The dialog launcher: shown when assigned; runs on a click.
+  // The dialog launcher: shown when the group has a dialog action or an
+  // OnDialogLaunch handler; a click runs the action (not owned), else the
+  // handler.
+  TBasicAction* DialogAction() const { return FDialogLink.Action(); }
+  void SetDialogAction(TBasicAction* v);
   const TNotifyEvent& OnDialogLaunch() const { return FOnDialogLaunch; }
   void SetOnDialogLaunch(TNotifyEvent v);
+  void LaunchDialog();
   const TKytString& DialogKeyTip() const { return FDialogKeyTip; }
   void SetDialogKeyTip(const TKytString& v) { FDialogKeyTip = v; }
-  bool HasDialogLauncher() const { return static_cast<bool>(FOnDialogLaunch); }
+  bool HasDialogLauncher() const { return FDialogLink.Action() || FOnDialogLaunch; }
 
   const TRect& Bounds() const { return FBounds; }
   const TRect& LauncherRect() const { return FLauncherRect; }
@@ -262,6 +267,7 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
   Integer FRows = 3;
   std::unique_ptr<TRibbonCollection> FItems;
   TNotifyEvent FOnDialogLaunch;
+  TBasicActionLink FDialogLink{this};
   TRect FBounds{}, FLauncherRect{};
 };
 

@@ -62,6 +62,8 @@ TEST_F(RibbonInput, FormDescriptionGivesTabsGroupsItemsAndMenus) {
   TRibbonGroup* font = F->HomePage->Group(1);
   EXPECT_EQ(font->Rows(), 2);
   EXPECT_TRUE(font->HasDialogLauncher());
+  ASSERT_NE(font->DialogAction(), nullptr);
+  EXPECT_EQ(font->DialogAction()->Name(), u"FontDialogActn");
   auto* paste = static_cast<TRibbonItem*>(F->HomePage->Group(0)->Items()->Items(0));
   EXPECT_EQ(paste->ButtonSize(), bsLarge);
   EXPECT_EQ(paste->ButtonType(), btSplit);
@@ -183,6 +185,8 @@ TEST_F(RibbonInput, KeyTipSequences) {
   Alt();
   HeadlessType(F, u"HFN");
   EXPECT_EQ(F->DialogLaunches, 1);
+  Click(F->HomePage->Group(1)->LauncherRect());
+  EXPECT_EQ(F->DialogLaunches, 2);
   Alt();
   EXPECT_EQ(R->KeyTipLevel(), klTabs);
   HeadlessClick(F, 700, 120);
