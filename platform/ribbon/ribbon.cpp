@@ -35,7 +35,10 @@ TRibbon::TRibbon(TComponent* AOwner)
       FTabs(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonTabItem>())),
       FBuffer(std::make_unique<TBitmap>()) {
   FBuffer->SetPixelFormat(pf32bit);
-  FImagesLink.OnChange = [this](TObject*) { InvalidateBand(); };
+  FImagesLink.OnChange = [this](TObject*) {
+    FImageCache.clear();
+    InvalidateBand();
+  };
   SetBounds(0, 0, 774, kRibbonHeight);
   SetAlign(alTop);
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
@@ -93,6 +96,7 @@ void TRibbon::SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v) {
 }
 
 void TRibbon::SetActionManager(TActionManager* v) {
+  FImageCache.clear();
   FActionManager = v;
   if (v) v->FreeNotification(this);
   Changed();
@@ -107,6 +111,7 @@ TCustomImageList* TRibbon::LargeImageList() const {
 }
 
 void TRibbon::SetSmallImages(TCustomImageList* v) {
+  FImageCache.clear();
   if (FSmallImages && FSmallImages != FLargeImages) FSmallImages->UnRegisterChanges(&FImagesLink);
   FSmallImages = v;
   if (v) {
@@ -117,6 +122,7 @@ void TRibbon::SetSmallImages(TCustomImageList* v) {
 }
 
 void TRibbon::SetLargeImages(TCustomImageList* v) {
+  FImageCache.clear();
   if (FLargeImages && FLargeImages != FSmallImages) FLargeImages->UnRegisterChanges(&FImagesLink);
   FLargeImages = v;
   if (v) {
@@ -137,6 +143,7 @@ void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FActionManager) FActionManager = nullptr;
   if (AComponent == FSmallImages) FSmallImages = nullptr;
   if (AComponent == FLargeImages) FLargeImages = nullptr;
+  if (dynamic_cast<TCustomImageList*>(AComponent)) FImageCache.clear();
   if (AComponent == FShownPage) FShownPage = nullptr;
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;

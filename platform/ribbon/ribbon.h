@@ -43,7 +43,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -496,6 +498,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
   void DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large);
+  const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);
   void PaintCaptionBar();
   void PaintTabs();
   void PaintPage();
@@ -524,6 +527,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TCustomImageList* FSmallImages = nullptr;                  // not owned
   TCustomImageList* FLargeImages = nullptr;                  // not owned
   TChangeLink FImagesLink;                                   // repaints when a list changes
+  // Images of the lists as premultiplied bitmaps, by list, index and
+  // enabled state; emptied when a list changes.
+  std::map<std::tuple<const TCustomImageList*, Integer, bool>, std::unique_ptr<TBitmap>> FImageCache;
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;
