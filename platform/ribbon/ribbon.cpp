@@ -35,10 +35,11 @@ TRibbon::TRibbon(TComponent* AOwner)
       FTabs(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonTabItem>())),
       FBuffer(std::make_unique<TBitmap>()) {
   FBuffer->SetPixelFormat(pf32bit);
-  FImagesLink.OnChange = [this](TObject*) {
-    FImageCache.clear();
-    InvalidateBand();
-  };
+  for (TChangeLink* link : {&FSmallImagesLink, &FLargeImagesLink})
+    link->OnChange = [this](TObject*) {
+      FImageCache.clear();
+      InvalidateBand();
+    };
   SetBounds(0, 0, 774, kRibbonHeight);
   SetAlign(alTop);
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
@@ -112,22 +113,22 @@ TCustomImageList* TRibbon::LargeImageList() const {
 
 void TRibbon::SetSmallImages(TCustomImageList* v) {
   FImageCache.clear();
-  if (FSmallImages && FSmallImages != FLargeImages) FSmallImages->UnRegisterChanges(&FImagesLink);
+  if (FSmallImages) FSmallImages->UnRegisterChanges(&FSmallImagesLink);
   FSmallImages = v;
   if (v) {
     v->FreeNotification(this);
-    v->RegisterChanges(&FImagesLink);
+    v->RegisterChanges(&FSmallImagesLink);
   }
   Changed();
 }
 
 void TRibbon::SetLargeImages(TCustomImageList* v) {
   FImageCache.clear();
-  if (FLargeImages && FLargeImages != FSmallImages) FLargeImages->UnRegisterChanges(&FImagesLink);
+  if (FLargeImages) FLargeImages->UnRegisterChanges(&FLargeImagesLink);
   FLargeImages = v;
   if (v) {
     v->FreeNotification(this);
-    v->RegisterChanges(&FImagesLink);
+    v->RegisterChanges(&FLargeImagesLink);
   }
   Changed();
 }

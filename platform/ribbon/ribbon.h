@@ -526,7 +526,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TActionManager* FActionManager = nullptr;                  // not owned
   TCustomImageList* FSmallImages = nullptr;                  // not owned
   TCustomImageList* FLargeImages = nullptr;                  // not owned
-  TChangeLink FImagesLink;                                   // repaints when a list changes
+  TChangeLink FSmallImagesLink, FLargeImagesLink;            // repaint when a list changes
   // Images of the lists as premultiplied bitmaps, by list, index and
   // enabled state; emptied when a list changes.
   std::map<std::tuple<const TCustomImageList*, Integer, bool>, std::unique_ptr<TBitmap>> FImageCache;

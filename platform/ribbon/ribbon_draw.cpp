@@ -43,6 +43,12 @@ const TBitmap* TRibbon::CachedImage(const TCustomImageList* List, Integer Index,
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
+  // Only the ribbon's own lists tell it of their changes; the action
+  // manager's are drawn straight away.
+  if (list != FSmallImages && list != FLargeImages) {
+    list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+    return;
+  }
   const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
   const TRect all{0, 0, img->Width(), img->Height()};
   BlendScaled(*FBuffer, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, FBuffer->Width(), FBuffer->Height()});

@@ -364,6 +364,24 @@ TEST_F(RibbonInput, ASkinRedrawnInPlaceShowsAtTheNextRepaint) {
   EXPECT_EQ(Screen(tab.Left + 10, tab.Top + 10), before);
 }
 
+TEST_F(RibbonInput, ButtonImagesFollowTheirList) {
+  TRibbonItem* cut = R->FindItem(u"Cut");
+  const TRect r = cut->Bounds();
+  // The small picture lies 3 pixels into the button.
+  const COLORREF before = Screen(r.Left + 3 + 8, r.Top + 3 + 8);
+  TBitmap red(16, 16, pf24bit);
+  for (Integer y = 0; y < 16; ++y)
+    for (Integer x = 0; x < 16; ++x) red.Surface().SetColor(x, y, 0x0000FF);
+  R->SmallImages()->Replace(cut->ImageIndex(), &red);
+  Application->ProcessMessages();
+  EXPECT_EQ(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
+  EXPECT_NE(before, 0x0000FFu);
+  // Without an image list nothing is drawn there.
+  R->SetSmallImages(nullptr);
+  Application->ProcessMessages();
+  EXPECT_NE(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
+}
+
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->ColorMap()->GroupFontColor = 0x123456;
   R->Perform(WM_THEMECHANGED);
