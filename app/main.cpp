@@ -2,7 +2,7 @@
 // and runs it in a real window, or, without a display, writes a screenshot
 // and prints where.
 //
-//   kyt_demo [--screenshot PATH]
+//   kyt_demo [--screenshot PATH] [--version] [--help]
 #include <cstdio>
 #include <cstring>
 
@@ -11,13 +11,24 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/version.h"
 #include "platform/vcl/application.h"
 
 int main(int argc, char** argv) {
   using namespace kyt;
   TKytString shotPath;
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("kyt_demo (Kyt Themes) %s\n", KYT_VERSION_STRING);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf("Usage: kyt_demo [--screenshot PATH] [--version] [--help]\n"
+                  "Opens the demo window; without a display, writes a screenshot.\n");
+      return 0;
+    }
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shotPath = Utf8ToKyt(argv[++i]);
+  }
   try {
     TKytString backend = InstallBackend();
     Application->Initialize();

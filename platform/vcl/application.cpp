@@ -72,6 +72,9 @@ void FreeApplication() {
     gScreen = nullptr;
   }
   SetWindowSystem(nullptr);
+  // No key stays held for the next start.
+  for (Word k = 0; k < 256; ++k) SetReportedKeyState(k, false);
+  SetKeyboardShiftState({});
 }
 
 // [SECTION] TApplication

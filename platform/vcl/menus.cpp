@@ -86,7 +86,10 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {
 
 void TPopupMenu::BeforeDestruction() {
   CloseMenu();
+  if (FItems) FItems->FMenu = nullptr;
   TComponent::BeforeDestruction();
+  // The windows and the root item go while the menu is whole.
+  DestroyOwnedComponents();
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
@@ -262,6 +265,8 @@ void TMenuWindow::Paint() {
     TKytString cap = it->Caption();
     TKytString sc = ShortCutToText(it->ShortCut());
     auto drawTexts = [&](Integer dx, TColor c) {
+      // The image list may have changed the background mode.
+      SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, RGBOf(c));
       TRect a = tr;
       OffsetRect(a, dx, dx);

@@ -16,9 +16,12 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/controlgdi.h"
+#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/spin.h"
+#include "platform/vcl/treeview.h"
 
 namespace kyt {
 
@@ -284,6 +287,7 @@ void TCustomEdit::EraseBackground(HDC) {}
 void TCustomEdit::PaintWindow(HDC DC) {
   TRect r = ClientRect();
   DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  AdjustTextRect(r);
   bool enabled = IsEnabledInTree();
   FillSolid(DC, r, enabled && !FReadOnly ? Color() : clBtnFace);
   TKytString t = DisplayText();
@@ -723,7 +727,8 @@ void TLabel::DefinePublished(TClassBuilder<TLabel>& B) {
 }
 
 void RegisterStandardClasses() {
-  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm, TPopupMenu, TMenuItem>();
+  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm, TPopupMenu, TMenuItem, TSpinEdit,
+                  TDateTimePicker, TTreeView>();
 }
 
 }  // namespace kyt

@@ -61,6 +61,8 @@ class TCustomEdit : public TWinControl {
   UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   virtual void Change();
   void DoEnter() override;
+  // Narrows the text area inside the sunken edge (for buttons beside it).
+  virtual void AdjustTextRect(TRect&) const {}
 
  private:
   void ReplaceSelection(const TKytString& S);
@@ -243,8 +245,9 @@ class TLabel : public TGraphicControl {
   bool FAutoSize = true;
 };
 
-// Registers TEdit, TButton, TCheckBox, TRadioButton and TLabel (and the form
-// classes) by name; repeated calls do nothing more.
+// Registers TEdit, TButton, TCheckBox, TRadioButton, TLabel, the form
+// classes, the menus, TSpinEdit, TDateTimePicker and TTreeView by name;
+// repeated calls do nothing more.
 void RegisterStandardClasses();
 
 }  // namespace kyt
