@@ -1,8 +1,9 @@
-// Hints in virtual time on the headless backend: the delay before a hint
-// shows, its place below the mouse, hiding on a move to another control, a
-// click, a key and after the hide pause, the short part of "short|long",
-// parents' hints, no hint over an open menu, and nothing left running when
-// the form goes away with a hint showing.
+// Input that takes time, in virtual time on the headless backend. Hints: the
+// delay before a hint shows, its place below the mouse, hiding on a move to
+// another control, a click, a key and after the hide pause, the short part of
+// "short|long", parents' hints, no hint over an open menu, and nothing left
+// running when the form goes away with a hint showing. A spin edit's held
+// button repeats.
 #include <gtest/gtest.h>
 
 #include "platform/backend/backend.h"
@@ -10,6 +11,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/hints.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/timers.h"
 
@@ -141,6 +143,36 @@ TEST_F(Hints, FreeingTheFormWithAHintShowing) {
   EXPECT_EQ(ShownHintWindow(), nullptr);
   HeadlessAdvanceTime(5000);
   EXPECT_EQ(ShownHintWindow(), nullptr);
+}
+
+TEST_F(Hints, AHeldSpinButtonRepeatsWhileTheMouseStaysOnIt) {
+  TSpinEdit* spin = TComponent::Create<TSpinEdit>(FForm);
+  spin->SetParent(FForm);
+  spin->SetBounds(200, 10, 80, 22);
+  TRect up = spin->UpButtonRect();
+  Integer x = 200 + (up.Left + up.Right) / 2, y = 10 + (up.Top + up.Bottom) / 2;
+  HeadlessMouseMove(FForm, x, y);
+  HeadlessMouseDown(FForm, x, y);
+  struct Step {
+    UInt64 Wait;
+    Integer Value;
+  };
+  // One step at once, the next after 400 ms, then one every 100 ms.
+  for (Step s : {Step{399, 1}, {1, 2}, {99, 2}, {1, 3}, {300, 6}}) {
+    HeadlessAdvanceTime(s.Wait);
+    EXPECT_EQ(spin->Value(), s.Value);
+  }
+  // Off the button it waits; released, it stops.
+  HeadlessMouseMove(FForm, 150, 150);
+  HeadlessAdvanceTime(300);
+  EXPECT_EQ(spin->Value(), 6);
+  HeadlessMouseMove(FForm, x, y);
+  HeadlessAdvanceTime(100);
+  EXPECT_EQ(spin->Value(), 7);
+  HeadlessMouseUp(FForm, x, y);
+  HeadlessAdvanceTime(1000);
+  EXPECT_EQ(spin->Value(), 7);
+  EXPECT_EQ(TimerCount(), 0);
 }
 
 }  // namespace
