@@ -15,7 +15,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/gdi/png.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
@@ -239,7 +239,7 @@ void AddImages(TImageList& images) {
 }
 
 TForm* CreateGallery(TImageList& images) {
-  RegisterStandardClasses();
+  Application->Initialize();
   TForm* form = nullptr;
   Application->CreateForm(form);
   ReadComponentFromText(form, kDescription, u"controls_gallery.kfm");
@@ -259,8 +259,8 @@ T* Find(TForm* form, const char16_t* name) {
 
 int RenderGallery(const TKytString& path) {
   InstallBackend(u"headless");
-  TImageList images;
-  TForm* form = CreateGallery(images);
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TForm* form = CreateGallery(*images);
   form->Show();
   auto* picker = Find<TDateTimePicker>(form, u"dtpDate");
   picker->SetToday(EncodeDate(2026, 12, 21));
@@ -321,8 +321,8 @@ void Report(const char* what, const TKytString& name) {
 
 int RunInteractive() {
   InstallBackend();
-  TImageList images;
-  TForm* form = CreateGallery(images);
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TForm* form = CreateGallery(*images);
   for (Integer i = 0; i < form->ComponentCount(); ++i) {
     TComponent* c = form->Components(i);
     if (auto* b = dynamic_cast<TButtonControl*>(c))

@@ -580,10 +580,14 @@ TRibbonSampleForm::~TRibbonSampleForm() {
 
 void TRibbonSampleForm::Loaded() {
   TForm::Loaded();
-  MakeRibbonSampleImages(FSmall, FLarge);
+  FSmall = TComponent::Create<TImageList>(this);
+  FSmall->SetSize(16, 16);
+  FLarge = TComponent::Create<TImageList>(this);
+  FLarge->SetSize(32, 32);
+  MakeRibbonSampleImages(*FSmall, *FLarge);
   if (Ribbon1) {
-    Ribbon1->SetSmallImages(&FSmall);
-    Ribbon1->SetLargeImages(&FLarge);
+    Ribbon1->SetSmallImages(FSmall);
+    Ribbon1->SetLargeImages(FLarge);
   }
 }
 

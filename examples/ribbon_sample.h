@@ -4,7 +4,7 @@
 // the ribbon benchmark and the ribbon tests use it.
 #pragma once
 
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
@@ -39,8 +39,8 @@ class TRibbonSampleForm : public TForm {
   Integer DialogLaunches = 0;
 
  private:
-  TImageList FSmall{16, 16};
-  TImageList FLarge{32, 32};
+  TImageList* FSmall = nullptr;  // owned as components
+  TImageList* FLarge = nullptr;
 };
 
 // Registers the form's description and the classes it needs (once).

@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
 #include "platform/vcl/controls.h"
 

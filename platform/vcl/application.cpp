@@ -8,7 +8,10 @@
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
+#include "platform/vcl/actions.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/stdactns.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/timers.h"
 #include "platform/vcl/windowsystem.h"
@@ -89,7 +92,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   RegisterStandardClasses();
-  RegisterClasses<TTimer>();
+  RegisterClasses<TTimer, TImageList, TActionList, TAction>();
+  RegisterStandardActions();
   InitializeUnits();
 }
 
@@ -165,7 +169,16 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::DoActionIdle() {
+  try {
+    UpdateFormActions();
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
 void TApplication::Idle() {
+  DoActionIdle();
   bool done = true;
   if (FOnIdle) {
     try {

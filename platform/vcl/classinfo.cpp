@@ -1,4 +1,5 @@
 // The published members of the window layer's classes.
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/controls.h"
@@ -20,7 +21,8 @@ void TSizeConstraints::DefinePublished(TClassBuilder<TSizeConstraints>& B) {
 KYT_DEFINE_CLASS(TControl)
 void TControl::DefinePublished(TClassBuilder<TControl>& B) {
   using C = TControl;
-  B.Prop(u"Left", &C::Left, &C::SetLeft)
+  B.Prop(u"Action", &C::Action, &C::SetAction)
+      .Prop(u"Left", &C::Left, &C::SetLeft)
       .Prop(u"Top", &C::Top, &C::SetTop)
       .Prop(u"Width", &C::Width, &C::SetWidth)
       .Prop(u"Height", &C::Height, &C::SetHeight)

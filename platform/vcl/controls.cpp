@@ -14,6 +14,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/published.h"
@@ -519,7 +520,9 @@ void TControl::Loaded() {
 }
 
 void TControl::Click() {
+  // A handler of the control's own comes before its action.
   if (FOnClick) FOnClick(this);
+  else if (FActionLink) FActionLink->Execute(this);
 }
 
 void TControl::DblClick() {
@@ -975,6 +978,12 @@ void TWinControl::WndProc(TMessage& Message) {
       return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+      // Shortcuts of the form come before the focused control.
+      if (TCustomForm* f = GetParentForm(this);
+          f && f->IsShortCut(static_cast<Word>(Message.WParam), KeyboardShiftState())) {
+        Message.Result = 1;
+        return;
+      }
       if (DoKeyDown(Message)) return;
       Word key = static_cast<Word>(Message.WParam);
       UINT code = GetDialogCode();

@@ -35,6 +35,8 @@ class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
+class TBasicAction;
+class TControlActionLink;
 
 // [SECTION] Types
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -250,6 +252,13 @@ class TControl : public TComponent {
   // control without one uses its parent's); not owned.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* v);
+  // The action whose caption, enabled state, hint, visibility (and checked
+  // state, for check boxes and radio buttons) the control shows, and which
+  // a click executes when the control has no OnClick of its own; not owned
+  // (actions.h).
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
   // The caption (buttons, labels, forms) or the text (edits).
   TKytString Caption() const { return GetText(); }
@@ -353,6 +362,10 @@ class TControl : public TComponent {
   // The right button was released at MousePos (client coordinates): raises
   // OnContextPopup, then opens PopupMenu unless the handler handled it.
   virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
+  // Takes the action's properties; with CheckDefaults (while loading) only
+  // those the control still has at their defaults.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual std::shared_ptr<TControlActionLink> CreateActionLink();
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void Resize();
   // Lets an auto-sizing control take its natural size; nothing here.
@@ -407,6 +420,7 @@ class TControl : public TComponent {
   bool FParentBiDiMode = true;
   TKytString FHint;
   TPopupMenu* FPopupMenu = nullptr;
+  std::shared_ptr<TControlActionLink> FActionLink;  // owned (shared only so that the class may stay incomplete here)
   bool FShowHint = false;
   bool FParentShowHint = true;
   TKytString FText;

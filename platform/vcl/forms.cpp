@@ -2,6 +2,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/formreader.h"
@@ -214,6 +215,13 @@ void TCustomForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CLOSE: Close(); return;
     case CM_RELEASE: Free(); return;
+    case CM_ACTIONEXECUTE:
+    case CM_ACTIONUPDATE:
+      Message.Result = DispatchActionToForm(this, reinterpret_cast<TBasicAction*>(Message.LParam),
+                                            Message.Msg == CM_ACTIONEXECUTE)
+                           ? 1
+                           : 0;
+      return;
     case CM_DIALOGKEY:
       Message.Result = DialogKey(static_cast<Word>(Message.WParam), KeyboardShiftState()) ? 1 : 0;
       if (!Message.Result) TWinControl::WndProc(Message);
@@ -234,6 +242,8 @@ void TCustomForm::WndProc(TMessage& Message) {
     default: TWinControl::WndProc(Message);
   }
 }
+
+bool TCustomForm::IsShortCut(Word Key, TShiftState Shift) { return FormActionListsShortCut(this, Key, Shift); }
 
 bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
   if (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return false;

@@ -90,6 +90,9 @@ class TCustomForm : public TWinControl {
   // Makes the form the active form of the screen.
   void Activate();
   bool CloseQuery();
+  // A key going down with Shift: executes the action of the form's action
+  // lists with that shortcut; true when one did, and the key goes no further.
+  virtual bool IsShortCut(Word Key, TShiftState Shift);
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult v) { FModalResult = v; }
 

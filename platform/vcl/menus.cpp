@@ -1,4 +1,3 @@
-// [SECTION] Shortcuts
 // [SECTION] TMenuItem
 // [SECTION] TPopupMenu
 // [SECTION] TMenuWindow: layout and painting
@@ -11,51 +10,13 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawtext.h"
 #include "platform/gdi/edges.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
-
-// [SECTION] Shortcuts
-
-TShortCut ShortCut(Word Key, TShiftState Shift) {
-  TShortCut s = static_cast<TShortCut>(Key & 0xFF);
-  if (Shift.Contains(ssShift)) s |= scShift;
-  if (Shift.Contains(ssCtrl)) s |= scCtrl;
-  if (Shift.Contains(ssAlt)) s |= scAlt;
-  return s;
-}
-
-namespace {
-struct TKeyName {
-  Word Key;
-  const char16_t* Name;
-};
-constexpr TKeyName kKeyNames[] = {
-    {VK_BACK, u"BkSp"},  {VK_TAB, u"Tab"},     {VK_RETURN, u"Enter"}, {VK_ESCAPE, u"Esc"},  {VK_SPACE, u"Space"},
-    {VK_PRIOR, u"PgUp"}, {VK_NEXT, u"PgDn"},   {VK_END, u"End"},      {VK_HOME, u"Home"},   {VK_LEFT, u"Left"},
-    {VK_UP, u"Up"},      {VK_RIGHT, u"Right"}, {VK_DOWN, u"Down"},    {VK_INSERT, u"Ins"},  {VK_DELETE, u"Del"},
-};
-}  // namespace
-
-TKytString ShortCutToText(TShortCut ShortCut) {
-  Word key = ShortCut & 0xFF;
-  TKytString name;
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) name = TKytString(1, static_cast<char16_t>(key));
-  else if (key >= VK_F1 && key <= VK_F24) name = u"F" + IntToStr(key - VK_F1 + 1);
-  else if (char16_t c = KeyToChar(key, false); c && c != u' ') name = TKytString(1, c);
-  for (const TKeyName& k : kKeyNames)
-    if (k.Key == key) name = k.Name;
-  if (name.empty()) return u"";
-  TKytString prefix;
-  if (ShortCut & scShift) prefix += u"Shift+";
-  if (ShortCut & scCtrl) prefix += u"Ctrl+";
-  if (ShortCut & scAlt) prefix += u"Alt+";
-  return prefix + name;
-}
 
 // [SECTION] TMenuItem
 

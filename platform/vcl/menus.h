@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/vcl/popups.h"
+#include "platform/vcl/shortcuts.h"
 
 namespace kyt {
 
@@ -33,13 +34,6 @@ class TImageList;
 class TPopupMenu;
 class TMenuWindow;
 
-// A key with modifiers: the virtual key in the low byte, scShift, scCtrl and
-// scAlt above it.
-using TShortCut = Word;
-enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0 };
-TShortCut ShortCut(Word Key, TShiftState Shift);
-// "Ctrl+Shift+F5", "Del", "Alt+Enter"; empty for scNone.
-TKytString ShortCutToText(TShortCut ShortCut);
 
 // [SECTION] TMenuItem
 class TMenuItem : public TComponent {

@@ -14,6 +14,7 @@
 #include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/clipbrd.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/forms.h"
@@ -161,10 +162,44 @@ void TCustomEdit::ReplaceSelection(const TKytString& S) {
     Integer room = FMaxLength - (static_cast<Integer>(t.size()) - (b - a));
     if (room < static_cast<Integer>(ins.size())) ins.resize(static_cast<size_t>(std::max(room, 0)));
   }
+  FUndoText = t;
+  FUndoSelStart = FSelStart;
+  FCanUndo = true;
   t = t.substr(0, static_cast<size_t>(a)) + ins + t.substr(static_cast<size_t>(b));
   SetText(t);
   FSelStart = a + static_cast<Integer>(ins.size());
   FSelLength = 0;
+  Invalidate();
+}
+
+void TCustomEdit::CopyToClipboard() {
+  // A password is not given away.
+  if (FPasswordChar == 0 && FSelLength != 0) Clipboard()->SetAsText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (FReadOnly) return;
+  CopyToClipboard();
+  ClearSelection();
+}
+
+void TCustomEdit::PasteFromClipboard() {
+  if (Clipboard()->HasFormat(CF_TEXT)) ReplaceSelection(Clipboard()->AsText());
+}
+
+void TCustomEdit::ClearSelection() {
+  if (FSelLength != 0) ReplaceSelection(u"");
+}
+
+void TCustomEdit::Undo() {
+  if (!FCanUndo || FReadOnly) return;
+  TKytString redo = GetText();
+  Integer redoSel = FSelStart;
+  SetText(FUndoText);
+  FSelStart = std::clamp(FUndoSelStart, 0, static_cast<Integer>(FUndoText.size()));
+  FSelLength = 0;
+  FUndoText = redo;
+  FUndoSelStart = redoSel;
   Invalidate();
 }
 
@@ -489,7 +524,7 @@ void TCustomCheckBox::SetState(TCheckBoxState v) {
   if (FState == v) return;
   FState = v;
   Invalidate();
-  if (!HasState(csLoading)) Click();
+  if (!HasState(csLoading) && !ClicksDisabled()) Click();
 }
 
 void TCustomCheckBox::SetAlignment(TAlignment v) {
@@ -533,7 +568,7 @@ void TRadioButton::SetChecked(bool v) {
     if (TWinControl* p = Parent())
       for (Integer i = 0; i < p->ControlCount(); ++i)
         if (auto* other = dynamic_cast<TRadioButton*>(p->Controls(i)); other && other != this) other->SetChecked(false);
-    if (!HasState(csLoading)) Click();
+    if (!HasState(csLoading) && !ClicksDisabled()) Click();
   }
 }
 

@@ -36,6 +36,16 @@ class TCustomEdit : public TWinControl {
   TKytString SelText() const;
   void SelectAll();
   void Clear() { SetText(u""); }
+  // Editing commands (what the standard edit actions call): the clipboard
+  // operations work on the selection; Undo takes back the last edit (one
+  // level, and an undo undoes itself).
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void ClearSelection();
+  bool CanUndo() const { return FCanUndo; }
+  void Undo();
+  void ClearUndo() { FCanUndo = false; }
 
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent v) { FOnChange = std::move(v); }
@@ -68,6 +78,9 @@ class TCustomEdit : public TWinControl {
   Integer FSelLength = 0;
   Integer FScrollX = 0;
   TNotifyEvent FOnChange;
+  bool FCanUndo = false;
+  TKytString FUndoText;
+  Integer FUndoSelStart = 0;
 };
 
 class TEdit : public TCustomEdit {
@@ -96,6 +109,12 @@ class TButtonControl : public TWinControl {
   void KeyUp(Word& Key, TShiftState Shift) override;
   // The action of a completed press (mouse released inside, or space).
   virtual void ButtonClicked() { Click(); }
+
+ public:
+  // While set, changing the checked state raises no click (an action link
+  // setting the state does not execute the action again).
+  bool ClicksDisabled() const { return FClicksDisabled; }
+  void SetClicksDisabled(bool v) { FClicksDisabled = v; }
   // The button's mnemonic was typed: it takes the focus and acts.
   virtual void AccelPressed();
 
@@ -104,6 +123,7 @@ class TButtonControl : public TWinControl {
   bool FPressed = false;
   bool FTracking = false;
   bool FHot = false;
+  bool FClicksDisabled = false;
 };
 
 class TButton : public TButtonControl {

@@ -11,7 +11,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/edges.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/gdi/text.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/filer.h"

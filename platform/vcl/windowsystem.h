@@ -39,6 +39,10 @@ class TWindowSystem {
   // Milliseconds since an arbitrary start; timers run on this clock. The
   // default is the real (steady) clock.
   virtual UInt64 TickCount() const;
+  // The window system's clipboard text; false when it has no clipboard
+  // (the default), and the process keeps its own.
+  virtual bool GetClipboardText(TKytString& Text) const;
+  virtual bool SetClipboardText(const TKytString& Text);
   // Shows an error message to the user (the application's exception
   // handler calls it); a backend without windows does nothing.
   virtual void ShowMessageBox(const TKytString& Title, const TKytString& Text) = 0;

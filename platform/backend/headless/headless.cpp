@@ -14,7 +14,12 @@ void THeadlessWindowSystem::Present(TCustomForm*, const TRect&) { ++FPresentCoun
 std::unique_ptr<TWindowSystem> CreateHeadlessWindowSystem() { return std::make_unique<THeadlessWindowSystem>(); }
 
 namespace {
-void Settle() { Application->ProcessMessages(); }
+// What the message loop does for input: handles the messages, then, idle,
+// updates the actions.
+void Settle() {
+  Application->ProcessMessages();
+  Application->DoActionIdle();
+}
 }  // namespace
 
 void HeadlessMouseMove(TCustomForm* Form, Integer X, Integer Y, TShiftState Shift) {
