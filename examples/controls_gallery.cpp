@@ -209,6 +209,7 @@ const char16_t* kDescription = uR"(object frmGallery: TForm
     object miOpen: TMenuItem
       Caption = '&Open...'
       ShortCut = 16463
+      Default = True
     end
   end
 end

@@ -7,6 +7,7 @@
 #include "platform/vcl/menus.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawtext.h"
@@ -258,6 +259,17 @@ constexpr Integer kLineHeight = 7;   // separators
 
 COLORREF RGBOf(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 
+// The font of the default item: the menu's font in bold.
+struct TBoldFont {
+  TFont Font;
+  explicit TBoldFont(TControl* Menu) {
+    if (Menu->Font()) Font.Assign(*Menu->Font());
+    TFontStyles style = Font.Style();
+    style.Include(fsBold);
+    Font.SetStyle(style);
+  }
+};
+
 // A 7 x 7 check mark with its top-left corner at (x, y).
 void DrawCheck(HDC dc, Integer x, Integer y, TColor c) {
   static constexpr Integer kTops[] = {2, 3, 4, 3, 2, 1, 0};
@@ -296,7 +308,13 @@ void TMenuWindow::Measure(TSize& Size) {
     if (!it->Visible() || it->IsLine()) continue;
     TRect r;
     const TKytString& cap = it->Caption();
+    std::unique_ptr<TBoldFont> bold;
+    if (it->Default()) {
+      bold = std::make_unique<TBoldFont>(this);
+      SelectObject(dc, bold->Font.Handle());
+    }
     DrawTextW(dc, cap.data(), static_cast<Integer>(cap.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, ControlFontHandle(this));
     textW = std::max(textW, r.Width());
     TKytString sc = ShortCutToText(it->ShortCut());
     if (!sc.empty()) {
@@ -394,9 +412,15 @@ void TMenuWindow::Paint() {
       DrawTextW(dc, cap.data(), static_cast<Integer>(cap.size()), &a, DT_SINGLELINE | DT_VCENTER);
       if (!sc.empty()) DrawTextW(dc, sc.data(), static_cast<Integer>(sc.size()), &a, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     };
-    // Disabled items are embossed unless selected.
+    // Disabled items are embossed unless selected; the default item is bold.
+    std::unique_ptr<TBoldFont> bold;
+    if (it->Default()) {
+      bold = std::make_unique<TBoldFont>(this);
+      SelectObject(dc, bold->Font.Handle());
+    }
     if (!enabled && !selected) drawTexts(1, clBtnHighlight);
     drawTexts(0, text);
+    SelectObject(dc, ControlFontHandle(this));
     if (it->Count() > 0) DrawArrow(dc, r.Right - 10, r.Top + (r.Height() - 7) / 2, text);
   }
   SelectObject(dc, oldFont);

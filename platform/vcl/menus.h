@@ -14,7 +14,8 @@
 //   end
 //
 // and a control names its menu with `PopupMenu = PopupMenu1`; releasing the
-// right button over the control opens it at the mouse. An item with an
+// right button over the control opens it at the mouse (the menu key and
+// Shift+F10 at the focused control's corner). An item with an
 // Action shows the action's caption, checked and enabled states, hint,
 // image, shortcut and visibility, and choosing it executes the action (unless
 // the item has an OnClick of its own). The shortcuts of the items of the

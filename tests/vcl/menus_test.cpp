@@ -256,6 +256,22 @@ TEST_F(MenusTest, MouseSelectsOpensSubMenusChoosesAndAnOutsideClickCloses) {
   EXPECT_EQ(FClicked, "mnuFileA;");
 }
 
+TEST_F(MenusTest, TheMenuKeyOpensTheFocusedControlsMenu) {
+  FButton->SetFocus();
+  for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+    Key(shift.Empty() ? Word(VK_APPS) : Word(VK_F10), shift);
+    ASSERT_TRUE(FMenu->IsOpen());
+    EXPECT_EQ(FMenu->PopupComponent(), FButton);
+    EXPECT_EQ(FMenu->Window()->Left(), FButton->Left());
+    EXPECT_EQ(FMenu->Window()->Top(), FButton->Top());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(FMenu->IsOpen());
+  }
+  // F10 alone does not.
+  Key(VK_F10);
+  EXPECT_FALSE(FMenu->IsOpen());
+}
+
 TEST_F(MenusTest, FocusLossAndHidingTheFormClose) {
   FMenu->Popup(10, 10);
   InputActivate(FForm, false);
