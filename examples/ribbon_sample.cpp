@@ -14,7 +14,7 @@ namespace {
 const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
   Caption = 'Ribbon sample'
   ClientWidth = 774
-  ClientHeight = 260
+  ClientHeight = 420
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'Tahoma'
@@ -44,25 +44,35 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         KeyTip = 'T'
         Page = StylesPage
       end>
-    object SpinLeft: TEdit
+    object SpinLeft: TSpinEdit
       Width = 50
-      Text = '0'
+      MaxValue = 100
+      Value = 0
     end
-    object SpinRight: TEdit
+    object SpinRight: TSpinEdit
       Width = 50
-      Text = '0'
+      MaxValue = 100
+      Value = 0
     end
-    object SpinBefore: TEdit
+    object SpinBefore: TSpinEdit
       Width = 50
-      Text = '6'
+      MaxValue = 100
+      Value = 6
     end
-    object SpinAfter: TEdit
+    object SpinAfter: TSpinEdit
       Width = 50
-      Text = '6'
+      MaxValue = 100
+      Value = 6
     end
-    object DatePicker: TEdit
+    object DateTimePicker1: TDateTimePicker
       Width = 130
-      Text = '21.12.2026'
+    end
+    object TreeView1: TTreeView
+      Width = 130
+      Items.Strings = (
+        'Documents'
+        #9'Letters'
+        'Pictures')
     end
   end
   object StatusLabel: TLabel
@@ -524,7 +534,14 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
             Caption = '&DateTimePicker1'
             KeyTip = 'DT'
             CommandStyle = csControl
-            Control = DatePicker
+            Control = DateTimePicker1
+            Width = 250
+          end
+          item
+            Caption = '&TreeView1'
+            KeyTip = 'TV'
+            CommandStyle = csControl
+            Control = TreeView1
             Width = 250
           end>
       end>
@@ -571,23 +588,17 @@ end
 
 TRibbonSampleForm::TRibbonSampleForm(TComponent* AOwner) : TForm(AOwner) {}
 
-TRibbonSampleForm::~TRibbonSampleForm() {
-  if (Ribbon1) {
-    Ribbon1->SetSmallImages(nullptr);
-    Ribbon1->SetLargeImages(nullptr);
-  }
-}
+// The form's components (the ribbon among them) are freed before this
+// destructor runs, so the image lists, members of the form, outlive every
+// reference to them.
+TRibbonSampleForm::~TRibbonSampleForm() = default;
 
 void TRibbonSampleForm::Loaded() {
   TForm::Loaded();
-  FSmall = TComponent::Create<TImageList>(this);
-  FSmall->SetSize(16, 16);
-  FLarge = TComponent::Create<TImageList>(this);
-  FLarge->SetSize(32, 32);
   MakeRibbonSampleImages(*FSmall, *FLarge);
   if (Ribbon1) {
-    Ribbon1->SetSmallImages(FSmall);
-    Ribbon1->SetLargeImages(FLarge);
+    Ribbon1->SetSmallImages(FSmall.get());
+    Ribbon1->SetLargeImages(FLarge.get());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace kyt {
@@ -27,7 +28,7 @@ class TRibbonSampleForm : public TForm {
   TRibbonPage* HomePage = nullptr;
   TRibbonPage* ControlsPage = nullptr;
   TRibbonPage* StylesPage = nullptr;
-  TEdit* SpinLeft = nullptr;
+  TSpinEdit* SpinLeft = nullptr;
   TLabel* StatusLabel = nullptr;
 
  protected:
@@ -39,8 +40,14 @@ class TRibbonSampleForm : public TForm {
   Integer DialogLaunches = 0;
 
  private:
-  TImageList* FSmall = nullptr;  // owned as components
-  TImageList* FLarge = nullptr;
+  TComponentPtr<TImageList> FSmall = MakeImages(16);
+  TComponentPtr<TImageList> FLarge = MakeImages(32);
+
+  static TComponentPtr<TImageList> MakeImages(Integer Size) {
+    TComponentPtr<TImageList> list = MakeComponent<TImageList>();
+    list->SetSize(Size, Size);
+    return list;
+  }
 };
 
 // Registers the form's description and the classes it needs (once).

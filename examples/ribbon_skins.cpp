@@ -1,15 +1,19 @@
 // The three stock ribbon skins and a sample ribbon painted with each:
 //   build/examples/ribbon_skins [output folder]
+//   build/examples/ribbon_skins --window      (the sample in a real window)
 // writes RIBBON_LUNA.png, RIBBON_SILVER.png and RIBBON_OBSIDIAN.png (the
 // skin bitmaps composed over a checkerboard) and ribbon_luna.png,
 // ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
-// form with the key tips of its items shown).
+// ribbon: the "Home" tab with a button under the mouse above the "Control
+// Types" tab with the key tips of its items shown).
 #include <cstdio>
 #include <string>
 
 #include "examples/ribbon_sample.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/png.h"
 #include "platform/ribbon/ribbonpaint.h"
 #include "platform/rtl/strings.h"
@@ -34,7 +38,24 @@ void WriteSkin(const TKytString& Name, const std::string& Path) {
 
 }  // namespace
 
+// The sample in a window of the installed backend until it is closed; prints
+// the centre of the tab "Control Types" (window coordinates) for scripts.
+int RunWindow() {
+  InstallBackend();
+  RegisterRibbonSampleForm();
+  TRibbonSampleForm* form = nullptr;
+  Application->CreateForm(form);
+  const TRect tab = form->Ribbon1->TabRect(u"Control Types");
+  const TPoint c = form->Ribbon1->ClientToParent({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}, form);
+  std::printf("tab %d %d\n", static_cast<int>(c.X), static_cast<int>(c.Y));
+  std::fflush(stdout);
+  Application->Run();
+  FreeApplication();
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--window") return RunWindow();
   const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : std::string();
   InstallBackend(u"headless");
   RegisterRibbonSampleForm();
@@ -53,15 +74,27 @@ int main(int argc, char** argv) {
     form->Ribbon1->SetStyleName(look.Style);
     form->Show();
     Application->ProcessMessages();
-    // Hover a large button, then show the key tips of the Home tab.
+    // Two bands in one picture: the "Home" tab with a button under the
+    // mouse, and "Control Types" (check items, hosted spin edits) with the
+    // key tips of its items shown.
     TRibbon* r = form->Ribbon1;
-    const TRect paste = r->ItemRect(u"Copy");
-    HeadlessMouseMove(form, paste.Left + 5, paste.Top + 5);
+    const TRect copy = r->ItemRect(u"Copy");
+    HeadlessMouseMove(form, copy.Left + 5, copy.Top + 5);
+    TBitmap home;
+    home.Assign(*form->BackBuffer());
+    HeadlessMouseMove(form, 700, 300);
     r->ShowKeyTips();
-    r->KeyTipChar(u'H');
+    r->KeyTipChar(u'C');
     Application->ProcessMessages();
+    const TBitmap& controls = *form->BackBuffer();
+    const Integer h = r->Height() + 8;
+    TBitmap shot(controls.Width(), 2 * h, pf32bit);
+    HDC dc = shot.Canvas()->Handle();
+    BitBlt(dc, 0, 0, shot.Width(), h, home.Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, h, shot.Width(), h, const_cast<TBitmap&>(controls).Canvas()->Handle(), 0, 0, SRCCOPY);
+    shot.SetPixelFormat(pf24bit);
     const std::string path = dir + look.File;
-    SaveScreenshot(form, Utf8ToKyt(path));
+    SavePngToFile(shot, Utf8ToKyt(path));
     std::printf("%s\n", path.c_str());
     form->Free();
   }

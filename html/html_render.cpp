@@ -17,10 +17,8 @@ namespace {
 // Fonts taller than this are made at this height: a glyph of a larger font
 // would take more memory than any label can show.
 constexpr Integer kMaxFontPixels = 512;
-// Measuring fonts kept by one render before the least recent ones go.
+// Measuring fonts kept by one render from one parse to the next.
 constexpr size_t kMaxMeasureFonts = 64;
-// Advances of the first code units kept in a table; others in a map.
-constexpr size_t kAdvanceTable = 0x250;
 
 constexpr UINT kMeasureFormat = DT_NOPREFIX | DT_CALCRECT | DT_SINGLELINE | DT_BOTTOM;
 
@@ -32,21 +30,23 @@ Integer ClampInt(Int64 Value) { return static_cast<Integer>(std::clamp<Int64>(Va
 
 }  // namespace
 
-// A font made for measuring, with the advances measured so far.
-struct TKytHTMLRender::TMeasureFont {
-  HFONT Font = nullptr;
-  TEXTMETRICW Metrics;
-  std::array<Integer, kAdvanceTable> Advances;
-  std::unordered_map<WideChar, Integer> MoreAdvances;
-  UInt64 LastUse = 0;
+TKytHTMLMeasureFont::~TKytHTMLMeasureFont() {
+  if (FFont) DeleteObject(FFont);
+}
 
-  TMeasureFont() { Advances.fill(-1); }
-  ~TMeasureFont() {
-    if (Font) DeleteObject(Font);
+Integer TKytHTMLMeasureFont::MeasureAdvance(WideChar C) {
+  if (C >= 0xD800 && C <= 0xDFFF) return -1;
+  if (C >= FAdvances.size()) {
+    auto it = FMoreAdvances.find(C);
+    if (it != FMoreAdvances.end()) return it->second;
   }
-  TMeasureFont(const TMeasureFont&) = delete;
-  TMeasureFont& operator=(const TMeasureFont&) = delete;
-};
+  FRender->SelectFont(this);
+  Integer w = 0;
+  if (!GetCharWidth32W(FRender->FMeasureDC, C, C, &w)) w = 0;
+  if (C < FAdvances.size()) FAdvances[C] = w;
+  else FMoreAdvances.emplace(C, w);
+  return w;
+}
 
 size_t TKytHTMLRender::TFontKeyHash::operator()(const TFontKey& K) const noexcept {
   size_t h = std::hash<TKytString>()(K.Face);
@@ -78,6 +78,7 @@ TKytHTMLRender::~TKytHTMLRender() {
   if (FIntData) FIntData->ClearArray();
   if (FMeasureDC && FSavedFont) SelectObject(FMeasureDC, FSavedFont);
   FCurFont = nullptr;
+  FCurKey = nullptr;
   FFonts.clear();
   FCanvas.reset();
   if (FMeasureDC) DeleteDC(FMeasureDC);
@@ -135,30 +136,40 @@ void TKytHTMLRender::TriggerInputItemChecked(TKytHTMLInputItem* InputItem) {
 
 // [SECTION] Measuring
 
-const TEXTMETRICW& TKytHTMLRender::SelectMeasureFont(const TKytString& Face, Integer Height, TFontStyles Style,
-                                                     Byte Charset) {
-  static UInt64 useCounter = 0;
+void TKytHTMLRender::SelectFont(TKytHTMLMeasureFont* Font) {
+  if (FCurFont == Font) return;
+  HGDIOBJ old = SelectObject(FMeasureDC, Font->FFont);
+  if (!FSavedFont) FSavedFont = old;
+  FCurFont = Font;
+  FCurKey = nullptr;  // set again by MeasureFont
+}
+
+void TKytHTMLRender::TrimMeasureFonts() {
+  if (FFonts.size() <= kMaxMeasureFonts) return;
+  if (FSavedFont) SelectObject(FMeasureDC, FSavedFont);
+  FCurFont = nullptr;
+  FCurKey = nullptr;
+  FFonts.clear();
+}
+
+TKytHTMLMeasureFont* TKytHTMLRender::MeasureFont(const TKytString& Face, Integer Height, TFontStyles Style,
+                                                 Byte Charset) {
   Height = ClampFontHeight(Height);
   // The face as a logical font holds it.
   std::u16string_view face(Face);
   if (face.size() >= LF_FACESIZE) face = face.substr(0, LF_FACESIZE - 1);
   Byte style = static_cast<Byte>(Style.Bits());
+  if (FCurKey && FCurKey->Height == Height && FCurKey->Style == style && FCurKey->Charset == Charset &&
+      FCurKey->Face == face)
+    return FCurFont;
   TFontKey key{TKytString(face), Height, style, Charset};
   auto it = FFonts.find(key);
-  TMeasureFont* font;
+  TKytHTMLMeasureFont* font;
   if (it != FFonts.end()) {
     font = it->second.get();
   } else {
-    if (FFonts.size() >= kMaxMeasureFonts) {
-      auto oldest = std::min_element(FFonts.begin(), FFonts.end(),
-                                     [](const auto& a, const auto& b) { return a.second->LastUse < b.second->LastUse; });
-      if (oldest->second.get() == FCurFont) {
-        SelectObject(FMeasureDC, FSavedFont);
-        FCurFont = nullptr;
-      }
-      FFonts.erase(oldest);
-    }
-    auto made = std::make_unique<TMeasureFont>();
+    auto made = std::make_unique<TKytHTMLMeasureFont>();
+    made->FRender = this;
     LOGFONTW lf;
     lf.lfHeight = Height;
     lf.lfWeight = Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
@@ -167,46 +178,26 @@ const TEXTMETRICW& TKytHTMLRender::SelectMeasureFont(const TKytString& Face, Int
     lf.lfStrikeOut = Style.Contains(fsStrikeOut) ? 1 : 0;
     lf.lfCharSet = Charset;
     SetLogFontFaceName(lf, key.Face);
-    made->Font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(FMeasureDC, made->Font);
-    if (!FSavedFont) FSavedFont = old;
-    if (!GetTextMetricsW(FMeasureDC, &made->Metrics)) made->Metrics = TEXTMETRICW();
+    made->FFont = CreateFontIndirectW(&lf);
     font = made.get();
-    FFonts.emplace(std::move(key), std::move(made));
-    FCurFont = font;
+    SelectFont(font);
+    if (!GetTextMetricsW(FMeasureDC, &font->FMetrics)) font->FMetrics = TEXTMETRICW();
+    it = FFonts.emplace(std::move(key), std::move(made)).first;
   }
-  font->LastUse = ++useCounter;
-  if (FCurFont != font) {
-    HGDIOBJ old = SelectObject(FMeasureDC, font->Font);
-    if (!FSavedFont) FSavedFont = old;
-    FCurFont = font;
-  }
-  return font->Metrics;
+  SelectFont(font);
+  FCurKey = &it->first;
+  return font;
+}
+
+const TEXTMETRICW& TKytHTMLRender::SelectMeasureFont(const TKytString& Face, Integer Height, TFontStyles Style,
+                                                     Byte Charset) {
+  return MeasureFont(Face, Height, Style, Charset)->Metrics();
 }
 
 Integer TKytHTMLRender::MeasureText(const TKytString& Text) {
   TRect r{0, 0, 0, 0};
   KytDrawText(FMeasureDC, Text, -1, kMeasureFormat, r);
   return r.Right - r.Left + 1;
-}
-
-Integer TKytHTMLRender::MeasureAdvance(WideChar C) {
-  if (!FCurFont || (C >= 0xD800 && C <= 0xDFFF)) return -1;
-  Integer* slot;
-  if (C < kAdvanceTable) {
-    slot = &FCurFont->Advances[C];
-  } else {
-    auto it = FCurFont->MoreAdvances.find(C);
-    if (it != FCurFont->MoreAdvances.end()) return it->second;
-    slot = &FCurFont->MoreAdvances[C];
-    *slot = -1;
-  }
-  if (*slot < 0) {
-    Integer w = 0;
-    if (!GetCharWidth32W(FMeasureDC, C, C, &w)) w = 0;
-    *slot = w;
-  }
-  return *slot;
 }
 
 // [SECTION] Layout
@@ -223,6 +214,7 @@ void TKytHTMLRender::CalcTokenSizes(TKytHTMLData* Data) {
     lineBreak->FWidth = ToWord(static_cast<Int64>(lineBreak->FIndent) + lineWidth);
     lineBreak->SetBaseLine(maxBase);
   };
+  // The list's cursor walks the items (break items look at the next one).
   for (list.First(); list.Current(); list.Next()) {
     auto* item = static_cast<TKytHTMLItem*>(list.Item());
     if (item->IsBreak()) {
@@ -249,6 +241,7 @@ void TKytHTMLRender::CalcTokenSizes(TKytHTMLData* Data) {
     item->FHeight = ToWord(height);
     maxBase = std::max(maxBase, baseLine);
     maxHeight = std::max(maxHeight, height);
+    if (list.IsLast()) break;
   }
   finishLine();
   // Text size: the widest line, and every line's height plus the gap.

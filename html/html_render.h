@@ -5,6 +5,7 @@
 // mouse moves and clicks to links and input items through a control hook.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -28,12 +29,44 @@ using TKytHTMLVariableNeededEvent =
     std::function<void(TObject* Sender, const TKytString& aVarName, TKytString& aVarValue)>;
 
 // A link run as it is laid out: its target, text and rectangle relative to
-// the painted rectangle's top-left corner.
+// the painted rectangle's top-left corner. The hit test finds the run on
+// every point of the rectangle (and on its right edge when no item follows).
 struct TKytHTMLLinkRect {
   TKytHTMLItem* Item = nullptr;
   TKytString HRef;
   TKytString Text;
   TRect Rect;
+};
+
+class TKytHTMLRender;
+
+// A font made for measuring, with the advances measured so far.
+class TKytHTMLMeasureFont {
+ public:
+  TKytHTMLMeasureFont() { FAdvances.fill(-1); }
+  ~TKytHTMLMeasureFont();
+  TKytHTMLMeasureFont(const TKytHTMLMeasureFont&) = delete;
+  TKytHTMLMeasureFont& operator=(const TKytHTMLMeasureFont&) = delete;
+
+  const TEXTMETRICW& Metrics() const { return FMetrics; }
+  // The advance of one UTF-16 unit, or -1 for a surrogate (measured only
+  // with its pair).
+  Integer Advance(WideChar C) {
+    if (C < FAdvances.size() && FAdvances[C] >= 0) return FAdvances[C];
+    return MeasureAdvance(C);
+  }
+  // The single-line measure of a text whose advances sum to Sum (non-empty).
+  Integer WidthOfAdvances(Int64 Sum) const { return static_cast<Integer>(Sum) + FMetrics.tmOverhang + 1; }
+
+ private:
+  friend class TKytHTMLRender;
+  Integer MeasureAdvance(WideChar C);
+
+  TKytHTMLRender* FRender = nullptr;
+  HFONT FFont = nullptr;
+  TEXTMETRICW FMetrics;
+  std::array<Integer, 0x250> FAdvances;
+  std::unordered_map<WideChar, Integer> FMoreAdvances;
 };
 
 class TKytHTMLRender : public TObject {
@@ -114,16 +147,15 @@ class TKytHTMLRender : public TObject {
   const TKytHTMLVariableNeededEvent& OnVariableNeeded() const { return FOnVariableNeeded; }
   void SetOnVariableNeeded(TKytHTMLVariableNeededEvent Value) { FOnVariableNeeded = std::move(Value); }
 
-  // [SECTION] Measuring (used by the items)
-  // Selects the font of the given state into the measuring canvas's device
-  // context and answers its metrics. Fonts are made once per state.
+  // [SECTION] Measuring (used by the items and the parser)
+  // The measuring font of a font state, selected into the measuring
+  // canvas's device context. Fonts are made once per state and stay valid
+  // until the next parse starts.
+  TKytHTMLMeasureFont* MeasureFont(const TKytString& Face, Integer Height, TFontStyles Style, Byte Charset);
   const TEXTMETRICW& SelectMeasureFont(const TKytString& Face, Integer Height, TFontStyles Style, Byte Charset);
   // The width of Text in the selected measuring font, as the single-line
   // calculate-rectangle measure gives it (right - left + 1).
   Integer MeasureText(const TKytString& Text);
-  // The advance of one UTF-16 unit in the selected measuring font, or -1
-  // when it cannot be measured alone (a surrogate).
-  Integer MeasureAdvance(WideChar C);
 
   // Fields in the design's order.
   bool FLinkSelect = false;
@@ -143,7 +175,7 @@ class TKytHTMLRender : public TObject {
   bool FDoubleBuffered = true;
 
  private:
-  struct TMeasureFont;
+  friend class TKytHTMLMeasureFont;
   struct TFontKey {
     TKytString Face;
     Integer Height;
@@ -156,9 +188,14 @@ class TKytHTMLRender : public TObject {
   };
 
   HDC FMeasureDC = nullptr;
-  std::unordered_map<TFontKey, std::unique_ptr<TMeasureFont>, TFontKeyHash> FFonts;
-  TMeasureFont* FCurFont = nullptr;   // the font selected for measuring
+  std::unordered_map<TFontKey, std::unique_ptr<TKytHTMLMeasureFont>, TFontKeyHash> FFonts;
+  TKytHTMLMeasureFont* FCurFont = nullptr;  // the font selected for measuring
+  const TFontKey* FCurKey = nullptr;         // its key, when it was asked for last
   HGDIOBJ FSavedFont = nullptr;       // the measuring context's font before ours
+
+  // Drops the measuring fonts (between parses, when there are many).
+  void TrimMeasureFonts();
+  void SelectFont(TKytHTMLMeasureFont* Font);
 };
 
 // The text color adjusted against a background: darker on a light one

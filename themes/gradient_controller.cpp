@@ -1,8 +1,7 @@
 #include "themes/gradient_controller.h"
 
-#include <cstdlib>
-
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/units.h"
 #include "platform/vcl/published.h"
 #include "themes/theme_services.h"
 
@@ -23,29 +22,16 @@ std::unique_ptr<TKytThemeRenderer> TKytGradientThemeRenderer::NewInstance() cons
   return std::make_unique<TKytGradientThemeRenderer>();
 }
 
-namespace {
-void FinalizeAtExit() { FinalizeGradientRenderer(); }
-}  // namespace
-
 void RegisterRenderer() {
   if (KytGradientThemeRenderer) return;
-  // Unit order at exit: the renderer goes before theme services. Theme
-  // services register their own exit step when they are first created;
-  // creating them here, before registering the renderer's step, puts the
-  // renderer's step after theme services' and so runs it first.
-  TKytThemeServices* services = KytThemeServices();
-  static bool atExitRegistered = false;
-  if (!atExitRegistered) {
-    atExitRegistered = true;
-    std::atexit(&FinalizeAtExit);
-  }
   KytGradientThemeRenderer = new TKytGradientThemeRenderer();
-  services->RegisterThemeRenderer(KytGradientThemeRenderer);
+  KytThemeServices()->RegisterThemeRenderer(KytGradientThemeRenderer);
 }
 
 void InitializeGradientRenderer() {
-  KytGradientThemeRenderer = nullptr;
-  KytGradientThemeController = nullptr;
+  // Both references start nil as statics; a renderer made before the units
+  // started (a controller created early) is kept.
+  RegisterClass(TKytThemesGradientThemeController::StaticClassInfo());
 }
 
 void FinalizeGradientRenderer() {
@@ -53,6 +39,13 @@ void FinalizeGradientRenderer() {
   KytGradientThemeRenderer = nullptr;
   delete renderer;
 }
+
+namespace {
+// The unit of the gradient renderer: the ribbon style unit requires it, so
+// the renderer is freed after the style and its skin.
+const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer", {}, &InitializeGradientRenderer,
+                                              &FinalizeGradientRenderer);
+}  // namespace
 
 // [SECTION] The controller
 

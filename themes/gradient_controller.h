@@ -4,9 +4,9 @@
 //
 // The first controller created outside design mode creates the renderer and
 // registers it with theme services, which make it current and activate its
-// built-in theme. The renderer lives until the unit is finalised
-// (FinalizeGradientRenderer); the controller is owned by its form, and at
-// most one exists at a time.
+// built-in theme. The renderer lives until the unit "KytGradientRenderer" is
+// finalised; the controller is owned by its form, and at most one exists at
+// a time.
 #pragma once
 
 #include <memory>
@@ -39,8 +39,8 @@ extern TKytThemesGradientThemeController* KytGradientThemeController;
 
 // Creates the renderer and registers it with theme services, once.
 void RegisterRenderer();
-// Unit start: both references nil. Unit end: frees the renderer (theme
-// services are finalised after it).
+// The unit "KytGradientRenderer": its start makes the controller class known
+// to the form reader; its end frees the renderer (nothing when none exists).
 void InitializeGradientRenderer();
 void FinalizeGradientRenderer();
 

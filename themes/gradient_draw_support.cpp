@@ -1,5 +1,9 @@
 #include "themes/gradient_draw_support.h"
 
+#include <algorithm>
+
+#include "themes/gradient_renderer.h"
+
 namespace kyt::gradient_draw {
 
 namespace {
@@ -39,26 +43,42 @@ TClipGuard::~TClipGuard() {
   DeleteObject(FSaved);
 }
 
-TScratchBitmap::TScratchBitmap(HDC DC, const TRect& Area, TPixelFormat aPixelFormat) : FDC(DC), FArea(Area) {
-  const Integer w = Area.Right - Area.Left, h = Area.Bottom - Area.Top;
-  if (!DC || w <= 0 || h <= 0) return;
-  FBitmap.SetPixelFormat(aPixelFormat);
-  if (aPixelFormat == pf32bit) FBitmap.SetAlphaFormat(afDefined);
-  FBitmap.SetSize(w, h);
-  FMem = CreateCompatibleDC(DC);
-  if (!FMem) return;
-  FOld = SelectObject(FMem, FBitmap.Handle());
-  BitBlt(FMem, 0, 0, w, h, DC, Area.Left, Area.Top, SRCCOPY);
+TScratchPool::TScratchPool() {
+  for (TEntry* e : {&F24, &F32}) {
+    e->Bitmap.SetPixelFormat(e == &F24 ? pf24bit : pf32bit);
+    if (e == &F32) e->Bitmap.SetAlphaFormat(afDefined);
+    e->DC = CreateCompatibleDC(nullptr);
+    if (e->DC) e->Old = SelectObject(e->DC, e->Bitmap.Handle());
+  }
 }
 
-TScratchBitmap::~TScratchBitmap() {
-  if (!FMem) return;
-  SelectObject(FMem, FOld);
-  DeleteDC(FMem);
+TScratchPool::~TScratchPool() {
+  for (TEntry* e : {&F24, &F32}) {
+    if (!e->DC) continue;
+    SelectObject(e->DC, e->Old);
+    DeleteDC(e->DC);
+  }
+}
+
+TBitmap* TScratchPool::Bitmap(TPixelFormat aPixelFormat, Integer w, Integer h, HDC& aDC) {
+  TEntry& e = aPixelFormat == pf32bit ? F32 : F24;
+  aDC = e.DC;
+  if (!aDC) return nullptr;
+  if (e.Bitmap.Width() < w || e.Bitmap.Height() < h)
+    e.Bitmap.SetSize(std::max(w, e.Bitmap.Width()), std::max(h, e.Bitmap.Height()));
+  return &e.Bitmap;
+}
+
+TScratchBitmap::TScratchBitmap(TScratchPool& Pool, HDC DC, const TRect& Area, TPixelFormat aPixelFormat)
+    : FDC(DC), FArea(Area) {
+  const Integer w = Area.Right - Area.Left, h = Area.Bottom - Area.Top;
+  if (!DC || w <= 0 || h <= 0 || (aPixelFormat != pf24bit && aPixelFormat != pf32bit)) return;
+  FBitmap = Pool.Bitmap(aPixelFormat, w, h, FMem);
+  if (FBitmap) BitBlt(FMem, 0, 0, w, h, DC, Area.Left, Area.Top, SRCCOPY);
 }
 
 void TScratchBitmap::CopyBack() {
-  if (FMem)
+  if (FBitmap)
     BitBlt(FDC, FArea.Left, FArea.Top, FArea.Right - FArea.Left, FArea.Bottom - FArea.Top, FMem, 0, 0, SRCCOPY);
 }
 
@@ -76,3 +96,12 @@ void MakeTransparentItemsOpaque(TKytFiller* aFiller) {
 }
 
 }  // namespace kyt::gradient_draw
+
+namespace kyt {
+
+gradient_draw::TScratchPool& TKytBaseGradientThemeRenderer::DrawScratch() {
+  if (!FDrawScratch) FDrawScratch = std::make_shared<gradient_draw::TScratchPool>();
+  return *FDrawScratch;
+}
+
+}  // namespace kyt

@@ -73,12 +73,6 @@ inline void ResetFigure(TKytFigure& Figure, bool aAntiAliasing) {
   Figure.SetBorderColor(clNone);
 }
 
-// Draws the figure onto DC at its own logical coordinates, premultiplied,
-// over a copy of the pixels there.
-inline void DrawFigure(HDC DC, TKytFigure& Figure, TPixelFormat aPixelFormat) {
-  if (DC && Figure.Filler()) Figure.Draw(DC, aPixelFormat, true, true);
-}
-
 // Restricts a device context's clipping to a rectangle (logical
 // coordinates) for as long as it lives, then restores the clip region it had,
 // or none. Without a device context or a rectangle it does nothing.
@@ -95,26 +89,46 @@ class TClipGuard {
   bool FHadRegion = false;
 };
 
+// Memory device contexts with a bitmap selected, one per pixel format,
+// kept by the renderer and grown as needed, so that drawing onto a device
+// context does not create a bitmap each time.
+class TScratchPool {
+ public:
+  TScratchPool();
+  ~TScratchPool();
+  TScratchPool(const TScratchPool&) = delete;
+  TScratchPool& operator=(const TScratchPool&) = delete;
+  // The bitmap of that pixel format, at least w x h, and its device context.
+  TBitmap* Bitmap(TPixelFormat aPixelFormat, Integer w, Integer h, HDC& aDC);
+
+ private:
+  struct TEntry {
+    TBitmap Bitmap;
+    HDC DC = nullptr;
+    HGDIOBJ Old = nullptr;
+  };
+  TEntry F24, F32;
+};
+
 // A temporary bitmap holding a copy of a device context's pixels under Area
-// (logical coordinates), to be drawn into at the bitmap's origin and copied
-// back to the same place as one block.
+// (logical coordinates) at its origin, to be drawn into and copied back to
+// the same place as one block. The bitmap comes from the pool and may be
+// larger than Area; only Area's size is copied either way.
 class TScratchBitmap {
  public:
-  TScratchBitmap(HDC DC, const TRect& Area, TPixelFormat aPixelFormat);
-  ~TScratchBitmap();
+  TScratchBitmap(TScratchPool& Pool, HDC DC, const TRect& Area, TPixelFormat aPixelFormat);
   TScratchBitmap(const TScratchBitmap&) = delete;
   TScratchBitmap& operator=(const TScratchBitmap&) = delete;
 
-  bool Ok() const { return FMem != nullptr; }
-  TBitmap* Bitmap() { return &FBitmap; }
+  bool Ok() const { return FBitmap != nullptr; }
+  TBitmap* Bitmap() { return FBitmap; }
   void CopyBack();
 
  private:
   HDC FDC;
   TRect FArea;
-  TBitmap FBitmap;
+  TBitmap* FBitmap = nullptr;
   HDC FMem = nullptr;
-  HGDIOBJ FOld = nullptr;
 };
 
 // Copies the top-left w x h pixels of the bitmap to (x, y) of DC.

@@ -3,6 +3,7 @@
 // descriptor; and the plain two-line frame of group boxes, tab panes and
 // tree views.
 #include <memory>
+#include <typeinfo>
 
 #include "fill/corner_cuts.h"
 #include "fill/figures.h"
@@ -51,6 +52,61 @@ TMainFigureGeometry MainFigureGeometry(const TKytGradientThemeFrameDescriptor& a
   return g;
 }
 
+// Whether two fillers are built alike: the same class and, for containers,
+// the same number of items of the same build.
+bool SameBuild(TKytFiller* a, TKytFiller* b) {
+  if (!a || !b || typeid(*a) != typeid(*b)) return false;
+  auto* ca = dynamic_cast<TKytContainerFiller*>(a);
+  if (!ca) return true;
+  auto* cb = static_cast<TKytContainerFiller*>(b);
+  if (ca->Count() != cb->Count()) return false;
+  for (Integer i = 0; i < ca->Count(); ++i)
+    if (!SameBuild(ca->Item(i), cb->Item(i))) return false;
+  return true;
+}
+
+// Gives aDest, built like aSrc, the properties a fresh clone of aSrc would
+// have, item by item, without creating any filler.
+void AssignInPlace(TKytFiller* aDest, TKytFiller* aSrc) {
+  auto* dc = dynamic_cast<TKytContainerFiller*>(aDest);
+  if (!dc) {
+    // A fresh elliptic filler has no axes: cleared first, the axes that
+    // AssignTo sets recompute the vectors exactly as on a fresh one.
+    if (auto* e = dynamic_cast<TKytEllipseFiller*>(aDest)) {
+      e->SetAxis1(0);
+      e->SetAxis2(0);
+      e->SetFirstAxisDirection({0, 0});
+    }
+    aSrc->AssignTo(aDest, true);
+    return;
+  }
+  auto* sc = static_cast<TKytContainerFiller*>(aSrc);
+  dc->SetUseRelativeUnits(sc->UseRelativeUnits());
+  for (Integer i = 0; i < sc->Count(); ++i) AssignInPlace(dc->Item(i), sc->Item(i));
+  if (auto* comp = dynamic_cast<TKytCompositeFiller*>(dc))
+    for (Integer i = 0; i < sc->Count(); ++i) comp->SetFillerRect(i, static_cast<TKytCompositeFiller*>(sc)->FillerRect(i));
+  if (auto* mix = dynamic_cast<TKytMixedFiller*>(dc))
+    for (Integer i = 0; i < sc->Count(); ++i) mix->SetWeight(i, static_cast<TKytMixedFiller*>(sc)->Weight(i));
+}
+
+// PrepareFillerFrom(aMain, false): the toolbox instance of the main
+// filler's class with its properties. A toolbox container still built like
+// aMain from the last drawing gets the properties item by item instead of
+// new item clones.
+TKytFiller* PrepareMainFiller(TKytBaseGradientThemeRenderer& Renderer, TKytFiller* aMain) {
+  if (dynamic_cast<TKytContainerFiller*>(aMain)) {
+    const TStringList& toolbox = Renderer.FillerToolBox();
+    for (Integer i = 0; i < toolbox.Count(); ++i) {
+      auto* instance = static_cast<TKytFiller*>(toolbox.GetObject(i));
+      if (!instance || typeid(*instance) != typeid(*aMain)) continue;
+      if (instance == aMain || !SameBuild(instance, aMain)) break;
+      AssignInPlace(instance, aMain);
+      return instance;
+    }
+  }
+  return Renderer.PrepareFillerFrom(aMain, false);
+}
+
 // Paints figure and frame into Bmp, whose pixel (x, y) is coordinate
 // (x, y) of aBoundsRect.
 void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, const TRect& aBoundsRect,
@@ -86,7 +142,7 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
   // Solid mode: one color, from the toolbox's solid filler.
   TKytFiller* filler = !main ? nullptr
                        : (fillMode & 3) ? Renderer.PrepareSolidFiller(main)
-                                        : Renderer.PrepareFillerFrom(main, false);
+                                        : PrepareMainFiller(Renderer, main);
   if (filler) {
     gradient_draw::ResetFigure(*aFigure, (fillMode & cStandardFillRenderMode) != 0);
     TRect figureRect = aContentsRect;
@@ -111,6 +167,11 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
 
   aFrame->Draw(Bmp, aContentsRect, aPixelFormat);
   Renderer.FinalizeFrameFillers(aFrame, aFrameD);
+  // The descriptor's own fillers stay where they are; the shared frame
+  // keeps no reference to them.
+  aFrame->OuterBorder()->SetFiller(nullptr);
+  aFrame->InnerBorder()->SetFiller(nullptr);
+  aFrame->InnerSpace()->SetFiller(nullptr);
 }
 
 }  // namespace
@@ -132,7 +193,7 @@ void TKytBaseGradientThemeRenderer::DrawGradientFramedFigure(HDC DC, TBitmap* Bm
   // everything together changes no pixel.
   TClipGuard clip(DC, ClipRect);
   const TRect area{aBoundsRect.Left - 1, aBoundsRect.Top - 1, aBoundsRect.Right + 2, aBoundsRect.Bottom + 2};
-  gradient_draw::TScratchBitmap scratch(DC, area, aPixelFormat);
+  gradient_draw::TScratchBitmap scratch(DrawScratch(), DC, area, aPixelFormat);
   if (!scratch.Ok()) return;
   TRect bounds = aBoundsRect;
   OffsetRect(bounds, -area.Left, -area.Top);

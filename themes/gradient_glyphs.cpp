@@ -8,6 +8,7 @@
 // drawn with the renderer's pixel format, premultiplied, over a copy of the
 // device context's pixels. Each glyph sets every property of the shared
 // figures it uses, so what it paints never depends on an earlier drawing.
+#include <algorithm>
 #include <memory>
 
 #include "fill/figures.h"
@@ -102,6 +103,27 @@ void DrawSign(HDC DC, const TRect& R, bool aPlus, TColor aFrameColor, TColor aFi
   }
 }
 
+// Draws a figure onto DC as the figure's own device-context drawing does
+// (at its logical coordinates, premultiplied, over a copy of the pixels
+// there), through the renderer's reusable bitmap: Place sets the figure's
+// geometry and filler moved by an offset, once without one to find the
+// pixels the figure may touch, then moved to the bitmap's origin.
+template <typename TPlace>
+void DrawPlaced(TKytBaseGradientThemeRenderer& Renderer, HDC DC, TKytFigure& Figure, TPlace&& Place) {
+  if (!DC) return;
+  Place(TPoint{0, 0});
+  const TRect inc = Figure.IncludeRect();
+  const Integer bw = std::max<Integer>(Figure.BorderWidth(), 0);
+  const TRect area{inc.Left - bw, inc.Top - bw, inc.Right + bw + 1, inc.Bottom + bw + 1};
+  gradient_draw::TScratchBitmap scratch(Renderer.DrawScratch(), DC, area, Renderer.PixelFormat());
+  if (!scratch.Ok()) return;
+  Place(TPoint{-area.Left, -area.Top});
+  if (Figure.Filler()) Figure.Draw(scratch.Bitmap(), Renderer.PixelFormat(), true);
+  scratch.CopyBack();
+}
+
+TRect Moved(const TRect& R, const TPoint& o) { return {R.Left + o.X, R.Top + o.Y, R.Right + o.X, R.Bottom + o.Y}; }
+
 // The filler a mark is painted with: the descriptor's own, except in 32-bit
 // drawing when it has stops of alpha 0 (which 24-bit drawing ignores): then
 // the toolbox copy of it, made opaque, so that the mark shows the same
@@ -155,9 +177,10 @@ void TKytBaseGradientThemeRenderer::DrawGradientArrow(HDC DC, const TRect& ARect
   fig.SetCornerCut(rcBottomLeft, ADir == tdDown || ADir == tdLeft ? ctLine : ctNone);
   fig.SetCornerCut(rcBottomRight, ADir == tdDown || ADir == tdRight ? ctLine : ctNone);
   gradient_draw::ResetFigure(fig, false);
-  fig.Rectangle(R);
-  fig.SetFiller(filler);
-  gradient_draw::DrawFigure(DC, fig, FPixelFormat);
+  DrawPlaced(*this, DC, fig, [&](const TPoint& o) {
+    fig.Rectangle(Moved(R, o));
+    fig.SetFiller(filler);
+  });
 }
 
 void TKytBaseGradientThemeRenderer::DrawCross(HDC DC, const TRect& ARect, bool aDrawShadow) {
@@ -191,44 +214,50 @@ void TKytBaseGradientThemeRenderer::DrawCheckMark(HDC DC, const TRect& ARect, TT
   if (acb >= tbCheckBoxCheckedNormal && acb <= tbCheckBoxCheckedDisabled) {
     TKytFiller* filler = MarkFiller(*this, FCheckMarkFill[acb != tbCheckBoxCheckedDisabled].Fillers[gfpMain]);
     if (!filler) return;
-    const Integer midX = (R.Left + R.Right) / 2;
     gradient_draw::ResetFigure(*FLine1, true);
-    FLine1->SetWidth(1);
-    FLine1->SetPointFrom({R.Left + 1, (R.Top + R.Bottom) / 2});
-    FLine1->SetPointTo({midX, R.Bottom});
     gradient_draw::ResetFigure(*FLine2, true);
+    FLine1->SetWidth(1);
     FLine2->SetWidth(1);
-    FLine2->SetPointFrom({midX - 1, R.Bottom});
-    FLine2->SetPointTo({R.Right, R.Top - 2});
     TKytUnionFigure mark;
     mark.SetAntiAliasing(true);
     mark.Add(FLine1.get());
     mark.Add(FLine2.get());
-    mark.SetFiller(filler);
-    gradient_draw::DrawFigure(DC, mark, FPixelFormat);
+    DrawPlaced(*this, DC, mark, [&](const TPoint& o) {
+      const TRect r = Moved(R, o);
+      const Integer midX = (r.Left + r.Right) / 2;
+      FLine1->SetPointFrom({r.Left + 1, (r.Top + r.Bottom) / 2});
+      FLine1->SetPointTo({midX, r.Bottom});
+      FLine2->SetPointFrom({midX - 1, r.Bottom});
+      FLine2->SetPointTo({r.Right, r.Top - 2});
+      mark.SetFiller(filler);
+    });
     mark.Clear(false);
   } else if (acb >= tbCheckBoxMixedNormal && acb <= tbCheckBoxMixedDisabled) {
     TKytFiller* filler = MarkFiller(*this, FMixedMarkFill[acb != tbCheckBoxMixedDisabled].Fillers[gfpMain]);
     if (!filler) return;
     gradient_draw::ResetFigure(*FRectangle, true);
-    FRectangle->Rectangle(R);
-    FRectangle->SetFiller(filler);
-    gradient_draw::DrawFigure(DC, *FRectangle, FPixelFormat);
+    DrawPlaced(*this, DC, *FRectangle, [&](const TPoint& o) {
+      FRectangle->Rectangle(Moved(R, o));
+      FRectangle->SetFiller(filler);
+    });
   } else if (acb >= tbRadioButtonCheckedNormal && acb <= tbRadioButtonCheckedDisabled) {
     TKytFiller* s = FRadioBtnCheckMarkFill[acb != tbRadioButtonCheckedDisabled].Fillers[gfpMain];
     if (!s) return;
     const bool solid = dynamic_cast<TKytSolidFiller*>(s) != nullptr;
     TKytFiller* filler = solid ? MarkFiller(*this, s) : PrepareFillerFrom(s, false);
-    const TPoint centre{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    if (!filler) return;
     gradient_draw::ResetFigure(*FCircle, true);
-    FCircle->SetCenter(centre);
-    FCircle->SetRadius(centre.X - R.Left);
-    FCircle->SetFiller(filler);
-    if (!solid) {
-      SetFillerParams(filler, s, R);
-      if (FPixelFormat == pf32bit) gradient_draw::MakeTransparentItemsOpaque(filler);
-    }
-    gradient_draw::DrawFigure(DC, *FCircle, FPixelFormat);
+    DrawPlaced(*this, DC, *FCircle, [&](const TPoint& o) {
+      const TRect r = Moved(R, o);
+      const TPoint centre{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+      FCircle->SetCenter(centre);
+      FCircle->SetRadius(centre.X - r.Left);
+      FCircle->SetFiller(filler);
+      // The relative geometry of the mark's filler (for the built-in theme
+      // a round gradient centred at 30 %, 30 % with radius 90 %) over R.
+      if (!solid) SetFillerParams(filler, s, r);
+      if (!solid && FPixelFormat == pf32bit) gradient_draw::MakeTransparentItemsOpaque(filler);
+    });
   }
 }
 

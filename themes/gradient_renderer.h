@@ -15,13 +15,10 @@
 //   gradient_theme_files.cpp     theme files and color-scheme XML
 //   gradient_controller.*        the registered renderer, its globals and the
 //                                controller component
-//   gradient_draw_*.cpp          element drawing (DrawElement family,
-//                                DrawGradientFramedFigure, DrawSimpleFrame),
+//   gradient_framed_figure.cpp,  element drawing (DrawElement family,
+//   gradient_draw_*.cpp          DrawGradientFramedFigure, DrawSimpleFrame),
 //                                text, metrics and colors
 //   gradient_glyphs.cpp          DrawArrow ... DrawScrollThumbGripper
-//   gradient_draw_pending.cpp    answers of the drawing slots until the
-//                                drawing files define them (each answers like
-//                                the abstract base); deleted when they land
 //
 // Rules the drawing code keeps:
 // - The figures, frames and toolbox fillers are shared: every use sets the
@@ -57,6 +54,9 @@
 namespace kyt {
 
 class TKytThemesControllerBase;
+namespace gradient_draw {
+class TScratchPool;
+}
 
 class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
  public:
@@ -323,6 +323,8 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   TKytLine* Line1() const { return FLine1.get(); }
   TKytLine* Line2() const { return FLine2.get(); }
   const TStringList& FillerToolBox() const { return FFillerToolBox; }
+  // The temporary bitmaps element drawing reuses (gradient_draw_support.cpp).
+  gradient_draw::TScratchPool& DrawScratch();
 
  protected:
   friend class TKytOffice2007Builder;
@@ -333,6 +335,20 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   // Clears the references that the shared figures and frame parts keep to
   // fillers about to be freed.
   void ReleaseSharedFillerReferences();
+
+  // Theme-file parts (gradient_theme_files.cpp). Writing appends a "Filler"
+  // (with the extra attribute AttrName = AttrValue when a name is given) and
+  // nothing for a nil filler; reading answers a new filler the caller owns,
+  // or nil for a missing node or a class the toolbox does not hold.
+  void WriteFillerToXML(TKytFiller* aFiller, const IKytXmlElementPtr& aNode, const TKytString& AttrName,
+                        const TKytString& AttrValue);
+  TKytFiller* ReadFillerFromXML(const IKytXmlElementPtr& aNode);
+  void WriteFillDescriptorToXML(const TKytGradientThemeFillDescriptor& aFillD, const IKytXmlElementPtr& aNode);
+  void ReadFillDescriptorFromXML(TKytGradientThemeFillDescriptor& aFillD, const IKytXmlElementPtr& aNode);
+  void WriteFrameDescriptorToXML(const TKytGradientThemeFrameDescriptor& aFrameD, const IKytXmlElementPtr& aNode);
+  void ReadFrameDescriptorFromXML(TKytGradientThemeFrameDescriptor& aFrameD, const IKytXmlElementPtr& aNode);
+  void WriteTextDescriptorToXML(const TKytGradientThemeTextDescriptor& aTextD, const IKytXmlElementPtr& aNode);
+  void ReadTextDescriptorFromXML(TKytGradientThemeTextDescriptor& aTextD, const IKytXmlElementPtr& aNode);
 
   // Fields in the renderer's declaration order.
   bool FEnabled = true;
@@ -403,6 +419,7 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
  private:
   // The toolbox by dynamic type, for PrepareFillerFrom without the class name.
   std::vector<std::pair<std::type_index, TKytFiller*>> FToolBoxByType;
+  std::shared_ptr<gradient_draw::TScratchPool> FDrawScratch;  // made on first use
 };
 
 template <typename F>

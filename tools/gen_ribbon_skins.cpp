@@ -1,6 +1,7 @@
 // Draws the three stock ribbon skins ("RIBBON_LUNA", "RIBBON_SILVER",
 // "RIBBON_OBSIDIAN") with the pack's fill engine and writes them as a C++
-// source that registers them as named skin resources:
+// source that registers them as named resources (zlib-compressed raw data)
+// when RegisterStockRibbonSkins is first called:
 //
 //   gen_ribbon_skins <output.cpp> [<folder for PNG previews>]
 //
@@ -488,8 +489,10 @@ int main(int argc, char** argv) {
       src += std::to_string(data[i]) + ",";
     }
     src += "\n};\n";
-    reg += std::string("  RegisterRibbonSkinResource({u\"") + p->Name + "\", kSkin" + std::to_string(index) +
-           ", sizeof kSkin" + std::to_string(index) + "});\n";
+    // A resource the program registered under the same name first wins.
+    reg += std::string("  if (!FindResource(u\"") + p->Name + "\", RT_RCDATA))\n    RegisterResource(u\"" + p->Name + "\", RT_RCDATA, kSkin" + std::to_string(index) +
+           ", sizeof kSkin" + std::to_string(index) + ", " + std::to_string(kRibbonSkinWidth * kRibbonSkinHeight * 4) +
+           ");\n";
     ++index;
   }
   src += "}  // namespace\n\nvoid RegisterStockRibbonSkins() {\n  static bool done = false;\n  if (done) return;\n"

@@ -50,6 +50,7 @@
 #include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/popups.h"
 
 namespace kyt {
 
@@ -344,8 +345,11 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TRibbonPage* ActivePage() const;
   // Lays the band out now (the ribbon does it by itself before painting).
   void UpdateLayout();
-  // Paints the whole band into the back buffer.
+  // Paints the whole band into the back buffer (when it was marked for
+  // repainting, or while a slot trace is on).
   void PaintBand();
+  // Marks the back buffer for repainting and invalidates the control.
+  void InvalidateBand();
   TBitmap* BackBuffer() const { return FBuffer.get(); }
 
   // [SECTION] Test hooks (ribbon client coordinates; empty when not found or
@@ -400,6 +404,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void Loaded() override;
   void BoundsChanged(bool Moved, bool Resized) override;
   void FontChanged() override;
+
+ public:
   void SetParent(TWinControl* AParent) override;
 
  private:
@@ -426,9 +432,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void HookForm();
   void UnhookForm();
   bool FormKeyMessage(TMessage& Message);
-  void InvalidateBand();
   std::vector<TRibbonItem*> KeyTipItems();
   void FreeClosedMenus();
+  void MenuClosed(TRibbonPopup* Popup);
+  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
 
   TKytString FStyleName;
   Integer FTabIndex = 0;
@@ -465,8 +472,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
 // [SECTION] Menus
 // A drop-down menu of an item's sub-items, a gallery of them, or the
-// application menu: a top-most child of the form, painted from the skin.
-class TRibbonPopup : public TCustomControl {
+// application menu: an input popup of the form (platform/vcl/popups.h),
+// painted from the skin.
+class TRibbonPopup : public TPopupWindow {
  public:
   enum TKind { pkMenu, pkGallery, pkApplicationMenu };
   TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item);
@@ -484,15 +492,16 @@ class TRibbonPopup : public TCustomControl {
   // The sub-item shown on the right of the application menu.
   TRibbonItem* SubMenuOwner() const { return FSubOwner; }
   void Layout();
-  void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
   void EraseBackground(HDC) override {}
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  void KeyPress(char16_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool PopupKey(Word Key, TShiftState Shift) override;
+  bool PopupChar(char16_t Ch) override;
+  void PopupClosed() override;
 
  private:
   friend class TRibbon;
@@ -504,6 +513,8 @@ class TRibbonPopup : public TCustomControl {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
+  bool FArmed = false;   // a press or a move happened inside since opening
+  TPoint FOpenedAt{};    // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
 

@@ -34,10 +34,8 @@ bool IsHeader(TRibbonItem* I) { return I->CommandStyle() == csSeparator; }
 }  // namespace
 
 TRibbonPopup::TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item)
-    : TCustomControl(AOwner), FRibbon(Ribbon), FKind(Kind), FItem(Item), FBuffer(std::make_unique<TBitmap>()) {
+    : TPopupWindow(AOwner), FRibbon(Ribbon), FKind(Kind), FItem(Item), FBuffer(std::make_unique<TBitmap>()) {
   FBuffer->SetPixelFormat(pf32bit);
-  SetControlStyle(ControlStyle() | csOpaque);
-  SetTabStop(true);
 }
 
 void TRibbonPopup::LayoutColumn(TRibbonCollection* Items, Integer X, Integer Y, Integer W, bool Option) {
@@ -123,8 +121,9 @@ TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
 }
 
 void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
+  TPopupWindow::MouseMove(Shift, X, Y);
   TRibbonItem* hot = RowAt({X, Y});
+  if (FOpenedAt.X != X || FOpenedAt.Y != Y) FArmed = true;
   if (hot == FHotItem) return;
   FHotItem = hot;
   if (FKind == pkApplicationMenu && hot && hot->ContentOwner() == FRibbon->ApplicationMenu() &&
@@ -136,10 +135,12 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+  TPopupWindow::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   TRibbonItem* item = RowAt({X, Y});
-  if (!item) return;
+  // The release of the press that opened the menu runs nothing unless the
+  // mouse moved to a row in between.
+  if (!item || !FArmed) return;
   // A split item of the application menu runs itself; its sub-items show
   // on the right as the mouse passes over it.
   TRibbon* ribbon = FRibbon;
@@ -148,46 +149,53 @@ void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
   ribbon->ExecuteItem(item);
 }
 
-void TRibbonPopup::KeyDown(Word& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
+void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TPopupWindow::MouseDown(Button, Shift, X, Y);
+  FArmed = true;
+}
+
+bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
   if (Key == VK_ESCAPE) {
-    Key = 0;
+    // With key tips shown, one level back; otherwise the menu closes.
     if (FRibbon->KeyTipLevel() != klNone) FRibbon->KeyTipEscape();
     else FRibbon->CloseMenu();
-    return;
+    return true;
+  }
+  if (Key == VK_MENU || Key == VK_F10) {
+    FRibbon->HideKeyTips();
+    FRibbon->CloseMenu();
+    return true;
   }
   if (Key == VK_DOWN || Key == VK_UP) {
     std::vector<TRibbonItem*> items;
     for (const TRow& r : FRows)
       if (!IsHeader(r.Item) && r.Item->Enabled()) items.push_back(r.Item);
-    if (items.empty()) return;
+    if (items.empty()) return true;
     auto it = std::find(items.begin(), items.end(), FHotItem);
     Integer i = it == items.end() ? -1 : static_cast<Integer>(it - items.begin());
     const Integer n = static_cast<Integer>(items.size());
     i = Key == VK_DOWN ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
     FHotItem = items[static_cast<size_t>(i)];
-    Key = 0;
     Invalidate();
-    return;
+    return true;
   }
   if (Key == VK_RETURN && FHotItem) {
-    Key = 0;
     TRibbonItem* item = FHotItem;
     TRibbon* ribbon = FRibbon;
     ribbon->HideKeyTips();
     ribbon->CloseMenu();
     ribbon->ExecuteItem(item);
   }
+  // An open menu keeps every key.
+  return true;
 }
 
-void TRibbonPopup::KeyPress(char16_t& Key) {
-  TCustomControl::KeyPress(Key);
-  if (Key == 27 || Key == 13 || Key == 0) return;
-  if (FRibbon->KeyTipLevel() != klNone) {
-    FRibbon->KeyTipChar(Key);
-    Key = 0;
-  }
+bool TRibbonPopup::PopupChar(char16_t Ch) {
+  if (Ch >= u' ' && FRibbon->KeyTipLevel() != klNone) FRibbon->KeyTipChar(Ch);
+  return true;
 }
+
+void TRibbonPopup::PopupClosed() { FRibbon->MenuClosed(this); }
 
 void TRibbonPopup::PaintWindow(HDC DC) {
   if (FBuffer->Width() != Width() || FBuffer->Height() != Height()) FBuffer->SetSize(Width(), Height());
@@ -269,27 +277,18 @@ void TRibbonPopup::PaintWindow(HDC DC) {
 }
 
 // [SECTION] Opening and closing
-void TRibbonPopup::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN) {
-    const TPoint p = PointFromLParam(Message.LParam);
-    if (!In({0, 0, Width(), Height()}, p)) {
-      // A press outside closes the menu and goes nowhere else.
-      FRibbon->HideKeyTips();
-      FRibbon->CloseMenu();
-      return;
-    }
-  }
-  TRibbon* ribbon = FRibbon;
-  const TRibbonPopup* self = this;
-  TCustomControl::WndProc(Message);
-  // The framework gives the capture up when the button is released; an open
-  // menu takes it back so that it sees the next press outside.
-  if ((Message.Msg == WM_LBUTTONUP || Message.Msg == WM_RBUTTONUP) && ribbon->OpenMenu() == self &&
-      GetCaptureControl() != self)
-    SetCaptureControl(this);
-}
-
 void TRibbon::FreeClosedMenus() { FClosedPopups.clear(); }
+
+void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos) {
+  FPopup = Popup;
+  FPopup->FreeNotification(this);
+  FPopup->SetBounds(FormPos.X, FormPos.Y, 10, 10);
+  FPopup->Layout();
+  FPopup->Popup(GetParentForm(this), FPopup->BoundsRect());
+  TPoint cursor;
+  if (GetCursorPos(cursor)) FPopup->FOpenedAt = FPopup->ScreenToClient(cursor);
+  InvalidateBand();
+}
 
 void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   CloseMenu();
@@ -298,18 +297,9 @@ void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   if (!form || !Item || !Item->HasSubItems()) return;
   UpdateLayout();
   auto kind = Item->CommandStyle() == csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
-  FPopup = TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item);
-  FPopup->FreeNotification(this);
   // Under the item (a small split item's drop part included).
-  const TPoint p = ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
-  FPopup->SetBounds(p.X, p.Y, 10, 10);
-  FPopup->Layout();
-  FPopup->SetParent(form);
-  FPopup->BringToFront();
-  FPopup->Show();
-  if (FPopup->CanFocus()) FPopup->SetFocus();
-  SetCaptureControl(FPopup);
-  InvalidateBand();
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item),
+           ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form));
 }
 
 void TRibbon::ShowApplicationMenu() {
@@ -318,28 +308,20 @@ void TRibbon::ShowApplicationMenu() {
   TCustomForm* form = GetParentForm(this);
   if (!form || !FApplicationMenu) return;
   UpdateLayout();
-  FPopup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkApplicationMenu, nullptr);
-  FPopup->FreeNotification(this);
-  const TPoint p = ClientToParent({FAppButtonRect.Left, FAppButtonRect.Top + kCaptionHeight - 4}, form);
-  FPopup->SetBounds(p.X, p.Y, 10, 10);
-  FPopup->Layout();
-  FPopup->SetParent(form);
-  FPopup->BringToFront();
-  FPopup->Show();
-  if (FPopup->CanFocus()) FPopup->SetFocus();
-  SetCaptureControl(FPopup);
-  InvalidateBand();
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkApplicationMenu, nullptr),
+           ClientToParent({FAppButtonRect.Left, FAppButtonRect.Top + kCaptionHeight - 4}, form));
 }
 
 void TRibbon::CloseMenu() {
-  if (!FPopup) return;
-  TRibbonPopup* p = FPopup;
+  if (FPopup) FPopup->ClosePopup();
+}
+
+void TRibbon::MenuClosed(TRibbonPopup* Popup) {
+  if (FPopup != Popup) return;
   FPopup = nullptr;
-  if (GetCaptureControl() == p) SetCaptureControl(nullptr);
   // The menu may be closing from inside its own message handling: it is
   // hidden now and freed later.
-  p->Hide();
-  FClosedPopups.emplace_back(p);
+  FClosedPopups.emplace_back(Popup);
   if (FKeyTipLevel == klMenu) FKeyTipLevel = klNone;
   InvalidateBand();
 }

@@ -1,9 +1,28 @@
 #include "platform/ribbon/ribbonpaint.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kyt {
+
+namespace {
+
+// One run of destination columns that read the same source column.
+struct TColumnRun {
+  Integer SrcOffset;  // byte offset of the source pixel in its row
+  Integer Count;
+};
+
+inline void BlendPixel(Byte* out, const Byte* p) {
+  const unsigned inv = 255 - p[3];
+  out[0] = static_cast<Byte>(p[0] + (out[0] * inv + 127) / 255);
+  out[1] = static_cast<Byte>(p[1] + (out[1] * inv + 127) / 255);
+  out[2] = static_cast<Byte>(p[2] + (out[2] * inv + 127) / 255);
+}
+
+}  // namespace
 
 void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const TRect& Dest, const TRect& Clip) {
   const Integer sw = Src.Width(), sh = Src.Height(), dw = Dest.Width(), dh = Dest.Height();
@@ -14,30 +33,50 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
   const Integer y0 = std::max({Dest.Top, Clip.Top, 0}), y1 = std::min({Dest.Bottom, Clip.Bottom, d.Height});
   if (x0 >= x1 || y0 >= y1) return;
   if (Src.Left < 0 || Src.Top < 0 || Src.Right > s.Width || Src.Bottom > s.Height || s.BitsPerPixel != 32) return;
-  // Source column of every destination column (pixel centres).
-  static thread_local std::vector<Integer> cols;
-  cols.resize(static_cast<size_t>(x1 - x0));
-  for (Integer x = x0; x < x1; ++x)
-    cols[static_cast<size_t>(x - x0)] = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
+  // Destination columns grouped by the source column they read (pixel
+  // centres): a stretched slot repeats a few source pixels over long runs.
+  static thread_local std::vector<TColumnRun> runs;
+  runs.clear();
+  for (Integer x = x0; x < x1; ++x) {
+    const Integer off = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
+    if (!runs.empty() && runs.back().SrcOffset == off) ++runs.back().Count;
+    else runs.push_back({off, 1});
+  }
   const Integer bpp = d.BitsPerPixel / 8;
+  Integer prevSrcRow = -1;
+  bool prevOpaque = false;
   for (Integer y = y0; y < y1; ++y) {
-    const Byte* srow = s.Row(Src.Top + ((y - Dest.Top) * 2 + 1) * sh / (2 * dh));
+    const Integer sy = Src.Top + ((y - Dest.Top) * 2 + 1) * sh / (2 * dh);
     Byte* out = d.Row(y) + static_cast<size_t>(x0) * bpp;
-    for (Integer i = 0; i < x1 - x0; ++i, out += bpp) {
-      const Byte* p = srow + cols[static_cast<size_t>(i)];
-      const unsigned a = p[3];
-      if (a == 0) continue;
-      if (a == 255) {
-        out[0] = p[0];
-        out[1] = p[1];
-        out[2] = p[2];
-        continue;
-      }
-      const unsigned inv = 255 - a;
-      out[0] = static_cast<Byte>(p[0] + (out[0] * inv + 127) / 255);
-      out[1] = static_cast<Byte>(p[1] + (out[1] * inv + 127) / 255);
-      out[2] = static_cast<Byte>(p[2] + (out[2] * inv + 127) / 255);
+    // An opaque source row gives the same pixels whatever lies below: the
+    // row before, read from the same source row, is copied.
+    if (sy == prevSrcRow && prevOpaque) {
+      std::memcpy(out, d.Row(y - 1) + static_cast<size_t>(x0) * bpp, static_cast<size_t>(x1 - x0) * bpp);
+      continue;
     }
+    const Byte* srow = s.Row(sy);
+    bool opaque = true;
+    for (const TColumnRun& run : runs) {
+      const Byte* p = srow + run.SrcOffset;
+      const unsigned a = p[3];
+      if (a == 255) {
+        if (bpp == 4) {
+          const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                             (static_cast<uint32_t>(p[2]) << 16) | 0xFF000000u;
+          uint32_t* o = reinterpret_cast<uint32_t*>(out);
+          std::fill(o, o + run.Count, v);
+        } else {
+          for (Integer k = 0; k < run.Count; ++k) std::memcpy(out + k * bpp, p, 3);
+        }
+      } else {
+        opaque = false;
+        if (a != 0)
+          for (Integer k = 0; k < run.Count; ++k) BlendPixel(out + k * bpp, p);
+      }
+      out += static_cast<size_t>(run.Count) * bpp;
+    }
+    prevSrcRow = sy;
+    prevOpaque = opaque;
   }
 }
 
@@ -80,14 +119,16 @@ void FillOpaque(TBitmap& Target, const TRect& R, TColor Color) {
   const COLORREF c = ColorToRGB(Color);
   const Integer x0 = std::max(R.Left, 0), x1 = std::min(R.Right, d.Width);
   const Integer y0 = std::max(R.Top, 0), y1 = std::min(R.Bottom, d.Height);
+  if (x0 >= x1 || y0 >= y1) return;
   const Integer bpp = d.BitsPerPixel / 8;
+  const uint32_t v = GetBValue(c) | (GetGValue(c) << 8) | (static_cast<uint32_t>(GetRValue(c)) << 16) | 0xFF000000u;
   for (Integer y = y0; y < y1; ++y) {
-    Byte* out = d.Row(y) + static_cast<size_t>(std::max(x0, 0)) * bpp;
-    for (Integer x = x0; x < x1; ++x, out += bpp) {
-      out[0] = GetBValue(c);
-      out[1] = GetGValue(c);
-      out[2] = GetRValue(c);
-      if (bpp == 4) out[3] = 255;
+    Byte* out = d.Row(y) + static_cast<size_t>(x0) * bpp;
+    if (bpp == 4) {
+      uint32_t* o = reinterpret_cast<uint32_t*>(out);
+      std::fill(o, o + (x1 - x0), v);
+    } else {
+      for (Integer x = x0; x < x1; ++x, out += bpp) std::memcpy(out, &v, 3);
     }
   }
 }

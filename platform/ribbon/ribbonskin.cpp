@@ -1,12 +1,10 @@
 #include "platform/ribbon/ribbonskin.h"
 
-#include <zlib.h>
-
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 #include "platform/gdi/graphic.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 
 namespace kyt {
@@ -16,21 +14,10 @@ namespace {
 
 constexpr size_t kSkinBytes = static_cast<size_t>(kRibbonSkinWidth) * kRibbonSkinHeight * 4;
 
-struct TResourceEntry {
-  TRibbonSkinResource Resource;
-  std::unique_ptr<TBitmap> Decoded;
-};
-
-std::map<TKytString, TResourceEntry>& Resources() {
-  static std::map<TKytString, TResourceEntry> resources;
-  return resources;
-}
-
-TKytString UpperName(const TKytString& s) {
-  TKytString r = s;
-  for (char16_t& c : r)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-  return r;
+// Decoded skins by resource; a resource registered again is a new object.
+std::map<const TResource*, std::unique_ptr<TBitmap>>& Decoded() {
+  static std::map<const TResource*, std::unique_ptr<TBitmap>> decoded;
+  return decoded;
 }
 
 }  // namespace
@@ -87,50 +74,34 @@ void TCustomRibbonSkin::LoadFromBitmapFile(const TKytString& FileName) {
   }
 }
 
-TKytString RibbonApplicationDirectory() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return u"./";
-  return Utf8ToKyt(exe.parent_path().string() + "/");
-}
+TKytString RibbonApplicationDirectory() { return ExecutableDirectory(); }
 
 // [SECTION] Resources
-void RegisterRibbonSkinResource(const TRibbonSkinResource& Resource) {
-  // The stock skins first, so that a later registration of the same name wins.
-  RegisterStockRibbonSkins();
-  TResourceEntry& e = Resources()[UpperName(Resource.Name)];
-  e.Resource = Resource;
-  e.Decoded.reset();
-}
-
 const TBitmap* RibbonSkinResourceBitmap(const TKytString& Name) {
   RegisterStockRibbonSkins();
-  auto it = Resources().find(UpperName(Name));
-  if (it == Resources().end()) return nullptr;
-  TResourceEntry& e = it->second;
-  if (!e.Decoded) {
-    auto bmp = std::make_unique<TBitmap>();
-    DecodeRibbonSkin(e.Resource.Data, e.Resource.Size, *bmp);
-    e.Decoded = std::move(bmp);
+  const TResource* res = FindResource(Name, RT_RCDATA);
+  if (!res) return nullptr;
+  std::unique_ptr<TBitmap>& bmp = Decoded()[res];
+  if (!bmp) {
+    auto decoded = std::make_unique<TBitmap>();
+    DecodeRibbonSkin(res->Data(), *decoded);
+    bmp = std::move(decoded);
   }
-  return e.Decoded.get();
+  return bmp.get();
 }
 
-void DecodeRibbonSkin(const unsigned char* Data, size_t Size, TBitmap& Bitmap) {
-  std::vector<Byte> raw(kSkinBytes);
-  uLongf len = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &len, Data, static_cast<uLong>(Size)) != Z_OK || len != raw.size())
-    throw EInvalidGraphic(u"Invalid ribbon skin data");
+void DecodeRibbonSkin(const std::vector<Byte>& Data, TBitmap& Bitmap) {
+  if (Data.size() != kSkinBytes) throw EInvalidGraphic(u"Invalid ribbon skin data");
   Bitmap.SetPixelFormat(pf32bit);
   Bitmap.SetSize(kRibbonSkinWidth, kRibbonSkinHeight);
   Bitmap.SetAlphaFormat(afIgnored);  // relabel only: the data is premultiplied already
   TSurfaceData& s = Bitmap.Surface();
   for (Integer y = 0; y < kRibbonSkinHeight; ++y)
-    std::memcpy(s.Row(y), raw.data() + static_cast<size_t>(y) * kRibbonSkinWidth * 4, kRibbonSkinWidth * 4);
+    std::memcpy(s.Row(y), Data.data() + static_cast<size_t>(y) * kRibbonSkinWidth * 4, kRibbonSkinWidth * 4);
   Bitmap.SetAlphaFormat(afPremultiplied);
 }
 
-std::vector<unsigned char> EncodeRibbonSkin(const TBitmap& Bitmap) {
+std::vector<Byte> EncodeRibbonSkin(const TBitmap& Bitmap) {
   if (Bitmap.Width() != kRibbonSkinWidth || Bitmap.Height() != kRibbonSkinHeight ||
       Bitmap.Surface().BitsPerPixel != 32)
     throw EInvalidGraphic(u"A ribbon skin is a 440 x 600 32-bit bitmap");
@@ -138,11 +109,7 @@ std::vector<unsigned char> EncodeRibbonSkin(const TBitmap& Bitmap) {
   for (Integer y = 0; y < kRibbonSkinHeight; ++y)
     std::memcpy(raw.data() + static_cast<size_t>(y) * kRibbonSkinWidth * 4, Bitmap.Surface().Row(y),
                 kRibbonSkinWidth * 4);
-  uLongf len = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<unsigned char> out(len);
-  compress2(out.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 9);
-  out.resize(len);
-  return out;
+  return raw;
 }
 
 }  // namespace kyt

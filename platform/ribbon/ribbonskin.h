@@ -74,13 +74,12 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/rtl/exceptions.h"
+#include "platform/rtl/resources.h"
 #include "platform/rtl/types.h"
 #include "platform/rtl/typinfo.h"
 
 namespace kyt {
 
-KYT_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 enum TRibbonSlotId : unsigned char {
   rsSmallHover,
@@ -237,23 +236,18 @@ class TCustomRibbonSkin : public TObject {
 TKytString RibbonApplicationDirectory();
 
 // [SECTION] Stock skin resources
-// A named skin resource: a zlib stream of a 440 x 600 top-down image, four
-// bytes per pixel (blue, green, red, alpha; premultiplied).
-struct TRibbonSkinResource {
-  const char16_t* Name;
-  const unsigned char* Data;
-  size_t Size;
-};
-// Adds (or replaces) a named skin resource; the data must outlive its use.
-void RegisterRibbonSkinResource(const TRibbonSkinResource& Resource);
-// The decoded bitmap of a resource, decoded at the first request and kept;
-// nullptr when no resource of that name exists. Raises EInvalidGraphic for
-// data that does not decode to a skin.
+// A skin resource is a named resource of type RT_RCDATA (stored
+// zlib-compressed) whose data is the 440 x 600 top-down image, four bytes per
+// pixel (blue, green, red, alpha; premultiplied).
+//
+// The decoded bitmap of a resource, decoded at the first request and kept
+// (a resource registered again under the name is decoded anew); nullptr when
+// no resource of that name exists. Raises EInvalidGraphic for data that is
+// not a skin.
 const TBitmap* RibbonSkinResourceBitmap(const TKytString& Name);
-// Decodes resource data into Bitmap (440 x 600, pf32bit, afPremultiplied).
-void DecodeRibbonSkin(const unsigned char* Data, size_t Size, TBitmap& Bitmap);
-// Encodes a 440 x 600 pf32bit bitmap as resource data.
-std::vector<unsigned char> EncodeRibbonSkin(const TBitmap& Bitmap);
+// Resource data of a 440 x 600 pf32bit bitmap, and back.
+std::vector<Byte> EncodeRibbonSkin(const TBitmap& Bitmap);
+void DecodeRibbonSkin(const std::vector<Byte>& Data, TBitmap& Bitmap);
 // Registers the three stock skins compiled into the library (idempotent).
 void RegisterStockRibbonSkins();
 

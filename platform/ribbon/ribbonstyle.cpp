@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -106,8 +107,10 @@ void TRibbonStyleActionBars::AfterConstruction() { FSkin = GetSkinClass()(); }
 
 namespace {
 
+// Never destroyed: styles unregister while the units are finalised at
+// exit, which may come after the destruction of static objects.
 std::vector<TActionBarStyleEx*>& Registry() {
-  static std::vector<TActionBarStyleEx*> styles;
+  static auto& styles = *new std::vector<TActionBarStyleEx*>;
   return styles;
 }
 
@@ -149,7 +152,7 @@ struct TStockStyles {
 };
 
 TStockStyles& Stock() {
-  static TStockStyles stock;
+  static auto& stock = *new TStockStyles;  // never destroyed, as the registry
   return stock;
 }
 
@@ -177,6 +180,7 @@ const std::vector<TActionBarStyleEx*>& ActnBarStyles() { return Registry(); }
 void RegisterStockRibbonStyles() {
   TStockStyles& s = Stock();
   if (s.Luna) return;
+  RegisterStockRibbonSkins();
   s.Luna = MakeStockStyle<TStockRibbonStyle<TLunaSkin, TCustomRibbonColorMap>>(u"Ribbon - Luna");
   s.Silver = MakeStockStyle<TStockRibbonStyle<TSilverSkin, TRibbonSilverColorMap>>(u"Ribbon - Silver");
   s.Obsidian = MakeStockStyle<TStockRibbonStyle<TObsidianSkin, TRibbonObsidianColorMap>>(u"Ribbon - Obsidian");
@@ -184,6 +188,21 @@ void RegisterStockRibbonStyles() {
   RegisterActnBarStyle(s.Silver.get());
   RegisterActnBarStyle(s.Obsidian.get());
 }
+
+void UnRegisterStockRibbonStyles() {
+  TStockStyles& s = Stock();
+  for (auto* style : {&s.Luna, &s.Silver, &s.Obsidian}) {
+    UnRegisterActnBarStyle(style->get());
+    style->reset();
+  }
+}
+
+namespace {
+// The stock styles are a unit of the start-up mechanism; a program that
+// uses a ribbon before the units start gets them at the first use.
+const TUnitRegistration kStockStylesUnit(u"RibbonStockStyles", {}, &RegisterStockRibbonStyles,
+                                         &UnRegisterStockRibbonStyles);
+}  // namespace
 
 TRibbonStyleActionBars* DefaultRibbonStyle() {
   RegisterStockRibbonStyles();

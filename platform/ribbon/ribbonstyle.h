@@ -130,9 +130,11 @@ void UnRegisterActnBarStyle(TActionBarStyleEx* Style);
 TActionBarStyleEx* FindActnBarStyle(const TKytString& Name);
 const std::vector<TActionBarStyleEx*>& ActnBarStyles();
 
-// Registers the three stock ribbon styles (idempotent; they live until the
-// process ends).
+// Registers the three stock ribbon styles (idempotent). They are the unit
+// "RibbonStockStyles" of the start-up mechanism, whose end unregisters and
+// frees them.
 void RegisterStockRibbonStyles();
+void UnRegisterStockRibbonStyles();
 // "Ribbon - Luna", registering the stock styles first when needed.
 TRibbonStyleActionBars* DefaultRibbonStyle();
 

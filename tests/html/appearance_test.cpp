@@ -91,8 +91,8 @@ TEST(Appearance, ShapeFillAssignTakesTheShapePartWithOneChange) {
 }
 
 TEST(Appearance, AlphaObjectAssignAndSummary) {
-  TComponentPtr<TImageList> holder = MakeComponent<TImageList>();
-  TImageList& list = *holder;
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TImageList& list = *images;
   list.SetSize(2, 2);
   TBitmap img(2, 2, pf24bit);
   list.Add(&img);

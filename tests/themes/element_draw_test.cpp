@@ -104,6 +104,7 @@ TEST_F(ElementDraw, ClipRectangleLimitsTheDrawingAndIsRestored) {
 
 TEST_F(ElementDraw, DeviceContextWithAViewportOriginGetsTheSamePixelsShifted) {
   // Figure and frame both keep to the caller's logical coordinates.
+  TKytBaseGradientThemeRenderer::ClearDescriptorFillers(R.FButtonFrame[tbPushButtonNormal]);
   R.FButtonFrame[tbPushButtonNormal] = KytDefaultGradientFrame();  // round corners, anti-aliased
   R.FButtonFrame[tbPushButtonNormal].Fillers[sfpOuterBorder] = Solid(kOuter);
   R.FButtonFrame[tbPushButtonNormal].Fillers[sfpInnerBorder] = Gradient(new TKytVerticalGradient, kInner, 0xC0C0C0);
@@ -325,6 +326,59 @@ TEST_F(ElementDraw, ThemeTextInTheEnabledOrDisabledColor) {
   EXPECT_GT(extent.Right, 0);
   EXPECT_LT(extent.Right, 80);
   EXPECT_GT(extent.Bottom, 0);
+}
+
+}  // namespace
+}  // namespace kyt::test
+
+namespace kyt::test {
+namespace {
+
+// A relative two-band composite like the push buttons': a vertical band
+// over an elliptic one.
+TKytCompositeFiller* Bands(TColor top, TColor bottom, Integer axis1, Integer axis2) {
+  auto* c = new TKytCompositeFiller;
+  c->SetUseRelativeUnits(true);
+  auto* v = static_cast<TKytVerticalGradient*>(Gradient(new TKytVerticalGradient, top, 0xFFFFFF));
+  v->SetUseRelativeUnits(true);
+  auto* e = static_cast<TKytEllipseFiller*>(Gradient(new TKytEllipseFiller, bottom, 0x202020));
+  e->SetUseRelativeUnits(true);
+  e->SetBasePoint({50, 100});
+  e->SetFirstAxisDirection({1, 0});
+  e->SetAxis1(axis1);
+  e->SetAxis2(axis2);
+  c->Add(v);
+  c->Add(e);
+  c->SetFillerRect(0, {0, 0, 100, 50});
+  c->SetFillerRect(1, {0, 50, 100, 100});
+  return c;
+}
+
+TEST(ContainerFills, DrawTheSameWhateverWasDrawnBefore) {
+  auto setUp = [](TOpenRenderer& r) {
+    for (TThemedButton d : {tbPushButtonHot, tbPushButtonPressed}) r.FButtonFrame[d] = SquareFrame(kOuter, kInner);
+    r.FButtonFill[tbPushButtonHot].Params[gflpRenderMode] = cStandardFillRenderMode;
+    r.FButtonFill[tbPushButtonHot].Fillers[gfpMain] = Bands(0x80C0F0, 0x3060A0, 120, 100);
+    r.FButtonFill[tbPushButtonPressed].Params[gflpRenderMode] = cStandardFillRenderMode;
+    r.FButtonFill[tbPushButtonPressed].Fillers[gfpMain] = Bands(0x40A0FF, 0x0050C0, 100, 0);
+  };
+  auto draw = [](TOpenRenderer& r, TThemedButton d) {
+    TTestSurface s(60, 22);
+    r.DrawElement(s.DC(), d, TRect{0, 0, 60, 22});
+    return s.Pixels({0, 0, 60, 22});
+  };
+  TOpenRenderer freshHot, freshPressed, shared;
+  setUp(freshHot);
+  setUp(freshPressed);
+  setUp(shared);
+  const auto hot = draw(freshHot, tbPushButtonHot), pressed = draw(freshPressed, tbPushButtonPressed);
+  EXPECT_NE(hot, pressed);
+  EXPECT_EQ(draw(shared, tbPushButtonHot), hot);
+  EXPECT_EQ(draw(shared, tbPushButtonPressed), pressed);
+  EXPECT_EQ(draw(shared, tbPushButtonHot), hot);
+  // A fill recolored in place is drawn with its new colors.
+  shared.FButtonFill[tbPushButtonHot].Fillers[gfpMain]->ChangeColorBrightness(-40, -1);
+  EXPECT_NE(draw(shared, tbPushButtonHot), hot);
 }
 
 }  // namespace

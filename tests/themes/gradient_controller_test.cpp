@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/units.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/published.h"
+#include "draw_test_support.h"
 #include "theme_test_support.h"
 #include "themes/gradient_controller.h"
 
@@ -139,6 +141,14 @@ TEST_F(GradientControllerTest, StoredEventsReachTheRendererWhenTheFormIsLoaded) 
   EXPECT_EQ(form->Directions[0], tdUp);
   EXPECT_EQ(form->Senders[0], KytGradientThemeRenderer);
 
+  // The renderer's own arrow drawing raises it; the handler takes over.
+  TTestSurface surface(10, 10);
+  KytGradientThemeRenderer->DrawArrow(surface.DC(), TRect{0, 0, 9, 9}, tdDown, false, true);
+  ASSERT_EQ(form->Directions.size(), 2u);
+  EXPECT_EQ(form->Directions[1], tdDown);
+  EXPECT_TRUE(surface.Differing(0xFFFFFF).empty());
+  form->Directions.pop_back();
+
   // Assigned after loading: the renderer keeps the handler it was given.
   bool later = false;
   KytGradientThemeController->SetOnDrawArrow(
@@ -153,6 +163,13 @@ TEST_F(GradientControllerTest, StoredEventsReachTheRendererWhenTheFormIsLoaded) 
   EXPECT_NE(GetPropInfo(KytGradientThemeController, u"OnDrawCross"), nullptr);
   form->Free();
   EXPECT_EQ(KytGradientThemeController, nullptr);
+}
+
+TEST_F(GradientControllerTest, StartingTheUnitsMakesTheControllerClassKnown) {
+  InitializeUnits();
+  EXPECT_TRUE(UnitInitialized(u"KytGradientRenderer"));
+  EXPECT_EQ(GetClass(u"TKytThemesGradientThemeController"), &TKytThemesGradientThemeController::StaticClassInfo());
+  EXPECT_EQ(KytGradientThemeRenderer, nullptr);  // created by the first controller, not by the unit
 }
 
 TEST_F(GradientControllerTest, FinalizationFreesTheRendererAndLeavesTheRegistry) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "draw_test_support.h"
 #include "gradient_test_support.h"
 #include "themes/gradient_office2007_builder.h"
 
@@ -70,6 +71,14 @@ TEST_F(GradientTest, DeactivateFreesEveryFillerAndEnablingActivatesTheSameScheme
   EXPECT_EQ(fillers, 0);
   EXPECT_EQ(r.GetTabFrame(ttTopTabItemHot).Params, frameParams);  // parameters stay
   EXPECT_EQ(r.GetTabText(ttTopTabItemNormal).Color, 0xFFFFFF);    // and text colors
+  // Without fillers nothing is drawn.
+  TTestSurface s(40, 30);
+  s.Pattern(2);
+  const std::vector<COLORREF> before = s.Pixels({0, 0, 40, 30});
+  r.DrawElement(s.DC(), tbPushButtonHot, TRect{0, 0, 40, 30});
+  r.DrawElement(s.DC(), ttTopTabItemHot, TRect{0, 0, 40, 30});
+  r.DrawElement(s.DC(), ttbToolBarRoot, TRect{0, 0, 40, 30});
+  EXPECT_EQ(s.Pixels({0, 0, 40, 30}), before);
 
   r.SetEnabled(true);
   EXPECT_TRUE(r.GetEnabled());
@@ -296,6 +305,14 @@ TEST_F(GradientTest, BorrowedDescriptorsWithUpdatesSuppressedLeaveTheRendererAsI
   TRenderer::CloneDescriptor(skinFrame, r.GetButtonFrame(tbPushButtonHot));
   skinFill.Fillers[gfpMain]->ChangeColorBrightness(-30, -1);
 
+  // The skin's upper band half transparent.
+  TKytFiller* upper = static_cast<TKytCompositeFiller*>(skinFill.Fillers[gfpMain])->Item(0);
+  upper->SetFixedAlpha(0, 128);
+  upper->SetFixedAlpha(1, 128);
+  TTestSurface skin(60, 22, pf32bit);
+  for (Integer y = 0; y < 22; ++y)
+    for (Integer x = 0; x < 60; ++x) skin.Set(x, y, 0x000000, 0);
+
   const bool suppress = r.SuppressUpdate(), useCache = r.UseCache();
   r.SetUseCache(false);
   r.SetSuppressUpdate(true);
@@ -305,6 +322,12 @@ TEST_F(GradientTest, BorrowedDescriptorsWithUpdatesSuppressedLeaveTheRendererAsI
   r.SetButtonFill(tbPushButtonHot, skinFill);
   r.SetButtonFrame(tbPushButtonHot, skinFrame);
   EXPECT_EQ(r.GetButtonFill(tbPushButtonHot).Fillers[gfpMain], skinFill.Fillers[gfpMain]);
+  r.DrawElement(skin.DC(), tbPushButtonHot, TRect{0, 0, 60, 22});
+  EXPECT_EQ(skin.Alpha(30, 5), 128);   // the upper band
+  EXPECT_EQ(skin.Alpha(30, 16), 255);  // the elliptic lower band
+  EXPECT_EQ(skin.Alpha(1, 10), 255);   // the outer border
+  EXPECT_EQ(skin.Alpha(0, 10), 0);     // outside the button: untouched
+  EXPECT_EQ(skin.Alpha(59, 21), 0);
   r.SetButtonFill(tbPushButtonHot, keptFill);
   r.SetButtonFrame(tbPushButtonHot, keptFrame);
   r.SetPixelFormat(pf24bit);
@@ -333,6 +356,69 @@ TEST(GradientToneTest, SilverAndBlackTonesAreCoolGreysOfTheBlueLuminance) {
   const TKytSchemeColor c = KytToned(0xDEC1AB);
   EXPECT_TRUE(c.Keyed);
   EXPECT_EQ(c.Blue, 0xDEC1AB);
+}
+
+}  // namespace
+}  // namespace kyt::test
+
+namespace kyt::test {
+namespace {
+
+// The figures, frames and toolbox fillers are shared by every drawing: a
+// detail drawn after many others gives the pixels it gives on a fresh
+// renderer.
+TEST_F(GradientTest, ADrawingDependsOnlyOnItsDetailRectangleAndScheme) {
+  for (TPixelFormat pf : {pf24bit, pf32bit}) {
+    TKytGradientThemeRenderer fresh, used;
+    for (TKytGradientThemeRenderer* r : {&fresh, &used}) {
+      r->ActivateColorScheme(u"Metallic", false);
+      r->SetSuppressUpdate(true);
+      r->SetPixelFormat(pf);
+    }
+    // Solid render mode on a transparent main filler, and back.
+    TKytGradientThemeFillDescriptor solidMode = used.GetButtonFill(tbPushButtonNormal);
+    solidMode.Params[gflpRenderMode] = 1;
+    TTestSurface scratch(40, 30, pf);
+    for (Integer d = 0; d < TThemedButtonCount; ++d) used.DrawElement(scratch.DC(), TThemedButton(d), TRect{0, 0, 40, 30});
+    for (Integer d = 0; d < TThemedScrollBarCount; ++d)
+      used.DrawElement(scratch.DC(), TThemedScrollBar(d), TRect{0, 0, 17, 30});
+    used.DrawElement(scratch.DC(), tpChunk, TRect{0, 0, 40, 12});
+    used.DrawElement(scratch.DC(), ttbThumbBottomHot, TRect{0, 0, 11, 19});
+    const TKytGradientThemeFillDescriptor normal = used.GetButtonFill(tbPushButtonNormal);
+    used.SetButtonFill(tbPushButtonNormal, solidMode);
+    used.DrawElement(scratch.DC(), tbPushButtonNormal, TRect{0, 0, 40, 30});
+    used.SetButtonFill(tbPushButtonNormal, normal);
+    // A radio button without anti-aliasing leaves the shared circle so.
+    const TKytGradientThemeFillDescriptor radio = used.GetButtonFill(tbRadioButtonUncheckedNormal);
+    TKytGradientThemeFillDescriptor hardRadio = radio;
+    hardRadio.Params[gflpRenderMode] = 0;
+    used.SetButtonFill(tbRadioButtonUncheckedNormal, hardRadio);
+    used.DrawElement(scratch.DC(), tbRadioButtonUncheckedNormal, TRect{0, 0, 13, 13});
+    used.SetButtonFill(tbRadioButtonUncheckedNormal, radio);
+
+    struct TCase {
+      TThemedElementDetails Details;
+      TRect Rect;
+    };
+    const TCase cases[] = {
+        {{teButton, 2, 5}, {0, 0, 13, 13}},   // checked Normal radio button
+        {{teButton, 1, 1}, {2, 3, 40, 25}},   // push button
+        {{teButton, 3, 6}, {0, 0, 13, 13}},   // checked Hot check box
+        {{teScrollBar, 1, 1}, {0, 0, 17, 17}},
+        {{teProgress, 3, 1}, {0, 0, 40, 14}},
+        {{teTab, 5, 2}, {0, 0, 38, 22}},
+    };
+    for (const TCase& c : cases) {
+      TTestSurface a(40, 30, pf), b(40, 30, pf);
+      a.Pattern(5);
+      b.Pattern(5);
+      fresh.DrawElement(a.DC(), c.Details, c.Rect, nullptr);
+      used.DrawElement(b.DC(), c.Details, c.Rect, nullptr);
+      EXPECT_EQ(a.Pixels({0, 0, 40, 30}), b.Pixels({0, 0, 40, 30}))
+          << "element " << int(c.Details.Element) << " part " << c.Details.Part << " state " << c.Details.State
+          << " pf " << pf;
+    }
+  }
 }
 
 }  // namespace
