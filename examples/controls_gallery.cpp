@@ -266,7 +266,7 @@ int RenderGallery(const TKytString& path) {
   auto* picker = Find<TDateTimePicker>(form, u"dtpDate");
   picker->SetToday(EncodeDate(2026, 12, 21));
   picker->SetDate(EncodeDate(2026, 12, 24));
-  Find<TEdit>(form, u"edName")->SetFocus();
+  picker->SetFocus();
   // The calendar first, drawn aside, since opening the menu closes it.
   picker->DropDown();
   TMonthCalendarPopup* calendar = picker->Calendar();
