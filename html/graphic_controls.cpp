@@ -202,6 +202,18 @@ void TKytBaseGraphicControl::WndProc(TMessage& Message) {
       if (!HasState(csDesigning)) DoThemeChanged();
       Message.Result = 1;
       return;
+    case WM_PAINT: {
+      const bool outer = FPainting;
+      FPainting = true;
+      try {
+        TKytBaseControl::WndProc(Message);
+      } catch (...) {
+        FPainting = outer;
+        throw;
+      }
+      FPainting = outer;
+      return;
+    }
     default: TKytBaseControl::WndProc(Message);
   }
 }

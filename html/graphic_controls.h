@@ -134,6 +134,7 @@ class TKytBaseGraphicControl : public TKytBaseControl, public IKytBackground {
   void SetImageIndex(Integer Value);
   Integer ListIndex() const { return FListIndex; }
   void SetListIndex(Integer Value);
+  // True while the control paints.
   bool Painting() const { return FPainting; }
 
   // Suspends and resumes GetChange's repainting.

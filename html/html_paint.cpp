@@ -313,16 +313,18 @@ TKytHTMLItem* TKytHTMLRender::FindItemAt(TPoint Point, TPoint SrcPoint, TRect R)
   if (!FData) return nullptr;
   if (R.Left == R.Right) R = FData->FRect;
   const Int64 px = static_cast<Int64>(Point.X) + SrcPoint.X, py = static_cast<Int64>(Point.Y) + SrcPoint.Y;
-  // Items are hit from their left to their right edge, both included; on the
-  // edge two items share, the one starting there wins, so that every pixel a
-  // run paints finds that run.
+  // Both edges of an item count, so a point on the right edge of one item
+  // is also on the left edge of the next: that column is painted by the
+  // next item, which therefore wins (an empty run never hides the link
+  // after it).
   TKytHTMLItem* found = nullptr;
+  Int64 foundRight = 0;
   WalkPlacedItems(*this, *FData, static_cast<Int64>(R.Right) - R.Left, py, true, [&](const TPlacedItem& p) {
-    if (p.Left <= px && px <= p.Right && p.Top <= py && py <= p.Bottom) {
-      found = p.Item;
-      return px < p.Right;
-    }
-    return false;
+    if (found && p.Left != foundRight) return true;
+    if (!(p.Left <= px && px <= p.Right && p.Top <= py && py <= p.Bottom)) return found != nullptr;
+    found = p.Item;
+    foundRight = p.Right;
+    return px < p.Right;
   });
   return found;
 }
