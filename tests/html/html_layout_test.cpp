@@ -205,3 +205,39 @@ TEST(HTMLSelection, TabWrapsAndClickOnEmptySpaceClearsSilently) {
 
 }  // namespace
 }  // namespace kyt
+
+namespace kyt {
+namespace {
+
+TEST(HTMLMessages, TheHookRoutesClicksMovesAndKeysOfTheHostControl) {
+  auto host = MakeComponent<TWinControl>();
+  host->SetBounds(0, 0, 200, 50);
+  TKytHTMLRender render;
+  render.SetControl(host.get());
+  render.PrepareText(u"<input type=checkbox><input type=checkbox>", 200, true);
+  TKytHTMLData& d = *render.Data();
+  TBitmap bitmap(200, 50, pf24bit);
+  render.DrawText(bitmap.Canvas(), TPoint{0, 0}, TRect{0, 0, 200, 50}, clNone);
+  auto* first = static_cast<TKytHTMLInputItem*>(d.Item(1));
+  auto* second = static_cast<TKytHTMLInputItem*>(d.Item(2));
+  const LPARAM at = MAKELPARAM(5, 8), second_at = MAKELPARAM(22, 8);
+  host->Perform(WM_MOUSEMOVE, 0, at);
+  EXPECT_EQ(d.ActiveItem(), first);
+  host->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_TRUE(first->Checked());
+  EXPECT_EQ(d.SelectedItem(), first);
+  host->Perform(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(d.SelectedItem(), second);
+  host->Perform(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(second->Checked());
+  host->Perform(WM_MOUSEMOVE, 0, second_at);
+  EXPECT_EQ(d.ActiveItem(), second);
+  host->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(150, 40));
+  EXPECT_EQ(d.ActiveItem(), nullptr);
+  render.SetControl(nullptr);
+  host->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_TRUE(first->Checked());  // no longer routed
+}
+
+}  // namespace
+}  // namespace kyt
