@@ -125,6 +125,8 @@ class TKytHTMLItem : public TObject {
   void SetFlag(Cardinal Flag, bool Value) { FBoolState = Value ? (FBoolState | Flag) : (FBoolState & ~Flag); }
   // Height and descent of the item's font (0 without a render).
   Integer FontCellHeight(Integer& BaseLine) const;
+  // Height plus the document's line gap.
+  Integer WithLineGap(Integer Height) const;
 };
 
 class TKytHTMLBreakItem : public TKytHTMLItem {

@@ -174,9 +174,9 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
           if (bitmap && item->FTransparent && bitmap->Height() > 0) {
             TColor transparent = bitmap->Canvas()->Pixel(0, bitmap->Height() - 1);
             KytDrawTransparentBitmapEx(dc, bitmap->Handle(), sx(x), sy(y + data.FLineGap),
-                                       TRect{0, 0, item->FWidth, item->FHeight - data.FLineGap}, transparent);
+                                       TRect{0, 0, item->FWidth, Coord(static_cast<Int64>(item->FHeight) - data.FLineGap)}, transparent);
           } else {
-            Int64 bottom = y + lineHeight + data.FLineGap;
+            Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
             surface->StretchDraw(TRect{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)}, graphic);
           }
         }
@@ -191,7 +191,7 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
         break;
       }
       case hitInput: {
-        Int64 bottom = y + lineHeight + data.FLineGap;
+        Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
         TRect r{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)};
         if (auto* painter = static_cast<TKytHTMLInputItem*>(item)->ControlPainter()) painter->PaintTo(surface, r);
         x += item->FWidth;
@@ -200,7 +200,7 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
       case hitControl: {
         TControl* control = static_cast<TKytHTMLControlItem*>(item)->FControl;
         if (control && !control->Visible()) {
-          Int64 bottom = y + lineHeight + data.FLineGap;
+          Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
           Integer left = Coord(x - ASrcPoint.X), top = Coord(bottom - item->FHeight - ASrcPoint.Y);
           TControl* host = Control();
           if (auto* owner = dynamic_cast<TWinControl*>(control->Owner())) {

@@ -876,7 +876,11 @@ void TKytHTMLRender::PrepareText(const TKytString& Text, Integer MaxWidth, bool 
 
 void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKytHTMLData* CurData, bool AutoWrap) {
   if (!CurData) return;
-  TKytHTMLData* saved = FData;
+  struct TRestore {
+    TKytHTMLData*& Data;
+    TKytHTMLData* Saved;
+    ~TRestore() { Data = Saved; }
+  } restore{FData, FData};
   FData = CurData;
   TrimMeasureFonts();
   // Every parse starts with bullets until a numbered list says otherwise.
@@ -888,7 +892,6 @@ void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKy
     CurData->ClearArray();
     CurData->FTextSize = TSize{0, 0};
   }
-  FData = saved;
 }
 
 }  // namespace kyt
