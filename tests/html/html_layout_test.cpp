@@ -50,6 +50,29 @@ TEST(HTMLWrap, LinesKeepToTheWidthAndLongWordsSplit) {
   }
 }
 
+TEST(HTMLWrap, ReferencesAndTagsInsideWordsSurviveTheWrap) {
+  const TKytString expected = KS("Several short w\xc3\xb6rds and \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x then bold.");
+  for (Integer width = 1; width < 200; width += 3) {
+    TKytHTMLRender render;
+    render.PrepareText(u"Several short w&ouml;rds and &eacute;&eacute;&eacute;&#233;&#xE9;&eacute;x then <b>b</b>old.",
+                       width, true);
+    TKytString all;
+    TKytHTMLData& d = *render.Data();
+    for (Integer i = 0; i < d.Count(); ++i) all += d.Item(i)->FText;
+    ASSERT_EQ(KytToUtf8(all), KytToUtf8(expected)) << width;
+  }
+}
+
+TEST(HTMLWrap, ARunOfOneCharacterMovesToTheNextLine) {
+  TKytHTMLRender render;
+  render.PrepareText(u"aaa <b>bold</b>", 10000, true);
+  TKytHTMLData& d = *render.Data();
+  const Integer width = std::max<Integer>(d.Item(1)->FWidth, d.Item(2)->FWidth) + 1;
+  ASSERT_GT(d.Item(1)->FWidth + d.Item(2)->FWidth, width);
+  render.PrepareText(u"aaa <b>bold</b>", width, true);
+  EXPECT_EQ(Dump(d), "P|'aaa '|SB|'bold'");
+}
+
 TEST(HTMLWrap, WrapBreaksAtTheLastSpace) {
   TKytHTMLRender render;
   render.PrepareText(u"aaa bbb", 10000, true);
