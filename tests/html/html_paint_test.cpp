@@ -6,6 +6,7 @@
 #include "html/html_render.h"
 #include "html_test_util.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/vcl/messages.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace kyt {
@@ -119,6 +120,37 @@ TEST(HTMLPaint, WideLinesStartAtZeroCenteredAndMinusOneRightAligned) {
     EXPECT_EQ(at != nullptr, align == 2) << align;
     EXPECT_NE(render.FindItemAt(TPoint{0, 5}, TPoint{0, 0}, r), nullptr);
   }
+}
+
+TEST(HTMLPaint, CheckBoxesShowTheirStateAndTheSelection) {
+  TPainted unchecked(u"<input type=checkbox>"), checked(u"<input type=checkbox checked=1>"),
+      radio(u"<input type=radio checked=1>");
+  unchecked.Paint();
+  checked.Paint();
+  radio.Paint();
+  TKytHTMLItem* box = unchecked.Render.Data()->Item(1);
+  ASSERT_EQ(box->FItemType, hitInput);
+  // The box is painted inside its 17 x 17 pixels at the line's start.
+  auto ink = unchecked.InkColumns(0, kW);
+  EXPECT_EQ(ink.first, 0);
+  EXPECT_GE(ink.second, 10);
+  EXPECT_LE(ink.second, 16);
+  Integer differ = 0, radioDiffers = 0;
+  for (Integer y = 0; y < kH; ++y)
+    for (Integer x = 0; x < 17; ++x) {
+      differ += unchecked.Pixel(x, y) != checked.Pixel(x, y);
+      radioDiffers += radio.Pixel(x, y) != checked.Pixel(x, y);
+    }
+  EXPECT_GT(differ, 5);
+  EXPECT_GT(radioDiffers, 5);
+  TPainted selected(u"<input type=checkbox>");
+  Word tab = VK_TAB;
+  selected.Render.KeyDownTransfer(tab, TShiftState());
+  selected.Paint();
+  Integer focus = 0;
+  for (Integer y = 0; y < kH; ++y)
+    for (Integer x = 0; x < 17; ++x) focus += selected.Pixel(x, y) != unchecked.Pixel(x, y);
+  EXPECT_GT(focus, 8);
 }
 
 TEST(HTMLControls, ControlTagsEmbedRegisteredControlsWithTheirProperties) {
