@@ -153,6 +153,39 @@ TEST(HTMLPaint, CheckBoxesShowTheirStateAndTheSelection) {
   EXPECT_GT(focus, 8);
 }
 
+TEST(HTMLPaint, ImagesAreAskedForOnEveryPaintOfAVisibleLine) {
+  TBitmap red(4, 3, pf24bit);
+  red.Canvas()->Brush()->SetColor(0x0000FF);
+  red.Canvas()->FillRect(TRect{0, 0, 4, 3});
+  red.Canvas()->SetPixel(0, 2, 0x00FF00);  // bottom-left: the transparent color
+  TPainted p(u"<img src=solid transparent=solid width=8 height=6><img src=keyed>");
+  Integer asked = 0;
+  p.Render.SetOnImageNeeded([&](TObject*, const TKytString&, TBitmap*& image) {
+    ++asked;
+    image = &red;
+  });
+  p.Render.PrepareText(u"<img src=solid transparent=solid width=8 height=6><img src=keyed>", kW, true);
+  asked = 0;
+  p.Paint();
+  EXPECT_EQ(asked, 2);
+  TKytHTMLData& d = *p.Render.Data();
+  const Integer lineHeight = d.Item(0)->FHeight;
+  // Stretched to 8 x 6 on the line's bottom; the second image starts one
+  // pixel after it, its green pixel left out.
+  EXPECT_EQ(p.Pixel(0, lineHeight - 6), 0x0000FFu);
+  EXPECT_EQ(p.Pixel(7, lineHeight - 1), 0x0000FFu);
+  EXPECT_EQ(lineHeight, 6);
+  EXPECT_EQ(p.Pixel(0, lineHeight), 0xFFFFFFu);
+  EXPECT_EQ(p.Pixel(9, 0), 0x0000FFu);
+  EXPECT_EQ(p.Pixel(9, 2), 0xFFFFFFu);
+  EXPECT_EQ(p.Pixel(10, 2), 0x0000FFu);
+  // Lines below the rectangle are not painted: their images are not asked for.
+  p.Render.PrepareText(u"a<br>b<br>c<br>d<br>e<br>f<br><img src=late>", kW, true);
+  asked = 0;
+  p.Paint();
+  EXPECT_EQ(asked, 0);
+}
+
 TEST(HTMLControls, ControlTagsEmbedRegisteredControlsWithTheirProperties) {
   auto host = MakeComponent<TWinControl>();
   host->SetBounds(10, 20, 300, 100);
