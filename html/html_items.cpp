@@ -38,8 +38,6 @@ TKytString HTMLAttrValue(const TStringList& List, std::u16string_view Name) {
   return s.substr(s.find(u'=') + 1);
 }
 
-bool HTMLAttrPresent(const TStringList& List, std::u16string_view Name) { return FindAttr(List, Name) >= 0; }
-
 // [SECTION] Items
 
 Integer TKytHTMLItem::WithLineGap(Integer Height) const {
