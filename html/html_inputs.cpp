@@ -13,15 +13,6 @@ namespace kyt {
 
 namespace {
 
-// "True"/"False" in any case, or an integer (non-zero is true).
-bool TextToBool(const TKytString& Text) {
-  if (SameText(Text, u"True")) return true;
-  if (SameText(Text, u"False")) return false;
-  Integer n = 0;
-  if (TryStrToInt(Text, n)) return n != 0;
-  throw EConvertError(Format(u"'%s' is not a valid boolean value", {Text}));
-}
-
 // Integer attribute: false when empty, raises nothing; Ok false when the
 // text is not a number.
 bool ReadIntAttr(const TStringList& List, std::u16string_view Name, Integer& Value, bool& Ok) {
@@ -80,7 +71,7 @@ void TKytHTMLInputItem::SetChecked(bool AValue) {
 
 void TKytHTMLInputItem::ProcessAtributes(const TStringList& AList) {
   TKytString checked = RemoveQuotes(HTMLAttrValue(AList, u"checked"));
-  if (!checked.empty()) FChecked = TextToBool(Trim(checked));
+  if (!checked.empty()) FChecked = StrToBool(checked);
   TKytString value = HTMLAttrValue(AList, u"value");
   if (!value.empty()) FValue = RemoveQuotes(value);
   Integer n = 0;

@@ -70,13 +70,13 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
   TKytHTMLData& data = *FData;
   const Integer arWidth = std::max(0, AR.Right - AR.Left), arHeight = std::max(0, AR.Bottom - AR.Top);
   TCanvas* surface = ACanvas;
-  TPoint origin(AR.Left, AR.Top);
+  TPoint origin{AR.Left, AR.Top};
   if (FDoubleBuffered) {
     FBitmap->SetSize(arWidth + 1, arHeight + 1);
     surface = FBitmap->Canvas();
     BitBlt(surface->Handle(), 0, 0, arWidth + 1, arHeight + 1, ACanvas->Handle(), AR.Left, AR.Top, SRCCOPY);
     surface->Brush()->SetColor(ACanvas->Brush()->Color());
-    origin = TPoint(0, 0);
+    origin = TPoint{0, 0};
   }
   const TColor savedBrush = surface->Brush()->Color();
   HDC dc = surface->Handle();
@@ -116,7 +116,7 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
       if (line->FListItemN < 1) {
         Integer s = line->GetWidth();
         Int64 top = ((lineHeight - baseLine) - s) / 2 + y + baseLine;
-        TRect box(sx(x - s - 1 - kBulletMargin), sy(top), sx(x - 1 - kBulletMargin), sy(top + s));
+        TRect box{sx(x - s - 1 - kBulletMargin), sy(top), sx(x - 1 - kBulletMargin), sy(top + s)};
         surface->Brush()->SetColor(markColor);
         surface->Ellipse(box);
       } else {
@@ -174,10 +174,10 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
           if (bitmap && item->FTransparent && bitmap->Height() > 0) {
             TColor transparent = bitmap->Canvas()->Pixel(0, bitmap->Height() - 1);
             KytDrawTransparentBitmapEx(dc, bitmap->Handle(), sx(x), sy(y + data.FLineGap),
-                                       TRect(0, 0, item->FWidth, item->FHeight - data.FLineGap), transparent);
+                                       TRect{0, 0, item->FWidth, item->FHeight - data.FLineGap}, transparent);
           } else {
             Int64 bottom = y + lineHeight + data.FLineGap;
-            surface->StretchDraw(TRect(sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)), graphic);
+            surface->StretchDraw(TRect{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)}, graphic);
           }
         }
         x += static_cast<Int64>(item->FWidth) + 1;
@@ -186,13 +186,13 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
       case hitHR: {
         Int64 right = item->FWidth == 0 ? lineWidth : x + item->FWidth;
         Int64 top = y + lineHeight / 2;
-        TRect r(sx(x), sy(top), sx(right), sy(top + 2));
+        TRect r{sx(x), sy(top), sx(right), sy(top + 2)};
         KytDrawFrame3D(surface, r, bvRaised, clBtnShadow, clBtnFace, 1);
         break;
       }
       case hitInput: {
         Int64 bottom = y + lineHeight + data.FLineGap;
-        TRect r(sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom));
+        TRect r{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)};
         if (auto* painter = static_cast<TKytHTMLInputItem*>(item)->ControlPainter()) painter->PaintTo(surface, r);
         x += item->FWidth;
         break;
@@ -240,7 +240,7 @@ void TKytHTMLCheckBoxPainter::PaintTo(TCanvas* Canvas, const TRect& ARect) {
     services->DrawElement(ttmPlatform, Canvas->Handle(), kStates[index], ARect, nullptr);
   } else if (ARect.Right > ARect.Left && ARect.Bottom > ARect.Top) {
     TBitmap bitmap(ARect.Right - ARect.Left, ARect.Bottom - ARect.Top);
-    TRect r(0, 0, bitmap.Width(), bitmap.Height());
+    TRect r{0, 0, bitmap.Width(), bitmap.Height()};
     UINT state = (radio ? UINT(DFCS_BUTTONRADIO) : UINT(DFCS_BUTTONCHECK)) | (item.FChecked ? UINT(DFCS_CHECKED) : 0u);
     DrawFrameControl(bitmap.Canvas()->Handle(), &r, DFC_BUTTON, state);
     BitBlt(Canvas->Handle(), ARect.Left, ARect.Top, r.Right, r.Bottom, bitmap.Canvas()->Handle(), 0, 0, SRCCOPY);
@@ -313,18 +313,16 @@ TKytHTMLItem* TKytHTMLRender::FindItemAt(TPoint Point, TPoint SrcPoint, TRect R)
   if (!FData) return nullptr;
   if (R.Left == R.Right) R = FData->FRect;
   const Int64 px = static_cast<Int64>(Point.X) + SrcPoint.X, py = static_cast<Int64>(Point.Y) + SrcPoint.Y;
-  // Both edges of an item count, so a point on the right edge of one item
-  // is also on the left edge of the next: that column is painted by the
-  // next item, which therefore wins (an empty run never hides the link
-  // after it).
+  // Items are hit from their left to their right edge, both included; on the
+  // edge two items share, the one starting there wins, so that every pixel a
+  // run paints finds that run.
   TKytHTMLItem* found = nullptr;
-  Int64 foundRight = 0;
   WalkPlacedItems(*this, *FData, static_cast<Int64>(R.Right) - R.Left, py, true, [&](const TPlacedItem& p) {
-    if (found && p.Left != foundRight) return true;
-    if (!(p.Left <= px && px <= p.Right && p.Top <= py && py <= p.Bottom)) return found != nullptr;
-    found = p.Item;
-    foundRight = p.Right;
-    return px < p.Right;
+    if (p.Left <= px && px <= p.Right && p.Top <= py && py <= p.Bottom) {
+      found = p.Item;
+      return px < p.Right;
+    }
+    return false;
   });
   return found;
 }
@@ -344,7 +342,7 @@ std::vector<TKytHTMLLinkRect> TKytHTMLRender::LinkRects(TRect R) {
   WalkPlacedItems(*this, *FData, static_cast<Int64>(R.Right) - R.Left, INT64_MIN, false, [&](const TPlacedItem& p) {
     if (p.Item->FItemType == hitChar && p.Item->IsLink())
       result.push_back({p.Item, p.Item->FLinkRef, p.Item->FText,
-                        TRect(Coord(p.Left), Coord(p.Top), Coord(p.Right + 1), Coord(p.Bottom + 1))});
+                        TRect{Coord(p.Left), Coord(p.Top), Coord(p.Right), Coord(p.Bottom + 1)}});
     return false;
   });
   return result;
@@ -395,13 +393,13 @@ void TKytHTMLRender::BeforeHook(TObject*, TMessage& Message, bool& Handled) {
 
 void TKytHTMLRender::MouseMoveTransfer(TShiftState, Integer X, Integer Y, TRect R) {
   if (!FData) return;
-  TKytHTMLItem* item = FindItemAt(TPoint(X, Y), TPoint(0, 0), R);
+  TKytHTMLItem* item = FindItemAt(TPoint{X, Y}, TPoint{0, 0}, R);
   FData->SetActiveItem(item && item->FItemType == hitInput ? static_cast<TKytHTMLInputItem*>(item) : nullptr);
 }
 
 void TKytHTMLRender::ClickTransfer(Integer X, Integer Y, TRect R) {
   if (!FData) return;
-  TKytHTMLItem* item = FindItemAt(TPoint(X, Y), TPoint(0, 0), R);
+  TKytHTMLItem* item = FindItemAt(TPoint{X, Y}, TPoint{0, 0}, R);
   FData->SetSelectedItem(nullptr);
   if (!item) return;
   if (item->FItemType == hitInput) {

@@ -9,10 +9,10 @@
 
 #include "html/html_render.h"
 #include "platform/gdi/colors.h"
-#include "platform/gdi/fonts.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/windows.h"
 
 namespace kyt {
 
@@ -140,6 +140,19 @@ Int64 PointsToPixels(Int64 Value, Integer PixelsPerInch) {
   Int64 p = Value * PixelsPerInch;
   Int64 q = (std::llabs(p) * 2 + 72) / 144;
   return p < 0 ? -q : q;
+}
+
+// The screen's vertical resolution, read once; 100 without a screen
+// device context.
+Integer ScreenPixelsPerInch() {
+  static const Integer ppi = [] {
+    HDC dc = GetDC(0);
+    if (!dc) return 100;
+    Integer v = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(0, dc);
+    return v > 0 ? v : 100;
+  }();
+  return ppi;
 }
 
 struct TFontSettings {
@@ -507,7 +520,7 @@ void THTMLParser::ParseFontSettings(TFontSettings& S) {
     Int64 absDef = std::llabs(static_cast<Int64>(def));
     if (size[0] == u'+' || size[0] == u'-') {
       Int64 v = IntDef(size, def);
-      S.Height = ClampInt((PointsToPixels(v, kScreenPixelsPerInch) + absDef) * Sign(S.Height));
+      S.Height = ClampInt((PointsToPixels(v, ScreenPixelsPerInch()) + absDef) * Sign(S.Height));
     } else {
       bool px = Pos(u"px", size) > 0;
       if (px) size = Trim(StringReplaceAll(size, u"px", u""));

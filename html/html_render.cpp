@@ -195,7 +195,7 @@ const TEXTMETRICW& TKytHTMLRender::SelectMeasureFont(const TKytString& Face, Int
 }
 
 Integer TKytHTMLRender::MeasureText(const TKytString& Text) {
-  TRect r(0, 0, 0, 0);
+  TRect r{0, 0, 0, 0};
   KytDrawText(FMeasureDC, Text, -1, kMeasureFormat, r);
   return r.Right - r.Left + 1;
 }

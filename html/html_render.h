@@ -29,7 +29,8 @@ using TKytHTMLVariableNeededEvent =
     std::function<void(TObject* Sender, const TKytString& aVarName, TKytString& aVarValue)>;
 
 // A link run as it is laid out: its target, text and rectangle relative to
-// the painted rectangle's top-left corner.
+// the painted rectangle's top-left corner. The hit test finds the run on
+// every point of the rectangle (and on its right edge when no item follows).
 struct TKytHTMLLinkRect {
   TKytHTMLItem* Item = nullptr;
   TKytString HRef;
