@@ -202,11 +202,14 @@ TEST_F(HtmlLabel, HandCursorSitsExactlyOverThePaintedLinkInEveryPlacement) {
     EXPECT_GE(link.Right, painted.Right) << name;
     EXPECT_LE(link.Top, painted.Top) << name;
     EXPECT_GE(link.Bottom, painted.Bottom) << name;
-    // Every painted link pixel shows the hand; beside the link it is gone.
+    // Every painted link pixel shows the hand (the moves go to the label
+    // straight, without repainting the form each time); beside the link it
+    // is gone.
     for (Integer y = painted.Top; y < painted.Bottom; ++y)
       for (Integer x = painted.Left; x < painted.Right; ++x)
         if (shot->Canvas()->Pixel(x, y) == kLinkBlue) {
-          HeadlessMouseMove(Form, OnForm({x, y}).X, OnForm({x, y}).Y);
+          Screen->SetCursor(crDefault);
+          Label->Perform(WM_MOUSEMOVE, 0, PointToLParam({x, y}));
           ASSERT_EQ(Screen->Cursor(), crHandPoint) << name << " at " << x << "," << y;
         }
     for (Integer dx : {-12, 12}) {
