@@ -13,7 +13,7 @@
 #include "fill/gradient.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/gdi/png.h"
 #include "platform/rtl/sets.h"
 #include "platform/rtl/typinfo.h"

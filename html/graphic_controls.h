@@ -17,7 +17,7 @@
 
 #include "html/bevel.h"
 #include "html/fill_objects.h"
-#include "platform/gdi/imagelist.h"
+#include "platform/vcl/imglist.h"
 #include "platform/rtl/sets.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/forms.h"
