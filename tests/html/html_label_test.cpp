@@ -292,6 +292,19 @@ TEST_F(HtmlLabel, EmptyCaptionWithoutBevelPaintsOnlyTheBackground) {
   EXPECT_EQ(c.begin()->first, kWhite);
 }
 
+TEST_F(HtmlLabel, RightClickReachesTheContextPopup) {
+  Label->SetCaption(KytDemoCaption());
+  int popups = 0;
+  Label->SetOnContextPopup([&](TObject*, TPoint, bool& Handled) {
+    ++popups;
+    Handled = true;
+  });
+  TRect two;
+  ASSERT_TRUE(Label->FindLinkRect(u"2", two));
+  HeadlessClick(Form, OnForm(Center(two)).X, OnForm(Center(two)).Y, mbRight);
+  EXPECT_EQ(popups, 1);
+}
+
 TEST_F(HtmlLabel, StoredLabelParsesOnceLoadedWithTheDemoBevel) {
   RegisterClasses<TKytHTMLLabel>();
   TForm* root = TComponent::Create<TForm>(nullptr);
