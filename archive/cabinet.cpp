@@ -1,8 +1,11 @@
 #include "archive/cabinet.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/cab/fileio.h"
+#include "platform/cab/safe_files.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "xml/unicode.h"
@@ -139,17 +142,79 @@ HFDI CreateContext(TKytERF& erf) {
   return cabinet::FDICreate(CabAlloc, CabFree, CabOpen, CabRead, CabWrite, CabClose, CabSeek, 0, &erf);
 }
 
-// Everything up to and including the last '\' of a path inside a cabinet.
+// Everything up to and including the last separator ('\' or '/') of a path
+// inside a cabinet.
 AnsiString FolderPart(const AnsiString& path) {
-  const size_t p = path.find_last_of('\\');
+  const size_t p = path.find_last_of("\\/");
   return p == AnsiString::npos ? AnsiString() : path.substr(0, p + 1);
 }
 
-// A path inside a cabinet with this platform's folder separator.
-AnsiString LocalPath(AnsiString path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
+// The path inside the cabinet as text: UTF-8 when the cabinet marks it so,
+// otherwise the ANSI code page (Windows-1252).
+TKytString StoredName(const TKytFDINotification* Info, bool* aValid = nullptr) {
+  const std::string_view raw = Info->FileName ? Info->FileName : "";
+  if (!(Info->Attribs & fdiAttribNameIsUtf8)) {
+    if (aValid) *aValid = true;
+    return AnsiToKyt(raw);
+  }
+  TKytString wide = Utf8ToKyt(raw);
+  if (aValid) *aValid = KytToUtf8(wide) == raw;
+  return wide;
+}
+
+// The steps of a path inside a cabinet that can be written below a folder:
+// '\' and '/' separate folders; empty and "." steps on the way are dropped.
+// Answers false with the reason for a name that cannot be written safely.
+bool SplitCabinetPath(const TKytString& aName, std::vector<TKytString>& aSteps, TKytString& aWhy) {
+  aSteps.clear();
+  if (aName.empty()) {
+    aWhy = u"empty name";
+    return false;
+  }
+  for (char16_t c : aName)
+    if (c < 0x20 || c == 0x7F) {
+      aWhy = u"control character in the name";
+      return false;
+    }
+  if (aName[0] == u'\\' || aName[0] == u'/') {
+    aWhy = u"absolute path";
+    return false;
+  }
+  if (aName.size() >= 2 && aName[1] == u':') {
+    aWhy = u"drive in the path";
+    return false;
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t end = aName.find_first_of(u"\\/", start);
+    const bool last = end == TKytString::npos;
+    if (last) end = aName.size();
+    const TKytString step = aName.substr(start, end - start);
+    if (step == u"..") {
+      aWhy = u"leaves the destination folder";
+      return false;
+    }
+    if (last) {
+      if (step.empty() || step == u".") {
+        aWhy = u"names a folder, not a file";
+        return false;
+      }
+      aSteps.push_back(step);
+      return true;
+    }
+    if (!step.empty() && step != u".") aSteps.push_back(step);
+    start = end + 1;
+  }
+}
+
+// Why a folder or file could not be made, from errno.
+TKytString CreationFailure(int err) {
+  switch (err) {
+    case ELOOP: return u"a symbolic link stands in the way";
+    case ENOTDIR: return u"a file stands where a folder is needed";
+    case EISDIR: return u"a folder of that name exists";
+    default: return Utf8ToKyt(std::strerror(err));
+  }
 }
 
 TDateTime DosToDateTime(Word date, Word time) {
@@ -221,6 +286,17 @@ bool KytCabIsSafePath(const AnsiString& Path) {
   return true;
 }
 
+TKytString KytCabCreateExtractFolder() {
+  const std::string folder = MakePrivateFolder(KytToUtf8(GetTempPath()), "kyt-cab-");
+  return folder.empty() ? TKytString() : Utf8ToKyt(folder + "/");
+}
+
+bool KytCabRemoveExtractFolder(const TKytString& Folder) {
+  std::string path = KytToUtf8(Folder);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return !path.empty() && RemoveFolderTree(path);
+}
+
 // [SECTION] Items
 
 TKytCabinetItem::TKytCabinetItem(TCollection* Collection) : TCollectionItem(Collection) {}
@@ -260,10 +336,13 @@ void TKytCustomCabComponent::Reset() {
   FItems->Clear();
 }
 
-void TKytCustomCabComponent::DoHandleError(Word ErrorCode) {
+void TKytCustomCabComponent::DoHandleError(Word ErrorCode) { DoHandleError(ErrorCode, {}); }
+
+void TKytCustomCabComponent::DoHandleError(Word ErrorCode, const TKytString& aMessage) {
   FLastError = ErrorCode;
+  FLastErrorMessage = aMessage.empty() ? KytCabFDIErrorToString(ErrorCode) : aMessage;
   if (FOnError) FOnError(this, ErrorCode);
-  if (FRaiseExceptions) throw EKytCabError(KytCabFDIErrorToString(ErrorCode));
+  if (FRaiseExceptions) throw EKytCabError(FLastErrorMessage);
 }
 
 Int64 TKytCustomCabComponent::GetTotalFileSize() const {
@@ -272,9 +351,21 @@ Int64 TKytCustomCabComponent::GetTotalFileSize() const {
 
 // [SECTION] TKytCabDeCompress
 
+// The file being written and where it goes.
+struct TKytCabDeCompress::TPendingFile {
+  TSafeDir Folder;
+  std::string TempName;
+  std::string FinalName;
+  TKytString Name;  // the path inside the cabinet, for messages
+  NativeInt Handle = -1;
+};
+
 TKytCabDeCompress::TKytCabDeCompress(TComponent* AOwner) : TKytCustomCabComponent(AOwner) {}
 
-TKytCabDeCompress::~TKytCabDeCompress() { Reset(); }
+TKytCabDeCompress::~TKytCabDeCompress() {
+  DropPendingFile();
+  Reset();
+}
 
 void TKytCabDeCompress::SetFileName(const TKytString& Value) {
   FFileName = Value;
@@ -307,7 +398,7 @@ bool TKytCabDeCompress::Extract(TKytCabinetItem* Item) {
 void TKytCabDeCompress::GetFileList(TStringList* aList) const {
   if (!aList) return;
   aList->Clear();
-  for (Integer i = 0; i < FItems->Count(); ++i) aList->Add(AnsiToKyt(FItems->GetItem(i)->FileName()));
+  for (Integer i = 0; i < FItems->Count(); ++i) aList->Add(FItems->GetItem(i)->UnicodeFileName());
 }
 
 bool TKytCabDeCompress::IsCabFile(const TKytString& Value) const { return KytCABIsValidFile(KytToAnsi(Value)); }
@@ -327,7 +418,9 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
   FCurrent = 0;
   FCurrentDeCompressed = 0;
   FLastError = 0;
-  FRefusedPath = false;
+  FLastErrorMessage.clear();
+  FRefusals.clear();
+  FWritten.clear();
   if (op == 0) {
     FItems->FSelected = nullptr;
     FItems->Clear();
@@ -374,6 +467,8 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
       HFDI hfdi;
       Byte op;
       ~Finish() noexcept(false) {
+        // A file whose extraction did not complete leaves nothing behind.
+        self->DropPendingFile();
         cabinet::FDIDestroy(hfdi);
         if (op != 0 && self->FOnFinish) self->FOnFinish(self);
       }
@@ -384,55 +479,111 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
   }
   if (!result) {
     DoHandleError(static_cast<Word>(erf.ErrCode));
-  } else if (FRefusedPath) {
-    // A file whose path would leave the destination was not written.
+  } else if (!FRefusals.empty()) {
+    // Files that could not be written safely were skipped.
     result = false;
-    DoHandleError(FDITargetFile);
+    TKytString message;
+    for (const TKytString& line : FRefusals) message += (message.empty() ? u"" : u"\r\n") + line;
+    DoHandleError(FDITargetFile, message);
   }
   return result;
 }
 
-NativeInt TKytCabDeCompress::ProcessFile(TKytFDINotification* Info) {
-  const AnsiString path = Info->FileName;
-  FCurrentDeCompressed += Info->FileSize;
-  if (FOnProgress) FOnProgress(this, path, FCurrent, Info->FileSize, FCurrentDeCompressed);
+void TKytCabDeCompress::Refuse(const TKytString& aMessage) { FRefusals.push_back(aMessage); }
+
+NativeInt TKytCabDeCompress::ProcessFile(TKytFDINotification* Info, const TKytString& aName) {
+  const Int64 size = static_cast<Cardinal>(Info->FileSize);  // sizes are 32-bit unsigned
+  FCurrentDeCompressed += size;
+  if (FOnProgress) FOnProgress(this, KytToAnsi(aName), FCurrent, size, FCurrentDeCompressed);
   ++FCurrent;
 
-  // Paths from the cabinet decide where a file is written: one that would
-  // leave the destination is refused.
-  if (!KytCabIsSafePath(path)) {
-    FRefusedPath = true;
+  // Paths from the cabinet decide where a file is written: one that cannot
+  // be written safely below the destination is refused.
+  std::vector<TKytString> steps;
+  TKytString why;
+  bool validUtf8 = true;
+  StoredName(Info, &validUtf8);
+  if (!validUtf8) why = u"the name is not valid UTF-8";
+  if (!validUtf8 || !SplitCabinetPath(aName, steps, why)) {
+    Refuse(u"Unsafe file name in cabinet: " + aName + u" (" + why + u")");
+    return 0;
+  }
+  std::string relative;
+  for (const TKytString& step : steps) relative += (relative.empty() ? "" : "/") + KytToUtf8(step);
+  if (FWritten.count(relative)) {
+    Refuse(u"File name in cabinet collides with an earlier file: " + aName);
     return 0;
   }
 
   const bool current = KytEmpty(AnsiToKyt(FDestination));
-  AnsiString base;
+  TKytString base;
   if (!current) {
-    base = FDestination;
-    if (base.back() != '/') base.push_back('/');
+    base = AnsiToKyt(FDestination);
+    if (base.back() != u'/') base.push_back(u'/');
   }
-  const AnsiString folder = base + LocalPath(FolderPart(path));
-  if (!folder.empty() && !DirectoryExists(AnsiToKyt(folder))) {
+  TKytString folderRel;
+  for (size_t i = 0; i + 1 < steps.size(); ++i) folderRel += steps[i] + u"/";
+  const TKytString folder = base + folderRel;
+  if (!folder.empty() && !DirectoryExists(folder)) {
     bool cancel = !FOptions.Contains(dcoForceDirectories);
-    if (FOnFolderRequired) FOnFolderRequired(this, folder, cancel);
-    if (cancel) return 0;
-    ForceDirectories(AnsiToKyt(folder));
-  }
-
-  const AnsiString target = base + LocalPath(path);
-  if (FileExists(AnsiToKyt(target))) {
-    bool cancel = !FOptions.Contains(dcoOverwriteFiles);
-    if (FOnFileExists) FOnFileExists(this, target, cancel);
+    if (FOnFolderRequired) FOnFolderRequired(this, KytToAnsi(folder), cancel);
     if (cancel) return 0;
   }
 
-  AnsiString name = target;
-  NativeInt hf = CabOpen(name.data(), ofBinary | ofWriteOnly | ofCreate | ofTruncate, pmRead | pmWrite);
-  if (hf == -1) {
-    DoHandleError(FDITargetFile);
-    return -1;
+  // The destination is the caller's folder; below it nothing is followed.
+  auto fail = [&](int err) {
+    Refuse(u"Cannot create file from cabinet: " + aName + u" (" + CreationFailure(err) + u")");
+    return NativeInt{0};
+  };
+  TSafeDir dir = TSafeDir::Open(KytToUtf8(base));
+  if (!dir.IsOpen() && !base.empty()) {
+    ForceDirectories(base);
+    dir = TSafeDir::Open(KytToUtf8(base));
   }
+  if (!dir.IsOpen()) return fail(errno);
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    dir = dir.Step(KytToUtf8(steps[i]), true);
+    if (!dir.IsOpen()) return fail(errno);
+  }
+
+  const std::string leaf = KytToUtf8(steps.back());
+  const TKytString target = base + Utf8ToKyt(relative);
+  switch (dir.KindOf(leaf)) {
+    case TSafeDir::TKind::None: break;
+    case TSafeDir::TKind::Folder: return fail(EISDIR);
+    default: {
+      // A file (or a link, which the rename replaces without following it).
+      bool cancel = !FOptions.Contains(dcoOverwriteFiles);
+      if (FOnFileExists) FOnFileExists(this, KytToAnsi(target), cancel);
+      if (cancel) return 0;
+      break;
+    }
+  }
+
+  std::string temp;
+  const NativeInt hf = dir.CreateTemp(leaf, temp);
+  if (hf == -1) return fail(errno);
+  FWritten.insert(relative);
+  FPending = std::make_unique<TPendingFile>(TPendingFile{std::move(dir), temp, leaf, aName, hf});
   return hf;
+}
+
+void TKytCabDeCompress::FinishFile(TKytFDINotification* Info) {
+  SetLastWriteTime(Info);
+  const bool closed = CabClose(Info->fd) == 0;
+  if (!FPending || FPending->Handle != Info->fd) return;
+  std::unique_ptr<TPendingFile> p = std::move(FPending);
+  if (!closed || !p->Folder.Replace(p->TempName, p->FinalName)) {
+    const int err = errno;
+    p->Folder.Remove(p->TempName);
+    Refuse(u"Cannot create file from cabinet: " + p->Name + u" (" + CreationFailure(err) + u")");
+  }
+}
+
+void TKytCabDeCompress::DropPendingFile() {
+  if (!FPending) return;
+  std::unique_ptr<TPendingFile> p = std::move(FPending);
+  p->Folder.Remove(p->TempName);
 }
 
 void TKytCabDeCompress::SetLastWriteTime(TKytFDINotification* Info) {
@@ -445,35 +596,38 @@ NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* I
   auto* self = static_cast<TKytCabDeCompress*>(Info->AppValue);
   switch (NotifyType) {
     case fdintCopyFile: {
-      const AnsiString path = Info->FileName;
+      const TKytString name = StoredName(Info);
       switch (self->FInternal) {
         case 0: {
+          const AnsiString path = KytToAnsi(name);
           TKytCabinetItem* item = self->FItems->Add();
           item->SetFileName(path);
-          item->SetFileSize(Info->FileSize);
+          item->SetUnicodeFileName(name);
+          item->SetFileSize(static_cast<Cardinal>(Info->FileSize));
           item->SetDestinationPath(FolderPart(path));
           item->SetFileDate(DosToDateTime(Info->Date, Info->Time));
           return 0;
         }
         case 1: {
           const TKytCabinetItem* selected = self->FItems->FSelected;
-          if (selected && selected->FileName() == path) return self->ProcessFile(Info);
+          if (selected && selected->UnicodeFileName() == name) return self->ProcessFile(Info, name);
           return 0;
         }
         case 2: {
-          const TKytCabinetItem* item = self->GetItemByName(path);
-          if (item && item->Selected()) return self->ProcessFile(Info);
+          for (Integer i = 0; i < self->FItems->Count(); ++i) {
+            const TKytCabinetItem* item = self->FItems->GetItem(i);
+            if (item->UnicodeFileName() != name) continue;
+            if (item->Selected()) return self->ProcessFile(Info, name);
+            break;
+          }
           return 0;
         }
         default:
-          return self->ProcessFile(Info);
+          return self->ProcessFile(Info, name);
       }
     }
     case fdintCloseFileInfo:
-      if (self->FInternal != 0) {
-        self->SetLastWriteTime(Info);
-        CabClose(Info->fd);
-      }
+      if (self->FInternal != 0) self->FinishFile(Info);
       return 1;
     default:
       return 0;

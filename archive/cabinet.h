@@ -3,15 +3,29 @@
 // list and extract cabinets, the decompression component with its item
 // collection, and the error texts.
 //
-// File names handed to and received from the interface are 8-bit strings in
-// the ANSI code page (AnsiString). Paths inside a cabinet use '\' between
+// File names of the component's interface are 8-bit strings in the ANSI
+// code page (AnsiString). A path inside a cabinet is read as UTF-8 when the
+// cabinet marks it so, otherwise as ANSI; each item also keeps that exact
+// text (UnicodeFileName), and files are written under it in UTF-8, the file
+// system's own names. Paths inside a cabinet use '\' (or '/') between
 // folders; on this platform '/' separates folders on disk, so a cabinet's
 // folder structure is reproduced under the destination with '/'.
+//
+// Extraction writes every file to a temporary name in its folder and
+// renames it over the target only when it is complete, opens every folder
+// and file below the destination without following symbolic links, and
+// refuses a name it cannot write safely (leaving the destination, control
+// characters, a folder or a link in the way, a second file of the same
+// name): that file is skipped, the others are extracted, and the run fails
+// with FDITargetFile and a message naming each refused file and why.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/kyt_component.h"
 #include "platform/cab/fdi.h"
@@ -19,6 +33,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sets.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/variants.h"
 #include "platform/vcl/classes.h"
 
@@ -121,6 +136,15 @@ bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath
 // and without a ".." step.
 bool KytCabIsSafePath(const AnsiString& Path);
 
+// A fresh folder inside the temporary folder that only the current user can
+// enter, made to extract a cabinet into (so that no one else can place
+// links or files there first); its path with a trailing '/', or an empty
+// text when it cannot be made.
+TKytString KytCabCreateExtractFolder();
+// Removes such a folder and everything in it; links inside are removed,
+// never followed. True when nothing is left.
+bool KytCabRemoveExtractFolder(const TKytString& Folder);
+
 // [SECTION] Items
 
 class TKytCabinetItem : public TCollectionItem {
@@ -136,6 +160,10 @@ class TKytCabinetItem : public TCollectionItem {
   // The path inside the cabinet.
   const AnsiString& FileName() const { return FFileName; }
   void SetFileName(const AnsiString& Value) { FFileName = Value; }
+  // The path inside the cabinet exactly as stored (UTF-8 or ANSI decoded);
+  // FileName's text when none was set.
+  TKytString UnicodeFileName() const { return FUnicodeName.empty() ? AnsiToKyt(FFileName) : FUnicodeName; }
+  void SetUnicodeFileName(const TKytString& Value) { FUnicodeName = Value; }
   // The folder part of FileName, with its trailing '\'.
   const AnsiString& DestinationPath() const { return FDestPath; }
   void SetDestinationPath(const AnsiString& Value) { FDestPath = Value; }
@@ -146,6 +174,7 @@ class TKytCabinetItem : public TCollectionItem {
   Int64 FSize = 0;
   bool FSelected = false;
   AnsiString FDestPath;
+  TKytString FUnicodeName;
 };
 
 // The items of a cabinet component (their owner).
@@ -178,6 +207,9 @@ class TKytCustomCabComponent : public TKytCustomComponent {
   TKytCabinetItem* ItemByName(const AnsiString& Name) const { return GetItemByName(Name); }
   Integer FileCount() const { return GetFileCount(); }
   Word LastError() const { return FLastError; }
+  // The text of the last error: the code's text, or for refused files a
+  // line per file naming it and why.
+  const TKytString& LastErrorMessage() const { return FLastErrorMessage; }
   // Bytes to be extracted by the current operation.
   Int64 SourceFileSize() const { return FSourceSize; }
   bool RaiseExceptions() const { return FRaiseExceptions; }
@@ -197,8 +229,9 @@ class TKytCustomCabComponent : public TKytCustomComponent {
   // Empties FileName and the items.
   void Reset();
   // Stores the code in LastError, raises OnError and, with RaiseExceptions,
-  // EKytCabError with the code's text.
+  // EKytCabError with the code's text (or aMessage when given).
   void DoHandleError(Word ErrorCode);
+  void DoHandleError(Word ErrorCode, const TKytString& aMessage);
 
   virtual Int64 GetTotalFileSize() const;
 
@@ -206,6 +239,7 @@ class TKytCustomCabComponent : public TKytCustomComponent {
   std::unique_ptr<TKytCabinetItems> FItems;
   Byte FInternal = 0;
   Word FLastError = 0;
+  TKytString FLastErrorMessage;
   Integer FCurrent = 0;
   Int64 FSourceSize = 0;
   bool FRaiseExceptions = false;
@@ -258,7 +292,12 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
 
  private:
   friend NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* Info);
-  NativeInt ProcessFile(TKytFDINotification* Info);
+  NativeInt ProcessFile(TKytFDINotification* Info, const TKytString& aName);
+  // The file written last is complete: it replaces its target.
+  void FinishFile(TKytFDINotification* Info);
+  // Removes the temporary file of an extraction that did not complete.
+  void DropPendingFile();
+  void Refuse(const TKytString& aMessage);
   void SetLastWriteTime(TKytFDINotification* Info);
 
   AnsiString FDestination;
@@ -267,8 +306,13 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
   Int64 FCurrentDeCompressed = 0;
   TKytCabItemRequestEvent FOnFolderRequired;
   TKytCabItemRequestEvent FOnFileExists;
-  // Set when a file was refused because its path would leave the destination.
-  bool FRefusedPath = false;
+  // One line per file refused in this run.
+  std::vector<TKytString> FRefusals;
+  // The files written in this run, by their path below the destination.
+  std::set<std::string> FWritten;
+  // The file being written: its folder, temporary and final names.
+  struct TPendingFile;
+  std::unique_ptr<TPendingFile> FPending;
 };
 
 // The notification callback of the copy call; its user value is the

@@ -202,6 +202,9 @@ done:
 Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
   const int n = SourceSize;
   auto stored = [Source, Dest, n]() -> Word {
+    // The stored form is one byte longer than the source; for a source of
+    // 65,535 bytes its size has no 16-bit value, and the block is refused.
+    if (n + 1 > 0xFFFF) LZRWError();
     Dest[0] = kStored;
     if (n) std::memmove(Dest + 1, Source, static_cast<size_t>(n));
     return static_cast<Word>(n + 1);

@@ -35,7 +35,9 @@ inline constexpr Integer KytZLibChunkSize = 32767;
 
 // Compresses one block of SourceSize bytes. Dest must hold SourceSize + 1
 // bytes (a block that does not shrink is stored behind the byte $80).
-// Answers the encoded size.
+// Answers the encoded size. A block of 65,535 bytes that does not shrink
+// has no 16-bit size for its stored form: EKytCompressionError
+// "LZRW Error!" is raised (the containers' chunks are far smaller).
 Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize);
 // Decodes one block of Size bytes into Dest, which holds DestSize bytes.
 // Answers the decoded size. Raises EKytCompressionError "LZRW Error!" for a

@@ -82,8 +82,11 @@ Byte TKytColorChannel::GetValueByPosAndDist(Integer ADist, Integer APos) {
   if (ADist <= 0 || APos < 0) return FValues[0];
   const Integer seg = ADist / (count - 1);
   const Integer idx = seg != 0 ? APos / seg : 0;
-  const Byte next = GetFixedValues(idx + 1);
-  return KytCalcProportion(GetFixedValues(idx), next, seg, APos - seg * idx);
+  // idx lies in [0, 2^31 - 1]: the stop after it is looked up without
+  // forming idx + 1, which would overflow for the largest positions.
+  const Byte bv = GetFixedValues(idx);
+  const Byte next = idx < count - 1 ? FValues[static_cast<size_t>(idx) + 1] : Byte(255);
+  return KytCalcProportion(bv, next, seg, APos - seg * idx);
 }
 
 Byte TKytColorChannel::GetFixedValues(Integer Index) const {

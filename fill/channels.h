@@ -14,9 +14,11 @@
 //
 // Degenerate axes: where a value depends on the projection onto an axis of
 // length 0 (rectangle and elliptic channels), that projection counts as 0.
-// A rectangle channel with one zero axis therefore runs along the other one,
-// and an elliptic channel with a zero axis answers its start value
-// everywhere; nothing divides by zero.
+// A rectangle channel whose N axis is zero therefore runs along T; one whose
+// T axis is zero answers its start value everywhere (the T side decides
+// where the two sides tie, and its distance 0 reads as the start). An
+// elliptic channel with a zero axis answers its start value everywhere;
+// nothing divides by zero.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "fill/corner_cuts.h"
 
+#include "fill/int_math.h"
+
 #include "platform/rtl/arith.h"
 
 namespace kyt {
@@ -42,8 +44,9 @@ TKytFrameSides KytByteToFrameSides(Byte aByte) {
 
 void KytCalcCutValues(Integer& CutX, Integer& CutY, Integer px, Integer py, TKytValueType xvt, TKytValueType yvt,
                       TKytCutValueUsage cvu, const TRect& R) {
-  CutX = xvt == vtPercent ? MulDiv(R.Right - R.Left, px, 100) : px;
-  CutY = yvt == vtPercent ? MulDiv(R.Bottom - R.Top, py, 100) : py;
+  // The extents wrap to 32 bits like the rest of the engine's arithmetic.
+  CutX = xvt == vtPercent ? MulDiv(fill_detail::Diff32(R.Right, R.Left), px, 100) : px;
+  CutY = yvt == vtPercent ? MulDiv(fill_detail::Diff32(R.Bottom, R.Top), py, 100) : py;
   switch (cvu) {
     case cvuXOnly: CutY = CutX; break;
     case cvuYOnly: CutX = CutY; break;

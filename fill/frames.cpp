@@ -1,15 +1,25 @@
 #include "fill/frames.h"
 
+#include <limits>
+
 #include "fill/figures.h"
 #include "fill/fillers.h"
+#include "fill/int_math.h"
 #include "graphics/geometry.h"
 #include "platform/gdi/dc.h"
 
 namespace kyt {
 
+// The layout wraps to 32 bits like the rest of the engine: sums of
+// coordinates and widths are formed in 64 bits and their low 32 bits kept,
+// which for every layout a bitmap can show is the plain sum.
 namespace {
 
-TRect Grow(const TRect& r, Integer d) { return {r.Left - d, r.Top - d, r.Right + d, r.Bottom + d}; }
+using fill_detail::Low32;
+
+TRect Grow(const TRect& r, Int64 d) {
+  return {Low32(r.Left - d), Low32(r.Top - d), Low32(r.Right + d), Low32(r.Bottom + d)};
+}
 
 TPoint CentreOf(const TRect& r) { return KytMiddlePoint(r.TopLeft(), r.BottomRight()); }
 
@@ -37,31 +47,31 @@ TKytBaseGradientFrame::TKytBaseGradientFrame() = default;
 TKytBaseGradientFrame::~TKytBaseGradientFrame() = default;
 
 TRect TKytBaseGradientFrame::CalcInnerBorderRect(const TRect& aContentsRect) {
-  return Grow(aContentsRect, FInnerBorder->Width() + FInnerBorderGap);
+  return Grow(aContentsRect, Int64{FInnerBorder->Width()} + FInnerBorderGap);
 }
 
 TRect TKytBaseGradientFrame::CalcOuterBorderRect(const TRect& aContentsRect, bool aCalcInnerBorderRect) {
   TRect r = aCalcInnerBorderRect ? CalcInnerBorderRect(aContentsRect) : FInnerBorderRect;
-  r.Left -= FLeftSpaceWidth + FOuterBorderGap;
-  r.Top -= FTopSpaceWidth + FOuterBorderGap;
-  r.Right += FRightSpaceWidth + FOuterBorderGap;
-  r.Bottom += FBottomSpaceWidth + FOuterBorderGap;
+  r.Left = Low32(Int64{r.Left} - FLeftSpaceWidth - FOuterBorderGap);
+  r.Top = Low32(Int64{r.Top} - FTopSpaceWidth - FOuterBorderGap);
+  r.Right = Low32(Int64{r.Right} + FRightSpaceWidth + FOuterBorderGap);
+  r.Bottom = Low32(Int64{r.Bottom} + FBottomSpaceWidth + FOuterBorderGap);
   return Grow(r, 1);
 }
 
 TRect TKytBaseGradientFrame::CalcBoundsRect(const TRect& aContentsRect, bool aCalcOuterBorderRect) {
   const TRect r = aCalcOuterBorderRect ? CalcOuterBorderRect(aContentsRect, true) : FOuterBorderRect;
-  return Grow(r, FOuterBorder->Width() - 1);
+  return Grow(r, Int64{FOuterBorder->Width()} - 1);
 }
 
 TRect TKytBaseGradientFrame::CalcContentsRect(const TRect& aBoundsRect) {
-  TRect r = Grow(aBoundsRect, 1 - FOuterBorder->Width() - FOuterBorderGap);
-  r.Top += FTopSpaceWidth;
-  r.Right -= FRightSpaceWidth;
-  r.Bottom -= FBottomSpaceWidth;
-  r.Left += FLeftSpaceWidth;
+  TRect r = Grow(aBoundsRect, 1 - Int64{FOuterBorder->Width()} - FOuterBorderGap);
+  r.Top = Low32(Int64{r.Top} + FTopSpaceWidth);
+  r.Right = Low32(Int64{r.Right} - FRightSpaceWidth);
+  r.Bottom = Low32(Int64{r.Bottom} - FBottomSpaceWidth);
+  r.Left = Low32(Int64{r.Left} + FLeftSpaceWidth);
   r = Grow(r, -1);
-  return Grow(r, -(FInnerBorder->Width() + FInnerBorderGap));
+  return Grow(r, -(Int64{FInnerBorder->Width()} + FInnerBorderGap));
 }
 
 void TKytBaseGradientFrame::SetContentsRect(const TRect& Value) {
@@ -76,18 +86,20 @@ std::unique_ptr<TBitmap> TKytBaseGradientFrame::DrawToTemporaryBitmap(HDC aSourc
                                                                       TAlphaFormat aAlphaFormat, TPoint& aAt) {
   FUsePixelFormat = aPixelFormat;
   const TRect sbr = CalcBoundsRect(aDestRect, true);
-  TRect r = aDestRect, br = sbr;
-  OffsetRect(r, -sbr.Left, -sbr.Top);
-  OffsetRect(br, -sbr.Left, -sbr.Top);
-  const Integer w = br.Right - br.Left + 1, h = br.Bottom - br.Top + 1;
-  if (w <= 0 || h <= 0 || (aPixelFormat != pf24bit && aPixelFormat != pf32bit)) return nullptr;
+  // The bitmap covers the bounds; one that no bitmap can hold is not made.
+  const Int64 w = Int64{sbr.Right} - sbr.Left + 1, h = Int64{sbr.Bottom} - sbr.Top + 1;
+  if (w <= 0 || h <= 0 || w > std::numeric_limits<Integer>::max() || h > std::numeric_limits<Integer>::max() ||
+      (aPixelFormat != pf24bit && aPixelFormat != pf32bit))
+    return nullptr;
+  const TRect r{Low32(Int64{aDestRect.Left} - sbr.Left), Low32(Int64{aDestRect.Top} - sbr.Top),
+                Low32(Int64{aDestRect.Right} - sbr.Left), Low32(Int64{aDestRect.Bottom} - sbr.Top)};
   auto bmp = std::make_unique<TBitmap>();
   bmp->SetPixelFormat(aPixelFormat);
   if (aPixelFormat == pf32bit) bmp->SetAlphaFormat(aAlphaFormat);
-  bmp->SetSize(w, h);
+  bmp->SetSize(static_cast<Integer>(w), static_cast<Integer>(h));
   HDC mem = CreateCompatibleDC(aSource);
   HGDIOBJ old = SelectObject(mem, bmp->Handle());
-  BitBlt(mem, 0, 0, w, h, aSource, sbr.Left, sbr.Top, SRCCOPY);
+  BitBlt(mem, 0, 0, static_cast<Integer>(w), static_cast<Integer>(h), aSource, sbr.Left, sbr.Top, SRCCOPY);
   SelectObject(mem, old);
   DeleteDC(mem);
   Draw(bmp.get(), r, FUsePixelFormat);
@@ -194,7 +206,7 @@ void TKytGradientRectFrame::DrawOuterBorder(TBitmap* aTargetBmp, TKytFiller* aFi
   TKytGradientRectFramePart* p = OuterBorder();
   if (p->Width() < 1 || !FVisibleParts.Contains(sfpOuterBorder)) return;
   const TRect R2 = Grow(FOuterBorderRect, -1);
-  const TRect R1 = Grow(R2, p->Width());
+  const TRect R1 = Grow(R2, Int64{p->Width()});
   DrawMainFigure(aTargetBmp, R1, R2, FOuterBorderSides, p->EdgeWidth(), p->EdgeColor(), p->OuterCutType(),
                  p->InnerCutType(), p->OuterCutX(), p->OuterCutY(), p->InnerCutX(), p->InnerCutY(),
                  p->OuterCutXValueType(), p->OuterCutYValueType(), p->InnerCutXValueType(), p->InnerCutYValueType(),
@@ -204,8 +216,8 @@ void TKytGradientRectFrame::DrawOuterBorder(TBitmap* aTargetBmp, TKytFiller* aFi
 void TKytGradientRectFrame::DrawInnerBorder(TBitmap* aTargetBmp, TKytFiller* aFiller) {
   TKytGradientRectFramePart* p = InnerBorder();
   if (p->Width() < 1 || !FVisibleParts.Contains(sfpInnerBorder)) return;
-  const TRect R1 = Grow(FInnerBorderRect, -FInnerBorderGap);
-  const TRect R2 = Grow(R1, -p->Width());
+  const TRect R1 = Grow(FInnerBorderRect, -Int64{FInnerBorderGap});
+  const TRect R2 = Grow(R1, -Int64{p->Width()});
   DrawMainFigure(aTargetBmp, R1, R2, FInnerBorderSides, p->EdgeWidth(), p->EdgeColor(), p->OuterCutType(),
                  p->InnerCutType(), p->OuterCutX(), p->OuterCutY(), p->InnerCutX(), p->InnerCutY(),
                  p->OuterCutXValueType(), p->OuterCutYValueType(), p->InnerCutXValueType(), p->InnerCutYValueType(),
@@ -217,15 +229,15 @@ void TKytGradientRectFrame::DrawInnerSpace(TBitmap* aTargetBmp, TKytFiller* aFil
   TKytGradientRectFramePart* is = InnerSpace();
   TKytGradientRectFramePart* ib = InnerBorder();
   const TRect Ro1 = FOuterBorderRect;
-  const TRect R1 = Grow(Grow(Ro1, -1), -FOuterBorderGap);
+  const TRect R1 = Grow(Grow(Ro1, -1), -Int64{FOuterBorderGap});
   const TRect Ro2 = R1;
   TRect R2 = R1;
-  R2.Top += FTopSpaceWidth;
-  R2.Right -= FRightSpaceWidth;
-  R2.Bottom -= FBottomSpaceWidth;
-  R2.Left += FLeftSpaceWidth;
+  R2.Top = Low32(Int64{R2.Top} + FTopSpaceWidth);
+  R2.Right = Low32(Int64{R2.Right} - FRightSpaceWidth);
+  R2.Bottom = Low32(Int64{R2.Bottom} - FBottomSpaceWidth);
+  R2.Left = Low32(Int64{R2.Left} + FLeftSpaceWidth);
   const TRect Ri1 = R2;
-  const TRect Ri2 = Grow(R2, -FInnerBorderGap);
+  const TRect Ri2 = Grow(R2, -Int64{FInnerBorderGap});
 
   std::unique_ptr<TKytSolidFiller> gapFiller;
   if (FOuterBorderGap > 0 || FInnerBorderGap > 0) gapFiller = std::make_unique<TKytSolidFiller>();
@@ -269,11 +281,11 @@ TKytGradientCircleFrame::~TKytGradientCircleFrame() {
 void TKytGradientCircleFrame::SetContentsRect(const TRect& Value) {
   TKytBaseGradientFrame::SetContentsRect(Value);
   FContentsCenter = CentreOf(Value);
-  FContentsRadius = FContentsCenter.X - FContentsRect.Left;
+  FContentsRadius = Low32(Int64{FContentsCenter.X} - FContentsRect.Left);
   InnerBorder()->SetCenter(CentreOf(FInnerBorderRect));
-  InnerBorder()->SetRadius(InnerBorder()->Center().X - FInnerBorderRect.Left);
+  InnerBorder()->SetRadius(Low32(Int64{InnerBorder()->Center().X} - FInnerBorderRect.Left));
   OuterBorder()->SetCenter(CentreOf(FOuterBorderRect));
-  OuterBorder()->SetRadius(OuterBorder()->Center().X - FOuterBorderRect.Left - 1);
+  OuterBorder()->SetRadius(Low32(Int64{OuterBorder()->Center().X} - FOuterBorderRect.Left - 1));
   InnerSpace()->SetCenter(CentreOf(FInnerBorderRect));
 }
 
@@ -320,7 +332,7 @@ void TKytGradientCircleFrame::DrawOuterBorder(TBitmap* aTargetBmp, TKytFiller* a
   if (!FVisibleParts.Contains(sfpOuterBorder)) return;
   TKytGradientCircleFramePart* ob = OuterBorder();
   const Integer Rob = ob->Radius();
-  DrawMainFigure(aTargetBmp, ob->Center(), InnerSpace()->Center(), Rob + ob->Width(), Rob, ob->EdgeWidth(),
+  DrawMainFigure(aTargetBmp, ob->Center(), InnerSpace()->Center(), Low32(Int64{Rob} + ob->Width()), Rob, ob->EdgeWidth(),
                  ob->EdgeColor(), aFiller, FUsePixelFormat, ob->AntiAliasing(), ob->SoftEdge());
 }
 
@@ -328,7 +340,7 @@ void TKytGradientCircleFrame::DrawInnerBorder(TBitmap* aTargetBmp, TKytFiller* a
   if (!FVisibleParts.Contains(sfpInnerBorder)) return;
   TKytGradientCircleFramePart* ib = InnerBorder();
   const Integer Rib = ib->Radius();
-  DrawMainFigure(aTargetBmp, ib->Center(), FContentsCenter, Rib, Rib - ib->Width(), ib->EdgeWidth(), ib->EdgeColor(),
+  DrawMainFigure(aTargetBmp, ib->Center(), FContentsCenter, Rib, Low32(Int64{Rib} - ib->Width()), ib->EdgeWidth(), ib->EdgeColor(),
                  aFiller, FUsePixelFormat, ib->AntiAliasing(), ib->SoftEdge());
 }
 
@@ -341,17 +353,18 @@ void TKytGradientCircleFrame::DrawInnerSpace(TBitmap* aTargetBmp, TKytFiller* aF
   if (FOuterBorderGap > 0 || FInnerBorderGap > 0) gapFiller = std::make_unique<TKytSolidFiller>();
   if (FOuterBorderGap > 0) {
     gapFiller->SetColor(FOuterBorderGapColor);
-    DrawMainFigure(aTargetBmp, ob->Center(), ob->Center(), Rob, Rob - FOuterBorderGap, ib->EdgeWidth(),
+    DrawMainFigure(aTargetBmp, ob->Center(), ob->Center(), Rob, Low32(Int64{Rob} - FOuterBorderGap), ib->EdgeWidth(),
                    ib->EdgeColor(), gapFiller.get(), FUsePixelFormat, is->AntiAliasing(), is->SoftEdge());
   }
   if (FInnerBorderGap > 0) {
     gapFiller->SetColor(FInnerBorderGapColor);
-    DrawMainFigure(aTargetBmp, ib->Center(), ib->Center(), Rib + FInnerBorderGap, Rib, ib->EdgeWidth(),
+    DrawMainFigure(aTargetBmp, ib->Center(), ib->Center(), Low32(Int64{Rib} + FInnerBorderGap), Rib, ib->EdgeWidth(),
                    ib->EdgeColor(), gapFiller.get(), FUsePixelFormat, is->AntiAliasing(), is->SoftEdge());
   }
   const bool anySpace = FTopSpaceWidth != 0 || FRightSpaceWidth != 0 || FBottomSpaceWidth != 0 || FLeftSpaceWidth != 0;
   if (anySpace && FVisibleParts.Contains(sfpInnerSpace))
-    DrawMainFigure(aTargetBmp, is->Center(), ib->Center(), Rob - FOuterBorderGap, Rib + FInnerBorderGap,
+    DrawMainFigure(aTargetBmp, is->Center(), ib->Center(), Low32(Int64{Rob} - FOuterBorderGap),
+                   Low32(Int64{Rib} + FInnerBorderGap),
                    ib->EdgeWidth(), ib->EdgeColor(), aFiller, FUsePixelFormat, is->AntiAliasing(), is->SoftEdge());
 }
 

@@ -2,6 +2,7 @@
 #include "xml/binxml.h"
 
 #include <cstring>
+#include <span>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -395,7 +396,9 @@ void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNameTable* aNames) {
 
 // [SECTION] Nodes
 
-void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
+namespace {
+// Writes a node's attributes and child count; answers its children.
+std::span<TKytXmlNode* const> PutNodeHead(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
   aWriter.WriteLongint(aNode->get_AttrCount());
   for (const auto& a : aNode->FAttrs) {
     aWriter.WriteLongint(a.NameID);
@@ -403,11 +406,29 @@ void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
   }
   if (!aNode->FChilds) {
     aWriter.WriteLongint(0);
-    return;
+    return {};
   }
   const auto& items = aNode->FChilds->FItems;
   aWriter.WriteLongint(static_cast<Longint>(items.size()));
-  for (TKytXmlNode* c : items) {
+  return {items.data(), items.size()};
+}
+}  // namespace
+
+// Nested nodes are written by one loop over a stack of open nodes, so the
+// depth of the tree costs no call stack.
+void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
+  struct TOpen {
+    std::span<TKytXmlNode* const> Items;
+    size_t Next;
+  };
+  std::vector<TOpen> open{{PutNodeHead(aWriter, aNode), 0}};
+  while (!open.empty()) {
+    TOpen& top = open.back();
+    if (top.Next == top.Items.size()) {
+      open.pop_back();
+      continue;
+    }
+    TKytXmlNode* c = top.Items[top.Next++];
     const Byte type = c->FNodeType;
     switch (type) {
       case KYT_ELEMENT_NODE: {
@@ -415,7 +436,7 @@ void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
         aWriter.Write(&type, 1);
         aWriter.WriteLongint(e->FNameID);
         aWriter.WriteVariant(!e->HasChildren() && !e->FData.IsEmpty() ? e->FData : Variant());
-        KytSaveBinXml(aWriter, c);
+        open.push_back({PutNodeHead(aWriter, c), 0});
         break;
       }
       case KYT_TEXT_NODE:
@@ -432,7 +453,7 @@ void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
         aWriter.Write(&type, 1);
         aWriter.WriteLongint(pi->FTargetID);
         aWriter.WriteXmlString(pi->FData);
-        KytSaveBinXml(aWriter, c);
+        open.push_back({PutNodeHead(aWriter, c), 0});
         break;
       }
       default:

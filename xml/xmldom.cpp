@@ -743,27 +743,50 @@ void TKytXmlNode::set_AttrValues(Integer anIndex, const TKytString& aValue) {
 }
 
 namespace {
-void CollectByTag(TKytXmlNode* aNode, Integer aNameID, TKytXmlNodeList* aList) {
-  for (TKytXmlNode* c : aNode->FChilds->FItems) {
-    if (c->FNodeType != KYT_ELEMENT_NODE || c->get_NodeNameID() != aNameID) continue;
-    aList->Insert(c, -1);
-    if (c->HasChildren()) CollectByTag(c, aNameID, aList);
-  }
-}
+// A node whose children a walk is going through, and the next child's index.
+struct TWalkFrame {
+  TKytXmlNode* Node;
+  size_t Next;
+};
 }  // namespace
+
+// The walks below keep their own stack of open nodes instead of recursing,
+// so that a tree of any depth the interfaces can build costs no call stack.
 
 IKytXmlNodeListPtr TKytXmlNode::GetElementsByTagName(const TKytString& ATagName) {
   const Integer id = FNames->GetIDOf(ATagName);
   IKytXmlNodeListPtr result(new TKytXmlNodeList(nullptr));
-  if (HasChildren()) CollectByTag(this, id, static_cast<TKytXmlNodeList*>(result->GetObject()));
+  if (!HasChildren()) return result;
+  auto* list = static_cast<TKytXmlNodeList*>(result->GetObject());
+  std::vector<TWalkFrame> open{{this, 0}};
+  while (!open.empty()) {
+    TWalkFrame& top = open.back();
+    const auto& items = top.Node->FChilds->FItems;
+    if (top.Next == items.size()) {
+      open.pop_back();
+      continue;
+    }
+    TKytXmlNode* c = items[top.Next++];
+    if (c->FNodeType != KYT_ELEMENT_NODE || c->get_NodeNameID() != id) continue;
+    list->Insert(c, -1);
+    if (c->HasChildren()) open.push_back({c, 0});  // its matches follow at once
+  }
   return result;
 }
 
 void TKytXmlNode::AppendChildTexts(TKytString& aOut, bool& aFirst) {
   if (!FChilds) return;
-  for (TKytXmlNode* c : FChilds->FItems) {
+  std::vector<TWalkFrame> open{{this, 0}};
+  while (!open.empty()) {
+    TWalkFrame& top = open.back();
+    const auto& items = top.Node->FChilds->FItems;
+    if (top.Next == items.size()) {
+      open.pop_back();
+      continue;
+    }
+    TKytXmlNode* c = items[top.Next++];
     if (c->FNodeType == KYT_ELEMENT_NODE && c->HasChildren()) {
-      c->AppendChildTexts(aOut, aFirst);
+      open.push_back({c, 0});
       continue;
     }
     if (c->FNodeType != KYT_ELEMENT_NODE && c->FNodeType != KYT_TEXT_NODE && c->FNodeType != KYT_CDATA_SECTION_NODE)
@@ -773,6 +796,31 @@ void TKytXmlNode::AppendChildTexts(TKytString& aOut, bool& aFirst) {
     if (!aFirst) aOut.push_back(u' ');
     aOut += t;
     aFirst = false;
+  }
+}
+
+void TKytXmlNode::CloneChildrenInto(TKytXmlNode* aCopy) const {
+  if (!HasChildren()) return;
+  struct TCopyFrame {
+    const TKytXmlNode* Source;
+    TKytXmlNodeList* Target;
+    size_t Next;
+  };
+  std::vector<TCopyFrame> open{{this, aCopy->TKytXmlNode::GetChilds(), 0}};
+  while (!open.empty()) {
+    TCopyFrame& top = open.back();
+    const auto& items = top.Source->FChilds->FItems;
+    if (top.Next == items.size()) {
+      open.pop_back();
+      continue;
+    }
+    TKytXmlNode* c = items[top.Next++];
+    TKytObjRef<TKytXmlNode> copy(c->DoCloneNode(false));
+    TKytXmlNodeList* target = top.Target;
+    target->AddNew(copy.get());
+    // Only elements and documents take their children along.
+    if ((c->FNodeType == KYT_ELEMENT_NODE || c->FNodeType == KYT_DOCUMENT_NODE) && c->HasChildren())
+      open.push_back({c, copy->TKytXmlNode::GetChilds(), 0});
   }
 }
 
@@ -826,13 +874,7 @@ IKytXmlNodeListPtr TKytXmlElement::get_ChildNodes() { return GetChilds(); }
 TKytXmlNode* TKytXmlElement::DoCloneNode(bool aDeep) {
   TKytObjRef<TKytXmlElement> e(new TKytXmlElement(FNames, FNameID));
   CopyAttrsTo(e.get());
-  if (aDeep && HasChildren()) {
-    TKytXmlNodeList* list = e->TKytXmlNode::GetChilds();
-    for (TKytXmlNode* c : FChilds->FItems) {
-      TKytObjRef<TKytXmlNode> copy(c->DoCloneNode(true));
-      list->AddNew(copy.get());
-    }
-  }
+  if (aDeep) CloneChildrenInto(e.get());
   return e.Hand();
 }
 
@@ -943,13 +985,7 @@ TKytXmlDocument::TKytXmlDocument(TKytXmlNameTable* aNames)
 
 TKytXmlNode* TKytXmlDocument::DoCloneNode(bool aDeep) {
   TKytObjRef<TKytXmlDocument> d(new TKytXmlDocument(FNames));
-  if (aDeep && HasChildren()) {
-    TKytXmlNodeList* list = d->GetChilds();
-    for (TKytXmlNode* c : FChilds->FItems) {
-      TKytObjRef<TKytXmlNode> copy(c->DoCloneNode(true));
-      list->AddNew(copy.get());
-    }
-  }
+  if (aDeep) CloneChildrenInto(d.get());
   return d.Hand();
 }
 

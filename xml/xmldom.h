@@ -42,8 +42,10 @@ extern TKytBOM DefaultBOM;              // bomNone
 extern TKytString DefaultIndentText;    // one tab
 extern const TKytString KytBinXmlSignature;  // "< binary-xml >"
 // Deepest element nesting the text parser and the binary reader accept;
-// deeper input raises "Document is nested too deeply".
-inline constexpr Integer KytXmlMaxDepth = 10000;
+// deeper input raises "Document is nested too deeply". Every walk over a
+// tree is iterative, so the bound only keeps a hostile input from building
+// an absurd chain; it lies far beyond any real document.
+inline constexpr Integer KytXmlMaxDepth = 250000;
 // The writer's current indentation depth (0 when no element is written).
 extern Integer FGetXMLIntend;
 
@@ -324,6 +326,8 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   // The first child (any kind) whose name id is aNameID, or nothing.
   TKytXmlNode* FindChild(Integer aNameID);
   void CopyAttrsTo(TKytXmlNode* aTarget) const;
+  // Appends deep copies of the children to aCopy's child list.
+  void CloneChildrenInto(TKytXmlNode* aCopy) const;
 
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted

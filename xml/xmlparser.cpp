@@ -308,7 +308,7 @@ Integer TKytXmlSource::ExpectHexInteger() {
   return static_cast<Integer>(static_cast<Cardinal>(v));
 }
 
-WideChar TKytXmlSource::ExpectXmlEntity() {
+char32_t TKytXmlSource::ExpectXmlEntity() {
   // The five predefined entities, when they lie inside the window, are
   // read in place; anything else takes the general path below.
   if (FEnd - FCur >= 8) {
@@ -328,15 +328,19 @@ WideChar TKytXmlSource::ExpectXmlEntity() {
   if (!Next()) ParseError(u"Waiting \"#\" or managing symbol name");
   if (CurChar == u'#') {
     if (!Next()) ParseError(u"Waiting number");
-    Integer n;
+    // A reference beyond the last code point is refused like an unreadable
+    // number; one above U+FFFF stands for a surrogate pair.
+    Cardinal n;
     if (CurChar == u'x') {
       Next();
-      n = ExpectHexInteger();
+      n = static_cast<Cardinal>(ExpectHexInteger());
+      if (n > UNI_MAX_UTF16) ParseError(u"Waiting hexadecimal number");
     } else {
-      n = ExpectDecimalInteger();
+      n = static_cast<Cardinal>(ExpectDecimalInteger());
+      if (n > UNI_MAX_UTF16) ParseError(u"Waiting number");
     }
     ExpectChar(u';');
-    return static_cast<WideChar>(static_cast<Cardinal>(n) & 0xFFFF);
+    return n;
   }
   const std::u16string_view name = ExpectXmlName();
   WideChar r;
@@ -378,8 +382,7 @@ std::u16string_view TKytXmlSource::ExpectQuotedText(WideChar aQuote) {
     CurChar = *p;
     if (CurChar == aQuote) break;
     if (CurChar == u'<') ParseError(u"Symbol \"<\" cannot used in attribute values");
-    const WideChar c = ExpectXmlEntity();
-    AppendTokenChar(c);
+    AppendTokenCodePoint(ExpectXmlEntity());
   }
   if (Eof()) Waiting(std::u16string_view(&aQuote, 1));
   Next();
@@ -484,7 +487,7 @@ std::u16string_view TKytXmlSource::ReadTextRun() {
       FCur = p;
       CurChar = *p;
       if (CurChar == u'<') break;
-      AppendTokenChar(ExpectXmlEntity());
+      AppendTokenCodePoint(ExpectXmlEntity());
       if (Eof()) break;
     }
     start = FCur;
@@ -499,8 +502,7 @@ std::u16string_view TKytXmlSource::ReadTextRun() {
 
 // The content of nested elements is read in one loop over a stack of the
 // open elements rather than by recursion, so that the depth of the input
-// costs no stack; the depth is still limited because writing, converting
-// and freeing a tree walk it recursively.
+// costs no stack (every other walk over a tree is iterative too).
 void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
   std::vector<TKytXmlElement*> open;  // innermost last; each is held by its parent's list
   TKytXmlNodeList* list = this;

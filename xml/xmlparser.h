@@ -69,7 +69,8 @@ class TKytXmlSource {
   // This result and those of ExpectQuotedText and ParseTo stay valid until
   // the next token operation or move to the next buffer.
   std::u16string_view ExpectXmlName();
-  WideChar ExpectXmlEntity();
+  // The code point of the entity or character reference (at most U+10FFFF).
+  char32_t ExpectXmlEntity();
   void ExpectChar(WideChar c);
   void ExpectText(std::u16string_view aText);
   Integer ExpectDecimalInteger();
@@ -83,6 +84,13 @@ class TKytXmlSource {
 
   void NewToken();
   void AppendTokenChar(WideChar c) { FToken->AppendChar(c); }
+  // One unit, or a surrogate pair for a code point above U+FFFF.
+  void AppendTokenCodePoint(char32_t c) {
+    if (c < 0x10000) return FToken->AppendChar(static_cast<WideChar>(c));
+    c -= 0x10000;
+    FToken->AppendChar(static_cast<WideChar>(0xD800 + (c >> 10)));
+    FToken->AppendChar(static_cast<WideChar>(0xDC00 + (c & 0x3FF)));
+  }
   void AppendTokenText(const WideChar* aText, size_t aCount) { FToken->AppendText(aText, aCount); }
   std::u16string_view AcceptToken() const { return FToken->Value(); }
   void DropToken();

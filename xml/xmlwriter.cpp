@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <vector>
 
 #include "platform/rtl/strings.h"
 #include "xml/filestream.h"
@@ -57,6 +58,12 @@ const TAnsiTable& AnsiTable() {
   return table;
 }
 
+constexpr char16_t kUnpairedSurrogateMessage[] =
+    u"Cannot save as UTF-8: a name, comment, CDATA section or processing instruction holds an unpaired "
+    u"surrogate";
+
+[[noreturn]] void UnpairedSurrogateError() { throw Exception(TKytString(kUnpairedSurrogateMessage)); }
+
 }  // namespace
 
 TKytXmlWriter::TKytXmlWriter(TKytString& aTarget)
@@ -73,6 +80,7 @@ TKytXmlWriter::TKytXmlWriter(TStream& aStream, TKytBOM anEncoding)
   switch (anEncoding) {
     case bomUTF16LE:
       FTarget = TTarget::Utf16LE;
+      FCheckStart = true;
       if constexpr (std::endian::native != std::endian::little) bytes = 2 * kStreamBlock;
       break;
     case bomUTF8:
@@ -81,6 +89,7 @@ TKytXmlWriter::TKytXmlWriter(TStream& aStream, TKytBOM anEncoding)
       break;
     default:
       FTarget = TTarget::Ansi;
+      FCheckStart = true;
       bytes = kStreamBlock;
       AnsiTable();
       break;
@@ -101,6 +110,7 @@ void TKytXmlWriter::PutLong(std::u16string_view s) {
 }
 
 void TKytXmlWriter::PutEscaped(std::u16string_view s) {
+  if (FTarget == TTarget::Utf8) return PutEscapedUtf8(s);
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end) {
@@ -125,23 +135,99 @@ void TKytXmlWriter::PutEscaped(std::u16string_view s) {
   }
 }
 
+namespace {
+constexpr bool IsSurrogate(char16_t c) { return (c & 0xF800) == 0xD800; }
+constexpr bool IsHighSurrogate(char16_t c) { return (c & 0xFC00) == 0xD800; }
+constexpr bool IsLowSurrogate(char16_t c) { return (c & 0xFC00) == 0xDC00; }
+
+// "&#x" + four upper-case hexadecimal digits + ";".
+void PutReference(char16_t*& o, char16_t c) {
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  *o++ = u'&';
+  *o++ = u'#';
+  *o++ = u'x';
+  for (int shift = 12; shift >= 0; shift -= 4) *o++ = kHex[(c >> shift) & 0xF];
+  *o++ = u';';
+}
+}  // namespace
+
+// As PutEscaped; an unpaired surrogate becomes a character reference.
+void TKytXmlWriter::PutEscapedUtf8(std::u16string_view s) {
+  const char16_t* p = s.data();
+  const char16_t* const end = p + s.size();
+  while (p != end) {
+    // A piece that fits even when every unit becomes an eight-unit reference.
+    const size_t room = static_cast<size_t>(FEnd - FPos) / 8;
+    if (room == 0) {
+      Spill();
+      continue;
+    }
+    const char16_t* const stop = p + std::min(room, static_cast<size_t>(end - p));
+    char16_t* o = FPos;
+    while (p < stop) {
+      const char16_t c = *p++;
+      if (c < kEntities.size() && kEntities[c].Length) {
+        std::memcpy(o, kEntities[c].Text, sizeof kEntities[c].Text);
+        o += kEntities[c].Length;
+      } else if (!IsSurrogate(c)) {
+        *o++ = c;
+      } else if (IsHighSurrogate(c) && p != end && IsLowSurrogate(*p)) {
+        *o++ = c;  // a pair: room for both (the piece counted eight for each)
+        *o++ = *p++;
+      } else {
+        PutReference(o, c);
+      }
+    }
+    FPos = o;
+  }
+}
+
 void TKytXmlWriter::PutInt(Int64 v) {
   char digits[24];
   const char* const end = std::to_chars(digits, digits + sizeof digits, v).ptr;
   for (const char* d = digits; d != end; ++d) Put(static_cast<char16_t>(*d));
 }
 
+size_t TKytXmlWriter::Encode(const char16_t* s, size_t n, bool aFinal) {
+  switch (FTarget) {
+    case TTarget::String: FString->append(s, n); return n;
+    case TTarget::Ansi: EncodeAnsi(s, n); return n;
+    case TTarget::Utf16LE: EncodeUtf16LE(s, n); return n;
+    case TTarget::Utf8: return EncodeUtf8(s, n, aFinal);
+  }
+  return n;
+}
+
+bool TKytXmlWriter::StartsLikeMark(const char16_t* s, size_t n) const {
+  if (FTarget == TTarget::Utf16LE) return n >= 1 && s[0] == 0;  // FF FE 00 00 reads as UTF-32 LE
+  Byte b[4];
+  const size_t k = std::min<size_t>(n, 4);
+  const auto& table = AnsiTable().Byte;
+  for (size_t i = 0; i < k; ++i) b[i] = static_cast<Byte>(s[i] < 0x80 ? s[i] : table[s[i]]);
+  auto starts = [&](std::initializer_list<Byte> mark) {
+    return mark.size() <= k && std::equal(mark.begin(), mark.end(), b);
+  };
+  return starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}) || starts({0xEF, 0xBB, 0xBF}) || starts({0x2B, 0x2F, 0x76}) ||
+         starts({0x00, 0x00, 0xFE, 0xFF});
+}
+
 void TKytXmlWriter::HandOn(bool aFinal) {
   const size_t n = static_cast<size_t>(FPos - FBuf.get());
-  size_t used = n;
-  if (n && !FStopped) {
-    switch (FTarget) {
-      case TTarget::String: FString->append(FBuf.get(), n); break;
-      case TTarget::Ansi: EncodeAnsi(FBuf.get(), n); break;
-      case TTarget::Utf16LE: EncodeUtf16LE(FBuf.get(), n); break;
-      case TTarget::Utf8: used = EncodeUtf8(FBuf.get(), n, aFinal); break;
+  size_t used = 0;
+  if (FCheckStart && n) {
+    // The first block: a full one, or the whole output. Markup starts with
+    // "<" or CR, so a first unit that could begin a mark comes from escaped
+    // text, where a character reference stands for it.
+    FCheckStart = false;
+    if (StartsLikeMark(FBuf.get(), n)) {
+      char16_t ref[8];
+      char16_t* o = ref;
+      PutReference(o, FBuf[0]);
+      Encode(ref, static_cast<size_t>(o - ref), false);
+      used = 1;
     }
   }
+  if (n > used) used += Encode(FBuf.get() + used, n - used, aFinal);
   if (used >= 2) {
     FTail[0] = FBuf[used - 2];
     FTail[1] = FBuf[used - 1];
@@ -218,10 +304,7 @@ size_t TKytXmlWriter::EncodeUtf8(const char16_t* s, size_t n, bool aFinal) {
     if (c >= UNI_SUR_HIGH_START && c <= UNI_SUR_HIGH_END) {
       if (i + 1 < n) {
         const char32_t c2 = s[i + 1];
-        if (c2 < UNI_SUR_LOW_START || c2 > UNI_SUR_LOW_END) {
-          FStopped = true;
-          break;
-        }
+        if (c2 < UNI_SUR_LOW_START || c2 > UNI_SUR_LOW_END) UnpairedSurrogateError();
         c = ((c - UNI_SUR_HIGH_START) << halfShift) + (c2 - UNI_SUR_LOW_START) + halfBase;
         o[0] = static_cast<Byte>(0xF0 | (c >> 18));
         o[1] = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
@@ -231,11 +314,11 @@ size_t TKytXmlWriter::EncodeUtf8(const char16_t* s, size_t n, bool aFinal) {
         i += 2;
         continue;
       }
-      // Its pair may start the next block; at the very end it is written on its own.
+      // Its pair may start the next block.
       if (!aFinal) break;
+      UnpairedSurrogateError();
     } else if (c >= UNI_SUR_LOW_START && c <= UNI_SUR_LOW_END) {
-      FStopped = true;
-      break;
+      UnpairedSurrogateError();
     }
     o[0] = static_cast<Byte>(0xE0 | (c >> 12));
     o[1] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
@@ -244,7 +327,7 @@ size_t TKytXmlWriter::EncodeUtf8(const char16_t* s, size_t n, bool aFinal) {
     ++i;
   }
   WriteBytes(start, static_cast<size_t>(o - start));
-  return FStopped ? n : i;
+  return i;
 }
 
 // [SECTION] Layout state
@@ -257,25 +340,16 @@ bool HasLineBreak(std::u16string_view s) {
   return false;
 }
 
-// Raises the depth while an element writes its children, also when an
-// error interrupts the writing.
-struct TIndentScope {
-  TIndentScope() { ++FGetXMLIntend; }
-  ~TIndentScope() { --FGetXMLIntend; }
-};
-
-struct TRuleScope {
-  TRuleScope(TKytXmlWriter& aWriter, TKytXmlNode* aNode) : W(aWriter) {
-    if (W.FRuleDepth++ == 0) W.FPreserve = aNode->PreserveWhiteSpaceRule();
-  }
-  ~TRuleScope() { --W.FRuleDepth; }
-  TKytXmlWriter& W;
-};
+// The indentation of the given depth.
+void PutIndent(TKytXmlWriter& w, Integer aDepth) {
+  if (DefaultIndentText.empty()) return;
+  for (Integer i = 0; i < aDepth; ++i) w.Put(DefaultIndentText);
+}
 
 // CR LF and the indentation of the given depth.
 void PutLineStart(TKytXmlWriter& w, Integer aDepth) {
   w.Put(u"\r\n");
-  for (Integer i = 0; i < aDepth; ++i) w.Put(DefaultIndentText);
+  PutIndent(w, aDepth);
 }
 
 // The text a value is written as (before escaping): wide texts are read in
@@ -334,15 +408,23 @@ bool PutAttrs(TKytXmlWriter& w, TKytXmlNode* aNode, bool aLineBreaks) {
 // True when the node's XML is the empty text: a text node whose value reads
 // as nothing, or a document of such nodes.
 bool WritesNothing(const TKytXmlNode* aNode) {
-  switch (aNode->FNodeType) {
-    case KYT_TEXT_NODE: return TValueText(static_cast<const TKytXmlText*>(aNode)->FData).View().empty();
-    case KYT_DOCUMENT_NODE:
-      if (aNode->FChilds)
-        for (const TKytXmlNode* n : aNode->FChilds->FItems)
-          if (!WritesNothing(n)) return false;
-      return true;
-    default: return false;
+  if (aNode->FNodeType == KYT_TEXT_NODE)
+    return TValueText(static_cast<const TKytXmlText*>(aNode)->FData).View().empty();
+  if (aNode->FNodeType != KYT_DOCUMENT_NODE) return false;
+  // Documents held by documents are looked through without recursion.
+  std::vector<const TKytXmlNode*> work{aNode};
+  while (!work.empty()) {
+    const TKytXmlNode* d = work.back();
+    work.pop_back();
+    if (!d->FChilds) continue;
+    for (const TKytXmlNode* n : d->FChilds->FItems) {
+      if (n->FNodeType == KYT_DOCUMENT_NODE)
+        work.push_back(n);
+      else if (n->FNodeType != KYT_TEXT_NODE || !TValueText(static_cast<const TKytXmlText*>(n)->FData).View().empty())
+        return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -400,84 +482,181 @@ void PrefetchChildren(const TKytXmlNode* n) {
 }
 }  // namespace
 
-bool TKytXmlNodeList::AppendXML(TKytXmlWriter& w) {
-  TKytXmlNode* const* const items = FItems.data();
-  const size_t n = FItems.size();
-  for (size_t i = 0; i < n && i < kAhead; ++i) PrefetchNode(items[i]);
-  for (size_t i = 0; i < n && i < 2; ++i) PrefetchParts(items[i]);
-  bool lb = false;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) PrefetchNode(items[i + kAhead]);
-    if (i + 2 < n) PrefetchParts(items[i + 2]);
-    if (i + 1 < n) PrefetchChildren(items[i + 1]);
-    lb = items[i]->AppendXML(w) || lb;
-  }
-  return lb;
+// The tree is written by one loop over a stack of the open elements rather
+// than by recursion, so that a tree of any depth costs no call stack. Each
+// level reads its nodes ahead of their turn as above.
+namespace {
+
+struct TOpenItems {
+  TKytXmlNode* const* Items;
+  size_t Count;
+  size_t Next;
+  // The element whose children these are (nothing for the outermost items
+  // and for a document's), and what its closing tag needs.
+  TKytXmlElement* Element;
+  Integer Depth;
+  Int64 Open;
+  bool LineBreak;  // the items written so far hold CR or LF
+};
+
+void PrefetchAhead(const TOpenItems& f) {
+  for (size_t i = 0; i < f.Count && i < kAhead; ++i) PrefetchNode(f.Items[i]);
+  for (size_t i = 0; i < f.Count && i < 2; ++i) PrefetchParts(f.Items[i]);
 }
 
-bool TKytXmlElement::AppendXML(TKytXmlWriter& w) {
-  if (FChilds && !FChilds->FItems.empty()) PrefetchNode(FChilds->FItems[0]);
-  TRuleScope rule(w, this);
-  const bool preserve = w.FPreserve;
-  const TKytString& tag = FNames->NameOf(FNameID);
-  // The child text: the children's XML, or else the direct value's text.
-  bool empty = true;
-  if (HasChildren()) {
-    for (const TKytXmlNode* n : FChilds->FItems)
-      if (!WritesNothing(n)) {
-        empty = false;
-        break;
-      }
-  } else if (!FData.IsEmpty()) {
-    empty = TValueText(FData).View().empty();
+// True when the element writes nothing between its tags.
+bool HasEmptyContent(const TKytXmlElement* e) {
+  if (e->HasChildren()) {
+    for (const TKytXmlNode* n : e->FChilds->FItems)
+      if (!WritesNothing(n)) return false;
+    return true;
   }
-  if (preserve) {
+  return e->FData.IsEmpty() || TValueText(e->FData).View().empty();
+}
+
+// Writes the start of an element; true when its children follow (the
+// caller opens them), otherwise the element is written whole and aLineBreak
+// tells whether it holds CR or LF.
+bool StartElement(TKytXmlWriter& w, TKytXmlElement* e, bool& aLineBreak) {
+  const TKytString& tag = e->FNames->NameOf(e->FNameID);
+  const bool empty = HasEmptyContent(e);
+  if (w.FPreserve) {
     w.Put(u'<');
     w.Put(tag);
-    bool lb = PutAttrs(w, this, false);
+    aLineBreak = PutAttrs(w, e, false);
     if (empty) {
       w.Put(u"/>");
-      return lb;
+      return false;
     }
     w.Put(u'>');
-    if (HasChildren())
-      lb = FChilds->AppendXML(w) || lb;
-    else
-      lb = PutValue(w, FData, false) || lb;
+    if (e->HasChildren()) return true;
+    aLineBreak = PutValue(w, e->FData, false) || aLineBreak;
     w.Put(u"</");
     w.Put(tag);
     w.Put(u'>');
-    return lb;
+    return false;
   }
   const Integer depth = FGetXMLIntend;
   PutLineStart(w, depth);
   w.Put(u'<');
   w.Put(tag);
-  PutAttrs(w, this, false);
+  PutAttrs(w, e, false);
+  aLineBreak = true;
   if (empty) {
     w.Put(u"/>");
-    return true;
+    return false;
   }
   w.Put(u'>');
+  if (e->HasChildren()) return true;
   const Int64 open = w.Position();
-  bool lb;
-  if (HasChildren()) {
-    TIndentScope scope;
-    lb = FChilds->AppendXML(w);
-  } else {
-    lb = PutValue(w, FData, true);
-  }
-  if (!lb) {
+  if (!PutValue(w, e->FData, true)) {
     // Holds no line break: stays on one line.
   } else if (w.Position() - open >= 2 && w.EndsWithCRLF()) {
-    for (Integer i = 0; i < depth; ++i) w.Put(DefaultIndentText);
+    PutIndent(w, depth);
   } else {
     PutLineStart(w, depth);
   }
   w.Put(u"</");
   w.Put(tag);
   w.Put(u'>');
-  return true;
+  return false;
+}
+
+// Writes the end of an element whose children have been written.
+void EndElement(TKytXmlWriter& w, const TOpenItems& f) {
+  if (!w.FPreserve) {
+    if (!f.LineBreak) {
+      // Holds no line break: stays on one line.
+    } else if (w.Position() - f.Open >= 2 && w.EndsWithCRLF()) {
+      PutIndent(w, f.Depth);
+    } else {
+      PutLineStart(w, f.Depth);
+    }
+  }
+  w.Put(u"</");
+  w.Put(f.Element->FNames->NameOf(f.Element->FNameID));
+  w.Put(u'>');
+}
+
+// Writes the nodes and everything below them; true when their XML holds CR
+// or LF (as a node's).
+bool WriteNodes(TKytXmlWriter& w, TKytXmlNode* const* aItems, size_t aCount) {
+  // The depth and the rule are put back also when an error interrupts.
+  struct TRestore {
+    TKytXmlWriter& W;
+    Integer Depth = FGetXMLIntend;
+    Integer RuleDepth = W.FRuleDepth;
+    ~TRestore() {
+      FGetXMLIntend = Depth;
+      W.FRuleDepth = RuleDepth;
+    }
+  } restore{w};
+  std::vector<TOpenItems> open;
+  open.push_back({aItems, aCount, 0, nullptr, 0, 0, false});
+  PrefetchAhead(open.back());
+  for (;;) {
+    TOpenItems& f = open.back();
+    if (f.Next == f.Count) {
+      if (open.size() == 1) return f.LineBreak;
+      const TOpenItems done = f;
+      open.pop_back();
+      if (done.Element) {
+        if (!w.FPreserve) --FGetXMLIntend;
+        EndElement(w, done);
+        // Laid out, an element always holds a line break.
+        open.back().LineBreak = open.back().LineBreak || done.LineBreak || !w.FPreserve;
+      } else {
+        open.back().LineBreak = done.LineBreak || open.back().LineBreak;
+      }
+      --w.FRuleDepth;
+      continue;
+    }
+    const size_t i = f.Next++;
+    if (i + kAhead < f.Count) PrefetchNode(f.Items[i + kAhead]);
+    if (i + 2 < f.Count) PrefetchParts(f.Items[i + 2]);
+    if (i + 1 < f.Count) PrefetchChildren(f.Items[i + 1]);
+    TKytXmlNode* n = f.Items[i];
+    const Byte type = n->FNodeType;
+    if (type != KYT_ELEMENT_NODE && type != KYT_DOCUMENT_NODE) {
+      f.LineBreak = n->AppendXML(w) || f.LineBreak;
+      continue;
+    }
+    // The outermost element or document entered sets the white-space rule
+    // its descendants share.
+    if (w.FRuleDepth++ == 0) w.FPreserve = n->PreserveWhiteSpaceRule();
+    if (type == KYT_DOCUMENT_NODE) {
+      if (n->FChilds) {
+        const auto& items = n->FChilds->FItems;
+        open.push_back({items.data(), items.size(), 0, nullptr, 0, 0, false});
+        PrefetchAhead(open.back());
+      } else {
+        --w.FRuleDepth;
+      }
+      continue;
+    }
+    auto* e = static_cast<TKytXmlElement*>(n);
+    if (e->HasChildren()) PrefetchNode(e->FChilds->FItems[0]);
+    bool lb = false;
+    if (!StartElement(w, e, lb)) {
+      f.LineBreak = lb || f.LineBreak;
+      --w.FRuleDepth;
+      continue;
+    }
+    const auto& items = e->FChilds->FItems;
+    const Integer depth = FGetXMLIntend;
+    if (!w.FPreserve) ++FGetXMLIntend;
+    open.push_back({items.data(), items.size(), 0, e, depth, w.Position(), false});
+    PrefetchAhead(open.back());
+  }
+}
+
+}  // namespace
+
+bool TKytXmlNodeList::AppendXML(TKytXmlWriter& w) { return WriteNodes(w, FItems.data(), FItems.size()); }
+
+bool TKytXmlElement::AppendXML(TKytXmlWriter& w) {
+  TKytXmlNode* self = this;
+  return WriteNodes(w, &self, 1);
 }
 
 bool TKytXmlText::AppendXML(TKytXmlWriter& w) { return PutValue(w, FData, !w.FPreserve); }
@@ -519,15 +698,76 @@ bool TKytXmlProcessingInstruction::AppendXML(TKytXmlWriter& w) {
 }
 
 bool TKytXmlDocument::AppendXML(TKytXmlWriter& w) {
-  TRuleScope rule(w, this);
-  return FChilds ? FChilds->AppendXML(w) : false;
+  TKytXmlNode* self = this;
+  return WriteNodes(w, &self, 1);
 }
 
 // [SECTION] Saving
 
+namespace {
+
+bool HasUnpairedSurrogate(std::u16string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!IsSurrogate(s[i])) continue;
+    if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+// Names, comments, CDATA sections and processing instructions are written
+// as they stand, where UTF-8 cannot carry an unpaired surrogate: such a
+// document is refused before anything is written.
+void CheckUtf8Savable(TKytXmlNode* aRoot) {
+  TKytXmlNameTable* const table = aRoot->FNames;
+  std::vector<signed char> nameBad(static_cast<size_t>(table->NameCount()), -1);
+  auto badName = [&](const TKytXmlNode* n, Integer anID) {
+    if (n->FNames != table || anID < 0 || static_cast<size_t>(anID) >= nameBad.size())
+      return HasUnpairedSurrogate(n->FNames->NameOf(anID));
+    signed char& known = nameBad[static_cast<size_t>(anID)];
+    if (known < 0) known = HasUnpairedSurrogate(table->NameOf(anID)) ? 1 : 0;
+    return known == 1;
+  };
+  auto badAttrNames = [&](const TKytXmlNode* n) {
+    for (const auto& a : n->FAttrs)
+      if (badName(n, a.NameID)) return true;
+    return false;
+  };
+  std::vector<const TKytXmlNode*> work{aRoot};
+  while (!work.empty()) {
+    const TKytXmlNode* n = work.back();
+    work.pop_back();
+    bool bad = false;
+    switch (n->FNodeType) {
+      case KYT_ELEMENT_NODE:
+        bad = badName(n, static_cast<const TKytXmlElement*>(n)->FNameID) || badAttrNames(n);
+        break;
+      case KYT_PROCESSING_INSTRUCTION_NODE: {
+        const auto* pi = static_cast<const TKytXmlProcessingInstruction*>(n);
+        bad = badName(n, pi->FTargetID) || (pi->FData.empty() ? badAttrNames(n) : HasUnpairedSurrogate(pi->FData));
+        break;
+      }
+      case KYT_COMMENT_NODE:
+      case KYT_CDATA_SECTION_NODE:
+        bad = HasUnpairedSurrogate(static_cast<const TKytXmlCharacterData*>(n)->FData);
+        break;
+      default: break;
+    }
+    if (bad) UnpairedSurrogateError();
+    if ((n->FNodeType == KYT_ELEMENT_NODE || n->FNodeType == KYT_DOCUMENT_NODE) && n->FChilds)
+      for (const TKytXmlNode* c : n->FChilds->FItems) work.push_back(c);
+  }
+}
+
+}  // namespace
+
 // The text goes through the writer's buffer straight into the stream in the
 // encoding of the document's mark.
 void TKytXmlDocument::Save(TStream& aStream) {
+  if (FBOM == bomUTF8) CheckUtf8Savable(this);
   KytWriteBOM(aStream, FBOM);
   if (FBOM != bomNone && FBOM != bomUTF16LE && FBOM != bomUTF8) throw Exception(u"This encoding isn't supported");
   TKytXmlWriter w(aStream, FBOM);
@@ -536,6 +776,8 @@ void TKytXmlDocument::Save(TStream& aStream) {
 }
 
 void TKytXmlDocument::Save(const TKytString& aFileName) {
+  // A document that cannot be saved leaves an existing file as it was.
+  if (FBOM == bomUTF8) CheckUtf8Savable(this);
   TKytFileStream stream(aFileName, KytFileCreateMode);
   Save(stream);
 }

@@ -20,8 +20,14 @@ class TKytXmlWriter {
   // Appends to aTarget.
   explicit TKytXmlWriter(TKytString& aTarget);
   // Encodes for aStream: bomNone (the ANSI code page; characters it lacks
-  // become its replacement character), bomUTF16LE or bomUTF8 (strict: an
-  // unpaired surrogate ends the output, what came before it is written).
+  // become its replacement character), bomUTF16LE or bomUTF8. UTF-8 has no
+  // form for an unpaired surrogate: in escaped text one is written as a
+  // character reference, which reads back as the same unit; anywhere else
+  // (the caller checks before writing) the writing stops with an error.
+  // Output that would begin with the bytes of a byte-order mark (text such
+  // as "\u00FF\u00FE" in the ANSI code page, or U+0000 after the UTF-16
+  // mark) has its first character written as a character reference, so that
+  // it reads back as written.
   TKytXmlWriter(TStream& aStream, TKytBOM anEncoding);
   TKytXmlWriter(const TKytXmlWriter&) = delete;
   TKytXmlWriter& operator=(const TKytXmlWriter&) = delete;
@@ -75,7 +81,12 @@ class TKytXmlWriter {
   // Answers how many units it consumed: fewer than n when a high surrogate
   // ends the block and its pair may follow in the next one.
   size_t EncodeUtf8(const char16_t* s, size_t n, bool aFinal);
+  size_t Encode(const char16_t* s, size_t n, bool aFinal);
   void WriteBytes(const void* p, size_t n);
+  // True when the output, starting with these units, would read back as a
+  // byte-order mark.
+  bool StartsLikeMark(const char16_t* s, size_t n) const;
+  void PutEscapedUtf8(std::u16string_view s);
 
   TTarget FTarget;
   TKytString* FString = nullptr;
@@ -86,7 +97,7 @@ class TKytXmlWriter {
   std::unique_ptr<Byte[]> FBytes;  // encoded block
   Int64 FHanded = 0;               // units handed on before the buffer's first
   char16_t FTail[2] = {0, 0};      // the last two units handed on
-  bool FStopped = false;           // an unpaired surrogate ended the UTF-8 output
+  bool FCheckStart = false;        // the start of the output is still to be checked for a mark
 };
 
 }  // namespace kyt

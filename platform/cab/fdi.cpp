@@ -180,13 +180,6 @@ Integer ExtractError(int err) {
   }
 }
 
-// The name as the interface hands it out: names stored as UTF-8 are
-// converted to the ANSI code page, others are passed as stored.
-std::string AnsiName(const mscabd_file* file) {
-  if (file->attribs & MSCAB_ATTRIB_UTF_NAME) return KytToAnsi(Utf8ToKyt(file->filename));
-  return file->filename;
-}
-
 Word DosDate(const mscabd_file* f) {
   return static_cast<Word>(((f->date_y - 1980) << 9) | (static_cast<unsigned char>(f->date_m) << 5) |
                            static_cast<unsigned char>(f->date_d));
@@ -317,14 +310,16 @@ Integer FDICopy(HFDI hfdi, char* pszCabinet, char* pszCabPath, int /*flags*/, TF
   for (mscabd_folder* f = cab->folders; f; f = f->next) folders.push_back(f);
 
   for (mscabd_file* file = cab->files; file; file = file->next) {
-    std::string name = AnsiName(file);
+    // The path as stored, with the attribute that tells UTF-8 from ANSI.
+    std::string name = file->filename;
     TFDINotification n{};
     n.FileSize = static_cast<Longint>(file->length);
     n.FileName = name.data();
     n.AppValue = pvUser;
     n.Date = DosDate(file);
     n.Time = DosTime(file);
-    n.Attribs = static_cast<Word>(file->attribs & ~MSCAB_ATTRIB_UTF_NAME);
+    static_assert(MSCAB_ATTRIB_UTF_NAME == fdiAttribNameIsUtf8);
+    n.Attribs = static_cast<Word>(file->attribs);
     n.setID = cab->set_id;
     n.iCabinet = cab->set_index;
     for (size_t i = 0; i < folders.size(); ++i)

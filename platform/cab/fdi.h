@@ -5,8 +5,9 @@
 // with each (skip it, stop, or decompress it into a handle the callback
 // opened). FDIDestroy releases the context.
 //
-// Every name handed to or received from the interface is an 8-bit string in
-// the ANSI code page; names stored in the cabinet as UTF-8 are converted.
+// Names are 8-bit strings: the cabinet's name and folder in the ANSI code
+// page; a file's path inside the cabinet as it is stored there, UTF-8 when
+// its attributes carry fdiAttribNameIsUtf8, else in the ANSI code page.
 // The cabinet itself is read through the caller's open/read/seek/close
 // callbacks, decompressed data is written through its write callback.
 #pragma once
@@ -63,9 +64,12 @@ enum TFDINotificationType : Integer {
   fdintEnumerate = 5,
 };
 
+// Attribute bit of a file whose stored path is UTF-8.
+inline constexpr Word fdiAttribNameIsUtf8 = 0x80;
+
 struct TFDINotification {
-  Longint FileSize;  // copy-file: the file's size
-  char* FileName;    // copy-file, close-file: the path inside the cabinet;
+  Longint FileSize;  // copy-file: the file's size (32 bits; read it unsigned)
+  char* FileName;    // copy-file, close-file: the path inside the cabinet, as stored;
                      // cabinet-info: the name of the next cabinet ("" for none)
   char* psz2;        // cabinet-info: the disk name of the next cabinet
   char* psz3;        // cabinet-info: the folder of this cabinet

@@ -8,7 +8,12 @@
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
+#include "platform/vcl/actions.h"
+#include "platform/vcl/imglist.h"
+#include "platform/vcl/published.h"
+#include "platform/vcl/stdactns.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/timers.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -66,6 +71,9 @@ void FreeApplication() {
     gScreen = nullptr;
   }
   SetWindowSystem(nullptr);
+  // No key stays held for the next start.
+  for (Word k = 0; k < 256; ++k) SetReportedKeyState(k, false);
+  SetKeyboardShiftState({});
 }
 
 // [SECTION] TApplication
@@ -84,6 +92,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   RegisterStandardClasses();
+  RegisterClasses<TTimer, TImageList, TActionList, TAction>();
+  RegisterStandardActions();
   InitializeUnits();
 }
 
@@ -146,6 +156,7 @@ void TApplication::ProcessMessages() {
       HandleException(this);
     }
   }
+  PostDueTimers();
   // Messages posted while these are handled wait for the next round, so
   // that a message that posts itself cannot hold the loop.
   Integer n = QueuedMessageCount();
@@ -158,7 +169,16 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::DoActionIdle() {
+  try {
+    UpdateFormActions();
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
 void TApplication::Idle() {
+  DoActionIdle();
   bool done = true;
   if (FOnIdle) {
     try {
@@ -182,7 +202,11 @@ void TApplication::Run() {
       if (QueuedMessageCount() == 0) break;
       continue;
     }
-    if (QueuedMessageCount() == 0) ws->WaitEvents(50);
+    if (QueuedMessageCount() == 0) {
+      // Wake up for the next timer when it is due before the usual tick.
+      Integer wait = MillisecondsToNextTimer();
+      ws->WaitEvents(wait >= 0 && wait < 50 ? wait : 50);
+    }
   }
   FRunning = false;
 }

@@ -93,6 +93,9 @@ class TApplication : public TComponent {
   void SetOnException(TExceptionEvent v) { FOnException = std::move(v); }
   const TIdleEvent& OnIdle() const { return FOnIdle; }
   void SetOnIdle(TIdleEvent v) { FOnIdle = std::move(v); }
+  // Updates the actions of every form (OnUpdate, standard actions' targets);
+  // the message loop does it when idle.
+  void DoActionIdle();
   // The full path of the program's executable.
   TKytString ExeName() const { return ExecutableFileName(); }
   // Number of exceptions reported so far (tests check that none escaped).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/strings.h"
+#include "tests/cab/cab_builder.h"
 #include "tests/cab/gcab_fixture.h"
 
 namespace kyt {
@@ -317,6 +318,179 @@ TEST_F(Cabinet, ListsWhenLoadingCompletes) {
   c->Reset();
   EXPECT_EQ(c->FileCount(), 0);
   EXPECT_TRUE(c->FileName().empty());
+}
+
+// [SECTION] Extraction that never harms what is already there
+
+class CabinetExtraction : public ::testing::Test {
+ protected:
+  // Writes a byte-built cabinet and answers its path.
+  std::string Cab(const std::string& name, const std::vector<test::RawCabFile>& files) {
+    const std::string path = work / name;
+    test::WriteFile(path, test::BuildCab(files));
+    return path;
+  }
+  // Extracts everything into dest; answers the component's error text.
+  std::string ExtractAll(const std::string& cab, const std::string& dest, bool* ok = nullptr) {
+    TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+    c->SetFileName(Utf8ToKyt(cab));
+    c->SetDestinationPath(dest);
+    const bool result = c->DoDeCompress(3);
+    if (ok) *ok = result;
+    return KytToUtf8(c->LastErrorMessage());
+  }
+
+  ScratchDir work;
+};
+
+TEST_F(CabinetExtraction, AFailedExtractionKeepsTheEarlierFile) {
+  const std::string out = work / "out";
+  test::WriteFile(out + "/big.txt", "the good copy");
+  EXPECT_FALSE(KytCABExtractFile(DataFile("truncated.cab"), out, "big.txt"));
+  EXPECT_EQ(test::ReadFile(out + "/big.txt"), "the good copy");
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"big.txt"});  // no temporary file is left
+
+  // A complete file replaces the earlier one.
+  const std::string cab = Cab("one.cab", {{"big.txt", "new content"}});
+  EXPECT_TRUE(KytCABExtractFile(cab, out, "big.txt"));
+  EXPECT_EQ(test::ReadFile(out + "/big.txt"), "new content");
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{"big.txt"});
+}
+
+TEST_F(CabinetExtraction, ARefusedNameSkipsOnlyThatFile) {
+  const std::string cab = Cab("names.cab", {{"ok1.txt", "1"},
+                                             {".", "dot"},
+                                             {"dir\\", "dir"},
+                                             {"sub/child.txt", "slash"},
+                                             {"mixed\\deep/leaf.txt", "mixed"},
+                                             {"blocker", "file"},
+                                             {"blocker\\x.txt", "under a file"},
+                                             {"bad\x01name.txt", "ctl"},
+                                             {"del\x7F.txt", "del"},
+                                             {"..\\up.txt", "up"},
+                                             {"ok2.txt", "2"}});
+  bool ok = true;
+  const std::string message = ExtractAll(cab, work / "out", &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(FilesBelow(work / "out"),
+            (std::vector<std::string>{"blocker", "mixed/deep/leaf.txt", "ok1.txt", "ok2.txt", "sub/child.txt"}));
+  EXPECT_EQ(test::ReadFile(work / "out/sub/child.txt"), "slash");
+  EXPECT_EQ(message,
+            "Unsafe file name in cabinet: . (names a folder, not a file)\r\n"
+            "Unsafe file name in cabinet: dir\\ (names a folder, not a file)\r\n"
+            "Cannot create file from cabinet: blocker\\x.txt (a file stands where a folder is needed)\r\n"
+            "Unsafe file name in cabinet: bad\x01name.txt (control character in the name)\r\n"
+            "Unsafe file name in cabinet: del\x7F.txt (control character in the name)\r\n"
+            "Unsafe file name in cabinet: ..\\up.txt (leaves the destination folder)");
+
+  // The error is the target-file error, raised as such when asked for.
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetFileName(Utf8ToKyt(cab));
+  c->SetDestinationPath(work / "again");
+  c->SetRaiseExceptions(true);
+  try {
+    c->DoDeCompress(3);
+    ADD_FAILURE() << "no error";
+  } catch (const EKytCabError& e) {
+    EXPECT_EQ(c->LastError(), FDITargetFile);
+    EXPECT_EQ(KytToUtf8(e.Message()), message);
+  }
+  EXPECT_TRUE(fs::exists(work / "again/ok2.txt"));
+}
+
+TEST_F(CabinetExtraction, NamesAreWrittenInUtf8AndCollisionsReported) {
+  const std::string cab = Cab("utf8.cab", {{"caf\xC3\xA9.txt", "utf8 e", true},
+                                            {"\xE4\xB8\xAD.txt", "zhong", true},
+                                            {"\xE6\x96\x87.txt", "wen", true},
+                                            {"na\xEFve.txt", "ansi i", false},
+                                            {"caf\xE9.txt", "second cafe", false},
+                                            {"a\\b.txt", "first", false},
+                                            {"a/b.txt", "second", false}});
+  TStringList list;
+  ASSERT_TRUE(KytCabGetFileList(cab, &list));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"caf\xC3\xA9.txt", "\xE4\xB8\xAD.txt", "\xE6\x96\x87.txt",
+                                                    "na\xC3\xAFve.txt", "caf\xC3\xA9.txt", "a\\b.txt", "a/b.txt"}));
+  bool ok = true;
+  const std::string message = ExtractAll(cab, work / "out", &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(FilesBelow(work / "out"), (std::vector<std::string>{"a/b.txt", "caf\xC3\xA9.txt", "na\xC3\xAFve.txt",
+                                                                 "\xE4\xB8\xAD.txt", "\xE6\x96\x87.txt"}));
+  EXPECT_EQ(test::ReadFile(work / "out/caf\xC3\xA9.txt"), "utf8 e");  // the first one stays
+  EXPECT_EQ(test::ReadFile(work / "out/a/b.txt"), "first");
+  EXPECT_EQ(message,
+            "File name in cabinet collides with an earlier file: caf\xC3\xA9.txt\r\n"
+            "File name in cabinet collides with an earlier file: a/b.txt");
+  // A name marked UTF-8 that is not is refused.
+  const std::string bad = Cab("bad-utf8.cab", {{"x\xFF.txt", "x", true}, {"ok.txt", "ok", true}});
+  EXPECT_EQ(ExtractAll(bad, work / "bad"), "Unsafe file name in cabinet: x\xEF\xBF\xBD.txt (the name is not valid UTF-8)");
+  EXPECT_EQ(FilesBelow(work / "bad"), std::vector<std::string>{"ok.txt"});
+}
+
+TEST_F(CabinetExtraction, SizesOf2GiBAndMoreAreUnsigned) {
+  const std::string cab = Cab("big.cab", {{"small.txt", "abc"},
+                                           {"two.bin", "", false, 0x80000000u, true},
+                                           {"four.bin", "", false, 0xFFFFFFFFu, true}});
+  TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
+  c->SetFileName(Utf8ToKyt(cab));
+  ASSERT_EQ(c->FileCount(), 3);
+  EXPECT_EQ(c->Item(1)->FileSize(), 2147483648);
+  EXPECT_EQ(c->Item(2)->FileSize(), 4294967295);
+  EXPECT_EQ(c->GetTotalFileSize(), 3 + 2147483648 + 4294967295);
+  std::vector<std::string> log;
+  c->SetOnStart([&](TObject*) { log.push_back("start " + std::to_string(c->SourceFileSize())); });
+  c->SetOnProgress([&](TObject*, const AnsiString& name, Integer, Int64 size, Int64 total) {
+    log.push_back(name + " " + std::to_string(size) + " " + std::to_string(total));
+  });
+  c->SetDestinationPath(work / "out");
+  EXPECT_FALSE(c->DoDeCompress(3));  // the data of the large files are not there
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "start 6442450946");
+  EXPECT_EQ(log[1], "small.txt 3 3");
+  EXPECT_EQ(log[2], "two.bin 2147483648 2147483651");
+  EXPECT_EQ(test::ReadFile(work / "out/small.txt"), "abc");
+  EXPECT_EQ(FilesBelow(work / "out"), std::vector<std::string>{"small.txt"});
+}
+
+TEST_F(CabinetExtraction, LinksBelowTheDestinationAreNeverFollowed) {
+  const std::string out = work / "out", outside = work / "outside";
+  fs::create_directories(out);
+  fs::create_directories(outside);
+  test::WriteFile(outside + "/target.txt", "outside");
+  fs::create_directory_symlink(outside, out + "/link");
+  fs::create_symlink(outside + "/target.txt", out + "/evil.txt");
+  const std::string cab = Cab("links.cab", {{"link\\x.txt", "through a folder link"},
+                                             {"evil.txt", "over a file link"},
+                                             {"fine.txt", "fine"}});
+  bool ok = true;
+  const std::string message = ExtractAll(cab, out, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(message, "Cannot create file from cabinet: link\\x.txt (a symbolic link stands in the way)");
+  EXPECT_EQ(test::ReadFile(outside + "/target.txt"), "outside");
+  EXPECT_EQ(FilesBelow(outside), std::vector<std::string>{"target.txt"});
+  // The link in the file's place is replaced by the file itself.
+  EXPECT_FALSE(fs::is_symlink(out + "/evil.txt"));
+  EXPECT_EQ(test::ReadFile(out + "/evil.txt"), "over a file link");
+  EXPECT_EQ(test::ReadFile(out + "/fine.txt"), "fine");
+}
+
+TEST_F(CabinetExtraction, PrivateExtractFolders) {
+  const TKytString a = KytCabCreateExtractFolder(), b = KytCabCreateExtractFolder();
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.back(), u'/');
+  const std::string path = KytToUtf8(a);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_all);
+  const std::string cab = Cab("one.cab", {{"theme\\blue.xml", "<ColorScheme/>"}});
+  EXPECT_TRUE(KytCABExtractFile(cab, KytToAnsi(a), "theme\\blue.xml"));
+  EXPECT_EQ(test::ReadFile(path + "theme/blue.xml"), "<ColorScheme/>");
+  // Removing it removes links inside, not what they point to.
+  test::WriteFile(work / "keep.txt", "kept");
+  fs::create_symlink(work / "keep.txt", path + "link");
+  EXPECT_TRUE(KytCabRemoveExtractFolder(a));
+  EXPECT_TRUE(KytCabRemoveExtractFolder(b));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(test::ReadFile(work / "keep.txt"), "kept");
 }
 
 }  // namespace

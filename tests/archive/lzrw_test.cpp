@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/compressed_stream.h"
+#include "platform/rtl/strings.h"
 
 namespace kyt {
 namespace {
@@ -87,6 +88,25 @@ TEST(LZRW, StoresWhatDoesNotShrink) {
   EXPECT_EQ(enc[0], 0x80);
   EXPECT_TRUE(std::equal(noise.begin(), noise.end(), enc.begin() + 1));
   EXPECT_EQ(Decode(enc), noise);
+}
+
+// The size is 16 bits: 65,535 bytes that do not shrink have no stored form
+// (it would be 65,536 bytes long) and are refused; one byte less is stored.
+TEST(LZRW, RefusesBlocksWhoseStoredFormHasNoSize) {
+  const Bytes noise = Random(65535, 7);
+  Bytes out(noise.size() + 1);
+  try {
+    KytLZRWCompress(noise.data(), out.data(), 65535);
+    ADD_FAILURE() << "no error";
+  } catch (const EKytCompressionError& e) {
+    EXPECT_EQ(KytToUtf8(e.Message()), "LZRW Error!");
+  }
+  const Bytes shorter(noise.begin(), noise.end() - 1);
+  const Bytes stored = Encode(shorter);
+  EXPECT_EQ(stored.size(), 65535u);
+  EXPECT_EQ(Decode(stored, 65534), shorter);
+  const Bytes zeros(65535, 0);  // shrinks: its size fits
+  EXPECT_EQ(Decode(Encode(zeros), 65535), zeros);
 }
 
 TEST(LZRW, RoundTripsMixedData) {

@@ -2,10 +2,13 @@
 // kind at chosen points, container channels, degenerate axes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "fill/channels.h"
+#include "fill/figures.h"
 #include "fill/fillers.h"
+#include "fill_test_util.h"
 
 namespace kyt {
 namespace {
@@ -164,6 +167,9 @@ TEST(GradientChannels, ZeroLengthAxesAnswerDefinedValues) {
   EXPECT_EQ(r->Value({-3, 10}), 110);
   r->SetVectorT({0, 0});
   EXPECT_EQ(r->Value({7, 7}), 10);
+  r->SetVectorN({10, 0});  // a zero T axis: the start value everywhere
+  EXPECT_EQ(r->Value({7, 7}), 10);
+  EXPECT_EQ(r->Value({-30, 2}), 10);
   // Elliptic: a zero axis makes FLengthNt 0: the start value everywhere.
   auto e = WithStops<TKytEllipseColorChannel>({10, 110});
   e->SetVectorN({10, 0});
@@ -192,6 +198,49 @@ TEST(GradientChannels, CoordinatesFarOutsideDoNotOverflow) {
   e->SetVectorT({2000000000, 2000000000});
   (void)e->Value({-2000000000, 2000000000});
   SUCCEED();  // the sanitized build fails this test on any overflow
+}
+
+// A point about 2^31 from the base point, one unit per stop: the stop index
+// is the largest 32-bit integer; past the end every kind answers 255, through
+// Value and through the per-pixel drawing alike.
+TEST(GradientChannels, StopIndexNearTheLimitReadsPastTheEnd) {
+  constexpr Integer kFar = -2147483647;
+  struct TCase {
+    const char* kind;
+    std::function<TKytFiller*()> make;
+    TPoint base;
+  } cases[] = {
+      {"vertical", [] { return new TKytVerticalGradient; }, {0, kFar}},
+      {"horizontal", [] { return new TKytHorizontalGradient; }, {kFar, 0}},
+      {"line", [] { return new TKytLineFiller; }, {kFar, 0}},
+      {"rectangle", [] { return new TKytRectangleFiller; }, {kFar, 0}},
+      {"elliptic", [] { return new TKytEllipseFiller; }, {kFar, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::unique_ptr<TKytFiller> f(c.make());
+    f->SetFixedColors(0, 0x0A0A0A);
+    f->SetFixedColors(1, 0x141414);
+    for (TKytColorChannel* ch : {f->RedChannel(), f->GreenChannel(), f->BlueChannel(), f->AlphaChannel()}) {
+      ch->SetBasePoint(c.base);
+      ch->SetVectorN({1, 0});
+      ch->SetVectorT({0, 1});
+    }
+    EXPECT_EQ(f->RedChannel()->Value({0, 0}), 255);
+    TKytRectangle r;
+    r.SetAutoBoundFill(false);
+    r.Rectangle(0, 0, 2, 2);
+    r.SetFiller(f.get());
+    TBitmap slow, fast;
+    for (TBitmap* b : {&slow, &fast}) {
+      b->SetPixelFormat(pf24bit);
+      b->SetSize(2, 2);
+    }
+    r.DrawPerPixel(&slow, pf24bit, false);
+    r.Draw(&fast, pf24bit, false);
+    EXPECT_EQ(filltest::PixelAt(slow, 0, 0), (filltest::Px{255, 255, 255, 255}));
+    EXPECT_TRUE(filltest::SamePixels(slow, fast));
+  }
 }
 
 TEST(ContainerChannels, ReadsFromItemZeroWritesToAll) {

@@ -10,9 +10,11 @@
 
 #include "fill/compose.h"
 #include "fill/figures.h"
+#include "fill/frames.h"
 #include "fill/fillers.h"
 #include "fill_test_util.h"
 #include "graphics/color_utils.h"
+#include "graphics/geometry.h"
 
 namespace kyt {
 namespace {
@@ -20,6 +22,10 @@ namespace {
 using filltest::FillBackground;
 using filltest::PixelAt;
 using filltest::SamePixels;
+
+// a + b wrapped to 32 bits.
+Integer Add32(Integer a, Integer b) { return static_cast<Integer>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+Integer Sub32(Integer a, Integer b) { return static_cast<Integer>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 
 class TRandomScene {
  public:
@@ -123,13 +129,17 @@ class TRandomScene {
     }
   }
 
+  // A shape coordinate: small, or (in extreme scenes) now and then near the
+  // 32-bit limits.
+  Integer Pos(Integer lo, Integer hi) { return FExtreme && Chance(40) ? Coord() : Int(lo, hi); }
+
   TKytFigure* Shape(int depth = 0) {
     TKytFigure* fig;
     const int kind = depth < 1 ? Int(0, 6) : Int(0, 4);
     switch (kind) {
       case 0: {
         auto* r = new TKytRectangle;
-        r->Rectangle(Int(-10, 50), Int(-10, 40), Int(-10, 70), Int(-10, 55));
+        r->Rectangle(Pos(-10, 50), Pos(-10, 40), Pos(-10, 70), Pos(-10, 55));
         fig = r;
         break;
       }
@@ -138,34 +148,34 @@ class TRandomScene {
         TKytCutBaseRectangle* r;
         if (kind == 1) {
           auto* c = new TKytCustomCutRectangle;
-          c->SetCutX(Int(-2, 30));
-          c->SetCutY(Int(-2, 30));
+          c->SetCutX(Pos(-2, 30));
+          c->SetCutY(Pos(-2, 30));
           for (auto corner : {rcTopLeft, rcTopRight, rcBottomLeft, rcBottomRight})
             c->SetCornerCut(corner, static_cast<TKytCutType>(Int(0, 3)));
           r = c;
         } else {
           r = new TKytRoundRectangle;
         }
-        const Integer l = Int(-10, 40), t = Int(-10, 30);
+        const Integer l = Pos(-10, 40), t = Pos(-10, 30);
         if (Chance(10))
-          r->Rectangle(l, t, l - Int(0, 20), t - Int(0, 20));  // reversed vectors
+          r->Rectangle(l, t, Sub32(l, Pos(0, 20)), Sub32(t, Pos(0, 20)));  // reversed vectors
         else
-          r->Rectangle(l, t, l + Int(0, 60), t + Int(0, 50));
+          r->Rectangle(l, t, Add32(l, Pos(0, 60)), Add32(t, Pos(0, 50)));
         fig = r;
         break;
       }
       case 3: {
         auto* c = new TKytCircle;
-        c->SetCenter({Int(-5, 70), Int(-5, 50)});
-        c->SetRadius(FWild && Chance(10) ? Int(-3, -1) : Int(0, 30));
+        c->SetCenter({Pos(-5, 70), Pos(-5, 50)});
+        c->SetRadius(FWild && Chance(10) ? Int(-3, -1) : Pos(0, 30));
         fig = c;
         break;
       }
       case 4: {
         auto* l = new TKytLine;
-        l->SetPointFrom({Int(-5, 70), Int(-5, 50)});
-        l->SetPointTo({Int(-5, 70), Int(-5, 50)});
-        l->SetWidth(FWild && Chance(15) ? Int(-4, -1) : Int(0, 9));
+        l->SetPointFrom({Pos(-5, 70), Pos(-5, 50)});
+        l->SetPointTo({Pos(-5, 70), Pos(-5, 50)});
+        l->SetWidth(FWild && Chance(15) ? Int(-4, -1) : Pos(0, 9));
         fig = l;
         break;
       }
@@ -191,6 +201,8 @@ class TRandomScene {
 
   // Shapes with negative widths, radii and border widths as well.
   bool FWild = false;
+  // Shape coordinates and sizes near the 32-bit limits as well.
+  bool FExtreme = false;
 
  private:
   std::mt19937 FRng;
@@ -235,6 +247,85 @@ TEST(SpanPath, SameAsPerPixelWalkOnRandomScenes) {
     ClearFigure(fig.get());
   }
   EXPECT_GT(written, kScenes / 2);  // the scenes do draw something
+}
+
+// Shapes, frames and cut sizes whose coordinates reach the 32-bit limits:
+// the layout wraps to 32 bits like the rest of the engine (the sanitized
+// build stays quiet) and both drawing paths agree.
+TEST(SpanPath, SameAsPerPixelWalkOnExtremeShapeGeometry) {
+  constexpr int kScenes = 400;
+  for (int seed = 1; seed <= kScenes; ++seed) {
+    TRandomScene rnd(static_cast<unsigned>(seed) * 104729u);
+    rnd.FExtreme = true;
+    std::unique_ptr<TKytFigure> fig(rnd.Shape());
+    std::unique_ptr<TKytFiller> filler(rnd.Filler());
+    if (rnd.Chance(50)) {
+      fig->SetAutoBoundFill(false);
+      rnd.ExtremeGeometry(filler.get());
+    }
+    fig->SetFiller(filler.get());
+    const TPixelFormat pf = rnd.Chance(40) ? pf32bit : pf24bit;
+    const bool premult = rnd.Chance(50);
+    TBitmap fast, slow;
+    for (TBitmap* b : {&fast, &slow}) {
+      b->SetPixelFormat(pf);
+      b->SetSize(48, 36);
+      FillBackground(*b);
+    }
+    fig->Draw(&fast, pf, premult);
+    fig->DrawPerPixel(&slow, pf, premult);
+    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    ClearFigure(fig.get());
+
+    // A frame laid out around extreme contents, with extreme cut sizes.
+    TKytGradientRectFrame frame;
+    TKytSolidFiller a, b, c;
+    frame.OuterBorder()->SetFiller(&a);
+    frame.InnerSpace()->SetFiller(&b);
+    frame.InnerBorder()->SetFiller(&c);
+    frame.OuterBorder()->SetWidth(rnd.Pos(0, 4));
+    frame.InnerBorder()->SetWidth(rnd.Pos(0, 4));
+    frame.SetTopSpaceWidth(rnd.Pos(0, 5));
+    frame.SetLeftSpaceWidth(rnd.Pos(0, 5));
+    frame.SetRightSpaceWidth(rnd.Pos(0, 5));
+    frame.SetBottomSpaceWidth(rnd.Pos(0, 5));
+    frame.SetOuterBorderGap(rnd.Pos(0, 3));
+    frame.SetInnerBorderGap(rnd.Pos(0, 3));
+    for (auto* part : {frame.OuterBorder(), frame.InnerSpace(), frame.InnerBorder()}) {
+      part->SetCuts(rnd.Pos(0, 10), rnd.Pos(0, 10), rnd.Pos(0, 10), rnd.Pos(0, 10),
+                    rnd.Chance(50) ? vtPercent : vtAbsolute);
+      part->SetOuterCutType(KytCornerCut(ctRound, ctLine, ctRound, ctLine));
+      part->SetInnerCutType(KytCornerCut(ctLine, ctRound, ctNone, ctRound));
+    }
+    frame.SetCutValueUsage(static_cast<TKytCutValueUsage>(rnd.Int(0, 5)));
+    const Integer l = rnd.Pos(-5, 30), t = rnd.Pos(-5, 20);
+    frame.Draw(&fast, {l, t, Add32(l, rnd.Pos(0, 30)), Add32(t, rnd.Pos(0, 20))}, pf);
+    TKytGradientCircleFrame circle;
+    circle.OuterBorder()->SetFiller(&a);
+    circle.InnerSpace()->SetFiller(&b);
+    circle.InnerBorder()->SetFiller(&c);
+    circle.OuterBorder()->SetWidth(rnd.Pos(0, 4));
+    circle.InnerBorder()->SetWidth(rnd.Pos(0, 4));
+    circle.SetSpaceWidth(rnd.Pos(0, 5));
+    circle.SetOuterBorderGap(rnd.Pos(0, 3));
+    circle.SetInnerBorderGap(rnd.Pos(0, 3));
+    circle.Draw(&fast, {l, t, Add32(l, rnd.Pos(0, 30)), Add32(t, rnd.Pos(0, 20))}, pf);
+
+    // The cut sizes and the rectangle helpers the layout uses.
+    const TRect any{rnd.Coord(), rnd.Coord(), rnd.Coord(), rnd.Coord()};
+    Integer cx = 0, cy = 0;
+    KytCalcCutValues(cx, cy, rnd.Coord(), rnd.Coord(), vtPercent, vtPercent,
+                     static_cast<TKytCutValueUsage>(rnd.Int(0, 5)), any);
+    (void)KytRelativeRect(any, {rnd.Coord(), rnd.Coord(), rnd.Coord(), rnd.Coord()});
+    (void)KytRelativePoint(any, rnd.AnyPoint());
+    (void)KytMiddlePoint(rnd.AnyPoint(), rnd.AnyPoint());
+    (void)KytCenterRects(rnd.Coord(), rnd.Coord(), rnd.Coord(), rnd.Coord());
+    TRect adjusted = any;
+    KytAdjustRect(adjusted, rnd.Coord(), rnd.Coord());
+  }
+  // The midpoint is exact also where the sum leaves 32 bits.
+  EXPECT_EQ(KytMiddlePoint({INT32_MAX, INT32_MIN}, {INT32_MAX - 2, INT32_MIN + 2}), (TPoint{INT32_MAX - 1, INT32_MIN + 1}));
+  EXPECT_EQ(KytMiddlePoint({-3, 0}, {0, 0}), (TPoint{-1, 0}));
 }
 
 // The same comparison on a larger bitmap with plain fillers whose geometry
@@ -413,6 +504,59 @@ TEST(SpanPath, ForeignClassesAreDrawnThroughTheirOwnMethods) {
   EXPECT_TRUE(SamePixels(a, b));
   const auto bg = filltest::Background(1, 1);
   EXPECT_EQ(PixelAt(a, 1, 1).r, KytCalcProportion(bg.r, 255, 255, 128));  // every pixel at coverage 0.5
+}
+
+}  // namespace
+}  // namespace kyt
+
+namespace kyt {
+namespace {
+
+// Rings as gradient frames draw them: a cut rectangle minus a smaller one
+// (sometimes sharing edges, sometimes with a third figure), in the row
+// coverage of subtraction figures against the per-pixel walk.
+TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
+  constexpr int kScenes = 800;
+  for (int seed = 1; seed <= kScenes; ++seed) {
+    TRandomScene rnd(static_cast<unsigned>(seed) + 77000u);
+    auto cutRect = [&](const TRect& r) {
+      auto* c = new TKytCustomCutRectangle;
+      c->Rectangle(r);
+      for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+        c->SetCornerCut(static_cast<TKytRectangleCorner>(k), static_cast<TKytCutType>(rnd.Int(0, 2)));
+      c->SetCutX(rnd.Int(0, 6));
+      c->SetCutY(rnd.Int(0, 6));
+      return c;
+    };
+    const TRect outer{rnd.Int(-4, 10), rnd.Int(-4, 8), rnd.Int(20, 70), rnd.Int(14, 52)};
+    TRect inner = outer;
+    inner.Left += rnd.Int(0, 4);
+    inner.Top += rnd.Int(0, 4);
+    inner.Right -= rnd.Int(0, 4);
+    inner.Bottom -= rnd.Int(0, 4);
+    TKytSubtractionFigure ring;
+    ring.Add(cutRect(outer));
+    ring.Add(cutRect(inner));
+    if (rnd.Chance(20)) ring.Add(cutRect({inner.Left + 3, inner.Top - 2, inner.Right + 4, inner.Bottom - 3}));
+    ring.SetBorderWidth(rnd.Chance(60) ? 0 : rnd.Int(1, 2));
+    ring.SetBorderColor(rnd.Int(0, 0xFFFFFF));
+    ring.SetAntiAliasing(rnd.Chance(70));
+    ring.SetSoftBorder(rnd.Chance(30));
+    std::unique_ptr<TKytFiller> filler(rnd.Filler());
+    ring.SetFiller(filler.get());
+    const bool is32 = rnd.Chance(40);
+    const TPixelFormat pf = is32 ? pf32bit : pf24bit;
+    TBitmap fast, slow;
+    for (TBitmap* b : {&fast, &slow}) {
+      b->SetPixelFormat(pf);
+      b->SetSize(72, 56);
+      FillBackground(*b);
+    }
+    ring.Draw(&fast, pf, true);
+    ring.DrawPerPixel(&slow, pf, true);
+    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    ring.Clear(true);
+  }
 }
 
 }  // namespace

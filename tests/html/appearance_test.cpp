@@ -91,7 +91,9 @@ TEST(Appearance, ShapeFillAssignTakesTheShapePartWithOneChange) {
 }
 
 TEST(Appearance, AlphaObjectAssignAndSummary) {
-  TImageList list(2, 2);
+  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
+  TImageList& list = *images;
+  list.SetSize(2, 2);
   TBitmap img(2, 2, pf24bit);
   list.Add(&img);
   TKytAlphaObject src(nullptr);

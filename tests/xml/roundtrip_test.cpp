@@ -2,6 +2,7 @@
 // of the three encodings and as binary XML, must load back to the same tree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "xmltest_util.h"
@@ -116,8 +117,27 @@ TEST(XmlRoundTrip, RandomDocumentsInEveryEncodingAndBinary) {
   EXPECT_EQ(checked, 120);
 }
 
+// The XML text with every unpaired surrogate written as a character
+// reference (these documents hold them only in values and texts).
+TKytString WithSurrogateReferences(const TKytString& x) {
+  TKytString out;
+  for (size_t i = 0; i < x.size(); ++i) {
+    const char16_t c = x[i];
+    if ((c & 0xFC00) == 0xD800 && i + 1 < x.size() && (x[i + 1] & 0xFC00) == 0xDC00) {
+      out += x.substr(i++, 2);
+    } else if ((c & 0xF800) == 0xD800) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+      out += u"&#x" + Utf8ToKyt(hex) + u";";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 // The bytes Save must give: the XML text in the mark's encoding, converted
-// as a whole (strict UTF-8 keeps what came before an unpaired surrogate).
+// as a whole.
 std::string ExpectedSave(const IKytXmlDocumentPtr& d, TKytBOM aBOM) {
   const TKytString x = d->XML();
   std::string out;
@@ -131,7 +151,7 @@ std::string ExpectedSave(const IKytXmlDocumentPtr& d, TKytBOM aBOM) {
       return out;
     case bomUTF8: {
       AnsiString u;
-      KytConvertUTF16toUTF8(x, u, strictConversion, false);
+      EXPECT_EQ(KytConvertUTF16toUTF8(WithSurrogateReferences(x), u, strictConversion, false), conversionOK);
       return "\xEF\xBB\xBF" + u;
     }
     default: return KytToAnsi(x);
@@ -187,8 +207,21 @@ TEST(XmlRoundTrip, SaveOfLongTextsAcrossBlocks) {
           const std::string saved = SavedAs(d, bom);
           ASSERT_EQ(saved, ExpectedSave(d, bom)) << "shift " << shift << " mark " << int(bom);
           if (bom == bomUTF8) {
-            // Cut at the unpaired surrogate; otherwise the lone last unit is written on its own.
-            EXPECT_EQ(saved.ends_with("end\xED\xA0\xBD"), !unpaired);
+            // Nothing is cut: the unpaired surrogates are character references.
+            EXPECT_TRUE(saved.ends_with("end&#xD83D;"));
+            EXPECT_EQ(saved.find("&#xDC00;") != std::string::npos, unpaired);
+          }
+          if (bom != bomNone) {
+            TMemoryStream in;
+            in.WriteBuffer(saved.data(), static_cast<Int64>(saved.size()));
+            in.SetPosition(0);
+            IKytXmlDocumentPtr back = xmltest::NewDoc();
+            back->set_PreserveWhiteSpace(preserve);
+            back->Load(in);
+            // (Text runs lose trailing white space when read: compare the values.)
+            IKytXmlNodeListPtr top = back->ChildNodes();
+            EXPECT_TRUE(back->DocumentElement()->SelectSingleNode(u"m")->GetAttr(u"v", u"") == m);
+            EXPECT_TRUE(top->Item(top->Count() - 1)->Text() == u"end\xD83D");
           }
         }
       }

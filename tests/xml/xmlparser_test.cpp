@@ -28,7 +28,10 @@ TEST(XmlParser, ContentTable) {
       {"<a> x <b/> </a>", false, "(a(\" x\",b()))"},
       {"<a> x <b/> </a>", true, "(\"\",a(\" x\",b(),\"\"))"},
       {"<a>&amp;&lt;&gt;&quot;&apos;</a>", false, "(a(\"&<>\"'\"))"},
-      {"<a>&#65;&#x42;&#x10041;</a>", false, "(a(\"ABA\"))"},  // taken modulo 65536
+      {"<a>&#65;&#x42;</a>", false, "(a(\"AB\"))"},
+      // Above U+FFFF: a surrogate pair, in text and in attribute values.
+      {"<a v='&#x1F600;&#1114111;'>&#x1F600;&#x10000;</a>", false,
+       "(a{v=\U0001F600\U0010FFFF}(\"\U0001F600\U00010000\"))"},
       {"<a>&#32;x&#32;</a>", false, "(a(\" x\"))"},
       {"<A>x</a >", false, "(A(\"x\"))"},
       {"<a>1</a></x>tail<b/>", false, "(a(\"1\"))"},  // a stray end tag at the top ends parsing
@@ -74,6 +77,9 @@ TEST(XmlParser, ErrorTable) {
       {"<a>&#99999999999;</a>", "Waiting number"},
       {"<a>&#x;</a>", "Waiting hexadecimal number"},
       {"<a>&#x123456789;</a>", "Waiting hexadecimal number"},
+      {"<a>&#x110000;</a>", "Waiting hexadecimal number"},
+      {"<a v='&#x110000;'/>", "Waiting hexadecimal number"},
+      {"<a>&#1114112;</a>", "Waiting number"},
       {"<a>&", "Waiting \"#\" or managing symbol name"},
       {"<a>&copy;</a>", "Incorrect name of a managing symbol"},
       {"<a>&AMP;</a>", "Incorrect name of a managing symbol"},
@@ -163,7 +169,7 @@ TEST(XmlParser, NestingLimit) {
   EXPECT_EQ(root->CloneNode(true)->GetElementsByTagName(u"e")->Count(), KytXmlMaxDepth - 1);
 
   EXPECT_EQ(ErrorOf([&] { d->LoadXML(nested(KytXmlMaxDepth + 1)); }), "Document is nested too deeply");
-  TKytString open(1000000, u'<');
+  TKytString open(3 * static_cast<size_t>(KytXmlMaxDepth + 1), u'<');
   for (size_t i = 1; i < open.size(); i += 3) open[i] = u'e', open[i + 1] = u'>';
   EXPECT_EQ(ErrorOf([&] { d->LoadXML(open); }), "Document is nested too deeply");
 }

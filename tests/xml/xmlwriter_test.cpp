@@ -117,8 +117,97 @@ TEST(XmlWriter, SaveInEachEncoding) {
   const std::string le = Saved(u"UTF-16", u"\u4E2D");
   EXPECT_EQ(le.substr(0, 4), std::string("\xFF\xFE\r\x00", 4));
   EXPECT_EQ(le.substr(le.size() - 10), std::string("\x2D\x4E\"\x00/\x00>\x00", 8).insert(0, "\"\x00", 2));
-  // An unpaired surrogate ends a strict UTF-8 conversion: the bytes before it stay.
-  EXPECT_EQ(Saved(u"UTF-8", TKytString{u'a', 0xDC00, u'b'}), "\xEF\xBB\xBF\r\n<r v=\"a");
+  // UTF-8 has no form for an unpaired surrogate: in a value it is written as
+  // a character reference, which reads back as the same unit.
+  EXPECT_EQ(Saved(u"UTF-8", TKytString{u'a', 0xDC00, u'b', 0xD83D}), "\xEF\xBB\xBF\r\n<r v=\"a&#xDC00;b&#xD83D;\"/>");
+}
+
+TKytBOM& MarkOf(const IKytXmlDocumentPtr& d) { return static_cast<TKytXmlDocument*>(KytXmlNodeOf(d))->FBOM; }
+
+TEST(XmlWriter, UnpairedSurrogatesInUtf8ReadBackOrAreRefusedBeforeWriting) {
+  const TKytString lone{u'x', 0xD800, u'y'};
+  for (bool preserve : {false, true}) {
+    IKytXmlDocumentPtr d = xmltest::NewDoc();
+    d->set_PreserveWhiteSpace(preserve);
+    MarkOf(d) = bomUTF8;
+    IKytXmlElementPtr r = d->AppendElement(u"r");
+    r->SetAttr(u"v", lone);
+    r->AppendText(lone + TKytString{0xDFFF});
+    r->AppendElement(u"e")->set_Text(TKytString{0xDBFF});
+    TMemoryStream m;
+    d->Save(m);
+    m.SetPosition(0);
+    IKytXmlDocumentPtr back = xmltest::NewDoc();
+    back->set_PreserveWhiteSpace(preserve);
+    back->Load(m);
+    EXPECT_EQ(back->XML(), d->XML());
+    EXPECT_EQ(back->DocumentElement()->GetAttr(u"v", u""), lone);
+  }
+  // Where no reference can stand, nothing is written and a file is left as it was.
+  const TKytString name = GetTempPath() + u"kyt_xmlwriter_lone_" + IntToStr(::getpid()) + u".xml";
+  const std::string message =
+      "Cannot save as UTF-8: a name, comment, CDATA section or processing instruction holds an unpaired surrogate";
+  const std::function<void(const IKytXmlDocumentPtr&)> makers[] = {
+      [&](const IKytXmlDocumentPtr& d) { d->AppendComment(lone); },
+      [&](const IKytXmlDocumentPtr& d) { d->AppendElement(u"r")->AppendCDATA(lone); },
+      [&](const IKytXmlDocumentPtr& d) { d->AppendProcessingInstruction(u"pi", lone); },
+      [&](const IKytXmlDocumentPtr& d) { d->AppendElement(u"r")->AppendElement(lone); },
+      [&](const IKytXmlDocumentPtr& d) { d->AppendElement(u"r")->SetAttr(lone, u"v"); },
+  };
+  for (const auto& make : makers) {
+    IKytXmlDocumentPtr d = xmltest::NewDoc();
+    MarkOf(d) = bomUTF8;
+    make(d);
+    TMemoryStream m;
+    EXPECT_EQ(ErrorOf([&] { d->Save(m); }), message);
+    EXPECT_EQ(m.Size(), 0);
+    IKytXmlDocumentPtr keep = KytCreateXmlDocument(u"kept");
+    keep->Save(name);
+    EXPECT_EQ(ErrorOf([&] { d->Save(name); }), message);
+    IKytXmlDocumentPtr back = xmltest::NewDoc();
+    back->Load(name);
+    EXPECT_EQ(back->DocumentElement()->NodeName(), u"kept");
+  }
+  DeleteFile(name);
+}
+
+// Text at the start of a document whose bytes would read as a byte-order
+// mark has its first character written as a reference.
+TEST(XmlWriter, TextThatLooksLikeAMarkReadsBack) {
+  struct Case {
+    TKytBOM bom;
+    TKytString text;
+  } cases[] = {
+      {bomNone, u"\u00FF\u00FEx"}, {bomNone, u"\u00FE\u00FFx"}, {bomNone, u"\u00EF\u00BB\u00BFx"},
+      {bomNone, u"+/v8-"},         {bomNone, TKytString{0, 0, 0xFE, 0xFF, u'x'}},
+      {bomNone, u"\u00FF\u00FE"},  {bomUTF16LE, TKytString{0, u'x'}}, {bomUTF8, u"\uFEFFx"},
+      {bomNone, u"+/x"},           {bomNone, u"\u00FF"},
+  };
+  for (const auto& c : cases) {
+    for (bool preserve : {false, true}) {
+      SCOPED_TRACE(KytToUtf8(c.text) + " mark " + std::to_string(c.bom) + (preserve ? " preserved" : ""));
+      IKytXmlDocumentPtr d = xmltest::NewDoc();
+      d->set_PreserveWhiteSpace(preserve);
+      MarkOf(d) = c.bom;
+      d->AppendText(c.text);
+      d->AppendElement(u"a");
+      TMemoryStream m;
+      d->Save(m);
+      m.SetPosition(0);
+      IKytXmlDocumentPtr back = xmltest::NewDoc();
+      back->set_PreserveWhiteSpace(preserve);
+      back->Load(m);
+      EXPECT_EQ(MarkOf(back), c.bom);
+      EXPECT_EQ(xmltest::Dump(back), xmltest::Dump(d));
+    }
+  }
+  // Only the first character becomes a reference, and only when needed.
+  EXPECT_EQ(Saved(u"windows-1251", u"x"), "\r\n<r v=\"x\"/>");
+  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  d->AppendText(u"\u00FF\u00FE\u00FF\u00FE");
+  TMemoryStream m;
+  d->Save(m);
+  EXPECT_EQ(xmltest::Bytes(m), "&#x00FF;\xFE\xFF\xFE");
 }
 
 TEST(XmlWriter, SaveRefusesOtherMarksAfterWritingTheMark) {

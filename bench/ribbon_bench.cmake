@@ -1,0 +1,4 @@
+# The ribbon: full repaint of the sample band, skin reload, FillRect floor.
+find_package(benchmark REQUIRED)
+add_executable(ribbon_bench ${CMAKE_CURRENT_LIST_DIR}/ribbon_bench.cpp)
+target_link_libraries(ribbon_bench PRIVATE kyt_options kyt_ribbon_sample kyt_backend benchmark::benchmark)
