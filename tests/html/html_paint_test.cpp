@@ -6,6 +6,7 @@
 #include "html/html_render.h"
 #include "html_test_util.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/vcl/messages.h"
 #include "platform/vcl/stdctrls.h"
 
 namespace kyt {
@@ -119,6 +120,70 @@ TEST(HTMLPaint, WideLinesStartAtZeroCenteredAndMinusOneRightAligned) {
     EXPECT_EQ(at != nullptr, align == 2) << align;
     EXPECT_NE(render.FindItemAt(TPoint{0, 5}, TPoint{0, 0}, r), nullptr);
   }
+}
+
+TEST(HTMLPaint, CheckBoxesShowTheirStateAndTheSelection) {
+  TPainted unchecked(u"<input type=checkbox>"), checked(u"<input type=checkbox checked=1>"),
+      radio(u"<input type=radio checked=1>");
+  unchecked.Paint();
+  checked.Paint();
+  radio.Paint();
+  TKytHTMLItem* box = unchecked.Render.Data()->Item(1);
+  ASSERT_EQ(box->FItemType, hitInput);
+  // The box is painted inside its 17 x 17 pixels at the line's start.
+  auto ink = unchecked.InkColumns(0, kW);
+  EXPECT_EQ(ink.first, 0);
+  EXPECT_GE(ink.second, 10);
+  EXPECT_LE(ink.second, 16);
+  Integer differ = 0, radioDiffers = 0;
+  for (Integer y = 0; y < kH; ++y)
+    for (Integer x = 0; x < 17; ++x) {
+      differ += unchecked.Pixel(x, y) != checked.Pixel(x, y);
+      radioDiffers += radio.Pixel(x, y) != checked.Pixel(x, y);
+    }
+  EXPECT_GT(differ, 5);
+  EXPECT_GT(radioDiffers, 5);
+  TPainted selected(u"<input type=checkbox>");
+  Word tab = VK_TAB;
+  selected.Render.KeyDownTransfer(tab, TShiftState());
+  selected.Paint();
+  Integer focus = 0;
+  for (Integer y = 0; y < kH; ++y)
+    for (Integer x = 0; x < 17; ++x) focus += selected.Pixel(x, y) != unchecked.Pixel(x, y);
+  EXPECT_GT(focus, 8);
+}
+
+TEST(HTMLPaint, ImagesAreAskedForOnEveryPaintOfAVisibleLine) {
+  TBitmap red(4, 3, pf24bit);
+  red.Canvas()->Brush()->SetColor(0x0000FF);
+  red.Canvas()->FillRect(TRect{0, 0, 4, 3});
+  red.Canvas()->SetPixel(0, 2, 0x00FF00);  // bottom-left: the transparent color
+  TPainted p(u"<img src=solid transparent=solid width=8 height=6><img src=keyed>");
+  Integer asked = 0;
+  p.Render.SetOnImageNeeded([&](TObject*, const TKytString&, TBitmap*& image) {
+    ++asked;
+    image = &red;
+  });
+  p.Render.PrepareText(u"<img src=solid transparent=solid width=8 height=6><img src=keyed>", kW, true);
+  asked = 0;
+  p.Paint();
+  EXPECT_EQ(asked, 2);
+  TKytHTMLData& d = *p.Render.Data();
+  const Integer lineHeight = d.Item(0)->FHeight;
+  // Stretched to 8 x 6 on the line's bottom; the second image starts one
+  // pixel after it, its green pixel left out.
+  EXPECT_EQ(p.Pixel(0, lineHeight - 6), 0x0000FFu);
+  EXPECT_EQ(p.Pixel(7, lineHeight - 1), 0x0000FFu);
+  EXPECT_EQ(lineHeight, 6);
+  EXPECT_EQ(p.Pixel(0, lineHeight), 0xFFFFFFu);
+  EXPECT_EQ(p.Pixel(9, 0), 0x0000FFu);
+  EXPECT_EQ(p.Pixel(9, 2), 0xFFFFFFu);
+  EXPECT_EQ(p.Pixel(10, 2), 0x0000FFu);
+  // Lines below the rectangle are not painted: their images are not asked for.
+  p.Render.PrepareText(u"a<br>b<br>c<br>d<br>e<br>f<br><img src=late>", kW, true);
+  asked = 0;
+  p.Paint();
+  EXPECT_EQ(asked, 0);
 }
 
 TEST(HTMLControls, ControlTagsEmbedRegisteredControlsWithTheirProperties) {
