@@ -19,6 +19,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -257,8 +258,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       std::snprintf(buf, sizeof buf, "%.2fx", speed / p->second);
       return std::string(buf);
     };
+    // In label order, also when the runs were interleaved.
+    auto rows = FResults;
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::printf("\n%-34s %10s %10s %10s\n", "case", "Mpix/s", "vs pixman", "vs cairo");
-    for (const auto& [label, speed] : FResults)
+    for (const auto& [label, speed] : rows)
       std::printf("%-34s %10.1f %10s %10s\n", label.c_str(), speed, ratio(pixman, label, speed).c_str(),
                   ratio(cairo, label, speed).c_str());
   }
