@@ -4,8 +4,9 @@ does not work as written.
 
 Checked: every `ctest --test-dir build -R '...'` selects at least one test;
 every `./build/tests/.../<program> --gtest_filter='...'` selects at least
-one test case; every `./build/examples/<program> <file>` writes its PNG
-(into a scratch folder); every `make <target>` is a target of the Makefile;
+one test case; every `./build/examples/<program> <file>` writes its PNG or folder
+of PNGs (into a scratch folder; lines with an option first are other
+modes and are not run); every `make <target>` is a target of the Makefile;
 every script and test named in backticks exists; every KYT_ setting the
 README names is read somewhere.
 
@@ -80,6 +81,8 @@ def check(root, build):
             if len(words) < 2:
                 bad.append(f"`{line}`: no output file given")
                 continue
+            if words[1].startswith("--"):
+                continue  # a window or another mode of the program: not a cheap command
             with tempfile.TemporaryDirectory() as scratch:
                 out_file = os.path.join(scratch, os.path.basename(words[1]))
                 r = run([prog, out_file], cwd=scratch)
