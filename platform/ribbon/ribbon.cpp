@@ -281,6 +281,19 @@ bool HasDrop(TRibbonItem* I) {
 
 }  // namespace
 
+TLargeCaption LargeCaptionLines(TCanvas* Canvas, const TKytString& Text) {
+  TLargeCaption best;
+  best.Line1 = Text;
+  best.Width = Text.empty() ? 0 : Canvas->TextWidth(Text);
+  if (best.Width <= kLargeWrapWidth) return best;
+  for (size_t i = Text.find(u' '); i != TKytString::npos; i = Text.find(u' ', i + 1)) {
+    TLargeCaption c{Text.substr(0, i), Text.substr(i + 1), 0};
+    c.Width = std::max(Canvas->TextWidth(c.Line1), Canvas->TextWidth(c.Line2));
+    if (best.Line2.empty() || c.Width < best.Width) best = c;
+  }
+  return best;
+}
+
 Integer RibbonRowTop(Integer Rows, Integer Row) {
   if (Rows == 2) return Row == 0 ? 7 : 37;
   return Row * kSmallHeight;
@@ -311,7 +324,10 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csMenu:
     case TRibbonCommandStyle::csGallery:
       if (IsLarge(I)) {
-        w = std::max<Integer>(tw + 10, 42);
+        const TLargeCaption lines = LargeCaptionLines(C, text);
+        // A drop-down's arrow follows the second line.
+        const Integer arrow = HasDrop(I) && !lines.Line2.empty() ? 10 : 0;
+        w = std::max<Integer>(lines.Width + arrow + 10, 42);
       } else {
         w = 3 + 16 + (tw ? 4 + tw : 0) + 3 + (HasDrop(I) ? kSplitWidth : 0);
       }

@@ -367,6 +367,15 @@ struct TRibbonHit {
   }
 };
 
+// The caption of a large button in one or two lines: a caption wider than
+// kLargeWrapWidth with a space is broken at the space that gives the
+// narrowest pair of lines.
+struct TLargeCaption {
+  TKytString Line1, Line2;  // Line2 empty: one line
+  Integer Width = 0;        // of the wider line
+};
+TLargeCaption LargeCaptionLines(TCanvas* Canvas, const TKytString& Text);
+
 // Key tip levels: none, the tabs (with the application button and the quick
 // access toolbar), the items of the selected page, the items of an open menu.
 enum TRibbonKeyTipLevel { klNone, klTabs, klItems, klMenu };

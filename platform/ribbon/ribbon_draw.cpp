@@ -230,12 +230,18 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   PaintButtonFace(I, r, large);
   if (large) {
     DrawImage(I, (r.Left + r.Right) / 2 - 16, r.Top + 3, true);
-    TRect t{r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50};
-    DrawText(text, t, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    if (drop) {
-      const Integer cx = (r.Left + r.Right) / 2;
-      DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+    const TLargeCaption lines = LargeCaptionLines(FBuffer->Canvas(), text);
+    DrawText(lines.Line1, {r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50}, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    const Integer cx = (r.Left + r.Right) / 2;
+    if (lines.Line2.empty()) {
+      if (drop) DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+      return;
     }
+    // The second line, and a drop-down's arrow right after it.
+    const Integer w2 = FBuffer->Canvas()->TextWidth(lines.Line2), arrow = drop ? 10 : 0;
+    const Integer x2 = cx - (w2 + arrow) / 2;
+    DrawText(lines.Line2, {x2, r.Top + 49, x2 + w2 + 1, r.Top + 63}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (drop) DrawSlot(rsArrowDown, {x2 + w2 + 3, r.Top + 54, x2 + w2 + 10, r.Top + 58});
     return;
   }
   DrawImage(I, r.Left + 3, r.Top + 3, false);

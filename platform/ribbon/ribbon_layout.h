@@ -24,6 +24,7 @@ constexpr Integer kGroupCaptionHeight = 16;
 constexpr Integer kLauncherSize = 14;
 constexpr Integer kLargeHeight = 66;    // large buttons: 66 high (slot 50 x 66)
 constexpr Integer kLargeSplitTop = 38;  // the drop part of a large split button starts here
+constexpr Integer kLargeWrapWidth = 52;  // wider large-button captions break into two lines
 constexpr Integer kSmallHeight = 22;    // small buttons: 22 high (slot 100 x 22)
 constexpr Integer kSplitWidth = 12;     // the drop part of a small split button
 constexpr Integer kSeparatorWidth = 4;

@@ -6,6 +6,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/application.h"
 
@@ -181,6 +182,28 @@ TEST_F(RibbonLayout, SlotReadsPerElementAndState) {
   EXPECT_EQ(RibbonSlot(rsTabHover).Rect.Bottom - 1, 340);
   EXPECT_EQ(RibbonSlot(rsTabNormal).Rect.Top, 294);
   EXPECT_EQ(RibbonSlot(rsTabNormal).Rect.Bottom - 1, 316);
+}
+
+TEST_F(RibbonLayout, LongLargeCaptionsBreakIntoTwoLines) {
+  TCanvas* c = FRibbon->BackBuffer()->Canvas();
+  c->SetFont(*FRibbon->Font());
+  const TLargeCaption one = LargeCaptionLines(c, u"Paste");
+  EXPECT_EQ(one.Line1, u"Paste");
+  EXPECT_TRUE(one.Line2.empty());
+  const TLargeCaption two = LargeCaptionLines(c, u"Select Everything Now");
+  // Of the two breaks, the one with the narrower wider line.
+  const Integer a = std::max(c->TextWidth(u"Select"), c->TextWidth(u"Everything Now"));
+  const Integer b = std::max(c->TextWidth(u"Select Everything"), c->TextWidth(u"Now"));
+  ASSERT_NE(a, b);
+  EXPECT_EQ(two.Line1, a < b ? u"Select" : u"Select Everything");
+  EXPECT_EQ(two.Line2, a < b ? u"Everything Now" : u"Now");
+  EXPECT_EQ(two.Width, std::min(a, b));
+  EXPECT_TRUE(LargeCaptionLines(c, u"Unbreakablecaptionhere").Line2.empty());
+  // The button is as wide as its wider line.
+  TRibbonGroup* g = AddGroup(u"G", 3);
+  TRibbonItem* large = AddItem(g, u"Select Everything Now", bsLarge, 0);
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(large->Bounds().Width(), two.Width + 10);
 }
 
 TEST_F(RibbonLayout, GroupCaptionAndLauncherSlots) {
