@@ -456,24 +456,6 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
             KeyTip = 'R'
             ImageIndex = 28
             OnExecute = ItemExecute
-          end
-          item
-            Caption = 'Select Everything'
-            KeyTip = 'SL'
-            ButtonSize = bsLarge
-            ButtonType = btDropDown
-            ImageIndex = 4
-            Items = <
-              item
-                Caption = 'Select &All'
-                KeyTip = 'A'
-                OnExecute = ItemExecute
-              end
-              item
-                Caption = 'Select &Objects'
-                KeyTip = 'O'
-                OnExecute = ItemExecute
-              end>
           end>
       end>
   end
