@@ -1,10 +1,14 @@
 // The placeholder program: reads its main form from the stored description
 // and runs it in a real window, or, without a display, writes a screenshot
-// and prints where.
+// (by default kyt_demo.png beside the program, in the build folder) and
+// prints where.
 //
 //   kyt_demo [--screenshot PATH] [--version] [--help]
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/placeholder_form.h"
 #include "platform/backend/backend.h"
@@ -13,6 +17,21 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/version.h"
 #include "platform/vcl/application.h"
+
+namespace {
+// kyt_demo.png in the folder of the program, or in the current folder when
+// that cannot be told.
+kyt::TKytString DefaultScreenshotPath() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string folder;
+  if (n > 0) {
+    folder.assign(buf, static_cast<size_t>(n));
+    folder.erase(folder.find_last_of('/') + 1);
+  }
+  return kyt::Utf8ToKyt(folder + "kyt_demo.png");
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace kyt;
@@ -39,7 +58,7 @@ int main(int argc, char** argv) {
     Application->CreateForm(form);
     if (backend == u"headless") {
       form->Show();
-      if (shotPath.empty()) shotPath = GetTempPath() + u"kyt_demo.png";
+      if (shotPath.empty()) shotPath = DefaultScreenshotPath();
       if (!SaveScreenshot(form, shotPath)) {
         std::fprintf(stderr, "Cannot write %s\n", KytToUtf8(shotPath).c_str());
         return 1;
