@@ -187,8 +187,9 @@ class THTMLParser {
   }
   void Append(TItemPtr Item);
   void Append(TKytHTMLItem* Item) { Append(TItemPtr(Item)); }
-  // Removes and frees the last item of the list (and its controls entry).
-  void RemoveLast();
+  // Removes and frees the last item of the list (and its controls entry);
+  // without Recompute the caller brings the line width up to date.
+  void RemoveLast(bool Recompute = true);
   void RecomputeLineWidth();
   TKytHTMLBreakItem* NewBreak(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
     auto* b = new TKytHTMLBreakItem(&FData);
@@ -266,7 +267,7 @@ void THTMLParser::Append(TItemPtr Item) {
   else FLineWidth += item->GetWidth();
 }
 
-void THTMLParser::RemoveLast() {
+void THTMLParser::RemoveLast(bool Recompute) {
   TKytList& list = *FData.FArray;
   TKytBiDynNode* n = list.LastItem();
   if (!n) return;
@@ -280,7 +281,7 @@ void THTMLParser::RemoveLast() {
   list.Last();
   list.Get();
   delete item;
-  if (FAutoWrap) RecomputeLineWidth();
+  if (FAutoWrap && Recompute) RecomputeLineWidth();
 }
 
 void THTMLParser::RecomputeLineWidth() {
@@ -587,7 +588,7 @@ void THTMLParser::DoTag(TTagCode Code, bool Closing) {
           }
         }
         if (blank) {
-          while (LastItem() != lb) RemoveLast();
+          while (LastItem() != lb) RemoveLast(false);
           RemoveLast();
         }
       }
