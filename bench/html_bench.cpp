@@ -128,6 +128,7 @@ struct TKytSide {
     Render.PrepareText(Text, kWrapWidth, true);
     const TSize size = Render.GetTextSize();
     Surface = std::make_unique<TBitmap>(kWrapWidth, std::clamp<Integer>(size.cy, 1, kMaxSurfaceHeight), pf32bit);
+    Paint();  // sizes the render's paint buffer once, as a label's first paint does
   }
   void Layout() { Render.PrepareText(Text, kWrapWidth, true); }
   void Paint() {
@@ -185,6 +186,8 @@ struct TPangoSide {
     Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWrapWidth, std::max(Height, 1));
     Cr = cairo_create(Surface);
     pango_cairo_update_layout(Cr, Layout);
+    Relayout();
+    Paint();  // the same warm-up as the engine's side
   }
   ~TPangoSide() {
     g_object_unref(Layout);

@@ -1,5 +1,6 @@
 // kyt-theme: a tool for theme authors. Exports the built-in color schemes
-// into theme files, lists and checks theme files (XML or cabinet). Everything is done by
+// into theme files, lists and checks theme files (XML or cabinet), and
+// renders the theme gallery of a scheme into a PNG. Everything is done by
 // the pack's own renderer: what the tool reads is what a program reads.
 //
 // Exit status: 0 success, 1 a failed check or an error, 2 bad usage.
@@ -13,6 +14,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/version.h"
 #include "themes/gradient_renderer.h"
+#include "themes/theme_gallery.h"
 #include "xml/xmldom.h"
 
 using namespace kyt;
@@ -30,6 +32,7 @@ const char kUsageText[] =
     "                               when FILE exists)\n"
     "  list FILE                    show the theme and the color schemes of FILE\n"
     "  check FILE                   load every color scheme of FILE; report pass or fail\n"
+    "  render FILE SCHEME OUT.png   draw the theme gallery of a scheme of FILE\n"
     "\n"
     "FILE is a theme file: an XML document (name containing \".xml\") or a cabinet\n"
     "(\".cab\") holding one. Built-in schemes: Blue, Metallic, Homestead, Black, VistaBasic.\n"
@@ -153,6 +156,21 @@ int Check(const TKytString& file) {
   return failed ? kFailed : kOk;
 }
 
+int Render(const TKytString& file, const TKytString& scheme, const TKytString& out) {
+  TKytBaseGradientThemeRenderer r;
+  std::string reason;
+  if (!ReadThemeFile(r, file, scheme, reason)) return Fail(U8(file) + ": " + reason);
+  if (!r.GetEnabled() || r.GetActiveColorSchemeName() != scheme)
+    return Fail(U8(file) + ": color scheme " + U8(scheme) + " not loaded: " + LastReason());
+  try {
+    KytSaveThemeGallery(r, out);
+  } catch (const std::exception& e) {
+    return Fail("cannot write " + U8(out) + ": " + e.what());
+  }
+  std::printf("wrote the gallery of %s to %s\n", U8(scheme).c_str(), U8(out).c_str());
+  return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +194,7 @@ int main(int argc, char** argv) {
     if (cmd == u"export") return n == 2 ? Export(args[1], args[2]) : Usage("export takes SCHEME FILE.xml");
     if (cmd == u"list") return n == 1 ? List(args[1]) : Usage("list takes FILE");
     if (cmd == u"check") return n == 1 ? Check(args[1]) : Usage("check takes FILE");
+    if (cmd == u"render") return n == 3 ? Render(args[1], args[2], args[3]) : Usage("render takes FILE SCHEME OUT.png");
   } catch (const std::exception& e) {
     return Fail(e.what());
   }

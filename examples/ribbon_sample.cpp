@@ -588,12 +588,10 @@ end
 
 TRibbonSampleForm::TRibbonSampleForm(TComponent* AOwner) : TForm(AOwner) {}
 
-TRibbonSampleForm::~TRibbonSampleForm() {
-  if (Ribbon1) {
-    Ribbon1->SetSmallImages(nullptr);
-    Ribbon1->SetLargeImages(nullptr);
-  }
-}
+// The form's components (the ribbon among them) are freed before this
+// destructor runs, so the image lists, members of the form, outlive every
+// reference to them.
+TRibbonSampleForm::~TRibbonSampleForm() = default;
 
 void TRibbonSampleForm::Loaded() {
   TForm::Loaded();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -71,6 +72,13 @@ class TCoverageRows {
         const double t = static_cast<double>(Max(FXCut, FYCut)) + bw + 1.0 + 1e-3;
         FFar2 = t * t;
         FSkipFar = true;
+      }
+      // Offsets into a corner region reach the cut plus the border band and
+      // the include rectangle's margin.
+      const Int64 span = static_cast<Int64>(Max(FXCut, FYCut)) + Max<Integer>(bw, 0) + 2;
+      if (FXCut > 0 && FYCut > 0 && bw >= 0 && span <= kMemoMax) {
+        FMemoW = static_cast<Integer>(span);
+        FMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
       }
     }
     if (t == typeid(TKytSubtractionFigure)) {
@@ -344,7 +352,8 @@ class TCoverageRows {
   // formula of TKytSubtractionFigure::IsInside. A row the first item does
   // not cover is left alone whatever the others cover; where the second
   // item covers fully (its interior run of coverage 1) nothing is drawn,
-  // which the row reports as an interior run of coverage 0.
+  // which the row reports as an interior run of coverage 0; a row no other
+  // item covers is the first item's row.
   bool SubtractionRow(Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib, double& mid) const {
     ia = FN;
     ib = FN - 1;
@@ -362,6 +371,19 @@ class TCoverageRows {
         hb = r.ib;
       }
       FRows.push_back(r);
+    }
+    if (FRows.empty()) {
+      // Nothing to subtract in this row: the first item's row as it is.
+      for (Integer i = 0; i < FN; ++i) {
+        if (i == first.ia) i = first.ib + 1;
+        if (i >= FN) break;
+        frac[i] = first.frac[i];
+        bw[i] = -1;
+      }
+      ia = first.ia;
+      ib = first.ib;
+      mid = first.mid;
+      return true;
     }
     for (Integer i = 0; i < FN; ++i) {
       if (i == ha) i = hb + 1;
@@ -395,12 +417,43 @@ class TCoverageRows {
   }
 
   double Pixel(Int64 x, Int64 y) const {
-    const double r = FGeom.Coverage(x, y);
+    double r = FGeom.Coverage(x, y);
     if (FKind != kCut || r <= 0) return r;
     // Coverage 0 instead of the corner's value of 0 or less: either way the
     // pixel is left alone.
     if (FSkipFar && FarOutsideRoundCorner(x, y)) return 0;
-    return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    // CutCoverage, with the rounded corners' values kept: all four corners
+    // of a drawing share one table of offsets.
+    Int64 lx = x - FB.X, W = FNv.X, ly = y - FB.Y, H = FT.Y;
+    if (FNv.X < 0) {
+      lx = -lx;
+      W = -W;
+    }
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    auto corner = [&](Int64 ax, Int64 ay, TKytCutType t) { return Corner(ax, ay, t); };
+    if (lx < FXCut) {
+      if (ly < FYCut) r = MinD(r, corner(FXCut - lx, FYCut - ly, FCuts[rcTopLeft]));
+      if (ly > H - FYCut) r = MinD(r, corner(FXCut - lx, ly - (H - FYCut), FCuts[rcBottomLeft]));
+    }
+    if (lx > W - FXCut) {
+      if (ly < FYCut) r = MinD(r, corner(lx - (W - FXCut), FYCut - ly, FCuts[rcTopRight]));
+      if (ly > H - FYCut) r = MinD(r, corner(lx - (W - FXCut), ly - (H - FYCut), FCuts[rcBottomRight]));
+    }
+    return r;
+  }
+
+  // CornerCoverage, the rounded corners' values taken from the table once
+  // computed (the same computation, so the same values).
+  double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
+    if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
+      return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    double& v = FMemo[static_cast<size_t>(ay * FMemoW + ax)];
+    if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    return v;
   }
 
   // The corner regions as CutCoverage finds them.
@@ -442,6 +495,10 @@ class TCoverageRows {
   bool FRoundExact = false;
   bool FSkipFar = false;
   double FFar2 = 0;
+  // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
+  static constexpr Int64 kMemoMax = 24;
+  Integer FMemoW = 0;
+  mutable std::vector<double> FMemo;
   // Subtraction figures: the rows of the items, and row buffers.
   std::vector<std::unique_ptr<TCoverageRows>> FItems;
   mutable std::vector<std::vector<double>> FItemFrac;

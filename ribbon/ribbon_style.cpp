@@ -178,7 +178,10 @@ void FinalizeKytRibbonStyle() {
 }
 
 namespace {
-const TUnitRegistration kRibbonStyleUnit(u"KytRibbonStyle", {}, &InitializeKytRibbonStyle, &FinalizeKytRibbonStyle);
+// After the renderer globals and the stock styles: the style reads the
+// renderer, and "Ribbon - Kyt" joins the styles the platform offers.
+const TUnitRegistration kRibbonStyleUnit(u"KytRibbonStyle", {u"KytGradientRenderer", u"RibbonStockStyles"},
+                                         &InitializeKytRibbonStyle, &FinalizeKytRibbonStyle);
 }  // namespace
 
 }  // namespace kyt

@@ -167,6 +167,11 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
 
   aFrame->Draw(Bmp, aContentsRect, aPixelFormat);
   Renderer.FinalizeFrameFillers(aFrame, aFrameD);
+  // The descriptor's own fillers stay where they are; the shared frame
+  // keeps no reference to them.
+  aFrame->OuterBorder()->SetFiller(nullptr);
+  aFrame->InnerBorder()->SetFiller(nullptr);
+  aFrame->InnerSpace()->SetFiller(nullptr);
 }
 
 }  // namespace

@@ -48,6 +48,18 @@ expect 0 "export again" "$tool" export Blue "$work/all.xml"
 expect 0 "list again" "$tool" list "$work/all.xml"
 [ "$(grep -c '^  ' "$work/out")" = 5 ] || { echo "FAIL: schemes duplicated"; cat "$work/out"; fails=$((fails + 1)); }
 
+# Rendering an exported scheme gives the pixels of the built-in gallery.
+expect 0 "export Black" "$tool" export Black "$work/t.xml"
+expect 0 "render" "$tool" render "$work/t.xml" Black "$work/t.png"
+expect 1 "render a missing scheme" "$tool" render "$work/t.xml" Blue "$work/no.png"
+if [ -n "${KYT_GALLERY:-}" ] && [ -x "$KYT_GALLERY" ]; then
+  "$KYT_GALLERY" "$work/gallery" >/dev/null
+  if command -v compare >/dev/null 2>&1; then
+    diff=$(compare -metric AE "$work/t.png" "$work/gallery/theme_gallery_Black.png" null: 2>&1)
+    [ "$diff" = 0 ] || { echo "FAIL: rendered Black differs from the built-in gallery in $diff pixels"; fails=$((fails + 1)); }
+  fi
+fi
+
 # A scheme with a bad color fails its check with the loader's reason.
 sed 's/Value="clWhite"/Value="clNoSuchColor"/' "$work/all.xml" >"$work/bad.xml"
 if cmp -s "$work/all.xml" "$work/bad.xml"; then echo "FAIL: no clWhite to break"; fails=$((fails + 1)); fi

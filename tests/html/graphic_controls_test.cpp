@@ -150,6 +150,16 @@ TEST_F(GraphicControls, SetBevelCopiesAndPaintDrawsItWhenItTakesRoom) {
   TBitmap empty(200, 100, pf24bit);
   Form->PaintTo(empty.Canvas()->Handle(), 0, 0);
   EXPECT_EQ(empty.Canvas()->Pixel(10, 10), empty.Canvas()->Pixel(50, 50));
+
+  // At design time the empty control shows a dashed frame around itself.
+  Probe->SetDesigning(true);
+  TBitmap designed(200, 100, pf24bit);
+  Form->PaintTo(designed.Canvas()->Handle(), 0, 0);
+  int black = 0, other = 0;
+  for (Integer x = 10; x < 30; ++x) (designed.Canvas()->Pixel(x, 10) == 0 ? black : other)++;
+  EXPECT_GT(black, 4);
+  EXPECT_GT(other, 0);  // dashed, not solid
+  EXPECT_EQ(designed.Canvas()->Pixel(15, 15), empty.Canvas()->Pixel(15, 15));
 }
 
 TEST_F(GraphicControls, ImageListsRepaintOnChangeAndLeaveNoReferenceWhenFreed) {

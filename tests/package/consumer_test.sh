@@ -14,12 +14,13 @@ case $mode in
       { cat "$work.install.log"; exit 1; }
     for f in lib/cmake/Kyt/KytConfig.cmake lib/cmake/Kyt/KytConfigVersion.cmake lib/cmake/Kyt/KytTargets.cmake \
              lib/pkgconfig/kyt.pc include/kyt/fill/figures.h include/kyt/platform/rtl/version.h \
-             bin/kyt_demo; do
+             bin/kyt_demo bin/kyt-theme; do
       [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
     done
     compgen -G "$prefix/lib/libkyt_fill.*" >/dev/null || { echo "not installed: lib/libkyt_fill"; exit 1; }
     # Nothing of the tests, benchmarks or examples is installed.
-    if find "$prefix" -name '*_tests' -o -name '*_bench' -o -name '*gallery*' -o -name 'libkyt_placeholder*' | grep .; then
+    if find "$prefix/bin" "$prefix/lib" \( -name '*_tests' -o -name '*_bench' -o -name '*_gallery' \
+          -o -name 'fuzz_*' -o -name 'libkyt_placeholder*' \) | grep .; then
       echo "installed what is not for users"; exit 1
     fi
     "$prefix/bin/kyt_demo" --version | grep -qx "kyt_demo (Kyt Themes) [0-9]*\.[0-9]*\.[0-9]*"

@@ -3,6 +3,7 @@
 // reading, and each failure of loading a file, a stream or a scheme.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -369,18 +370,24 @@ TEST(ThemeFiles, FileNamesAndCabinets) {
   test::ScratchDir work;
   const std::string cab = dir / "theme.cab";
   ASSERT_TRUE(test::MakeCab(work, cab, {{"readme.txt", "not a theme"}, {"sub/steel.xml", xml}}, true));
-  const auto tempEntries = [] {
-    size_t n = 0;
-    for (auto& e : std::filesystem::directory_iterator(KytToUtf8(GetTempPath())))
-      n += e.path().filename().string().rfind("kyt-theme-", 0) == 0;
-    return n;
-  };
-  const size_t tempBefore = tempEntries();
+  // A temporary folder of the test's own, so that nothing else running at
+  // the same time adds entries to it.
+  test::ScratchDir tmp;
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = oldTmp ? oldTmp : "";
+  ::setenv("TMPDIR", tmp.Path().c_str(), 1);
   TKytBaseGradientThemeRenderer r;
-  ASSERT_TRUE(r.LoadThemeFromFile(Utf8ToKyt(cab), u"Steel", false));
+  const bool loaded = r.LoadThemeFromFile(Utf8ToKyt(cab), u"Steel", false);
+  const bool tmpEmpty = std::filesystem::is_empty(tmp.Path());
+  if (oldTmp) {
+    ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_TRUE(loaded);
   EXPECT_EQ(r.GetActiveColorSchemeName(), u"Steel");
   ExpectSameScheme(source, r);
-  EXPECT_EQ(tempEntries(), tempBefore);  // extracted file and its folder are gone
+  EXPECT_TRUE(tmpEmpty);  // extracted file and its folder are gone
 
   const std::string textOnly = dir / "text.cab";
   ASSERT_TRUE(test::MakeCab(work, textOnly, {{"readme.txt", "not a theme"}}, false));

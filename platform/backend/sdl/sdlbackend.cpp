@@ -234,6 +234,18 @@ class TSdlWindowSystem : public TWindowSystem {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
   }
 
+  // The desktop's clipboard, shared with other programs.
+  bool GetClipboardText(TKytString& Text) const override {
+    char* t = SDL_GetClipboardText();
+    if (!t) return false;
+    Text = Utf8ToKyt(t);
+    SDL_free(t);
+    return true;
+  }
+  bool SetClipboardText(const TKytString& Text) override {
+    return SDL_SetClipboardText(KytToUtf8(Text).c_str()) == 0;
+  }
+
  private:
   SDL_Window* WindowOf(TCustomForm* f) {
     auto it = FWindows.find(f);

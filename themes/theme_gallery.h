@@ -1,11 +1,16 @@
-// The element families the gradient renderer draws, each detail at a size
-// typical of its control, shared by the theme gallery and the theme
-// benchmark. Explorer bars, tool tips and list views are left out (the
+// The theme gallery: a labelled sheet of every detail of every element
+// family the gradient renderer draws, each at a size typical of its
+// control, in the renderer's active color scheme. Theme authors look at it
+// (examples/theme_gallery, `kyt-theme render`); the theme benchmark draws
+// the same details. Explorer bars, tool tips and list views are left out (the
 // renderer raises its unsupported-element error for them), and so are
 // window details (it raises only the drawing event for them).
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "platform/gdi/bitmap.h"
 
 #include "platform/rtl/typinfo.h"
 #include "themes/gradient_renderer.h"
@@ -115,3 +120,13 @@ inline void DrawDetail(TKytBaseGradientThemeRenderer& R, HDC DC, TThemedElement 
 }
 
 }  // namespace kyt::gallery
+
+namespace kyt {
+
+// The gallery sheet of the renderer's active theme and scheme, titled with
+// their names; a detail that draws nothing keeps its label in light gray.
+std::unique_ptr<TBitmap> KytDrawThemeGallery(TKytBaseGradientThemeRenderer& R);
+// The same sheet written as a PNG file.
+void KytSaveThemeGallery(TKytBaseGradientThemeRenderer& R, const TKytString& FileName);
+
+}  // namespace kyt
