@@ -11,6 +11,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/vcl/actnman.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/hints.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -567,9 +568,20 @@ void TRibbon::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TRibbonHit h = HitTest({X, Y});
   if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
   if (!(h == FHot)) {
+    const bool otherItem = h.Item != FHot.Item;
     FHot = h;
     InvalidateBand();
+    if (otherItem) ItemHintChanged();
   }
+}
+
+void TRibbon::ItemHintChanged() {
+  // The hints of the window layer belong to controls: the ribbon shows its
+  // hot item's hint as its own and tells the layer that the mouse came to
+  // it anew.
+  SetHint(FHot.Item ? FHot.Item->HintText() : TKytString());
+  HintMouseMove(nullptr);
+  if (FHot.Item) HintMouseMove(this);
 }
 
 void TRibbon::MouseLeave() {
@@ -577,6 +589,7 @@ void TRibbon::MouseLeave() {
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
+    SetHint(TKytString());
   }
 }
 

@@ -117,6 +117,12 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   void SetKeyTip(const TKytString& v);
   Integer ShortCut() const { return FShortCut; }
   void SetShortCut(Integer v) { FShortCut = v; }
+  // The item's screen tip ("short|long" as control hints); empty: the
+  // caption and the shortcut.
+  const TKytString& Hint() const { return FHint; }
+  void SetHint(const TKytString& v) { FHint = v; }
+  // What the ribbon shows as the item's hint.
+  TKytString HintText() const;
   TRibbonCommandStyle CommandStyle() const { return FCommandStyle; }
   void SetCommandStyle(TRibbonCommandStyle v);
   TRibbonButtonSize ButtonSize() const { return FButtonSize; }
@@ -193,7 +199,7 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   friend class TRibbonItemActionLink;
   class TActionManager;
   void Changed() { TCollectionItem::Changed(false); }
-  TKytString FCaption, FKeyTip;
+  TKytString FCaption, FKeyTip, FHint;
   Integer FShortCut = 0;
   TRibbonCommandStyle FCommandStyle = TRibbonCommandStyle::csButton;
   TRibbonButtonSize FButtonSize = bsSmall;
@@ -222,6 +228,7 @@ class TRibbonItemActionLink : public TActionLink {
   void SetChecked(bool Value) override;
   void SetEnabled(bool Value) override;
   void SetGroupIndex(Integer Value) override;
+  void SetHint(const TKytString& Value) override;
   void SetImageIndex(Integer Value) override;
   void SetShortCut(TShortCut Value) override;
   void SetVisible(bool Value) override;
@@ -524,6 +531,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   bool FormKeyMessage(TMessage& Message);
   std::vector<TRibbonItem*> KeyTipItems();
   void FreeClosedMenus();
+  void ItemHintChanged();
   void MenuClosed(TRibbonPopup* Popup);
   void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
 

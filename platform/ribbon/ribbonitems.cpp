@@ -20,6 +20,7 @@ void TRibbonItem::DefinePublished(TClassBuilder<TRibbonItem>& B) {
   B.Prop(u"Caption", &C::Caption, &C::SetCaption)
       .Prop(u"KeyTip", &C::KeyTip, &C::SetKeyTip)
       .Prop(u"ShortCut", &C::ShortCut, &C::SetShortCut)
+      .Prop(u"Hint", &C::Hint, &C::SetHint)
       .Prop(u"CommandStyle", &C::CommandStyle, &C::SetCommandStyle)
       .Prop(u"ButtonSize", &C::ButtonSize, &C::SetButtonSize)
       .Prop(u"ButtonType", &C::ButtonType, &C::SetButtonType)
@@ -122,6 +123,13 @@ bool TRibbonItem::IsButtonLike() const {
          FCommandStyle == TRibbonCommandStyle::csCheckBox || FCommandStyle == TRibbonCommandStyle::csRadioButton;
 }
 
+TKytString TRibbonItem::HintText() const {
+  if (!FHint.empty()) return FHint;
+  TKytString text = StripHotkey(FCaption);
+  if (FShortCut != scNone) text += u" (" + ShortCutToText(static_cast<TShortCut>(FShortCut)) + u")";
+  return text;
+}
+
 TBasicAction* TRibbonItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
 void TRibbonItem::SetAction(TBasicAction* v) {
@@ -144,6 +152,7 @@ void TRibbonItem::SetAction(TBasicAction* v) {
     FGroupIndex = a->GroupIndex();
     FAutoCheck = a->AutoCheck();
     FShortCut = a->ShortCut();
+    FHint = a->Hint();
   }
   Changed();
 }
@@ -196,6 +205,9 @@ void TRibbonItemActionLink::SetEnabled(bool Value) {
 }
 void TRibbonItemActionLink::SetGroupIndex(Integer Value) {
   if (IsGroupIndexLinked()) FItem->SetGroupIndex(Value);
+}
+void TRibbonItemActionLink::SetHint(const TKytString& Value) {
+  if (IsHintLinked() && FItem->Hint() == CustomAction()->Hint()) FItem->SetHint(Value);
 }
 void TRibbonItemActionLink::SetImageIndex(Integer Value) {
   if (IsImageIndexLinked()) FItem->SetImageIndex(Value);

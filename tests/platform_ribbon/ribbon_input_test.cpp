@@ -340,6 +340,15 @@ TEST_F(RibbonInput, ShortCutsAndHostedControlTips) {
   cut->SetShortCut(ShortCut('X', {ssCtrl}));
   HeadlessKey(F, 'X', {ssCtrl});
   EXPECT_EQ(F->LastExecuted, u"Cut");
+  // The hot item's hint is the ribbon's: caption and shortcut, or its own.
+  const TPoint p = At(cut->Bounds().Left + 5, cut->Bounds().Top + 5);
+  HeadlessMouseMove(F, p.X, p.Y);
+  EXPECT_EQ(R->Hint(), u"Cut (Ctrl+X)");
+  cut->SetHint(u"Cut|Moves the selection to the clipboard");
+  HeadlessMouseMove(F, 700, 120);
+  EXPECT_EQ(R->Hint(), u"");
+  HeadlessMouseMove(F, p.X, p.Y);
+  EXPECT_EQ(R->Hint(), u"Cut|Moves the selection to the clipboard");
   // A key tip of a hosted control focuses it.
   Alt();
   HeadlessType(F, u"CIL");
