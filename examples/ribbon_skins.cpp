@@ -6,7 +6,8 @@
 // ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
 // ribbon: the "Home" tab with a button under the mouse above the "Control
 // Types" tab with the key tips of its items shown), and menus_ribbon_*.png
-// (the application menu, a drop-down and a gallery).
+// (the application menu, a drop-down and a gallery), and hint_ribbon_*.png
+// (a button's hint).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/ribbon/ribbonpaint.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/hints.h"
 
 using namespace kyt;
 
@@ -136,6 +138,15 @@ int main(int argc, char** argv) {
     SavePngToFile(menus, Utf8ToKyt(menusPath));
     std::printf("%s\n", menusPath.c_str());
     r->CloseMenu();
+    // A hint: the mouse rests on a button of a ribbon that shows hints.
+    r->SetShowHint(true);
+    r->SetTabIndex(0);
+    const TRect cut = r->ItemRect(u"Cut");
+    HeadlessMouseMove(form, cut.Left + 8, cut.Top + 8);
+    HeadlessAdvanceTime(HintTimes().Pause + 10);
+    const std::string hintPath = dir + "hint_" + look.File;
+    SaveScreenshot(form, Utf8ToKyt(hintPath));
+    std::printf("%s\n", hintPath.c_str());
     form->Free();
   }
   FreeApplication();

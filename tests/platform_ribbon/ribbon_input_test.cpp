@@ -9,6 +9,7 @@
 #include "platform/ribbon/ribbon_layout.h"
 #include "platform/vcl/actnman.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/hints.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -349,6 +350,13 @@ TEST_F(RibbonInput, ShortCutsAndHostedControlTips) {
   EXPECT_EQ(R->Hint(), u"");
   HeadlessMouseMove(F, p.X, p.Y);
   EXPECT_EQ(R->Hint(), u"Cut|Moves the selection to the clipboard");
+  // A ribbon that shows hints shows the short part after the pause.
+  R->SetShowHint(true);
+  HeadlessMouseMove(F, 700, 120);
+  HeadlessMouseMove(F, p.X, p.Y);
+  HeadlessAdvanceTime(HintTimes().Pause + 10);
+  ASSERT_NE(ShownHintWindow(), nullptr);
+  EXPECT_EQ(ShownHintWindow()->Caption(), u"Cut");
   // A key tip of a hosted control focuses it.
   Alt();
   HeadlessType(F, u"CIL");
