@@ -10,28 +10,46 @@
 //     Caption = 'Demo'
 //     StyleName = 'Ribbon - Luna'
 //     TabIndex = 0
+//     ActionManager = ActionManager1       (its image lists and style name
+//     ApplicationMenu = AppMenu1            serve when the ribbon has none)
+//     QuickAccessToolbar = Qat1
 //     Tabs = <
 //       item
 //         Caption = 'Home'
 //         KeyTip = 'H'
 //         Page = RibbonPage1
 //       end>
-//     object SpinEdit1: TEdit              (hosted controls lie on the ribbon)
+//     object SpinEdit1: TSpinEdit          (hosted controls lie on the ribbon)
 //     end
 //   end
 //   object RibbonPage1: TRibbonPage
 //     Groups = <
 //       item
 //         Caption = 'Clipboard'
+//         KeyTip = 'C'
+//         Rows = 3
+//         DialogAction = FontDialog1
 //         Items = <
 //           item
-//             Caption = 'Paste'
+//             Action = EditPaste1
+//             KeyTip = 'V'
 //             ButtonSize = bsLarge
 //             ButtonType = btSplit
 //             Items = < item Caption = 'Paste Special' end >
+//           end
+//           item
+//             Caption = '&Left:'
+//             CommandStyle = csControl
+//             Control = SpinEdit1
+//             LabelWidth = 70
+//             Width = 120
 //           end>
 //       end>
 //   end
+//
+// The application menu (TRibbonApplicationMenuBar: Items, OptionItems) and
+// the quick access toolbar (TRibbonQuickAccessToolbar: Items) hold items
+// of the same kind.
 //
 // The ribbon paints only from the skin bitmap and the color map of its style
 // (platform/ribbon/ribbonskin.h lists the slots it reads). It paints the
@@ -39,7 +57,12 @@
 //
 // Theme changes: on WM_THEMECHANGED the ribbon asks its color map to update
 // its colors and repaints, so that tab, group and caption fonts follow the
-// look that is active now (a skin reload shows on the next paint anyway).
+// look that is active now; a skin loaded again shows at the next paint.
+//
+// Keys: the ribbon chains itself in front of its form's window procedure
+// and sees the keys that reach the form (nothing focused, or keys a focused
+// control passes on, such as Alt with a letter); while key tips show, the
+// ribbon holds the focus and takes the keys itself.
 #pragma once
 
 #include <functional>
