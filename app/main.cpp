@@ -3,40 +3,39 @@
 // (by default kyt_demo.png beside the program, in the build folder) and
 // prints where.
 //
-//   kyt_demo [--screenshot PATH]
-#include <unistd.h>
-
+//   kyt_demo [--screenshot PATH] [--version] [--help]
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/placeholder_form.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/version.h"
 #include "platform/vcl/application.h"
 
 namespace {
-// kyt_demo.png in the folder of the program, or in the current folder when
-// that cannot be told.
-kyt::TKytString DefaultScreenshotPath() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string folder;
-  if (n > 0) {
-    folder.assign(buf, static_cast<size_t>(n));
-    folder.erase(folder.find_last_of('/') + 1);
-  }
-  return kyt::Utf8ToKyt(folder + "kyt_demo.png");
-}
+// kyt_demo.png in the folder of the program (the build folder), or in the
+// current folder when that cannot be told.
+kyt::TKytString DefaultScreenshotPath() { return kyt::ExecutableDirectory() + u"kyt_demo.png"; }
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kyt;
   TKytString shotPath;
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("kyt_demo (Kyt Themes) %s\n", KYT_VERSION_STRING);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf("Usage: kyt_demo [--screenshot PATH] [--version] [--help]\n"
+                  "Opens the demo window; without a display, writes a screenshot.\n");
+      return 0;
+    }
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) shotPath = Utf8ToKyt(argv[++i]);
+  }
   try {
     TKytString backend = InstallBackend();
     Application->Initialize();

@@ -8,7 +8,8 @@
 //    row's interior run (coverage exactly 1) and the columns beyond the
 //    border band (coverage 0) with integer tests that are exact for the
 //    sizes they are used on, and take the coverage formula only between;
-//    other figures ask IsInside pixel by pixel;
+//    subtraction figures combine the rows of their items; other figures
+//    ask IsInside pixel by pixel;
 //  - the pixels of a row that may be written (coverage rounds above 0) form
 //    runs; for each run the filler's channels fill value spans
 //    (channel_spans.h) and the pixels are mixed with the shared per-pixel
@@ -18,7 +19,10 @@
 // drawing, never per pixel.
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -69,6 +73,27 @@ class TCoverageRows {
         FFar2 = t * t;
         FSkipFar = true;
       }
+      // Offsets into a corner region reach the cut plus the border band and
+      // the include rectangle's margin.
+      const Int64 span = static_cast<Int64>(Max(FXCut, FYCut)) + Max<Integer>(bw, 0) + 2;
+      if (FXCut > 0 && FYCut > 0 && bw >= 0 && span <= kMemoMax) {
+        FMemoW = static_cast<Integer>(span);
+        FMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+      }
+    }
+    if (t == typeid(TKytSubtractionFigure)) {
+      // Each item's rows are computed with its own fast path and combined
+      // pixel by pixel as IsInside combines them.
+      FKind = kSub;
+      auto* c = static_cast<TKytSubtractionFigure*>(F);
+      for (Integer i = 0; i < c->Count(); ++i) {
+        TKytFigure* item = c->Item(i);
+        FItems.push_back(item ? std::make_unique<TCoverageRows>(item, area) : nullptr);
+      }
+      const size_t n = static_cast<size_t>(FN);
+      FItemFrac.assign(FItems.size(), std::vector<double>(n));
+      FItemBw.resize(n);
+      FRows.reserve(FItems.size());
     }
     FB = F->GetBasePoint();
     FNv = F->GetVectorN();
@@ -104,6 +129,7 @@ class TCoverageRows {
       ib = FN - 1;
       return true;
     }
+    if (FKind == kSub) return SubtractionRow(y, frac, bw, ia, ib, mid);
     if (FKind == kCircle) return CircleRow(y, frac, bw, ia, ib, mid);
     if (FKind == kLine) return LineRow(y, frac, bw, ia, ib, mid);
     const double fy = FGeom.Fy(y);
@@ -145,7 +171,7 @@ class TCoverageRows {
   }
 
  private:
-  enum TKind { kVirtual, kRect, kCut, kCircle, kLine };
+  enum TKind { kVirtual, kRect, kCut, kCircle, kLine, kSub };
 
   static constexpr Int64 kExact = Int64{1} << 24;
 
@@ -303,6 +329,84 @@ class TCoverageRows {
     return true;
   }
 
+  // An item's row: its interior run [ia, ib] of coverage mid, the other
+  // pixels' coverage in FItemFrac[k]; false when the item covers nothing
+  // there (every pixel's coverage is 0 or less).
+  struct TItemRow {
+    bool Covered = false;
+    Integer ia = 0, ib = -1;
+    double mid = 0;
+    const double* frac = nullptr;
+    double At(Integer i) const { return i >= ia && i <= ib ? mid : frac[i]; }
+  };
+  TItemRow ItemRow(size_t k, Integer y) const {
+    TItemRow r;
+    if (!FItems[k]) return r;
+    double* frac = FItemFrac[k].data();
+    r.Covered = FItems[k]->Row(y, frac, FItemBw.data(), r.ia, r.ib, r.mid);
+    r.frac = frac;
+    return r;
+  }
+
+  // The first item minus the largest coverage of the others, with the
+  // formula of TKytSubtractionFigure::IsInside. A row the first item does
+  // not cover is left alone whatever the others cover; where the second
+  // item covers fully (its interior run of coverage 1) nothing is drawn,
+  // which the row reports as an interior run of coverage 0; a row no other
+  // item covers is the first item's row.
+  bool SubtractionRow(Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib, double& mid) const {
+    ia = FN;
+    ib = FN - 1;
+    mid = 0;
+    if (FItems.empty()) return false;
+    const TItemRow first = ItemRow(0, y);
+    if (!first.Covered) return false;
+    FRows.clear();
+    Integer ha = FN, hb = FN - 1;
+    for (size_t k = 1; k < FItems.size(); ++k) {
+      const TItemRow r = ItemRow(k, y);
+      if (!r.Covered) continue;
+      if (FRows.empty() && r.mid == 1 && r.ia <= r.ib) {
+        ha = r.ia;
+        hb = r.ib;
+      }
+      FRows.push_back(r);
+    }
+    if (FRows.empty()) {
+      // Nothing to subtract in this row: the first item's row as it is.
+      for (Integer i = 0; i < FN; ++i) {
+        if (i == first.ia) i = first.ib + 1;
+        if (i >= FN) break;
+        frac[i] = first.frac[i];
+        bw[i] = -1;
+      }
+      ia = first.ia;
+      ib = first.ib;
+      mid = first.mid;
+      return true;
+    }
+    for (Integer i = 0; i < FN; ++i) {
+      if (i == ha) i = hb + 1;
+      if (i >= FN) break;
+      const double a = first.At(i);
+      double s = 0;
+      for (const TItemRow& r : FRows) {
+        const double c = r.At(i);
+        if (c > s) s = c;
+      }
+      double v = a;
+      if (a > 0 && a < 1)
+        v = s == 1 ? 0 : s > 0.5 ? 1 - s : a;
+      else if (a == 1)
+        v = s == 1 ? 0 : 1 - s;
+      frac[i] = v;
+      bw[i] = -1;
+    }
+    ia = ha;
+    ib = hb;
+    return true;
+  }
+
   bool CornerRow(Integer y) const {
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
     if (FT.Y < 0) {
@@ -313,12 +417,43 @@ class TCoverageRows {
   }
 
   double Pixel(Int64 x, Int64 y) const {
-    const double r = FGeom.Coverage(x, y);
+    double r = FGeom.Coverage(x, y);
     if (FKind != kCut || r <= 0) return r;
     // Coverage 0 instead of the corner's value of 0 or less: either way the
     // pixel is left alone.
     if (FSkipFar && FarOutsideRoundCorner(x, y)) return 0;
-    return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    // CutCoverage, with the rounded corners' values kept: all four corners
+    // of a drawing share one table of offsets.
+    Int64 lx = x - FB.X, W = FNv.X, ly = y - FB.Y, H = FT.Y;
+    if (FNv.X < 0) {
+      lx = -lx;
+      W = -W;
+    }
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    auto corner = [&](Int64 ax, Int64 ay, TKytCutType t) { return Corner(ax, ay, t); };
+    if (lx < FXCut) {
+      if (ly < FYCut) r = MinD(r, corner(FXCut - lx, FYCut - ly, FCuts[rcTopLeft]));
+      if (ly > H - FYCut) r = MinD(r, corner(FXCut - lx, ly - (H - FYCut), FCuts[rcBottomLeft]));
+    }
+    if (lx > W - FXCut) {
+      if (ly < FYCut) r = MinD(r, corner(lx - (W - FXCut), FYCut - ly, FCuts[rcTopRight]));
+      if (ly > H - FYCut) r = MinD(r, corner(lx - (W - FXCut), ly - (H - FYCut), FCuts[rcBottomRight]));
+    }
+    return r;
+  }
+
+  // CornerCoverage, the rounded corners' values taken from the table once
+  // computed (the same computation, so the same values).
+  double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
+    if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
+      return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    double& v = FMemo[static_cast<size_t>(ay * FMemoW + ax)];
+    if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    return v;
   }
 
   // The corner regions as CutCoverage finds them.
@@ -360,6 +495,15 @@ class TCoverageRows {
   bool FRoundExact = false;
   bool FSkipFar = false;
   double FFar2 = 0;
+  // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
+  static constexpr Int64 kMemoMax = 24;
+  Integer FMemoW = 0;
+  mutable std::vector<double> FMemo;
+  // Subtraction figures: the rows of the items, and row buffers.
+  std::vector<std::unique_ptr<TCoverageRows>> FItems;
+  mutable std::vector<std::vector<double>> FItemFrac;
+  mutable std::vector<Integer> FItemBw;
+  mutable std::vector<TItemRow> FRows;
 };
 
 // Span fetchers for the channels a drawing reads.
@@ -385,19 +529,64 @@ struct TSpanSource {
   Byte A() { return a[i]; }
 };
 
-// Row buffers of one drawing.
-struct TRowBuffers {
+// Row buffers of one drawing. Their storage is kept between drawings (one
+// set per thread; a drawing does not start another one), so that small
+// figures drawn often do not allocate every time.
+struct TRowStorage {
   std::vector<double> frac;
   std::vector<Integer> bw, dist;
   std::vector<Byte> r, g, b, a;
-  explicit TRowBuffers(Integer n)
-      : frac(static_cast<size_t>(n)),
-        bw(static_cast<size_t>(n)),
-        dist(static_cast<size_t>(n)),
-        r(static_cast<size_t>(n)),
-        g(static_cast<size_t>(n)),
-        b(static_cast<size_t>(n)),
-        a(static_cast<size_t>(n)) {}
+  bool busy = false;
+};
+
+struct TRowBuffers {
+  struct TSpan {
+    template <typename T>
+    static T* Grow(std::vector<T>& v, size_t n) {
+      if (v.size() < n) v.resize(n);
+      return v.data();
+    }
+  };
+  template <typename T>
+  struct TView {
+    T* p;
+    T* data() const { return p; }
+    T& operator[](size_t i) const { return p[i]; }
+  };
+  TView<double> frac;
+  TView<Integer> bw, dist;
+  TView<Byte> r, g, b, a;
+  explicit TRowBuffers(Integer n) : FStorage(Acquire()) {
+    const size_t m = static_cast<size_t>(n);
+    frac = {TSpan::Grow(FStorage->frac, m)};
+    bw = {TSpan::Grow(FStorage->bw, m)};
+    dist = {TSpan::Grow(FStorage->dist, m)};
+    r = {TSpan::Grow(FStorage->r, m)};
+    g = {TSpan::Grow(FStorage->g, m)};
+    b = {TSpan::Grow(FStorage->b, m)};
+    a = {TSpan::Grow(FStorage->a, m)};
+  }
+  ~TRowBuffers() {
+    if (FStorage == &Shared()) FStorage->busy = false;
+    else delete FStorage;
+  }
+  TRowBuffers(const TRowBuffers&) = delete;
+  TRowBuffers& operator=(const TRowBuffers&) = delete;
+
+ private:
+  static TRowStorage& Shared() {
+    thread_local TRowStorage storage;
+    return storage;
+  }
+  // The shared storage, or a storage of its own while the shared one is in
+  // use.
+  static TRowStorage* Acquire() {
+    TRowStorage& s = Shared();
+    if (s.busy) return new TRowStorage;
+    s.busy = true;
+    return &s;
+  }
+  TRowStorage* FStorage;
 };
 
 // Calls run(start, end) for each maximal run of pixels s..e-1 within

@@ -113,12 +113,17 @@ void TKytFigure::Draw(HDC aTargetDC, TPixelFormat aPixelFormat, bool aUsePremult
   HDC mem = CreateCompatibleDC(aTargetDC);
   if (!mem) return;
   HGDIOBJ oldBitmap = SelectObject(mem, bmp.Handle());
+  // The origin moves by -B relative to the one in place, so logical point B
+  // of the shifted mapping is logical (0, 0) of the caller's: the figure
+  // lands at its own coordinates in the caller's logical space, and so do
+  // frames and other drawings made on the same device context.
   const TPoint B = GetBasePoint();
   TPoint oldOrigin;
-  SetViewportOrgEx(aTargetDC, Low32(-static_cast<Int64>(B.X)), Low32(-static_cast<Int64>(B.Y)), &oldOrigin);
+  OffsetViewportOrgEx(aTargetDC, Low32(-static_cast<Int64>(B.X)), Low32(-static_cast<Int64>(B.Y)), &oldOrigin);
   if (aCopyBkgnd) BitBlt(mem, 0, 0, bmp.Width(), bmp.Height(), aTargetDC, B.X, B.Y, SRCCOPY);
   Draw(&bmp, aPixelFormat, aUsePremult);
-  BitBlt(aTargetDC, B.X, B.Y, bmp.Width() + 1, bmp.Height() + 1, mem, 0, 0, SRCCOPY);
+  // Exactly the bitmap: a wider block would carry pixels from outside it.
+  BitBlt(aTargetDC, B.X, B.Y, bmp.Width(), bmp.Height(), mem, 0, 0, SRCCOPY);
   SetViewportOrgEx(aTargetDC, oldOrigin.X, oldOrigin.Y, nullptr);
   SelectObject(mem, oldBitmap);
   DeleteDC(mem);

@@ -249,7 +249,10 @@ TKytContainerFiller::~TKytContainerFiller() { Clear(true); }
 
 TKytContainerColorChannel* TKytContainerFiller::ContainerChannel(int i) const {
   TKytColorChannel* c = i == 0 ? FRedChannel.get() : i == 1 ? FGreenChannel.get() : i == 2 ? FBlueChannel.get() : FAlphaChannel.get();
-  return dynamic_cast<TKytContainerColorChannel*>(c);
+  // Container fillers install only container channels (or none), so the
+  // cast needs no run-time check; it runs several times for every item added,
+  // replaced or removed.
+  return static_cast<TKytContainerColorChannel*>(c);
 }
 
 TKytFiller* TKytContainerFiller::GetItem(Integer Index) const {

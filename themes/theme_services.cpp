@@ -270,6 +270,28 @@ TColor TKytThemeServices::GetThemeSysColor(TKytThemeMode Theme, TThemedElement D
   return clNone;
 }
 
+TColor TKytThemeServices::GetThemeColor(TKytThemeMode Theme, TThemedElement Detail, Integer iPartId, Integer iStateId,
+                                        Integer iPropId) {
+  switch (UseTheme(Theme)) {
+    case ttmNative:
+      return FCurrentRenderer->GetThemeColor(Detail, iPartId, iStateId, iPropId);
+    case ttmPlatform: {
+      COLORREF color = 0;
+      if (::kyt::GetThemeColor(ThemeServices()->Theme(Detail), iPartId, iStateId, iPropId, &color) == S_OK)
+        return static_cast<TColor>(color);
+      break;
+    }
+    case ttmNone:
+      break;
+  }
+  return clNone;
+}
+
+Integer TKytThemeServices::GetThemeSysSize(TKytThemeMode Theme, TThemedElement Detail, Integer iSizeId) {
+  if (UseTheme(Theme) == ttmNative) return FCurrentRenderer->GetThemeSysSize(Detail, iSizeId);
+  return -1;
+}
+
 bool TKytThemeServices::GetThemeTextExtent(TKytThemeMode Theme, HDC DC, TThemedElement Detail, Integer iPartId,
                                            Integer iStateId, const TKytString& Text, Integer CharCount,
                                            Cardinal dwTextFlags, const TRect* BoundingRect, TRect* ExtentRect) {

@@ -69,6 +69,13 @@ class TKytThemeServices : public TObject {
   bool DrawThemeEdge(TKytThemeMode Theme, HDC DC, TThemedElement Detail, Integer iPartId, Integer iStateId,
                      const TRect* pDestRect, UINT uEdge, UINT uFlags, TRect* pContentRect);
   TColor GetThemeSysColor(TKytThemeMode Theme, TThemedElement Detail, Integer ColorID);
+  // A color property of an element detail; none mode answers clNone, as
+  // does platform mode when the visual styles have no such property.
+  TColor GetThemeColor(TKytThemeMode Theme, TThemedElement Detail, Integer iPartId, Integer iStateId,
+                       Integer iPropId);
+  // A size of the theme; -1 when it is not provided (none and platform mode:
+  // the platform's visual styles give no theme sizes).
+  Integer GetThemeSysSize(TKytThemeMode Theme, TThemedElement Detail, Integer iSizeId);
   bool GetThemeTextExtent(TKytThemeMode Theme, HDC DC, TThemedElement Detail, Integer iPartId, Integer iStateId,
                           const TKytString& Text, Integer CharCount, Cardinal dwTextFlags, const TRect* BoundingRect,
                           TRect* ExtentRect);

@@ -27,6 +27,8 @@ ALLOWED = {
                "fill", "xml", "archive", "themes"],
     "html": ["platform/rtl", "platform/gdi", "platform/vcl", "core", "graphics", "fill", "xml", "archive",
              "themes"],
+    "cli": ["platform/rtl", "platform/gdi", "platform/vcl", "platform/backend", "platform/ribbon", "platform/cab",
+            "core", "graphics", "fill", "xml", "archive", "themes", "ribbon", "html"],
 }
 FOLDERS = sorted(ALLOWED, key=len, reverse=True)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

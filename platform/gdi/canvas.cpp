@@ -114,8 +114,9 @@ void TFont::SetName(const TKytString& n) {
 void TFont::SetHeight(Integer h) {
   if (h != FHeight) FHeight = h, Changed();
 }
-Integer TFont::Size() const { return -MulDiv(FHeight, 72, kScreenPixelsPerInch); }
-void TFont::SetSize(Integer points) { SetHeight(-MulDiv(points, kScreenPixelsPerInch, 72)); }
+Integer TFont::PixelsPerInch() const { return ScreenMetrics().PixelsPerInchY; }
+Integer TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch()); }
+void TFont::SetSize(Integer points) { SetHeight(-MulDiv(points, PixelsPerInch(), 72)); }
 void TFont::SetStyle(TFontStyles s) {
   if (s != FStyle) FStyle = s, Changed();
 }

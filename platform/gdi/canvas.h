@@ -111,7 +111,7 @@ class TFont : public TGraphicsObject {
   // Negative: character height; positive: cell height (pixels).
   Integer Height() const { return FHeight; }
   void SetHeight(Integer h);
-  // Points at 96 pixels per inch: Height = -MulDiv(Size, 96, 72).
+  // Points at the screen's resolution: Height = -MulDiv(Size, PixelsPerInch, 72).
   Integer Size() const;
   void SetSize(Integer points);
   TFontStyles Style() const { return FStyle; }
@@ -122,7 +122,7 @@ class TFont : public TGraphicsObject {
   void SetCharset(Byte c);
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch p);
-  Integer PixelsPerInch() const { return kScreenPixelsPerInch; }
+  Integer PixelsPerInch() const;
   HFONT Handle();
   // The logical font this font describes, and the reverse.
   LOGFONTW LogFont() const;

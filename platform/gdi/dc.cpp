@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtl/arith.h"
+
 namespace kyt {
 
 // [SECTION] Object lookup and clipping
@@ -204,6 +206,50 @@ BOOL SetSurfaceDCArea(HDC h, const TPoint& Origin, const TRect& Visible) {
   dc->Origin = Origin;
   dc->Visible = Visible;
   return 1;
+}
+
+HDC CreateScreenDC() {
+  auto dc = std::make_shared<TGdiDC>(false);
+  InitState(dc->S);
+  return static_cast<HDC>(gdi_detail::RegisterObject(dc));
+}
+
+// [SECTION] Device capabilities
+
+namespace {
+TScreenMetrics& ScreenMetricsRef() {
+  static TScreenMetrics m;
+  return m;
+}
+}  // namespace
+
+const TScreenMetrics& ScreenMetrics() { return ScreenMetricsRef(); }
+
+void SetScreenMetrics(const TScreenMetrics& metrics) {
+  TScreenMetrics& m = ScreenMetricsRef();
+  if (metrics.Width > 0) m.Width = metrics.Width;
+  if (metrics.Height > 0) m.Height = metrics.Height;
+  if (metrics.PixelsPerInchX > 0) m.PixelsPerInchX = metrics.PixelsPerInchX;
+  if (metrics.PixelsPerInchY > 0) m.PixelsPerInchY = metrics.PixelsPerInchY;
+}
+
+Integer GetDeviceCaps(HDC h, Integer index) {
+  if (!LookupDC(h)) return 0;
+  const TScreenMetrics& m = ScreenMetrics();
+  switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return MulDiv(m.Width, 254, m.PixelsPerInchX * 10);
+    case VERTSIZE: return MulDiv(m.Height, 254, m.PixelsPerInchY * 10);
+    case HORZRES: return m.Width;
+    case VERTRES: return m.Height;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case LOGPIXELSX: return m.PixelsPerInchX;
+    case LOGPIXELSY: return m.PixelsPerInchY;
+    default: return 0;
+  }
 }
 
 BOOL DeleteDC(HDC h) {

@@ -29,7 +29,42 @@ HDC CreateCompatibleDC(HDC dc);
 HDC CreateSurfaceDC(HBITMAP Surface, const TPoint& Origin, const TRect& Visible);
 // Moves the area of a surface device context (after its window moved).
 BOOL SetSurfaceDCArea(HDC dc, const TPoint& Origin, const TRect& Visible);
+// A device context of the screen (what GetDC(0) answers): it answers the
+// screen's capabilities and measures text; it has no pixels of its own, so
+// drawing into it changes nothing visible.
+HDC CreateScreenDC();
 BOOL DeleteDC(HDC dc);
+
+// Device capabilities. Every device context answers the screen's values
+// (as memory device contexts do on the platform): its size in pixels, its
+// resolution in pixels per inch (96 unless the window system reports
+// another) and 32 bits per pixel.
+enum : Integer {
+  DRIVERVERSION = 0,
+  TECHNOLOGY = 2,
+  HORZSIZE = 4,  // millimetres
+  VERTSIZE = 6,
+  HORZRES = 8,  // pixels
+  VERTRES = 10,
+  BITSPIXEL = 12,
+  PLANES = 14,
+  NUMCOLORS = 24,
+  LOGPIXELSX = 88,
+  LOGPIXELSY = 90,
+};
+enum : Integer { DT_RASDISPLAY = 1 };
+// 0 for an unknown index or an invalid device context.
+Integer GetDeviceCaps(HDC dc, Integer index);
+// What the window system reports about the screen (the backend calls it
+// once it knows); values below 1 are ignored.
+struct TScreenMetrics {
+  Integer Width = 1920;
+  Integer Height = 1080;
+  Integer PixelsPerInchX = 96;
+  Integer PixelsPerInchY = 96;
+};
+const TScreenMetrics& ScreenMetrics();
+void SetScreenMetrics(const TScreenMetrics& metrics);
 // Surface pixel of device (0, 0).
 BOOL GetDCOrgEx(HDC dc, TPoint* origin);
 

@@ -9,7 +9,6 @@
 #include "platform/gdi/drawtext.h"
 #include "platform/gdi/edges.h"
 #include "platform/gdi/fonts.h"
-#include "platform/gdi/imagelist.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/picture.h"
 #include "platform/gdi/png.h"

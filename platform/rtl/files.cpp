@@ -53,6 +53,14 @@ Int64 FileSizeOf(const TKytString& fileName) {
   return ec ? -1 : static_cast<Int64>(n);
 }
 
+TKytString ExecutableFileName() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? TKytString() : Utf8ToKyt(p.string());
+}
+
+TKytString ExecutableDirectory() { return ExtractFilePath(ExecutableFileName()); }
+
 TKytString ExtractFilePath(const TKytString& fileName) {
   size_t p = fileName.find_last_of(u"/");
   return p == TKytString::npos ? TKytString() : fileName.substr(0, p + 1);

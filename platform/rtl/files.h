@@ -19,6 +19,11 @@ bool RemoveDir(const TKytString& dir);
 bool ForceDirectories(const TKytString& dir);
 Int64 FileSizeOf(const TKytString& fileName);  // -1 when missing
 
+// The full path of the running program's executable (empty when the
+// system cannot tell), and the folder holding it with a trailing delimiter.
+TKytString ExecutableFileName();
+TKytString ExecutableDirectory();
+
 TKytString ExtractFilePath(const TKytString& fileName);  // with trailing delimiter
 TKytString ExtractFileName(const TKytString& fileName);
 TKytString ExtractFileExt(const TKytString& fileName);   // with the dot

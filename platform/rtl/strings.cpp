@@ -152,6 +152,9 @@ static bool ParseInt64(std::u16string_view t, Int64& value, Int64 lo, Int64 hi) 
   } else if (i + 1 < n && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
     base = 16;
     i += 2;
+  } else if (i < n && (t[i] == u'x' || t[i] == u'X')) {
+    base = 16;
+    ++i;
   }
   if (i >= n) return false;
   // Hexadecimal input may fill all bits (e.g. $FFFFFFFF is -1 in 32 bits).
@@ -209,6 +212,47 @@ Int64 StrToInt64(std::u16string_view text) {
 Integer StrToIntDef(std::u16string_view text, Integer def) {
   Integer v;
   return TryStrToInt(text, v) ? v : def;
+}
+
+// [SECTION] Booleans
+
+bool TryStrToBool(std::u16string_view text, bool& value) {
+  TKytString t = Trim(text);
+  if (SameText(t, u"True")) {
+    value = true;
+    return true;
+  }
+  if (SameText(t, u"False")) {
+    value = false;
+    return true;
+  }
+  Int64 i;
+  if (TryStrToInt64(t, i)) {
+    value = i != 0;
+    return true;
+  }
+  double d;
+  if (TryStrToFloat(t, d)) {
+    value = d != 0;
+    return true;
+  }
+  return false;
+}
+
+bool StrToBool(std::u16string_view text) {
+  bool v;
+  if (!TryStrToBool(text, v)) throw EConvertError(Format(u"'%s' is not a valid boolean value", {TKytString(text)}));
+  return v;
+}
+
+bool StrToBoolDef(std::u16string_view text, bool def) {
+  bool v;
+  return TryStrToBool(text, v) ? v : def;
+}
+
+TKytString BoolToStr(bool value, bool UseBoolStrs) {
+  if (UseBoolStrs) return value ? u"True" : u"False";
+  return value ? u"-1" : u"0";
 }
 
 // [SECTION] Floats

@@ -24,7 +24,7 @@ AnsiString KytToAnsi(std::u16string_view text);
 
 TKytString IntToStr(Int64 value);
 TKytString IntToHex(Int64 value, int digits);
-// Decimal, optionally signed, surrounding blanks allowed; "$" or "0x"
+// Decimal, optionally signed, surrounding blanks allowed; "$", "0x" or "x"
 // introduces hexadecimal. Raises EConvertError "'%s' is not a valid integer
 // value" for anything else, including overflow of 32 bits.
 Integer StrToInt(std::u16string_view text);
@@ -32,6 +32,15 @@ Int64 StrToInt64(std::u16string_view text);
 Integer StrToIntDef(std::u16string_view text, Integer def);
 bool TryStrToInt(std::u16string_view text, Integer& value);
 bool TryStrToInt64(std::u16string_view text, Int64& value);
+
+// "True" and "False" in any case, or a number (0 is false, any other value
+// true); surrounding blanks allowed. StrToBool raises EConvertError
+// "'%s' is not a valid boolean value" for anything else. BoolToStr answers
+// "-1" / "0", or "True" / "False" with UseBoolStrs.
+bool StrToBool(std::u16string_view text);
+bool StrToBoolDef(std::u16string_view text, bool def);
+bool TryStrToBool(std::u16string_view text, bool& value);
+TKytString BoolToStr(bool value, bool UseBoolStrs = false);
 
 // Floats in the invariant form ('.' as decimal separator).
 TKytString FloatToStr(double value);

@@ -4,9 +4,16 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
+#include "platform/vcl/actions.h"
+#include "platform/vcl/imglist.h"
+#include "platform/vcl/published.h"
+#include "platform/vcl/stdactns.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/timers.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -24,9 +31,10 @@ void EnsureAtExit() {
   if (gAtExitRegistered) return;
   gAtExitRegistered = true;
   // The graphics layer's tables must outlive the forms freed at exit, so
-  // they are built before the exit handler is registered.
+  // they are built before the exit procedure joins the exit sequence. The
+  // forms go before the units are finalised.
   (void)GdiObjectCount();
-  std::atexit(&FreeAtExit);
+  AddExitProc(&FreeAtExit);
 }
 }  // namespace
 
@@ -63,6 +71,9 @@ void FreeApplication() {
     gScreen = nullptr;
   }
   SetWindowSystem(nullptr);
+  // No key stays held for the next start.
+  for (Word k = 0; k < 256; ++k) SetReportedKeyState(k, false);
+  SetKeyboardShiftState({});
 }
 
 // [SECTION] TApplication
@@ -79,7 +90,12 @@ TApplication::~TApplication() {
   if (FHandle) DeallocateHWnd(FHandle);
 }
 
-void TApplication::Initialize() { RegisterStandardClasses(); }
+void TApplication::Initialize() {
+  RegisterStandardClasses();
+  RegisterClasses<TTimer, TImageList, TActionList, TAction>();
+  RegisterStandardActions();
+  InitializeUnits();
+}
 
 HWND TApplication::Handle() {
   if (!FHandle) FHandle = AllocateHWnd([this](TMessage& m) { WndProc(m); });
@@ -140,6 +156,7 @@ void TApplication::ProcessMessages() {
       HandleException(this);
     }
   }
+  PostDueTimers();
   // Messages posted while these are handled wait for the next round, so
   // that a message that posts itself cannot hold the loop.
   Integer n = QueuedMessageCount();
@@ -152,7 +169,16 @@ void TApplication::ProcessMessages() {
   }
 }
 
+void TApplication::DoActionIdle() {
+  try {
+    UpdateFormActions();
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
 void TApplication::Idle() {
+  DoActionIdle();
   bool done = true;
   if (FOnIdle) {
     try {
@@ -176,7 +202,11 @@ void TApplication::Run() {
       if (QueuedMessageCount() == 0) break;
       continue;
     }
-    if (QueuedMessageCount() == 0) ws->WaitEvents(50);
+    if (QueuedMessageCount() == 0) {
+      // Wake up for the next timer when it is due before the usual tick.
+      Integer wait = MillisecondsToNextTimer();
+      ws->WaitEvents(wait >= 0 && wait < 50 ? wait : 50);
+    }
   }
   FRunning = false;
 }
@@ -212,6 +242,13 @@ void TApplication::ShowException(const std::exception& E) {
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
 
 TScreen::~TScreen() = default;
+
+Integer TScreen::PixelsPerInch() const {
+  HDC dc = GetDC(0);
+  Integer ppi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(0, dc);
+  return ppi;
+}
 
 void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/files.h"
 #include "platform/vcl/forms.h"
 
 namespace kyt {
@@ -33,6 +34,8 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
+  // Registers the standard classes and initialises the registered units
+  // (platform/rtl/units.h); they are finalised at exit after the forms.
   void Initialize();
   // Creates a form owned by the application; Reference is set before the
   // form reads its description, and reset to nullptr when creation fails.
@@ -90,6 +93,11 @@ class TApplication : public TComponent {
   void SetOnException(TExceptionEvent v) { FOnException = std::move(v); }
   const TIdleEvent& OnIdle() const { return FOnIdle; }
   void SetOnIdle(TIdleEvent v) { FOnIdle = std::move(v); }
+  // Updates the actions of every form (OnUpdate, standard actions' targets);
+  // the message loop does it when idle.
+  void DoActionIdle();
+  // The full path of the program's executable.
+  TKytString ExeName() const { return ExecutableFileName(); }
   // Number of exceptions reported so far (tests check that none escaped).
   Integer ExceptionCount() const { return FExceptionCount; }
 
@@ -141,7 +149,8 @@ class TScreen : public TComponent {
     FWidth = W;
     FHeight = H;
   }
-  Integer PixelsPerInch() const { return 96; }
+  // The screen's resolution: LOGPIXELSY of the screen device context.
+  Integer PixelsPerInch() const;
 
  private:
   void AddForm(TCustomForm* Form);

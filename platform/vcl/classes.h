@@ -131,6 +131,12 @@ class TComponent : public TPersistent {
   // designed.
   void SetDesigning(bool value, bool setChildren = true);
 
+  // Components that stand inside another one in a stored description (a
+  // control on its parent, a menu item in its menu): the reader hands each
+  // the component it is nested in.
+  virtual bool HasParent() const { return false; }
+  virtual void SetParentComponent(TComponent*) {}
+
   // Called once the constructors of the dynamic class have run.
   virtual void AfterConstruction();
   // Called by Free before the object is deleted.

@@ -1,8 +1,10 @@
 // The published members of the window layer's classes.
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -19,7 +21,8 @@ void TSizeConstraints::DefinePublished(TClassBuilder<TSizeConstraints>& B) {
 KYT_DEFINE_CLASS(TControl)
 void TControl::DefinePublished(TClassBuilder<TControl>& B) {
   using C = TControl;
-  B.Prop(u"Left", &C::Left, &C::SetLeft)
+  B.Prop(u"Action", &C::Action, &C::SetAction)
+      .Prop(u"Left", &C::Left, &C::SetLeft)
       .Prop(u"Top", &C::Top, &C::SetTop)
       .Prop(u"Width", &C::Width, &C::SetWidth)
       .Prop(u"Height", &C::Height, &C::SetHeight)
@@ -52,6 +55,7 @@ void TControl::DefinePublished(TClassBuilder<TControl>& B) {
       .Prop(u"OnResize", &C::OnResize, &C::SetOnResize)
       .Prop(u"OnCanResize", &C::OnCanResize, &C::SetOnCanResize)
       .Prop(u"OnContextPopup", &C::OnContextPopup, &C::SetOnContextPopup)
+      .Prop(u"PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
       .Prop(u"OnDragDrop", &C::OnDragDrop, &C::SetOnDragDrop)
       .Prop(u"OnDragOver", &C::OnDragOver, &C::SetOnDragOver)
       .Prop(u"OnEndDrag", &C::OnEndDrag, &C::SetOnEndDrag)

@@ -14,10 +14,12 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/published.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -89,6 +91,40 @@ WPARAM ShiftStateToKeys(TShiftState Shift) {
 
 TShiftState KeyboardShiftState() { return gKeyboardShift; }
 void SetKeyboardShiftState(TShiftState Shift) { gKeyboardShift = Shift; }
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if ((static_cast<NativeUInt>(KeyData) >> 16) & KF_ALTDOWN) s.Include(ssAlt);
+  return s;
+}
+
+char16_t GetHotkey(const TKytString& Caption) {
+  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+    if (Caption[i] != u'&') continue;
+    if (Caption[i + 1] != u'&') return Caption[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+bool IsAccel(Word Key, const TKytString& Caption) {
+  char16_t h = GetHotkey(Caption);
+  if (!h || !Key) return false;
+  return UpperCase(TKytString(1, h)) == UpperCase(TKytString(1, static_cast<char16_t>(Key)));
+}
+
+TKytString StripHotkey(const TKytString& Caption) {
+  TKytString r;
+  r.reserve(Caption.size());
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == u'&' && i + 1 < Caption.size()) ++i;
+    else if (Caption[i] == u'&') continue;
+    r += Caption[i];
+  }
+  return r;
+}
 
 TCustomForm* GetParentForm(const TControl* Control) {
   const TControl* c = Control;
@@ -348,6 +384,32 @@ void TControl::SetShowHint(bool v) {
   FParentShowHint = false;
 }
 
+void TControl::SetPopupMenu(TPopupMenu* v) {
+  if (FPopupMenu == v) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
+  if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
+  if (Handled) return;
+  for (TControl* c = this; c; c = c->FParent) {
+    TPopupMenu* menu = c->FPopupMenu;
+    if (!menu || !menu->AutoPopup()) continue;
+    menu->SetPopupComponent(this);
+    TPoint p = ClientToScreen(MousePos);
+    menu->Popup(p.X, p.Y);
+    Handled = true;
+    return;
+  }
+}
+
 void TControl::SetParentShowHint(bool v) {
   FParentShowHint = v;
   if (v && FParent) FShowHint = FParent->FShowHint;
@@ -458,7 +520,9 @@ void TControl::Loaded() {
 }
 
 void TControl::Click() {
+  // A handler of the control's own comes before its action.
   if (FOnClick) FOnClick(this);
+  else if (FActionLink) FActionLink->Execute(this);
 }
 
 void TControl::DblClick() {
@@ -520,6 +584,10 @@ void TControl::HandleMouseMessage(TMessage& Message) {
       if (clicked) Click();
     }
     MouseUp(b, shift, p.X, p.Y);
+    if (b == mbRight) {
+      bool handled = false;
+      DoContextPopup(p, handled);
+    }
   };
   switch (Message.Msg) {
     case WM_MOUSEMOVE: MouseMove(shift, p.X, p.Y); break;
@@ -657,9 +725,12 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
     return c->Visible() && (AllowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), Pos) &&
            c->Perform(CM_HITTEST, 0, PointToLParam(Point(Pos.X - c->Left(), Pos.Y - c->Top()))) != 0;
   };
-  if (AllowWinControls)
-    for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
-      if (hit(*it)) return *it;
+  if (AllowWinControls) {
+    // Top-most windows (popups) lie above the others.
+    for (bool topMost : {true, false})
+      for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+        if (((*it)->FHandle && IsTopMostWindow((*it)->FHandle)) == topMost && hit(*it)) return *it;
+  }
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
     if (hit(*it)) return *it;
   return nullptr;
@@ -893,7 +964,11 @@ void TWinControl::WndProc(TMessage& Message) {
       }
       return;
     case WM_SETFOCUS:
-      if (TCustomForm* f = GetParentForm(this); f && f != this) f->FActiveControl = this;
+      if (TCustomForm* f = GetParentForm(this)) {
+        if (f != this) f->FActiveControl = this;
+        // Buttons that act on Enter follow the focus.
+        f->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(this));
+      }
       DoEnter();
       Invalidate();
       return;
@@ -903,20 +978,47 @@ void TWinControl::WndProc(TMessage& Message) {
       return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+      // Shortcuts of the form come before the focused control.
+      if (TCustomForm* f = GetParentForm(this);
+          f && f->IsShortCut(static_cast<Word>(Message.WParam), KeyboardShiftState())) {
+        Message.Result = 1;
+        return;
+      }
       if (DoKeyDown(Message)) return;
       Word key = static_cast<Word>(Message.WParam);
       UINT code = GetDialogCode();
-      bool dialogKey = (key == VK_TAB && !(code & DLGC_WANTTAB)) || key == VK_RETURN || key == VK_ESCAPE ||
-                       ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) &&
-                        !(code & DLGC_WANTARROWS));
+      bool dialogKey = !(code & DLGC_WANTALLKEYS) &&
+                       ((key == VK_TAB && !(code & DLGC_WANTTAB)) || key == VK_RETURN || key == VK_ESCAPE ||
+                        ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) &&
+                         !(code & DLGC_WANTARROWS)));
       if (dialogKey)
-        if (TCustomForm* f = GetParentForm(this)) f->Perform(CM_DIALOGKEY, key, 0);
+        if (TCustomForm* f = GetParentForm(this)) Message.Result = f->Perform(CM_DIALOGKEY, key, Message.LParam);
       return;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP: DoKeyUp(Message); return;
     case WM_CHAR:
-    case WM_SYSCHAR: DoKeyPress(Message); return;
+    case WM_SYSCHAR: {
+      // Alt+letter (seen only by a previewing form), and a letter that the
+      // focused control does not take, go to the control whose caption has
+      // that mnemonic.
+      TCustomForm* f = GetParentForm(this);
+      if (m == WM_CHAR && DoKeyPress(Message)) return;
+      if (m == WM_SYSCHAR && f && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyPress(Message)) return;
+      if (f && (m == WM_SYSCHAR || !(GetDialogCode() & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))))
+        Message.Result = f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+      return;
+    }
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+      if (Visible() && Enabled()) Broadcast(Message);
+      return;
+    case CM_FOCUSCHANGED: {
+      // Every control hears of it (nobody answers).
+      for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->Perform(Message);
+      Message.Result = 0;
+      return;
+    }
     case CM_RECREATEWND:
       if (FHandle) {
         FControlState |= csRecreating;

@@ -34,6 +34,9 @@ class TCanvas;
 class TControl;
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
+class TBasicAction;
+class TControlActionLink;
 
 // [SECTION] Types
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -131,6 +134,19 @@ WPARAM ShiftStateToKeys(TShiftState Shift);
 // The shift state of the keyboard as the backend last reported it.
 TShiftState KeyboardShiftState();
 void SetKeyboardShiftState(TShiftState Shift);
+// The modifiers of a key message: Alt from its key data (KF_ALTDOWN), Shift
+// and Ctrl from the keyboard state.
+TShiftState KeyDataToShiftState(LPARAM KeyData);
+
+// Mnemonics: in a caption, "&x" marks x as the accelerator character (shown
+// underlined); "&&" is a plain "&".
+// True when Key (a character, or the virtual key code of a letter or digit)
+// is the accelerator of Caption, compared without case.
+bool IsAccel(Word Key, const TKytString& Caption);
+// The accelerator character of Caption, 0 when it has none.
+char16_t GetHotkey(const TKytString& Caption);
+// Caption without its "&" marks.
+TKytString StripHotkey(const TKytString& Caption);
 
 // Size limits of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -232,6 +248,17 @@ class TControl : public TComponent {
   void SetShowHint(bool v);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool v);
+  // The menu that releasing the right button over the control opens (a
+  // control without one uses its parent's); not owned.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* v);
+  // The action whose caption, enabled state, hint, visibility (and checked
+  // state, for check boxes and radio buttons) the control shows, and which
+  // a click executes when the control has no OnClick of its own; not owned
+  // (actions.h).
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* Value);
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
   // The caption (buttons, labels, forms) or the text (edits).
   TKytString Caption() const { return GetText(); }
@@ -280,9 +307,9 @@ class TControl : public TComponent {
 
   // Reading support: a nested control of a stored form gets its parent
   // before its properties are read.
-  bool HasParent() const { return true; }
+  bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const;
-  void SetParentComponent(TComponent* Value);
+  void SetParentComponent(TComponent* Value) override;
   void SetName(const TKytString& NewName) override;
 
   // Events.
@@ -332,6 +359,14 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // The right button was released at MousePos (client coordinates): raises
+  // OnContextPopup, then opens PopupMenu unless the handler handled it.
+  virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
+  // Takes the action's properties; with CheckDefaults (while loading) only
+  // those the control still has at their defaults.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual std::shared_ptr<TControlActionLink> CreateActionLink();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void Resize();
   // Lets an auto-sizing control take its natural size; nothing here.
   virtual void AdjustSize() {}
@@ -384,6 +419,8 @@ class TControl : public TComponent {
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FParentBiDiMode = true;
   TKytString FHint;
+  TPopupMenu* FPopupMenu = nullptr;
+  std::shared_ptr<TControlActionLink> FActionLink;  // owned (shared only so that the class may stay incomplete here)
   bool FShowHint = false;
   bool FParentShowHint = true;
   TKytString FText;

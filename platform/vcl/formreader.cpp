@@ -161,9 +161,7 @@ void TFormTextReader::ReadChild(TComponent* ParentComponent, int Depth) {
     comp->SetLoading(true);
     FLoaded.push_back(comp);
     if (!name.empty()) comp->SetName(name);
-    if (auto* control = dynamic_cast<TControl*>(comp)) {
-      if (auto* parent = dynamic_cast<TWinControl*>(ParentComponent)) control->SetParentComponent(parent);
-    }
+    if (comp->HasParent()) comp->SetParentComponent(ParentComponent);
   } catch (const EFormReadError&) {
     throw;
   } catch (const Exception& e) {

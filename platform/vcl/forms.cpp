@@ -2,9 +2,11 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/formreader.h"
+#include "platform/vcl/popups.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -154,6 +156,7 @@ void TCustomForm::SetVisible(bool v) {
     DoShow();
     Activate();
   } else {
+    CloseAllPopups(this);
     DoHide();
     if (FHandle) ShowWindow(FHandle, SW_HIDE);
     if (TWindowSystem* ws = WindowSystem()) ws->FormHidden(this);
@@ -212,26 +215,49 @@ void TCustomForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CLOSE: Close(); return;
     case CM_RELEASE: Free(); return;
+    case CM_ACTIONEXECUTE:
+    case CM_ACTIONUPDATE:
+      Message.Result = DispatchActionToForm(this, reinterpret_cast<TBasicAction*>(Message.LParam),
+                                            Message.Msg == CM_ACTIONEXECUTE)
+                           ? 1
+                           : 0;
+      return;
     case CM_DIALOGKEY:
       Message.Result = DialogKey(static_cast<Word>(Message.WParam), KeyboardShiftState()) ? 1 : 0;
+      if (!Message.Result) TWinControl::WndProc(Message);
       return;
     case WM_ACTIVATE:
-      if (Message.WParam) Activate();
-      else if (FActive) {
+      if (Message.WParam) {
+        Activate();
+      } else {
+        // The window system gave the keyboard to another window: the focused
+        // control loses the focus (and stops drawing its focus mark); it gets
+        // it back when the form is activated again.
+        bool was = FActive;
         FActive = false;
-        if (FOnDeactivate) FOnDeactivate(this);
+        if (HWND focus = GetFocus(); focus && FHandle && GetAncestorRoot(focus) == FHandle) ::kyt::SetFocus(0);
+        if (was && FOnDeactivate) FOnDeactivate(this);
       }
       return;
     default: TWinControl::WndProc(Message);
   }
 }
 
+bool TCustomForm::IsShortCut(Word Key, TShiftState Shift) { return FormActionListsShortCut(this, Key, Shift); }
+
 bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
-  if (Key == VK_TAB) {
-    SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
-    return true;
+  if (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return false;
+  switch (Key) {
+    case VK_TAB: SelectNext(FActiveControl, !Shift.Contains(ssShift), true); return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      if (!FActiveControl || !FActiveControl->Parent()) return false;
+      FActiveControl->Parent()->SelectNext(FActiveControl, Key == VK_RIGHT || Key == VK_DOWN, false);
+      return true;
+    default: return false;
   }
-  return false;
 }
 
 void TCustomForm::PaintWindow(HDC DC) {

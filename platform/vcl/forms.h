@@ -90,6 +90,9 @@ class TCustomForm : public TWinControl {
   // Makes the form the active form of the screen.
   void Activate();
   bool CloseQuery();
+  // A key going down with Shift: executes the action of the form's action
+  // lists with that shortcut; true when one did, and the key goes no further.
+  virtual bool IsShortCut(Word Key, TShiftState Shift);
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult v) { FModalResult = v; }
 
@@ -133,7 +136,10 @@ class TCustomForm : public TWinControl {
   virtual void DoShow();
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
-  // Keys a form handles for its controls: Tab moves the focus.
+  // Keys a form handles for its controls: Tab moves the focus through the
+  // tab order, arrows among the focused control's siblings. Enter and Esc
+  // are then offered to the controls (CM_DIALOGKEY): the default or focused
+  // button, and the cancel button, click.
   bool DialogKey(Word Key, TShiftState Shift);
 
  private:

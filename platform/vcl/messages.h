@@ -172,8 +172,11 @@ enum : UINT {
   CM_RECREATEWND = CM_BASE + 51,
   CM_INVALIDATE = CM_BASE + 52,
   CM_CONTROLCHANGE = CM_BASE + 54,
+  CM_ACTIONUPDATE = CM_BASE + 63,
+  CM_ACTIONEXECUTE = CM_BASE + 64,
   CM_DOUBLEBUFFEREDCHANGED = CM_BASE + 78,
   CM_PARENTDOUBLEBUFFEREDCHANGED = CM_BASE + 79,
+  CM_TRANSPARENTCHANGED = CM_BASE + 90,
 };
 static_assert(CM_RECREATEWND == 0xB033);
 
@@ -226,6 +229,65 @@ enum : Word {
   VK_F10 = 0x79,
   VK_F11 = 0x7A,
   VK_F12 = 0x7B,
+  VK_SELECT = 0x29,
+  VK_PRINT = 0x2A,
+  VK_EXECUTE = 0x2B,
+  VK_SNAPSHOT = 0x2C,
+  VK_HELP = 0x2F,
+  VK_LWIN = 0x5B,
+  VK_RWIN = 0x5C,
+  VK_APPS = 0x5D,
+  VK_SLEEP = 0x5F,
+  VK_NUMPAD0 = 0x60,
+  VK_NUMPAD1 = 0x61,
+  VK_NUMPAD2 = 0x62,
+  VK_NUMPAD3 = 0x63,
+  VK_NUMPAD4 = 0x64,
+  VK_NUMPAD5 = 0x65,
+  VK_NUMPAD6 = 0x66,
+  VK_NUMPAD7 = 0x67,
+  VK_NUMPAD8 = 0x68,
+  VK_NUMPAD9 = 0x69,
+  VK_MULTIPLY = 0x6A,
+  VK_ADD = 0x6B,
+  VK_SEPARATOR = 0x6C,
+  VK_SUBTRACT = 0x6D,
+  VK_DECIMAL = 0x6E,
+  VK_DIVIDE = 0x6F,
+  VK_F13 = 0x7C,
+  VK_F24 = 0x87,
+  VK_NUMLOCK = 0x90,
+  VK_SCROLL = 0x91,
+  VK_LSHIFT = 0xA0,
+  VK_RSHIFT = 0xA1,
+  VK_LCONTROL = 0xA2,
+  VK_RCONTROL = 0xA3,
+  VK_LMENU = 0xA4,
+  VK_RMENU = 0xA5,
+  // Keys of the main block whose characters depend on the layout (US: ";:",
+  // "=+", ",<", "-_", ".>", "/?", "`~", "[{", "\\|", "]}", "'\"", and the
+  // extra "<>" key of European keyboards).
+  VK_OEM_1 = 0xBA,
+  VK_OEM_PLUS = 0xBB,
+  VK_OEM_COMMA = 0xBC,
+  VK_OEM_MINUS = 0xBD,
+  VK_OEM_PERIOD = 0xBE,
+  VK_OEM_2 = 0xBF,
+  VK_OEM_3 = 0xC0,
+  VK_OEM_4 = 0xDB,
+  VK_OEM_5 = 0xDC,
+  VK_OEM_6 = 0xDD,
+  VK_OEM_7 = 0xDE,
+  VK_OEM_102 = 0xE2,
+};
+
+// Key data in the long parameter of key and character messages: bits 0-15
+// the repeat count, 16-23 the scan code, then these flags of the high word.
+enum : Cardinal {
+  KF_EXTENDED = 0x0100,  // a key of the extended set (arrows, Ins/Del block, right Ctrl/Alt, keypad Enter and /)
+  KF_ALTDOWN = 0x2000,   // the context bit: Alt was held
+  KF_REPEAT = 0x4000,    // the key was already down
+  KF_UP = 0x8000,        // the key is being released
 };
 
 }  // namespace kyt

@@ -14,9 +14,14 @@
 #include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/clipbrd.h"
 #include "platform/vcl/controlgdi.h"
+#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/spin.h"
+#include "platform/vcl/treeview.h"
 
 namespace kyt {
 
@@ -157,10 +162,44 @@ void TCustomEdit::ReplaceSelection(const TKytString& S) {
     Integer room = FMaxLength - (static_cast<Integer>(t.size()) - (b - a));
     if (room < static_cast<Integer>(ins.size())) ins.resize(static_cast<size_t>(std::max(room, 0)));
   }
+  FUndoText = t;
+  FUndoSelStart = FSelStart;
+  FCanUndo = true;
   t = t.substr(0, static_cast<size_t>(a)) + ins + t.substr(static_cast<size_t>(b));
   SetText(t);
   FSelStart = a + static_cast<Integer>(ins.size());
   FSelLength = 0;
+  Invalidate();
+}
+
+void TCustomEdit::CopyToClipboard() {
+  // A password is not given away.
+  if (FPasswordChar == 0 && FSelLength != 0) Clipboard()->SetAsText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (FReadOnly) return;
+  CopyToClipboard();
+  ClearSelection();
+}
+
+void TCustomEdit::PasteFromClipboard() {
+  if (Clipboard()->HasFormat(CF_TEXT)) ReplaceSelection(Clipboard()->AsText());
+}
+
+void TCustomEdit::ClearSelection() {
+  if (FSelLength != 0) ReplaceSelection(u"");
+}
+
+void TCustomEdit::Undo() {
+  if (!FCanUndo || FReadOnly) return;
+  TKytString redo = GetText();
+  Integer redoSel = FSelStart;
+  SetText(FUndoText);
+  FSelStart = std::clamp(FUndoSelStart, 0, static_cast<Integer>(FUndoText.size()));
+  FSelLength = 0;
+  FUndoText = redo;
+  FUndoSelStart = redoSel;
   Invalidate();
 }
 
@@ -248,6 +287,7 @@ void TCustomEdit::EraseBackground(HDC) {}
 void TCustomEdit::PaintWindow(HDC DC) {
   TRect r = ClientRect();
   DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  AdjustTextRect(r);
   bool enabled = IsEnabledInTree();
   FillSolid(DC, r, enabled && !FReadOnly ? Color() : clBtnFace);
   TKytString t = DisplayText();
@@ -305,9 +345,21 @@ void TButtonControl::WndProc(TMessage& Message) {
       FTracking = false;
       SetPressed(false);
       break;
+    case CM_DIALOGCHAR:
+      if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
+        AccelPressed();
+        Message.Result = 1;
+        return;
+      }
+      return;
     default: break;
   }
   TWinControl::WndProc(Message);
+}
+
+void TButtonControl::AccelPressed() {
+  SetFocus();
+  if (Focused()) ButtonClicked();
 }
 
 void TButtonControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -360,6 +412,32 @@ void TButton::SetDefault(bool v) {
   Invalidate();
 }
 
+bool TButton::IsActiveButton() const {
+  TCustomForm* f = GetParentForm(this);
+  TWinControl* focus = f ? f->ActiveControl() : nullptr;
+  if (focus == this) return Focused();
+  return FDefault && !dynamic_cast<TButton*>(focus);
+}
+
+void TButton::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_DIALOGKEY: {
+      TShiftState shift = KeyboardShiftState();
+      bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+      bool mine = (Message.WParam == VK_RETURN && IsActiveButton()) || (Message.WParam == VK_ESCAPE && FCancel);
+      if (mine && plain && CanFocus()) {
+        ButtonClicked();
+        Message.Result = 1;
+      }
+      return;
+    }
+    case CM_FOCUSCHANGED:
+      if (FDefault) Invalidate();
+      return;
+    default: TButtonControl::WndProc(Message);
+  }
+}
+
 void TButton::Click() {
   if (FModalResult != 0)
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(FModalResult);
@@ -370,9 +448,9 @@ void TButton::PaintWindow(HDC DC) {
   TRect r = ClientRect();
   bool focused = Focused();
   bool enabled = IsEnabledInTree();
-  // The focused or default button has a frame in the window frame color;
+  // The button that Enter would click has a frame in the window frame color;
   // pressed, it shows a flat shadow ring instead of the raised edge.
-  if (focused || FDefault) DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_MONO | BF_ADJUST);
+  if (IsActiveButton()) DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RECT | BF_MONO | BF_ADJUST);
   if (Pressed()) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_FLAT | BF_MIDDLE | BF_ADJUST);
   else DrawFrameControl(DC, &r, DFC_BUTTON, DFCS_BUTTONPUSH);
   TSize sz = CaptionSize(DC, this, GetText());
@@ -446,7 +524,7 @@ void TCustomCheckBox::SetState(TCheckBoxState v) {
   if (FState == v) return;
   FState = v;
   Invalidate();
-  if (!HasState(csLoading)) Click();
+  if (!HasState(csLoading) && !ClicksDisabled()) Click();
 }
 
 void TCustomCheckBox::SetAlignment(TAlignment v) {
@@ -490,7 +568,7 @@ void TRadioButton::SetChecked(bool v) {
     if (TWinControl* p = Parent())
       for (Integer i = 0; i < p->ControlCount(); ++i)
         if (auto* other = dynamic_cast<TRadioButton*>(p->Controls(i)); other && other != this) other->SetChecked(false);
-    if (!HasState(csLoading)) Click();
+    if (!HasState(csLoading) && !ClicksDisabled()) Click();
   }
 }
 
@@ -559,7 +637,27 @@ void TLabel::Loaded() {
   AdjustBounds();
 }
 
+void TLabel::SetFocusControl(TWinControl* v) {
+  if (FFocusControl == v) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
 void TLabel::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGCHAR) {
+    if (FFocusControl && IsEnabledInTree() &&
+        IsAccel(static_cast<Word>(Message.WParam), GetText()) && FFocusControl->CanFocus()) {
+      FFocusControl->SetFocus();
+      Message.Result = 1;
+    }
+    return;
+  }
   TGraphicControl::WndProc(Message);
   if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) AdjustBounds();
 }
@@ -635,11 +733,13 @@ void TLabel::DefinePublished(TClassBuilder<TLabel>& B) {
       .Prop(u"Layout", &C::Layout, &C::SetLayout)
       .Prop(u"Transparent", &C::Transparent, &C::SetTransparent)
       .Prop(u"WordWrap", &C::WordWrap, &C::SetWordWrap)
-      .Prop(u"AutoSize", &C::AutoSize, &C::SetAutoSize);
+      .Prop(u"AutoSize", &C::AutoSize, &C::SetAutoSize)
+      .Prop(u"FocusControl", &C::FocusControl, &C::SetFocusControl);
 }
 
 void RegisterStandardClasses() {
-  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm>();
+  RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm, TPopupMenu, TMenuItem, TSpinEdit,
+                  TDateTimePicker, TTreeView>();
 }
 
 }  // namespace kyt

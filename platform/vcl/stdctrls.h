@@ -36,6 +36,16 @@ class TCustomEdit : public TWinControl {
   TKytString SelText() const;
   void SelectAll();
   void Clear() { SetText(u""); }
+  // Editing commands (what the standard edit actions call): the clipboard
+  // operations work on the selection; Undo takes back the last edit (one
+  // level, and an undo undoes itself).
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void ClearSelection();
+  bool CanUndo() const { return FCanUndo; }
+  void Undo();
+  void ClearUndo() { FCanUndo = false; }
 
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent v) { FOnChange = std::move(v); }
@@ -51,6 +61,8 @@ class TCustomEdit : public TWinControl {
   UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   virtual void Change();
   void DoEnter() override;
+  // Narrows the text area inside the sunken edge (for buttons beside it).
+  virtual void AdjustTextRect(TRect&) const {}
 
  private:
   void ReplaceSelection(const TKytString& S);
@@ -66,6 +78,9 @@ class TCustomEdit : public TWinControl {
   Integer FSelLength = 0;
   Integer FScrollX = 0;
   TNotifyEvent FOnChange;
+  bool FCanUndo = false;
+  TKytString FUndoText;
+  Integer FUndoSelStart = 0;
 };
 
 class TEdit : public TCustomEdit {
@@ -95,11 +110,20 @@ class TButtonControl : public TWinControl {
   // The action of a completed press (mouse released inside, or space).
   virtual void ButtonClicked() { Click(); }
 
+ public:
+  // While set, changing the checked state raises no click (an action link
+  // setting the state does not execute the action again).
+  bool ClicksDisabled() const { return FClicksDisabled; }
+  void SetClicksDisabled(bool v) { FClicksDisabled = v; }
+  // The button's mnemonic was typed: it takes the focus and acts.
+  virtual void AccelPressed();
+
  private:
   void SetPressed(bool v);
   bool FPressed = false;
   bool FTracking = false;
   bool FHot = false;
+  bool FClicksDisabled = false;
 };
 
 class TButton : public TButtonControl {
@@ -113,10 +137,16 @@ class TButton : public TButtonControl {
   void SetCancel(bool v) { FCancel = v; }
   Integer ModalResult() const { return FModalResult; }
   void SetModalResult(Integer v) { FModalResult = v; }
+  // The button that Enter clicks: the focused button, or the default button
+  // while the focus is on a control that is not a button.
+  bool IsActiveButton() const;
+  void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
   void Click() override;
+  // Clicks without taking the focus.
+  void AccelPressed() override { ButtonClicked(); }
 
  private:
   bool FDefault = false;
@@ -194,14 +224,20 @@ class TLabel : public TGraphicControl {
   void SetWordWrap(bool v);
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool v);
+  // The control that the label's mnemonic focuses (not owned).
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* v);
   void WndProc(TMessage& Message) override;
 
  protected:
   void Paint() override;
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void AdjustBounds();
+  TWinControl* FFocusControl = nullptr;
+
   TAlignment FAlignment = taLeftJustify;
   TTextLayout FLayout = tlTop;
   bool FTransparent = false;
@@ -209,8 +245,9 @@ class TLabel : public TGraphicControl {
   bool FAutoSize = true;
 };
 
-// Registers TEdit, TButton, TCheckBox, TRadioButton and TLabel (and the form
-// classes) by name; repeated calls do nothing more.
+// Registers TEdit, TButton, TCheckBox, TRadioButton, TLabel, the form
+// classes, the menus, TSpinEdit, TDateTimePicker and TTreeView by name;
+// repeated calls do nothing more.
 void RegisterStandardClasses();
 
 }  // namespace kyt

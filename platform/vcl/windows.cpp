@@ -7,6 +7,7 @@
 // [SECTION] Attributes and geometry
 // [SECTION] Messages and the queue
 // [SECTION] Focus, capture, cursor
+// [SECTION] Keyboard state
 // [SECTION] Invalidation and painting
 // [SECTION] Input delivery
 #include "platform/vcl/windows.h"
@@ -20,6 +21,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
+#include "platform/vcl/timers.h"
 
 namespace kyt {
 
@@ -194,6 +196,21 @@ void InvalidateUnder(TWindow* w, const TRect& boundsInParent) {
   if (parent && VisibleInTree(parent)) InvalidateInTop(parent, boundsInParent, true);
 }
 
+// Children are kept in z-order, bottom first: top-most ones after the others.
+void InsertChild(TWindow* parent, TWindow* child) {
+  auto& list = parent->Children;
+  std::erase(list, child->Handle);
+  if (child->ExStyle & WS_EX_TOPMOST) {
+    list.push_back(child->Handle);
+    return;
+  }
+  auto it = std::find_if(list.begin(), list.end(), [](HWND c) {
+    TWindow* w = Find(c);
+    return w && (w->ExStyle & WS_EX_TOPMOST);
+  });
+  list.insert(it, child->Handle);
+}
+
 }  // namespace
 
 // [SECTION] Creating and destroying
@@ -216,9 +233,10 @@ HWND CreateWindowHandle(const TCreateWindowParams& Params) {
   w->Text = Params.Text;
   w->UserData = Params.UserData;
   w->Background = Params.Background;
+  w->ExStyle = Params.ExStyle;
   TWindow* raw = w.get();
   wm.Windows.emplace(h, std::move(w));
-  if (parent) parent->Children.push_back(h);
+  if (parent) InsertChild(parent, raw);
   else wm.TopLevel.push_back(h);
   SendMessageW(h, WM_NCCREATE, 0, 0);
   SendMessageW(h, WM_CREATE, 0, 0);
@@ -256,6 +274,7 @@ bool DestroyWindow(HWND hWnd) {
   if (TWindow* parent = Find(w->Parent)) std::erase(parent->Children, hWnd);
   std::erase(wm.TopLevel, hWnd);
   std::erase_if(wm.Queue, [&](const TMsg& m) { return m.hwnd && std::find(all.begin(), all.end(), m.hwnd) != all.end(); });
+  for (HWND h : all) KillWindowTimers(h);
   for (HWND h : all) {
     auto it = wm.Windows.find(h);
     if (it == wm.Windows.end()) continue;
@@ -307,11 +326,22 @@ LONG_PTR SetWindowLongW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
     }
     case GWL_ID: w->Id = dwNewLong; break;
     case GWL_STYLE: w->Style = dwNewLong; break;
-    case GWL_EXSTYLE: w->ExStyle = dwNewLong; break;
+    case GWL_EXSTYLE:
+      w->ExStyle = dwNewLong;
+      if (TWindow* parent = Find(w->Parent)) {
+        InsertChild(parent, w);
+        if (w->Visible) InvalidateRect(hWnd, nullptr, true);
+      }
+      break;
     case GWL_USERDATA: w->UserData = dwNewLong; break;
     default: return 0;
   }
   return old;
+}
+
+bool IsTopMostWindow(HWND hWnd) {
+  TWindow* w = Find(hWnd);
+  return w && (w->ExStyle & WS_EX_TOPMOST);
 }
 
 HWND GetParent(HWND hWnd) {
@@ -332,7 +362,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   if (TWindow* op = Find(old)) std::erase(op->Children, hWndChild);
   else std::erase(wm.TopLevel, hWndChild);
   w->Parent = hWndNewParent;
-  if (TWindow* np = Find(hWndNewParent)) np->Children.push_back(hWndChild);
+  if (TWindow* np = Find(hWndNewParent)) InsertChild(np, w);
   else wm.TopLevel.push_back(hWndChild);
   if (w->Visible) {
     if (w->Parent) InvalidateUnder(w, w->Bounds);
@@ -487,7 +517,7 @@ HWND ChildWindowFromPointDeep(HWND hWndParent, const TPoint& Pt) {
   if (!w || !PtInRect(Rect(0, 0, w->Bounds.Width(), w->Bounds.Height()), Pt)) return 0;
   for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it) {
     TWindow* c = Find(*it);
-    if (!c || !c->Visible || !PtInRect(c->Bounds, Pt)) continue;
+    if (!c || !c->Visible || (c->ExStyle & WS_EX_TRANSPARENT) || !PtInRect(c->Bounds, Pt)) continue;
     return ChildWindowFromPointDeep(c->Handle, Point(Pt.X - c->Bounds.Left, Pt.Y - c->Bounds.Top));
   }
   return hWndParent;
@@ -547,9 +577,23 @@ bool PeekMessageW(TMsg& Msg, HWND hWnd, UINT MsgFilterMin, UINT MsgFilterMax, UI
   return false;
 }
 
-LRESULT DispatchMessageW(const TMsg& Msg) { return Msg.hwnd ? SendMessageW(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam) : 0; }
+LRESULT DispatchMessageW(const TMsg& Msg) {
+  if (Msg.message == WM_TIMER && DispatchTimerProc(Msg)) return 0;
+  return Msg.hwnd ? SendMessageW(Msg.hwnd, Msg.message, Msg.wParam, Msg.lParam) : 0;
+}
 
 Integer QueuedMessageCount() { return static_cast<Integer>(WM().Queue.size()); }
+
+bool IsMessageQueued(HWND hWnd, UINT Msg, WPARAM wParam) {
+  const auto& q = WM().Queue;
+  return std::any_of(q.begin(), q.end(),
+                     [&](const TMsg& m) { return m.hwnd == hWnd && m.message == Msg && m.wParam == wParam; });
+}
+
+Integer RemoveQueuedMessages(HWND hWnd, UINT Msg, WPARAM wParam) {
+  return static_cast<Integer>(std::erase_if(
+      WM().Queue, [&](const TMsg& m) { return m.hwnd == hWnd && m.message == Msg && m.wParam == wParam; }));
+}
 
 // [SECTION] Focus, capture, cursor
 
@@ -593,6 +637,119 @@ bool SetCursorPos(Integer X, Integer Y) {
 }
 
 void SetReportedCursorPos(const TPoint& ScreenPt) { WM().CursorPos = ScreenPt; }
+
+// [SECTION] Keyboard state
+
+namespace {
+bool gKeyDown[256] = {};
+
+// Scan codes of set 1 by virtual key; the keypad's navigation keys share
+// theirs with the keys of the extended block.
+struct TKeyScan {
+  Word Key;
+  Byte Scan;
+};
+constexpr TKeyScan kScanCodes[] = {
+    {VK_ESCAPE, 0x01}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
+    {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D},
+    {VK_BACK, 0x0E}, {VK_TAB, 0x0F}, {'Q', 0x10}, {'W', 0x11}, {'E', 0x12}, {'R', 0x13}, {'T', 0x14},
+    {'Y', 0x15}, {'U', 0x16}, {'I', 0x17}, {'O', 0x18}, {'P', 0x19}, {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B},
+    {VK_RETURN, 0x1C}, {VK_CONTROL, 0x1D}, {VK_LCONTROL, 0x1D}, {VK_RCONTROL, 0x1D}, {'A', 0x1E},
+    {'S', 0x1F}, {'D', 0x20}, {'F', 0x21}, {'G', 0x22}, {'H', 0x23}, {'J', 0x24}, {'K', 0x25}, {'L', 0x26},
+    {VK_OEM_1, 0x27}, {VK_OEM_7, 0x28}, {VK_OEM_3, 0x29}, {VK_SHIFT, 0x2A}, {VK_LSHIFT, 0x2A},
+    {VK_OEM_5, 0x2B}, {'Z', 0x2C}, {'X', 0x2D}, {'C', 0x2E}, {'V', 0x2F}, {'B', 0x30}, {'N', 0x31},
+    {'M', 0x32}, {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35}, {VK_DIVIDE, 0x35},
+    {VK_RSHIFT, 0x36}, {VK_MULTIPLY, 0x37}, {VK_SNAPSHOT, 0x37}, {VK_MENU, 0x38}, {VK_LMENU, 0x38},
+    {VK_RMENU, 0x38}, {VK_SPACE, 0x39}, {VK_CAPITAL, 0x3A}, {VK_F1, 0x3B}, {VK_F2, 0x3C}, {VK_F3, 0x3D},
+    {VK_F4, 0x3E}, {VK_F5, 0x3F}, {VK_F6, 0x40}, {VK_F7, 0x41}, {VK_F8, 0x42}, {VK_F9, 0x43},
+    {VK_F10, 0x44}, {VK_NUMLOCK, 0x45}, {VK_PAUSE, 0x45}, {VK_SCROLL, 0x46}, {VK_HOME, 0x47},
+    {VK_NUMPAD7, 0x47}, {VK_UP, 0x48}, {VK_NUMPAD8, 0x48}, {VK_PRIOR, 0x49}, {VK_NUMPAD9, 0x49},
+    {VK_SUBTRACT, 0x4A}, {VK_LEFT, 0x4B}, {VK_NUMPAD4, 0x4B}, {VK_CLEAR, 0x4C}, {VK_NUMPAD5, 0x4C},
+    {VK_RIGHT, 0x4D}, {VK_NUMPAD6, 0x4D}, {VK_ADD, 0x4E}, {VK_END, 0x4F}, {VK_NUMPAD1, 0x4F},
+    {VK_DOWN, 0x50}, {VK_NUMPAD2, 0x50}, {VK_NEXT, 0x51}, {VK_NUMPAD3, 0x51}, {VK_INSERT, 0x52},
+    {VK_NUMPAD0, 0x52}, {VK_DELETE, 0x53}, {VK_DECIMAL, 0x53}, {VK_OEM_102, 0x56}, {VK_F11, 0x57},
+    {VK_F12, 0x58}, {VK_LWIN, 0x5B}, {VK_RWIN, 0x5C}, {VK_APPS, 0x5D},
+};
+
+// US layout: unshifted and shifted characters of the punctuation keys.
+struct TKeyChars {
+  Word Key;
+  char16_t Plain, Shifted;
+};
+constexpr TKeyChars kPunctuation[] = {
+    {VK_OEM_1, u';', u':'},     {VK_OEM_PLUS, u'=', u'+'},   {VK_OEM_COMMA, u',', u'<'},
+    {VK_OEM_MINUS, u'-', u'_'}, {VK_OEM_PERIOD, u'.', u'>'}, {VK_OEM_2, u'/', u'?'},
+    {VK_OEM_3, u'`', u'~'},     {VK_OEM_4, u'[', u'{'},      {VK_OEM_5, u'\\', u'|'},
+    {VK_OEM_6, u']', u'}'},     {VK_OEM_7, u'\'', u'"'},     {VK_OEM_102, u'<', u'>'},
+    {VK_MULTIPLY, u'*', u'*'},  {VK_ADD, u'+', u'+'},        {VK_SUBTRACT, u'-', u'-'},
+    {VK_DECIMAL, u'.', u'.'},   {VK_DIVIDE, u'/', u'/'},     {VK_SPACE, u' ', u' '},
+};
+constexpr char16_t kShiftedDigits[] = u")!@#$%^&*(";
+}  // namespace
+
+SmallInt GetKeyState(Integer nVirtKey) {
+  auto down = [](Integer k) { return k >= 0 && k < 256 && gKeyDown[k]; };
+  bool d = down(nVirtKey);
+  if (nVirtKey == VK_SHIFT) d = d || down(VK_LSHIFT) || down(VK_RSHIFT);
+  if (nVirtKey == VK_CONTROL) d = d || down(VK_LCONTROL) || down(VK_RCONTROL);
+  if (nVirtKey == VK_MENU) d = d || down(VK_LMENU) || down(VK_RMENU);
+  return d ? static_cast<SmallInt>(-32768) : SmallInt(0);
+}
+
+void SetReportedKeyState(Word Key, bool Down) {
+  if (Key < 256) gKeyDown[Key] = Down;
+}
+
+UINT MapVirtualKeyW(UINT uCode, UINT uMapType) {
+  switch (uMapType) {
+    case MAPVK_VK_TO_VSC:
+      for (const TKeyScan& k : kScanCodes)
+        if (k.Key == uCode) return k.Scan;
+      return 0;
+    case MAPVK_VSC_TO_VK:
+      for (const TKeyScan& k : kScanCodes)
+        if (k.Scan == uCode) return k.Key;
+      return 0;
+    case MAPVK_VK_TO_CHAR: {
+      char16_t c = KeyToChar(static_cast<Word>(uCode), false);
+      return c >= u'a' && c <= u'z' ? UINT(c - u'a' + u'A') : UINT(c);
+    }
+    default: return 0;
+  }
+}
+
+char16_t KeyToChar(Word Key, bool Shifted) {
+  if (Key >= 'A' && Key <= 'Z') return static_cast<char16_t>(Shifted ? Key : Key - 'A' + 'a');
+  if (Key >= '0' && Key <= '9') return Shifted ? kShiftedDigits[Key - '0'] : static_cast<char16_t>(Key);
+  if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<char16_t>(u'0' + (Key - VK_NUMPAD0));
+  for (const TKeyChars& k : kPunctuation)
+    if (k.Key == Key) return Shifted ? k.Shifted : k.Plain;
+  return 0;
+}
+
+bool IsExtendedKey(Word Key) {
+  switch (Key) {
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_DIVIDE:
+    case VK_NUMLOCK:
+    case VK_SNAPSHOT:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_APPS:
+    case VK_RCONTROL:
+    case VK_RMENU: return true;
+    default: return false;
+  }
+}
 
 // [SECTION] Invalidation and painting
 
@@ -741,6 +898,7 @@ bool EndPaint(HWND, const PAINTSTRUCT& lpPaint) {
 }
 
 HDC GetDC(HWND hWnd) {
+  if (!hWnd) return CreateScreenDC();
   TWindow* w = Find(hWnd);
   if (!w) return nullptr;
   TRect all = VisibleInTop(w);

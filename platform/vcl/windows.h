@@ -69,6 +69,7 @@ struct TCreateWindowParams {
   LONG_PTR UserData = 0;
   // Erased with this color by the default procedure; clNone: not at all.
   TColor Background = clNone;
+  LONG_PTR ExStyle = 0;  // WS_EX_*
 };
 // Creates the window and sends it WM_CREATE.
 HWND CreateWindowHandle(const TCreateWindowParams& Params);
@@ -89,6 +90,12 @@ enum : int {
   GWL_EXSTYLE = -20,
   GWL_USERDATA = -21,
 };
+// Extended styles. A top-most child stays above its siblings: it is painted
+// after them and found first under the mouse (menus, drop-downs, hints).
+// A transparent window is passed over by the mouse (the hint window).
+enum : LONG_PTR { WS_EX_TOPMOST = 0x0008, WS_EX_TRANSPARENT = 0x0020 };
+bool IsTopMostWindow(HWND hWnd);
+
 // GWL_WNDPROC gives the procedure as a pointer-sized value (a WNDPROC);
 // setting it answers the previous one. 0 for an invalid window.
 LONG_PTR GetWindowLongW(HWND hWnd, int nIndex);
@@ -156,6 +163,11 @@ bool PeekMessageW(TMsg& Msg, HWND hWnd, UINT MsgFilterMin, UINT MsgFilterMax, UI
 LRESULT DispatchMessageW(const TMsg& Msg);
 // Number of messages waiting in the queue.
 Integer QueuedMessageCount();
+// Whether a message for hWnd with this number and word parameter waits in
+// the queue; RemoveQueuedMessages takes such messages out and answers how
+// many there were.
+bool IsMessageQueued(HWND hWnd, UINT Msg, WPARAM wParam);
+Integer RemoveQueuedMessages(HWND hWnd, UINT Msg, WPARAM wParam);
 
 // [SECTION] Focus, capture, cursor position
 HWND GetFocus();
@@ -168,6 +180,25 @@ bool ReleaseCapture();
 // The cursor position in screen coordinates, as the backend last reported it.
 bool GetCursorPos(TPoint& lpPoint);
 bool SetCursorPos(Integer X, Integer Y);
+
+// [SECTION] Keyboard state
+// The state of a virtual key as the window system last reported it: the
+// high bit (a negative answer) while the key is down. Shift, Control and
+// Menu also answer for their left and right keys.
+SmallInt GetKeyState(Integer nVirtKey);
+void SetReportedKeyState(Word Key, bool Down);
+enum : UINT { MAPVK_VK_TO_VSC = 0, MAPVK_VSC_TO_VK = 1, MAPVK_VK_TO_CHAR = 2 };
+// VK_TO_VSC: the scan code of a key (set 1, as the platform's keyboard
+// reports it); VSC_TO_VK: the key of a scan code; VK_TO_CHAR: the unshifted
+// character of a key (letters upper case) on the US layout. 0 when none.
+UINT MapVirtualKeyW(UINT uCode, UINT uMapType);
+// The character a key gives with or without Shift on the US layout (letters
+// lower case without Shift), 0 for keys without one.
+char16_t KeyToChar(Word Key, bool Shifted);
+// True for keys that the keyboard sends with the extended flag when they come
+// from their own block (arrows, Ins/Del/Home/End/PgUp/PgDn, keypad /, Num
+// Lock, the Windows and menu keys, right Ctrl and Alt).
+bool IsExtendedKey(Word Key);
 
 // [SECTION] Invalidation and painting
 // Adds Rect (client coordinates of hWnd; nullptr: the whole client area) to

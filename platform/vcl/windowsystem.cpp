@@ -2,6 +2,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
+#include "platform/vcl/popups.h"
 
 namespace kyt {
 
@@ -94,7 +95,7 @@ void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const T
   WPARAM keys = ShiftStateToKeys(Shift);
   if (Down) keys |= ButtonKey(Button);
   else keys &= ~ButtonKey(Button);
-  if (Down && Screen->ActiveForm() != Form) Form->Activate();
+  if (Down && (Screen->ActiveForm() != Form || !Form->Active())) Form->Activate();
   DeliverMouseMessage(Form->Handle(), msg, keys, Pt);
   if (Form->HandleAllocated()) SetMouseControl(ControlAt(Form, Pt));
   UpdateCursor();
@@ -106,15 +107,69 @@ void InputMouseWheel(TCustomForm* Form, Integer Delta, const TPoint& Pt, TShiftS
   DeliverMouseMessage(Form->Handle(), WM_MOUSEWHEEL, w, Pt);
 }
 
-void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift) {
+namespace {
+// Alt went down and no other key since: its release is a system key.
+bool gAltAlone = false;
+
+LPARAM KeyData(Word Key, bool Down, bool WasDown, bool AltContext, bool Extended) {
+  Cardinal flags = 0;
+  if (Extended) flags |= KF_EXTENDED;
+  if (AltContext) flags |= KF_ALTDOWN;
+  if (WasDown || !Down) flags |= KF_REPEAT;
+  if (!Down) flags |= KF_UP;
+  Cardinal data = 1u | (MapVirtualKeyW(Key, MAPVK_VK_TO_VSC) << 16) | (flags << 16);
+  return static_cast<LPARAM>(data);
+}
+
+// The character a key gives when it goes down, and the message for it.
+char16_t KeyChar(Word Key, TShiftState Shift, UINT& Msg) {
+  bool alt = Shift.Contains(ssAlt), ctrl = Shift.Contains(ssCtrl);
+  Msg = WM_CHAR;
+  if (Key == VK_MENU || Key == VK_SHIFT || Key == VK_CONTROL) return 0;
+  if (alt && !ctrl) {
+    Msg = WM_SYSCHAR;
+    return KeyToChar(Key, Shift.Contains(ssShift));
+  }
+  if (ctrl && !alt) return Key >= 'A' && Key <= 'Z' ? static_cast<char16_t>(Key - 'A' + 1) : u'\0';
+  if (!alt && (Key == VK_BACK || Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE))
+    return static_cast<char16_t>(Key);
+  return 0;
+}
+}  // namespace
+
+void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift, Integer Extended) {
+  if (Key == VK_MENU && Down) Shift.Include(ssAlt);
   SetKeyboardShiftState(Shift);
+  bool wasDown = GetKeyState(Key) < 0;
+  SetReportedKeyState(Key, Down);
+  bool altAlone = gAltAlone;
+  if (Key == VK_MENU) gAltAlone = Down && (wasDown ? gAltAlone : true);
+  else if (Down) gAltAlone = false;
   if (!Form || !Form->HandleAllocated()) return;
-  DeliverKeyMessage(Form->Handle(), Down ? WM_KEYDOWN : WM_KEYUP, Key, 0);
+  bool ctrl = Shift.Contains(ssCtrl);
+  bool sys, context;
+  if (Key == VK_MENU && !Down) {
+    sys = context = altAlone && !ctrl;
+  } else {
+    context = Shift.Contains(ssAlt) && !ctrl;
+    sys = context || (Key == VK_F10 && !ctrl);
+  }
+  bool extended = Extended < 0 ? IsExtendedKey(Key) : Extended != 0;
+  LPARAM data = KeyData(Key, Down, wasDown, context, extended);
+  UINT msg = Down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  // An open menu or drop-down takes the keyboard first.
+  auto deliver = [&](UINT Msg, WPARAM W) {
+    if (!PopupLayerKey(Msg, W, data) && Form->HandleAllocated()) DeliverKeyMessage(Form->Handle(), Msg, W, data);
+  };
+  deliver(msg, Key);
+  if (!Down || !Form->HandleAllocated()) return;
+  UINT charMsg;
+  if (char16_t ch = KeyChar(Key, Shift, charMsg)) deliver(charMsg, ch);
 }
 
 void InputChar(TCustomForm* Form, char16_t Char) {
   if (!Form || !Form->HandleAllocated()) return;
-  DeliverKeyMessage(Form->Handle(), WM_CHAR, Char, 0);
+  if (!PopupLayerKey(WM_CHAR, Char, 1)) DeliverKeyMessage(Form->Handle(), WM_CHAR, Char, 1);
 }
 
 void InputClose(TCustomForm* Form) {
@@ -133,8 +188,12 @@ void InputMove(TCustomForm* Form, Integer ScreenX, Integer ScreenY) {
 
 void InputActivate(TCustomForm* Form, bool Active) {
   if (!Form) return;
-  if (Active) Form->Activate();
-  else if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_ACTIVATE, 0, 0);
+  if (Active) {
+    Form->Activate();
+  } else {
+    CloseAllPopups(Form);
+    if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_ACTIVATE, 0, 0);
+  }
 }
 
 }  // namespace kyt

@@ -36,6 +36,13 @@ class TWindowSystem {
   virtual bool PumpEvents() = 0;
   // Sleeps until an event arrives or TimeoutMs elapse.
   virtual void WaitEvents(Integer TimeoutMs) = 0;
+  // Milliseconds since an arbitrary start; timers run on this clock. The
+  // default is the real (steady) clock.
+  virtual UInt64 TickCount() const;
+  // The window system's clipboard text; false when it has no clipboard
+  // (the default), and the process keeps its own.
+  virtual bool GetClipboardText(TKytString& Text) const;
+  virtual bool SetClipboardText(const TKytString& Text);
   // Shows an error message to the user (the application's exception
   // handler calls it); a backend without windows does nothing.
   virtual void ShowMessageBox(const TKytString& Title, const TKytString& Text) = 0;
@@ -53,8 +60,16 @@ void InputMouseMove(TCustomForm* Form, const TPoint& Pt, TShiftState Shift = {})
 void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const TPoint& Pt, TShiftState Shift = {},
                       bool DoubleClick = false);
 void InputMouseWheel(TCustomForm* Form, Integer Delta, const TPoint& Pt, TShiftState Shift = {});
-// A key went down or up (a virtual key code).
-void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift = {});
+// A key went down or up (a virtual key code), with the modifiers held.
+// Delivers WM_KEYDOWN/WM_KEYUP, or WM_SYSKEYDOWN/WM_SYSKEYUP while Alt is
+// held without Ctrl (and for F10), with the key data in the long parameter:
+// repeat count 1, the scan code, KF_EXTENDED (Extended: 1 or 0; -1 takes the
+// key's usual block), KF_ALTDOWN, KF_REPEAT for a key already down, KF_UP.
+// Releasing Alt alone gives WM_SYSKEYUP, after another key WM_KEYUP. A key
+// that goes down then gives its character as the keyboard does: WM_SYSCHAR
+// for Alt+key, WM_CHAR for Backspace, Tab, Enter, Esc and Ctrl+letter
+// (codes 1-26). Printable text comes from InputChar.
+void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift = {}, Integer Extended = -1);
 // Text typed (one WM_CHAR per UTF-16 unit).
 void InputChar(TCustomForm* Form, char16_t Char);
 // The user asked to close the form's window.
@@ -63,7 +78,8 @@ void InputClose(TCustomForm* Form);
 // position of the client area).
 void InputResize(TCustomForm* Form, Integer ClientWidth, Integer ClientHeight);
 void InputMove(TCustomForm* Form, Integer ScreenX, Integer ScreenY);
-// The form's window got or lost the keyboard focus.
+// The form's window got or lost the keyboard focus. Losing it deactivates
+// the form and takes the focus from its focused control (WM_KILLFOCUS).
 void InputActivate(TCustomForm* Form, bool Active);
 
 // The cursor that should be shown now (the screen's cursor when set, else

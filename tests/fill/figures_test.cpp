@@ -455,7 +455,11 @@ TEST(Containers, BorderSettingsReachItemsAndIncludeRectsUnite) {
   u.Clear(true);
 }
 
-TEST(DeviceContext, FigureLandsAtItsOwnCoordinates) {
+TEST(DeviceContext, FigureLandsAtItsOwnLogicalCoordinates) {
+  // The device context's viewport origin (3, 4) stays in force: logical
+  // (x, y) is target pixel (x + 3, y + 4), for the figure as for any other
+  // drawing on the same device context, and it is restored afterwards.
+  constexpr Integer ox = 3, oy = 4;
   for (bool copyBackground : {true, false}) {
     TBitmap target;
     target.SetPixelFormat(pf24bit);
@@ -463,26 +467,30 @@ TEST(DeviceContext, FigureLandsAtItsOwnCoordinates) {
     FillBackground(target);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, target.Handle());
-    SetViewportOrgEx(dc, 3, 4, nullptr);  // not used by the drawing, restored after it
+    SetViewportOrgEx(dc, ox, oy, nullptr);
     auto red = Solid(0x0000FF);
     TKytRectangle r(red.get());
     r.Rectangle(10, 10, 14, 14);
     r.Draw(dc, pf24bit, false, copyBackground);
     TPoint origin;
     GetViewportOrgEx(dc, &origin);
-    EXPECT_EQ(origin, (TPoint{3, 4}));
+    EXPECT_EQ(origin, (TPoint{ox, oy}));
     SelectObject(dc, old);
     DeleteDC(dc);
-    EXPECT_EQ(Rgb(PixelAt(target, 10, 10)), kRed);
-    EXPECT_EQ(Rgb(PixelAt(target, 14, 14)), kRed);
-    // The temporary bitmap spans 0..14 (the include rectangle's right and
-    // bottom edge); what the figure leaves alone in it is the copied
-    // background or the new bitmap's white.
+    EXPECT_EQ(Rgb(PixelAt(target, 10 + ox, 10 + oy)), kRed);
+    EXPECT_EQ(Rgb(PixelAt(target, 14 + ox, 14 + oy)), kRed);
+    EXPECT_EQ(Rgb(PixelAt(target, 9 + ox, 10 + oy)), Rgb(copyBackground ? Bg(9 + ox, 10 + oy) : Px{255, 255, 255, 255}));
+    // The temporary bitmap spans logical 0..14 (the include rectangle's
+    // right and bottom edge): what the figure leaves alone in it is the
+    // copied background or the new bitmap's white, and nothing beyond it is
+    // touched, not even one column or row more.
     const Px white{255, 255, 255, 255};
-    EXPECT_EQ(Rgb(PixelAt(target, 9, 12)), copyBackground ? Rgb(Bg(9, 12)) : white);
-    EXPECT_EQ(Rgb(PixelAt(target, 0, 0)), copyBackground ? Rgb(Bg(0, 0)) : white);
-    EXPECT_EQ(Rgb(PixelAt(target, 15, 15)), Rgb(Bg(15, 15)));  // beyond the temporary bitmap
-    EXPECT_EQ(Rgb(PixelAt(target, 20, 3)), Rgb(Bg(20, 3)));
+    EXPECT_EQ(Rgb(PixelAt(target, ox, oy)), copyBackground ? Rgb(Bg(ox, oy)) : white);
+    for (Integer i = 0; i < 30; ++i) {
+      EXPECT_EQ(Rgb(PixelAt(target, 15 + ox, i)), Rgb(Bg(15 + ox, i))) << i;
+      EXPECT_EQ(Rgb(PixelAt(target, i, 15 + oy)), Rgb(Bg(i, 15 + oy))) << i;
+      EXPECT_EQ(Rgb(PixelAt(target, i, 0)), Rgb(Bg(i, 0))) << i;
+    }
   }
 }
 

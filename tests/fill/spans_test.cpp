@@ -508,3 +508,56 @@ TEST(SpanPath, ForeignClassesAreDrawnThroughTheirOwnMethods) {
 
 }  // namespace
 }  // namespace kyt
+
+namespace kyt {
+namespace {
+
+// Rings as gradient frames draw them: a cut rectangle minus a smaller one
+// (sometimes sharing edges, sometimes with a third figure), in the row
+// coverage of subtraction figures against the per-pixel walk.
+TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
+  constexpr int kScenes = 800;
+  for (int seed = 1; seed <= kScenes; ++seed) {
+    TRandomScene rnd(static_cast<unsigned>(seed) + 77000u);
+    auto cutRect = [&](const TRect& r) {
+      auto* c = new TKytCustomCutRectangle;
+      c->Rectangle(r);
+      for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+        c->SetCornerCut(static_cast<TKytRectangleCorner>(k), static_cast<TKytCutType>(rnd.Int(0, 2)));
+      c->SetCutX(rnd.Int(0, 6));
+      c->SetCutY(rnd.Int(0, 6));
+      return c;
+    };
+    const TRect outer{rnd.Int(-4, 10), rnd.Int(-4, 8), rnd.Int(20, 70), rnd.Int(14, 52)};
+    TRect inner = outer;
+    inner.Left += rnd.Int(0, 4);
+    inner.Top += rnd.Int(0, 4);
+    inner.Right -= rnd.Int(0, 4);
+    inner.Bottom -= rnd.Int(0, 4);
+    TKytSubtractionFigure ring;
+    ring.Add(cutRect(outer));
+    ring.Add(cutRect(inner));
+    if (rnd.Chance(20)) ring.Add(cutRect({inner.Left + 3, inner.Top - 2, inner.Right + 4, inner.Bottom - 3}));
+    ring.SetBorderWidth(rnd.Chance(60) ? 0 : rnd.Int(1, 2));
+    ring.SetBorderColor(rnd.Int(0, 0xFFFFFF));
+    ring.SetAntiAliasing(rnd.Chance(70));
+    ring.SetSoftBorder(rnd.Chance(30));
+    std::unique_ptr<TKytFiller> filler(rnd.Filler());
+    ring.SetFiller(filler.get());
+    const bool is32 = rnd.Chance(40);
+    const TPixelFormat pf = is32 ? pf32bit : pf24bit;
+    TBitmap fast, slow;
+    for (TBitmap* b : {&fast, &slow}) {
+      b->SetPixelFormat(pf);
+      b->SetSize(72, 56);
+      FillBackground(*b);
+    }
+    ring.Draw(&fast, pf, true);
+    ring.DrawPerPixel(&slow, pf, true);
+    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    ring.Clear(true);
+  }
+}
+
+}  // namespace
+}  // namespace kyt

@@ -2,7 +2,6 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/colors.h"
-#include "platform/gdi/imagelist.h"
 #include "platform/gdi/picture.h"
 #include "platform/gdi/png.h"
 #include "platform/rtl/files.h"
@@ -145,31 +144,6 @@ TEST_F(CanvasTest, PngRoundTripKeepsAlphaAndPictureLoadsByExtension) {
   EXPECT_THROW(pic.LoadFromFile(dir + u"picture.gif"), EInvalidGraphic);
   DeleteFile(png);
   DeleteFile(bmp);
-}
-
-TEST_F(CanvasTest, ImageListDrawsEnabledAndDisabled) {
-  TImageList list(2, 1);
-  TBitmap strip(4, 1, pf24bit);
-  strip.Canvas()->SetPixel(0, 0, clRed);
-  strip.Canvas()->SetPixel(1, 0, clFuchsia);
-  strip.Canvas()->SetPixel(2, 0, clBlue);
-  strip.Canvas()->SetPixel(3, 0, clBlue);
-  EXPECT_EQ(list.AddMasked(&strip, clFuchsia), 0);
-  EXPECT_EQ(list.Count(), 2);
-  TBitmap target(2, 1, pf24bit);
-  target.Canvas()->Brush()->SetColor(clLime);
-  target.Canvas()->FillRect(Rect(0, 0, 2, 1));
-  list.Draw(target.Canvas(), 0, 0, 0);
-  EXPECT_EQ(target.Canvas()->Pixel(0, 0), RGB(255, 0, 0));
-  EXPECT_EQ(target.Canvas()->Pixel(1, 0), RGB(0, 255, 0)) << "the mask color is transparent";
-  list.Draw(target.Canvas(), 0, 0, 1, false);
-  COLORREF d = target.Canvas()->Pixel(0, 0);
-  EXPECT_NE(d, RGB(0, 0, 255));
-  EXPECT_NE(d, RGB(255, 0, 0));
-  TBitmap out;
-  EXPECT_TRUE(list.GetBitmap(1, &out));
-  EXPECT_EQ(out.Surface().GetColor(0, 0), RGB(0, 0, 255));
-  EXPECT_FALSE(list.GetBitmap(2, &out));
 }
 
 }  // namespace

@@ -12,12 +12,14 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimal) {
     Integer expected;
   } cases[] = {{u"0", 0},       {u"42", 42},           {u"-42", -42},        {u" 7 ", 7},
                {u"+9", 9},      {u"$FF", 255},         {u"$ff", 255},        {u"0x10", 16},
+               {u"x1F", 31},    {u"X1f", 31},          {u"-x10", -16},       {u" xFFFFFFFF ", -1},
                {u"$FFFFFFFF", -1}, {u"2147483647", 2147483647}, {u"-2147483648", INT32_MIN}};
   for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.expected) << KytToUtf8(c.text);
 }
 
 TEST(StrToInt, RejectsWithThePlatformMessage) {
-  for (const char16_t* bad : {u"", u"abc", u"12a", u"2147483648", u"$", u"-", u"1 2", u"$100000000"}) {
+  for (const char16_t* bad : {u"", u"abc", u"12a", u"2147483648", u"$", u"-", u"1 2", u"$100000000", u"x", u"0xx1",
+                              u"x$1", u"$x1", u"x100000000"}) {
     try {
       StrToInt(bad);
       ADD_FAILURE() << "accepted " << KytToUtf8(bad);
@@ -27,6 +29,37 @@ TEST(StrToInt, RejectsWithThePlatformMessage) {
   }
   EXPECT_EQ(StrToIntDef(u"x", -7), -7);
   EXPECT_EQ(StrToIntDef(u"$10", -7), 16);
+}
+
+TEST(StrToBool, AcceptsNamesAndNumbers) {
+  const struct {
+    const char16_t* text;
+    bool expected;
+  } cases[] = {{u"True", true}, {u"true", true},  {u"TRUE", true}, {u" False ", false}, {u"fAlSe", false},
+               {u"0", false},   {u"1", true},     {u"-1", true},   {u"42", true},       {u"$0", false},
+               {u"x10", true},  {u"0.0", false},  {u"0.5", true},  {u"-0", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrToBool(c.text), c.expected) << KytToUtf8(c.text);
+    EXPECT_EQ(StrToBoolDef(c.text, !c.expected), c.expected) << KytToUtf8(c.text);
+  }
+}
+
+TEST(StrToBool, RejectsWithThePlatformMessage) {
+  for (const char16_t* bad : {u"", u"yes", u"Tru", u"True1", u"1 0", u"on"}) {
+    try {
+      StrToBool(bad);
+      ADD_FAILURE() << "accepted " << KytToUtf8(bad);
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), u"'" + TKytString(bad) + u"' is not a valid boolean value");
+    }
+    EXPECT_TRUE(StrToBoolDef(bad, true));
+    EXPECT_FALSE(StrToBoolDef(bad, false));
+  }
+  EXPECT_EQ(BoolToStr(true), u"-1");
+  EXPECT_EQ(BoolToStr(false), u"0");
+  EXPECT_EQ(BoolToStr(true, true), u"True");
+  EXPECT_EQ(BoolToStr(false, true), u"False");
+  EXPECT_TRUE(StrToBool(BoolToStr(true)));
 }
 
 TEST(Utf, RoundTripsAndReplacesInvalidSequences) {

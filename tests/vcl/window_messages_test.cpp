@@ -9,6 +9,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/drawtext.h"
+#include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/stdctrls.h"
@@ -267,6 +268,36 @@ TEST_F(Windows, MouseEnterLeaveAndTheScreenCursor) {
   EXPECT_EQ(FSystem->Cursor, crHourGlass);
   Screen->SetCursor(crDefault);
   EXPECT_TRUE(Screen->HasCursor(crHandPoint));
+}
+
+TEST(ScreenDC, AnswersTheScreenResolutionAndMeasuresText) {
+  HDC dc = GetDC(0);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASDISPLAY);
+  EXPECT_EQ(GetDeviceCaps(dc, 12345), 0);
+  EXPECT_EQ(Screen->PixelsPerInch(), 96);
+  TSize size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(dc, u"Wide", 4, &size));
+  EXPECT_GT(size.cx, 0);
+  EXPECT_GT(size.cy, 0);
+  EXPECT_EQ(ReleaseDC(0, dc), 1);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 0);  // released
+
+  // A resolution the window system reports reaches the screen and fonts.
+  const TScreenMetrics saved = ScreenMetrics();
+  TScreenMetrics hi = saved;
+  hi.PixelsPerInchX = hi.PixelsPerInchY = 120;
+  SetScreenMetrics(hi);
+  EXPECT_EQ(Screen->PixelsPerInch(), 120);
+  TFont font;
+  font.SetSize(9);
+  EXPECT_EQ(font.Height(), -15);
+  SetScreenMetrics(saved);
+  EXPECT_EQ(Screen->PixelsPerInch(), 96);
+  FreeApplication();
 }
 
 TEST(ThemeServices, DetailsFollowThePlatformOrdinals) {

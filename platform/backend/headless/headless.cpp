@@ -5,6 +5,7 @@
 #include "platform/gdi/png.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/timers.h"
 
 namespace kyt {
 
@@ -13,7 +14,12 @@ void THeadlessWindowSystem::Present(TCustomForm*, const TRect&) { ++FPresentCoun
 std::unique_ptr<TWindowSystem> CreateHeadlessWindowSystem() { return std::make_unique<THeadlessWindowSystem>(); }
 
 namespace {
-void Settle() { Application->ProcessMessages(); }
+// What the message loop does for input: handles the messages, then, idle,
+// updates the actions.
+void Settle() {
+  Application->ProcessMessages();
+  Application->DoActionIdle();
+}
 }  // namespace
 
 void HeadlessMouseMove(TCustomForm* Form, Integer X, Integer Y, TShiftState Shift) {
@@ -39,14 +45,27 @@ void HeadlessClick(TCustomForm* Form, Integer X, Integer Y, TMouseButton Button,
 
 void HeadlessKey(TCustomForm* Form, Word Key, TShiftState Shift) {
   InputKey(Form, Key, true, Shift);
-  // Keys that produce characters of their own.
-  if (Key == VK_BACK || Key == VK_RETURN || Key == VK_ESCAPE) InputChar(Form, static_cast<char16_t>(Key));
   InputKey(Form, Key, false, Shift);
   Settle();
 }
 
 void HeadlessType(TCustomForm* Form, const TKytString& Text) {
   for (char16_t c : Text) InputChar(Form, c);
+  Settle();
+}
+
+void HeadlessAdvanceTime(UInt64 Milliseconds) {
+  auto* hs = dynamic_cast<THeadlessWindowSystem*>(WindowSystem());
+  if (!hs) return;
+  const UInt64 target = hs->TickCount() + Milliseconds;
+  Settle();
+  while (true) {
+    Integer next = MillisecondsToNextTimer();
+    if (next < 0 || hs->TickCount() + static_cast<UInt64>(next) > target) break;
+    hs->SetTickCount(hs->TickCount() + static_cast<UInt64>(std::max(next, 1)));
+    Settle();
+  }
+  hs->SetTickCount(target);
   Settle();
 }
 

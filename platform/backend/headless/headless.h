@@ -24,6 +24,9 @@ class THeadlessWindowSystem : public TWindowSystem {
   bool PumpEvents() override { return false; }
   void WaitEvents(Integer) override {}
   void ShowMessageBox(const TKytString&, const TKytString&) override {}
+  // The virtual clock: it stands still until a script moves it.
+  UInt64 TickCount() const override { return FClock; }
+  void SetTickCount(UInt64 Value) { FClock = Value; }
 
   // The cursor the application last asked for.
   TCursor CurrentCursor() const { return FCursor; }
@@ -33,6 +36,7 @@ class THeadlessWindowSystem : public TWindowSystem {
  private:
   TCursor FCursor = crDefault;
   Integer FPresentCount = 0;
+  UInt64 FClock = 0;
 };
 
 std::unique_ptr<TWindowSystem> CreateHeadlessWindowSystem();
@@ -47,6 +51,12 @@ void HeadlessClick(TCustomForm* Form, Integer X, Integer Y, TMouseButton Button 
 void HeadlessKey(TCustomForm* Form, Word Key, TShiftState Shift = {});
 // Text typed into the focused control.
 void HeadlessType(TCustomForm* Form, const TKytString& Text);
+
+// Moves the virtual clock forward by Milliseconds, stopping at every moment a
+// timer falls due so that each of its intervals is delivered and handled in
+// order (timers restarted by their handlers included). Does nothing unless
+// the headless backend is installed.
+void HeadlessAdvanceTime(UInt64 Milliseconds);
 
 // Repaints what is invalid and writes the form's client area to a PNG file;
 // false when the file cannot be written. A hidden form is painted for the

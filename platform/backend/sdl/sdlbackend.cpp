@@ -17,33 +17,92 @@ namespace kyt {
 
 namespace {
 
-Word KeyOf(SDL_Keycode k) {
+// The virtual key of a key event and whether it is an extended key. Letters,
+// digits and punctuation follow the key's symbol (so the layout's letters
+// give their keys); keys whose symbol is not one of those fall back to the
+// key's position. Keypad keys give digits with Num Lock on, navigation keys
+// (not extended) with it off.
+struct TSdlKey {
+  SDL_Keycode Sym;
+  Word Key;
+  bool Extended;
+};
+constexpr TSdlKey kSdlKeys[] = {
+    {SDLK_BACKSPACE, VK_BACK, false},     {SDLK_TAB, VK_TAB, false},
+    {SDLK_RETURN, VK_RETURN, false},      {SDLK_KP_ENTER, VK_RETURN, true},
+    {SDLK_ESCAPE, VK_ESCAPE, false},      {SDLK_SPACE, VK_SPACE, false},
+    {SDLK_PAGEUP, VK_PRIOR, true},        {SDLK_PAGEDOWN, VK_NEXT, true},
+    {SDLK_END, VK_END, true},             {SDLK_HOME, VK_HOME, true},
+    {SDLK_LEFT, VK_LEFT, true},           {SDLK_UP, VK_UP, true},
+    {SDLK_RIGHT, VK_RIGHT, true},         {SDLK_DOWN, VK_DOWN, true},
+    {SDLK_INSERT, VK_INSERT, true},       {SDLK_DELETE, VK_DELETE, true},
+    {SDLK_LSHIFT, VK_SHIFT, false},       {SDLK_RSHIFT, VK_SHIFT, false},
+    {SDLK_LCTRL, VK_CONTROL, false},      {SDLK_RCTRL, VK_CONTROL, true},
+    {SDLK_LALT, VK_MENU, false},          {SDLK_RALT, VK_MENU, true},
+    {SDLK_LGUI, VK_LWIN, true},           {SDLK_RGUI, VK_RWIN, true},
+    {SDLK_APPLICATION, VK_APPS, true},    {SDLK_MENU, VK_APPS, true},
+    {SDLK_PAUSE, VK_PAUSE, false},        {SDLK_CAPSLOCK, VK_CAPITAL, false},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK, true}, {SDLK_SCROLLLOCK, VK_SCROLL, false},
+    {SDLK_PRINTSCREEN, VK_SNAPSHOT, true}, {SDLK_HELP, VK_HELP, false},
+    {SDLK_SEMICOLON, VK_OEM_1, false},    {SDLK_EQUALS, VK_OEM_PLUS, false},
+    {SDLK_PLUS, VK_OEM_PLUS, false},      {SDLK_COMMA, VK_OEM_COMMA, false},
+    {SDLK_MINUS, VK_OEM_MINUS, false},    {SDLK_PERIOD, VK_OEM_PERIOD, false},
+    {SDLK_SLASH, VK_OEM_2, false},        {SDLK_BACKQUOTE, VK_OEM_3, false},
+    {SDLK_LEFTBRACKET, VK_OEM_4, false},  {SDLK_BACKSLASH, VK_OEM_5, false},
+    {SDLK_RIGHTBRACKET, VK_OEM_6, false}, {SDLK_QUOTE, VK_OEM_7, false},
+    {SDLK_LESS, VK_OEM_102, false},       {SDLK_KP_MULTIPLY, VK_MULTIPLY, false},
+    {SDLK_KP_PLUS, VK_ADD, false},        {SDLK_KP_MINUS, VK_SUBTRACT, false},
+    {SDLK_KP_DIVIDE, VK_DIVIDE, true},    {SDLK_KP_COMMA, VK_SEPARATOR, false},
+};
+
+// Keypad digits and the decimal key: with Num Lock, and without it.
+struct TSdlPadKey {
+  SDL_Keycode Sym;
+  Word Digit, Navigation;
+};
+constexpr TSdlPadKey kSdlPadKeys[] = {
+    {SDLK_KP_0, VK_NUMPAD0, VK_INSERT}, {SDLK_KP_1, VK_NUMPAD1, VK_END},   {SDLK_KP_2, VK_NUMPAD2, VK_DOWN},
+    {SDLK_KP_3, VK_NUMPAD3, VK_NEXT},   {SDLK_KP_4, VK_NUMPAD4, VK_LEFT},  {SDLK_KP_5, VK_NUMPAD5, VK_CLEAR},
+    {SDLK_KP_6, VK_NUMPAD6, VK_RIGHT},  {SDLK_KP_7, VK_NUMPAD7, VK_HOME},  {SDLK_KP_8, VK_NUMPAD8, VK_UP},
+    {SDLK_KP_9, VK_NUMPAD9, VK_PRIOR},  {SDLK_KP_PERIOD, VK_DECIMAL, VK_DELETE},
+};
+
+Word KeyOf(const SDL_Keysym& ks, bool& Extended) {
+  SDL_Keycode k = ks.sym;
+  Extended = false;
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Word>('A' + (k - SDLK_a));
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Word>('0' + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Word>(VK_F1 + (k - SDLK_F1));
-  switch (k) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
+  if (k >= SDLK_F13 && k <= SDLK_F24) return static_cast<Word>(VK_F13 + (k - SDLK_F13));
+  for (const TSdlKey& e : kSdlKeys)
+    if (e.Sym == k) {
+      Extended = e.Extended;
+      return e.Key;
+    }
+  for (const TSdlPadKey& e : kSdlPadKeys)
+    if (e.Sym == k) return (ks.mod & KMOD_NUM) ? e.Digit : e.Navigation;
+  // A symbol of another layout: the key at that position.
+  SDL_Scancode sc = ks.scancode;
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Word>('A' + (sc - SDL_SCANCODE_A));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Word>('1' + (sc - SDL_SCANCODE_1));
+  if (sc == SDL_SCANCODE_0) return '0';
+  SDL_Keycode us = SDL_GetKeyFromScancode(sc);
+  if (us != k)
+    for (const TSdlKey& e : kSdlKeys)
+      if (e.Sym == us) return e.Key;
+  switch (sc) {
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
     default: return 0;
   }
 }
@@ -238,6 +297,7 @@ class TSdlWindowSystem : public TWindowSystem {
           case SDL_WINDOWEVENT_EXPOSED: PresentAll(f); break;
           case SDL_WINDOWEVENT_LEAVE: InputMouseMove(nullptr, {}); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: InputActivate(f, true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: InputActivate(f, false); break;
           default: break;
         }
         break;
@@ -267,17 +327,16 @@ class TSdlWindowSystem : public TWindowSystem {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (TCustomForm* f = FormOf(e.key.windowID)) {
-          Word vk = KeyOf(e.key.keysym.sym);
+          bool extended;
+          Word vk = KeyOf(e.key.keysym, extended);
           if (!vk) break;
-          bool down = e.type == SDL_KEYDOWN;
-          InputKey(f, vk, down, ShiftOf(e.key.keysym.mod, 0));
-          // Keys that produce characters of their own (text input covers
-          // the printable ones).
-          if (down && (vk == VK_BACK || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB))
-            if (vk != VK_TAB) InputChar(f, static_cast<char16_t>(vk));
+          InputKey(f, vk, e.type == SDL_KEYDOWN, ShiftOf(e.key.keysym.mod, 0), extended ? 1 : 0);
         }
         break;
       case SDL_TEXTINPUT:
+        // Alt+key gives its character as a system character of the key
+        // event; the text of the same key is dropped.
+        if ((SDL_GetModState() & KMOD_ALT) && !(SDL_GetModState() & KMOD_CTRL)) break;
         if (TCustomForm* f = FormOf(e.text.windowID))
           for (char16_t c : Utf8ToKyt(e.text.text)) InputChar(f, c);
         break;

@@ -1,0 +1,5 @@
+find_package(benchmark REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KYT_BENCH_PANGO REQUIRED IMPORTED_TARGET pangocairo cairo)
+add_executable(html_bench html_bench.cpp)
+target_link_libraries(html_bench PRIVATE kyt_options kyt_html benchmark::benchmark PkgConfig::KYT_BENCH_PANGO)

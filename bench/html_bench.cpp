@@ -1,0 +1,227 @@
+// Parsing, laying out and painting HTML captions: the pack's HTML engine
+// against Pango markup, the choice of a user of this platform for rich
+// labels. Two captions:
+//   demo  - the demo's explanatory label (bold and italic runs, a bulleted
+//           and a numbered list, four links), wrapped at the demo's 762
+//           pixels;
+//   100KB - the demo caption repeated to 100 KB of markup, same width.
+// Pango gets the same text with the same runs (links as blue underlined
+// spans), list items as lines starting with a bullet or a number, the same
+// face and height and the same wrap width. "layout" parses and lays out;
+// "paint" also draws into a bitmap (Pango through pangocairo) of the text's
+// size. Both sides reuse their engine object (fonts stay cached) and parse
+// from scratch in every iteration.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "examples/html_demo_caption.h"
+#include "html/html_render.h"
+#include "platform/rtl/strings.h"
+
+namespace {
+
+using namespace kyt;
+
+constexpr Integer kWrapWidth = kKytDemoLabelWidth - 12;
+constexpr size_t k100KB = 100 * 1024;
+
+TKytString Caption100KB() {
+  TKytString s;
+  while (s.size() < k100KB) s += KytDemoCaption() + u"\r\n";
+  return s;
+}
+
+// [SECTION] The same caption as Pango markup
+
+// The tag name at s[i] == '<' (lower case, with a leading '/'), and the
+// position after its '>'.
+std::string TagAt(const std::string& s, size_t i, size_t& end, std::string& attrs) {
+  end = s.find('>', i);
+  if (end == std::string::npos) end = s.size();
+  std::string body = s.substr(i + 1, end - i - 1);
+  ++end;
+  const size_t sp = body.find(' ');
+  attrs = sp == std::string::npos ? std::string() : body.substr(sp + 1);
+  std::string name = body.substr(0, sp);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::string ToPangoMarkup(const TKytString& Caption) {
+  const std::string s = KytToUtf8(Caption);
+  std::string out;
+  int listDepth = 0;
+  int number[8] = {};
+  bool ordered[8] = {};
+  auto newline = [&out] {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+  };
+  for (size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c != '<') {
+      if (c == '&')
+        out += "&amp;";
+      else if (c == '\'')
+        out += "&apos;";
+      else
+        out += c;
+      ++i;
+      continue;
+    }
+    size_t end = 0;
+    std::string attrs;
+    const std::string tag = TagAt(s, i, end, attrs);
+    i = end;
+    if (tag == "p" || tag == "br") {
+      newline();
+    } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "u" || tag == "/u") {
+      out += "<" + tag + ">";
+    } else if (tag == "ul" || tag == "ol") {
+      if (listDepth < 7) ++listDepth;
+      ordered[listDepth] = tag == "ol";
+      number[listDepth] = 0;
+    } else if (tag == "/ul" || tag == "/ol") {
+      if (listDepth > 0) --listDepth;
+      newline();
+    } else if (tag == "li") {
+      newline();
+      out += std::string(static_cast<size_t>(4 * listDepth), ' ');
+      out += ordered[listDepth] ? std::to_string(++number[listDepth]) + ". " : "\xE2\x80\xA2 ";
+    } else if (tag == "a") {
+      out += "<span foreground=\"blue\" underline=\"single\">";
+    } else if (tag == "/a") {
+      out += "</span>";
+    }
+  }
+  return "<span foreground=\"navy\">" + out + "</span>";
+}
+
+// [SECTION] The pack's engine
+
+struct TKytSide {
+  TKytHTMLRender Render;
+  TKytString Text;
+  std::unique_ptr<TBitmap> Surface;
+
+  explicit TKytSide(TKytString T) : Text(std::move(T)) {
+    TKytHTMLData* d = Render.Data();
+    d->SetDefaultFont(u"Tahoma");
+    d->SetDefaultHeight(kKytDemoFontHeight);
+    d->SetDefaultColor(clNavy);
+    Render.PrepareText(Text, kWrapWidth, true);
+    const TSize size = Render.GetTextSize();
+    Surface = std::make_unique<TBitmap>(kWrapWidth, std::max<Integer>(size.cy, 1), pf32bit);
+  }
+  void Layout() { Render.PrepareText(Text, kWrapWidth, true); }
+  void Paint() {
+    Surface->Canvas()->Brush()->SetColor(clWhite);
+    Render.DrawText(Surface->Canvas(), {0, 0}, {0, 0, Surface->Width(), Surface->Height()}, clNone);
+  }
+};
+
+void RunKyt(benchmark::State& state, const TKytString& Text, bool Paint) {
+  TKytSide side(Text);
+  for (auto _ : state) {
+    side.Layout();
+    if (Paint) side.Paint();
+    benchmark::DoNotOptimize(side.Render.GetTextSize());
+  }
+  const TSize size = side.Render.GetTextSize();
+  state.counters["width"] = size.cx;
+  state.counters["height"] = size.cy;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text.size()));
+}
+
+// [SECTION] Pango
+
+struct TPangoSide {
+  std::string Markup;
+  cairo_surface_t* Surface = nullptr;
+  cairo_t* Cr = nullptr;
+  PangoLayout* Layout = nullptr;
+
+  explicit TPangoSide(const TKytString& Text) : Markup(ToPangoMarkup(Text)) {
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWrapWidth, 1);
+    Cr = cairo_create(Surface);
+    Layout = pango_cairo_create_layout(Cr);
+    PangoFontDescription* font = pango_font_description_from_string("Tahoma");
+    pango_font_description_set_absolute_size(font, 13 * PANGO_SCALE);
+    pango_layout_set_font_description(Layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_width(Layout, kWrapWidth * PANGO_SCALE);
+    pango_layout_set_wrap(Layout, PANGO_WRAP_WORD_CHAR);
+    Relayout();
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(Layout, &w, &h);
+    cairo_destroy(Cr);
+    cairo_surface_destroy(Surface);
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWrapWidth, std::max(h, 1));
+    Cr = cairo_create(Surface);
+    pango_cairo_update_layout(Cr, Layout);
+  }
+  ~TPangoSide() {
+    g_object_unref(Layout);
+    cairo_destroy(Cr);
+    cairo_surface_destroy(Surface);
+  }
+  void Relayout() {
+    pango_layout_set_markup(Layout, Markup.data(), static_cast<int>(Markup.size()));
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(Layout, &w, &h);  // forces the line layout
+    benchmark::DoNotOptimize(w + h);
+  }
+  void Paint() {
+    cairo_set_source_rgb(Cr, 1, 1, 1);
+    cairo_paint(Cr);
+    cairo_move_to(Cr, 0, 0);
+    pango_cairo_show_layout(Cr, Layout);
+    cairo_surface_flush(Surface);
+  }
+};
+
+void RunPango(benchmark::State& state, const TKytString& Text, bool Paint) {
+  TPangoSide side(Text);
+  for (auto _ : state) {
+    side.Relayout();
+    if (Paint) side.Paint();
+  }
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(side.Layout, &w, &h);
+  state.counters["width"] = w;
+  state.counters["height"] = h;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text.size()));
+}
+
+// [SECTION] Cases
+
+void BM_Demo_Layout_Kyt(benchmark::State& s) { RunKyt(s, KytDemoCaption(), false); }
+void BM_Demo_Layout_Pango(benchmark::State& s) { RunPango(s, KytDemoCaption(), false); }
+void BM_Demo_Paint_Kyt(benchmark::State& s) { RunKyt(s, KytDemoCaption(), true); }
+void BM_Demo_Paint_Pango(benchmark::State& s) { RunPango(s, KytDemoCaption(), true); }
+void BM_100KB_Layout_Kyt(benchmark::State& s) { RunKyt(s, Caption100KB(), false); }
+void BM_100KB_Layout_Pango(benchmark::State& s) { RunPango(s, Caption100KB(), false); }
+void BM_100KB_Paint_Kyt(benchmark::State& s) { RunKyt(s, Caption100KB(), true); }
+void BM_100KB_Paint_Pango(benchmark::State& s) { RunPango(s, Caption100KB(), true); }
+
+BENCHMARK(BM_Demo_Layout_Kyt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo_Layout_Pango)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo_Paint_Kyt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Demo_Paint_Pango)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_100KB_Layout_Kyt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_100KB_Layout_Pango)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_100KB_Paint_Kyt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_100KB_Paint_Pango)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

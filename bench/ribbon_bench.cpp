@@ -1,0 +1,104 @@
+// The ribbon of the sample form (the demo's size, 774 x 145, and its tabs,
+// groups and items; the "Home" page shown): a full repaint of the band into
+// the ribbon's back buffer, a skin reload from the cached stock resource, and
+// as a floor the same band painted with plain FillRects, one per element the
+// repaint draws (the slot reads of one paint). "ratio" is repaint / floor,
+// both timed in the same iterations.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "examples/ribbon_sample.h"
+#include "platform/backend/backend.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/vcl/application.h"
+
+namespace {
+
+using namespace kyt;
+
+struct TFixture {
+  TRibbonSampleForm* Form = nullptr;
+  std::vector<TRibbonSlotRead> Elements;
+  TFixture() {
+    InstallBackend(u"headless");
+    RegisterRibbonSampleForm();
+    Application->CreateForm(Form);
+    Form->Show();
+    Application->ProcessMessages();
+    Form->Ribbon1->SetSlotTrace(&Elements);
+    Form->Ribbon1->PaintBand();
+    Form->Ribbon1->SetSlotTrace(nullptr);
+  }
+};
+
+TFixture& Fixture() {
+  static TFixture f;
+  return f;
+}
+
+void Repaint(TRibbon* r) {
+  r->InvalidateBand();
+  r->PaintBand();
+}
+
+void FillRects(TRibbon* r, const std::vector<TRibbonSlotRead>& elements, HBRUSH brush) {
+  HDC dc = r->BackBuffer()->Canvas()->Handle();
+  for (const TRibbonSlotRead& e : elements) FillRect(dc, &e.Dest, brush);
+}
+
+void BM_RibbonRepaint(benchmark::State& state) {
+  TRibbon* r = Fixture().Form->Ribbon1;
+  for (auto _ : state) {
+    Repaint(r);
+    benchmark::DoNotOptimize(r->BackBuffer()->Surface().Bits.data());
+  }
+  state.counters["elements"] = static_cast<double>(Fixture().Elements.size());
+}
+BENCHMARK(BM_RibbonRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_FillRectFloor(benchmark::State& state) {
+  TRibbon* r = Fixture().Form->Ribbon1;
+  HBRUSH brush = CreateSolidBrush(0xE0C0A0);
+  for (auto _ : state) {
+    FillRects(r, Fixture().Elements, brush);
+    benchmark::DoNotOptimize(r->BackBuffer()->Surface().Bits.data());
+  }
+  DeleteObject(brush);
+}
+BENCHMARK(BM_FillRectFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintToFloorRatio(benchmark::State& state) {
+  TRibbon* r = Fixture().Form->Ribbon1;
+  HBRUSH brush = CreateSolidBrush(0xE0C0A0);
+  using clock = std::chrono::steady_clock;
+  double repaint = 0, floor = 0;
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    Repaint(r);
+    auto t1 = clock::now();
+    FillRects(r, Fixture().Elements, brush);
+    auto t2 = clock::now();
+    repaint += std::chrono::duration<double>(t1 - t0).count();
+    floor += std::chrono::duration<double>(t2 - t1).count();
+  }
+  DeleteObject(brush);
+  state.counters["ratio"] = floor > 0 ? repaint / floor : 0;
+}
+BENCHMARK(BM_RepaintToFloorRatio)->Unit(benchmark::kMicrosecond);
+
+void BM_SkinReload(benchmark::State& state) {
+  TCustomRibbonSkin* skin = Fixture().Form->Ribbon1->Skin();
+  for (auto _ : state) {
+    skin->LoadSkin();
+    benchmark::DoNotOptimize(skin->Bitmap()->Surface().Bits.data());
+  }
+}
+BENCHMARK(BM_SkinReload)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,202 @@
+// kyt-theme: a tool for theme authors. Exports the built-in color schemes
+// into theme files, lists and checks theme files (XML or cabinet), and
+// renders the theme gallery of a scheme into a PNG. Everything is done by
+// the pack's own renderer: what the tool reads is what a program reads.
+//
+// Exit status: 0 success, 1 a failed check or an error, 2 bad usage.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/debug.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/strings.h"
+#include "platform/rtl/version.h"
+#include "themes/gradient_renderer.h"
+#include "themes/theme_gallery.h"
+#include "xml/xmldom.h"
+
+using namespace kyt;
+
+namespace {
+
+constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+
+const char kUsageText[] =
+    "Usage: kyt-theme COMMAND ARGUMENTS\n"
+    "\n"
+    "Commands:\n"
+    "  export SCHEME FILE.xml       write a built-in color scheme into a theme file\n"
+    "                               (added to FILE, or replacing the scheme of that name,\n"
+    "                               when FILE exists)\n"
+    "  list FILE                    show the theme and the color schemes of FILE\n"
+    "  check FILE                   load every color scheme of FILE; report pass or fail\n"
+    "  render FILE SCHEME OUT.png   draw the theme gallery of a scheme of FILE\n"
+    "\n"
+    "FILE is a theme file: an XML document (name containing \".xml\") or a cabinet\n"
+    "(\".cab\") holding one. Built-in schemes: Blue, Metallic, Homestead, Black, VistaBasic.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 success, 1 a failed check or an error, 2 bad usage.\n";
+
+int Usage(const char* message) {
+  std::fprintf(stderr, "kyt-theme: %s\nTry 'kyt-theme --help'.\n", message);
+  return kUsage;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kyt-theme: %s\n", message.c_str());
+  return kFailed;
+}
+
+std::string U8(const TKytString& s) { return KytToUtf8(s); }
+
+// The reason the pack wrote for its last failure, or a plain word.
+std::string LastReason() {
+  const auto& lines = DebugOutputLines();
+  return lines.empty() ? std::string("not loaded") : U8(lines.back());
+}
+
+// True when the pack's loader reported a failure of the file itself (not of
+// one of its schemes).
+bool FileLevelFailure() {
+  for (const TKytString& line : DebugOutputLines())
+    if (line.rfind(u"Theme file [", 0) == 0 || line.rfind(u"Invalid theme file name", 0) == 0) return true;
+  return false;
+}
+
+// Reads FILE through the renderer; on success the renderer holds its
+// document. Answers false (with the pack's reason) when the file cannot be
+// read as a theme file.
+bool ReadThemeFile(TKytBaseGradientThemeRenderer& r, const TKytString& file, const TKytString& scheme,
+                   std::string& reason) {
+  ClearDebugOutput();
+  r.LoadThemeFromFile(file, scheme, false);
+  if (FileLevelFailure() || !r.XmlDoc() || !r.XmlDoc()->DocumentElement()) {
+    reason = LastReason();
+    return false;
+  }
+  return true;
+}
+
+std::vector<TKytString> SchemeNames(TKytBaseGradientThemeRenderer& r) {
+  std::vector<TKytString> names;
+  IKytXmlNodeListPtr children = r.XmlDoc()->DocumentElement()->ChildNodes();
+  for (Integer i = 0; i < children->get_Count(); ++i) {
+    IKytXmlElementPtr e = children->Item(i)->AsElement();
+    if (e && SameText(e->NodeName(), u"ColorScheme")) names.push_back(e->GetAttr(u"Name"));
+  }
+  return names;
+}
+
+// The built-in scheme of that name (any case), or empty.
+TKytString BuiltInScheme(const TKytString& name) {
+  for (TKytColorScheme s : {csBlue, csMetallic, csHomestead, csBlack, csVistaBasic})
+    if (SameText(name, CBuiltInColorSchemes[s])) return CBuiltInColorSchemes[s];
+  return {};
+}
+
+int Export(const TKytString& scheme, const TKytString& file) {
+  const TKytString name = BuiltInScheme(scheme);
+  if (name.empty()) return Usage(("unknown built-in color scheme '" + U8(scheme) + "'").c_str());
+  TKytBaseGradientThemeRenderer r;
+  r.ActivateDefaultTheme(name, false);
+  IKytXmlDocumentPtr doc = KytCreateXmlDocument(u"Theme", u"1.0", {}, nullptr, false);
+  try {
+    if (FileExists(file)) {
+      doc->Load(file);
+    } else {
+      doc->DocumentElement()->SetAttr(u"Name", cGradientThemeNames[gtOffice2007]);
+    }
+  } catch (const std::exception& e) {
+    return Fail("cannot read " + U8(file) + ": " + e.what());
+  }
+  if (!r.SaveColorSchemeToXML(doc, name)) return Fail("cannot write the scheme " + U8(name));
+  try {
+    doc->Save(file);
+  } catch (const std::exception& e) {
+    return Fail("cannot write " + U8(file) + ": " + e.what());
+  }
+  std::printf("wrote color scheme %s to %s\n", U8(name).c_str(), U8(file).c_str());
+  return kOk;
+}
+
+int List(const TKytString& file) {
+  TKytBaseGradientThemeRenderer r;
+  std::string reason;
+  if (!ReadThemeFile(r, file, {}, reason)) return Fail(U8(file) + ": " + reason);
+  std::printf("%s: theme \"%s\"\n", U8(file).c_str(), U8(r.XmlDoc()->DocumentElement()->GetAttr(u"Name")).c_str());
+  for (const TKytString& name : SchemeNames(r)) std::printf("  %s\n", U8(name).c_str());
+  return kOk;
+}
+
+int Check(const TKytString& file) {
+  TKytBaseGradientThemeRenderer r;
+  std::string reason;
+  if (!ReadThemeFile(r, file, {}, reason)) return Fail(U8(file) + ": " + reason);
+  const std::vector<TKytString> names = SchemeNames(r);
+  if (names.empty()) return Fail(U8(file) + ": no color scheme");
+  int failed = 0;
+  for (const TKytString& name : names) {
+    ClearDebugOutput();
+    TKytBaseGradientThemeRenderer scheme;
+    const bool ok = scheme.LoadThemeFromFile(file, name, false) && scheme.GetActiveColorSchemeName() == name;
+    if (ok) {
+      std::printf("PASS %s\n", U8(name).c_str());
+    } else {
+      ++failed;
+      std::printf("FAIL %s: %s\n", U8(name).c_str(), LastReason().c_str());
+    }
+  }
+  std::printf("%d passed, %d failed\n", static_cast<int>(names.size()) - failed, failed);
+  return failed ? kFailed : kOk;
+}
+
+int Render(const TKytString& file, const TKytString& scheme, const TKytString& out) {
+  TKytBaseGradientThemeRenderer r;
+  std::string reason;
+  if (!ReadThemeFile(r, file, scheme, reason)) return Fail(U8(file) + ": " + reason);
+  if (!r.GetEnabled() || r.GetActiveColorSchemeName() != scheme)
+    return Fail(U8(file) + ": color scheme " + U8(scheme) + " not loaded: " + LastReason());
+  try {
+    KytSaveThemeGallery(r, out);
+  } catch (const std::exception& e) {
+    return Fail("cannot write " + U8(out) + ": " + e.what());
+  }
+  std::printf("wrote the gallery of %s to %s\n", U8(scheme).c_str(), U8(out).c_str());
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<TKytString> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsageText, stdout);
+      return kOk;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("kyt-theme (Kyt Themes) %s\n", KYT_VERSION_STRING);
+      return kOk;
+    }
+    if (argv[i][0] == '-' && argv[i][1] != '\0') return Usage(("unknown option '" + std::string(argv[i]) + "'").c_str());
+    args.push_back(Utf8ToKyt(argv[i]));
+  }
+  if (args.empty()) return Usage("no command given");
+  const TKytString cmd = args[0];
+  const size_t n = args.size() - 1;
+  try {
+    if (cmd == u"export") return n == 2 ? Export(args[1], args[2]) : Usage("export takes SCHEME FILE.xml");
+    if (cmd == u"list") return n == 1 ? List(args[1]) : Usage("list takes FILE");
+    if (cmd == u"check") return n == 1 ? Check(args[1]) : Usage("check takes FILE");
+    if (cmd == u"render") return n == 3 ? Render(args[1], args[2], args[3]) : Usage("render takes FILE SCHEME OUT.png");
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  return Usage(("unknown command '" + U8(cmd) + "'").c_str());
+}

@@ -1,0 +1,103 @@
+// The three stock ribbon skins and a sample ribbon painted with each:
+//   build/examples/ribbon_skins [output folder]
+//   build/examples/ribbon_skins --window      (the sample in a real window)
+// writes RIBBON_LUNA.png, RIBBON_SILVER.png and RIBBON_OBSIDIAN.png (the
+// skin bitmaps composed over a checkerboard) and ribbon_luna.png,
+// ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
+// ribbon: the "Home" tab with a button under the mouse above the "Control
+// Types" tab with the key tips of its items shown).
+#include <cstdio>
+#include <string>
+
+#include "examples/ribbon_sample.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/png.h"
+#include "platform/ribbon/ribbonpaint.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/application.h"
+
+using namespace kyt;
+
+namespace {
+
+void WriteSkin(const TKytString& Name, const std::string& Path) {
+  const TBitmap* skin = RibbonSkinResourceBitmap(Name);
+  TBitmap sheet(skin->Width(), skin->Height(), pf32bit);
+  for (Integer y = 0; y < sheet.Height(); y += 8)
+    for (Integer x = 0; x < sheet.Width(); x += 8)
+      FillOpaque(sheet, {x, y, x + 8, y + 8}, ((x + y) / 8) % 2 ? 0xCCCCCC : 0xFFFFFF);
+  BlendScaled(sheet, *skin, {0, 0, skin->Width(), skin->Height()}, {0, 0, skin->Width(), skin->Height()},
+              {0, 0, skin->Width(), skin->Height()});
+  sheet.SetPixelFormat(pf24bit);
+  SavePngToFile(sheet, Utf8ToKyt(Path));
+  std::printf("%s\n", Path.c_str());
+}
+
+}  // namespace
+
+// The sample in a window of the installed backend until it is closed; prints
+// the centre of the tab "Control Types" (window coordinates) for scripts.
+int RunWindow() {
+  InstallBackend();
+  RegisterRibbonSampleForm();
+  TRibbonSampleForm* form = nullptr;
+  Application->CreateForm(form);
+  const TRect tab = form->Ribbon1->TabRect(u"Control Types");
+  const TPoint c = form->Ribbon1->ClientToParent({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}, form);
+  std::printf("tab %d %d\n", static_cast<int>(c.X), static_cast<int>(c.Y));
+  std::fflush(stdout);
+  Application->Run();
+  FreeApplication();
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--window") return RunWindow();
+  const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : std::string();
+  InstallBackend(u"headless");
+  RegisterRibbonSampleForm();
+  RegisterStockRibbonStyles();
+  const struct {
+    const char16_t* Skin;
+    const char16_t* Style;
+    const char* File;
+  } looks[] = {{u"RIBBON_LUNA", u"Ribbon - Luna", "ribbon_luna.png"},
+               {u"RIBBON_SILVER", u"Ribbon - Silver", "ribbon_silver.png"},
+               {u"RIBBON_OBSIDIAN", u"Ribbon - Obsidian", "ribbon_obsidian.png"}};
+  for (const auto& look : looks) {
+    WriteSkin(look.Skin, dir + KytToUtf8(look.Skin) + ".png");
+    TRibbonSampleForm* form = nullptr;
+    Application->CreateForm(form);
+    form->Ribbon1->SetStyleName(look.Style);
+    form->Show();
+    Application->ProcessMessages();
+    // Two bands in one picture: the "Home" tab with a button under the
+    // mouse, and "Control Types" (check items, hosted spin edits) with the
+    // key tips of its items shown.
+    TRibbon* r = form->Ribbon1;
+    const TRect copy = r->ItemRect(u"Copy");
+    HeadlessMouseMove(form, copy.Left + 5, copy.Top + 5);
+    TBitmap home;
+    home.Assign(*form->BackBuffer());
+    HeadlessMouseMove(form, 700, 300);
+    r->ShowKeyTips();
+    r->KeyTipChar(u'C');
+    Application->ProcessMessages();
+    const TBitmap& controls = *form->BackBuffer();
+    const Integer h = r->Height() + 8;
+    TBitmap shot(controls.Width(), 2 * h, pf32bit);
+    HDC dc = shot.Canvas()->Handle();
+    BitBlt(dc, 0, 0, shot.Width(), h, home.Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, h, shot.Width(), h, const_cast<TBitmap&>(controls).Canvas()->Handle(), 0, 0, SRCCOPY);
+    shot.SetPixelFormat(pf24bit);
+    const std::string path = dir + look.File;
+    SavePngToFile(shot, Utf8ToKyt(path));
+    std::printf("%s\n", path.c_str());
+    form->Free();
+  }
+  FreeApplication();
+  return 0;
+}

@@ -1,0 +1,894 @@
+// The markup parser: reads the caption dialect into the flat item list,
+// wrapping words at the wrap width while it reads, then lays the document
+// out.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "html/html_render.h"
+#include "platform/gdi/colors.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/published.h"
+#include "platform/vcl/windows.h"
+
+namespace kyt {
+
+namespace {
+
+enum TTagCode : Integer {
+  tcSub = 0,
+  tcSup = 1,
+  tcBold = 2,
+  tcItalic = 3,
+  tcBoldItalic = 4,
+  tcStrikeOut = 5,
+  tcUnderline = 6,
+  tcUL = 7,
+  tcULEnd = 8,
+  tcOL = 9,
+  tcOLEnd = 10,
+  tcLI = 11,
+  tcPara = 12,
+  tcBreak = 13,
+  tcIndent = 14,
+  tcImage = 15,
+  tcLink = 16,
+  tcLinkEnd = 17,
+  tcHtml = 18,
+  tcRule = 19,
+  tcFontEnd = 20,
+  tcFont = 21,
+  tcInput = 22,
+  tcControl = 23,
+  tcVar = 24,
+};
+
+struct TTagName {
+  std::u16string_view Name;
+  TTagCode Code;
+};
+
+constexpr TTagName kTags[] = {
+    {u"sub", tcSub},       {u"/sub", tcSub},         {u"sup", tcSup},          {u"/sup", tcSup},
+    {u"b", tcBold},        {u"/b", tcBold},          {u"strong", tcBold},      {u"/strong", tcBold},
+    {u"i", tcItalic},      {u"/i", tcItalic},        {u"em", tcItalic},        {u"/em", tcItalic},
+    {u"var", tcBoldItalic}, {u"/var", tcBoldItalic}, {u"cite", tcBoldItalic},  {u"/cite", tcBoldItalic},
+    {u"strikeout", tcStrikeOut}, {u"/strikeout", tcStrikeOut}, {u"s", tcStrikeOut}, {u"/s", tcStrikeOut},
+    {u"u", tcUnderline},   {u"/u", tcUnderline},     {u"ul", tcUL},            {u"/ul", tcULEnd},
+    {u"ol", tcOL},         {u"/ol", tcOLEnd},        {u"li", tcLI},            {u"p", tcPara},
+    {u"/p", tcPara},       {u"br", tcBreak},         {u"ind", tcIndent},       {u"img", tcImage},
+    {u"a", tcLink},        {u"/a", tcLinkEnd},       {u"html", tcHtml},        {u"hr", tcRule},
+    {u"/font", tcFontEnd}, {u"font", tcFont},        {u"input", tcInput},      {u"control", tcControl},
+    {u"~~", tcVar},
+};
+
+bool FindTag(std::u16string_view Name, TTagCode& Code) {
+  for (const TTagName& t : kTags)
+    if (t.Name == Name) {
+      Code = t.Code;
+      return true;
+    }
+  return false;
+}
+
+struct TCharRef {
+  std::u16string_view Name;
+  WideChar Char;
+};
+
+// Named character references, matched case-sensitively.
+constexpr TCharRef kCharRefs[] = {
+    {u"nbsp", 0x20},    {u"quot", 0x22},   {u"amp", 0x26},    {u"lt", 0x3C},     {u"gt", 0x3E},
+    {u"iexcl", 0xA1},   {u"cent", 0xA2},   {u"pound", 0xA3},  {u"curren", 0xA4}, {u"yen", 0xA5},
+    {u"brvbar", 0xA6},  {u"sect", 0xA7},   {u"uml", 0xA8},    {u"copy", 0xA9},   {u"ordf", 0xAA},
+    {u"laquo", 0xAB},   {u"not", 0xAC},    {u"shy", 0xAD},    {u"reg", 0xAE},    {u"macr", 0xAF},
+    {u"deg", 0xB0},     {u"plusmn", 0xB1}, {u"sup2", 0xB2},   {u"sup3", 0xB3},   {u"acute", 0xB4},
+    {u"micro", 0xB5},   {u"para", 0xB6},   {u"middot", 0xB7}, {u"cedil", 0xB8},  {u"sup1", 0xB9},
+    {u"ordm", 0xBA},    {u"raquo", 0xBB},  {u"frac14", 0xBC}, {u"frac12", 0xBD}, {u"frac34", 0xBE},
+    {u"iquest", 0xBF},  {u"Agrave", 0xC0}, {u"Aacute", 0xC1}, {u"Acirc", 0xC2},  {u"Atilde", 0xC3},
+    {u"Auml", 0xC4},    {u"Aring", 0xC5},  {u"AElig", 0xC6},  {u"Ccedil", 0xC7}, {u"Egrave", 0xC8},
+    {u"Eacute", 0xC9},  {u"Ecirc", 0xCA},  {u"Euml", 0xCB},   {u"Igrave", 0xCC}, {u"Iacute", 0xCD},
+    {u"Icirc", 0xCE},   {u"Iuml", 0xCF},   {u"ETH", 0xD0},    {u"Ntilde", 0xD1}, {u"Ograve", 0xD2},
+    {u"Oacute", 0xD3},  {u"Ocirc", 0xD4},  {u"Otilde", 0xD5}, {u"Ouml", 0xD6},   {u"times", 0xD7},
+    {u"Oslash", 0xD8},  {u"Ugrave", 0xD9}, {u"Uacute", 0xDA}, {u"Ucirc", 0xDB},  {u"Uuml", 0xDC},
+    {u"Yacute", 0xDD},  {u"THORN", 0xDE},  {u"szlig", 0xDF},  {u"agrave", 0xE0}, {u"aacute", 0xE1},
+    {u"acirc", 0xE2},   {u"atilde", 0xE3}, {u"auml", 0xE4},   {u"aring", 0xE5},  {u"aelig", 0xE6},
+    {u"ccedil", 0xE7},  {u"egrave", 0xE8}, {u"eacute", 0xE9}, {u"ecirc", 0xEA},  {u"euml", 0xEB},
+    {u"igrave", 0xEC},  {u"iacute", 0xED}, {u"icirc", 0xEE},  {u"iuml", 0xEF},   {u"eth", 0xF0},
+    {u"ntilde", 0xF1},  {u"ograve", 0xF2}, {u"oacute", 0xF3}, {u"ocirc", 0xF4},  {u"otilde", 0xF5},
+    {u"ouml", 0xF6},    {u"divide", 0xF7}, {u"oslash", 0xF8}, {u"ugrave", 0xF9}, {u"uacute", 0xFA},
+    {u"trade", 0x2122}, {u"euro", 0x20AC},
+};
+
+// The style set of a style tag.
+TFontStyles TagStyles(TTagCode Code) {
+  switch (Code) {
+    case tcBold:
+      return {fsBold};
+    case tcItalic:
+      return {fsItalic};
+    case tcBoldItalic:
+      return {fsBold, fsItalic};
+    case tcStrikeOut:
+      return {fsStrikeOut};
+    case tcUnderline:
+      return {fsUnderline};
+    default:
+      return {};
+  }
+}
+
+bool IsBlank(const TKytString& S) {
+  return std::all_of(S.begin(), S.end(), [](WideChar c) { return c <= u' '; });
+}
+
+Integer Sign(Integer V) { return (V > 0) - (V < 0); }
+
+Integer ClampInt(Int64 V) { return static_cast<Integer>(std::clamp<Int64>(V, INT_MIN, INT_MAX)); }
+
+// Integer from text with the platform's rules; Def when unreadable.
+Integer IntDef(const TKytString& S, Integer Def) {
+  Integer v = 0;
+  return TryStrToInt(S, v) ? v : Def;
+}
+
+// value x pixels-per-inch / 72, rounded half away from zero, in 64 bits.
+Int64 PointsToPixels(Int64 Value, Integer PixelsPerInch) {
+  Int64 p = Value * PixelsPerInch;
+  Int64 q = (std::llabs(p) * 2 + 72) / 144;
+  return p < 0 ? -q : q;
+}
+
+// The screen's vertical resolution, read once; 100 without a screen
+// device context.
+Integer ScreenPixelsPerInch() {
+  static const Integer ppi = [] {
+    HDC dc = GetDC(0);
+    if (!dc) return 100;
+    Integer v = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(0, dc);
+    return v > 0 ? v : 100;
+  }();
+  return ppi;
+}
+
+struct TFontSettings {
+  TKytString FontName;
+  Integer Height = 0;
+  TColor Color = 0;
+  TColor BgColor = 0;
+  bool Counted = false;  // the font tag that saved these raised the font-tag count
+};
+
+class THTMLParser {
+ public:
+  THTMLParser(TKytHTMLRender& Render, TKytHTMLData& Data, const TKytString& Text, Integer MaxWidth, bool AutoWrap)
+      : FRender(Render), FData(Data), FText(Text), FMaxWidth(MaxWidth), FAutoWrap(AutoWrap) {}
+
+  void Run();
+
+ private:
+  using TItemPtr = std::unique_ptr<TKytHTMLItem>;
+
+  // [SECTION] Item list
+  TKytHTMLItem* LastItem() const {
+    TKytBiDynNode* n = FData.FArray->LastItem();
+    return n ? static_cast<TKytHTMLItem*>(n->item) : nullptr;
+  }
+  TKytHTMLBreakItem* LastBreak() const {
+    for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
+      auto* item = static_cast<TKytHTMLItem*>(n->item);
+      if (item->IsBreak()) return static_cast<TKytHTMLBreakItem*>(item);
+    }
+    return nullptr;
+  }
+  void Append(TItemPtr Item);
+  void Append(TKytHTMLItem* Item) { Append(TItemPtr(Item)); }
+  // Removes and frees the last item of the list (and its controls entry).
+  void RemoveLast();
+  void RecomputeLineWidth();
+  TKytHTMLBreakItem* NewBreak(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
+    auto* b = new TKytHTMLBreakItem(&FData);
+    b->Assign(Attrs);
+    b->FItemType = Type;
+    return b;
+  }
+
+  // [SECTION] Current item
+  bool HasContent(const TKytHTMLItem* Item) const { return Item->FItemType != hitChar || !Item->FText.empty(); }
+  // Appends the current item when it has content, discards it otherwise,
+  // and makes a successor that copies its attributes current.
+  void Flush();
+  void NewCurrent(const TKytHTMLItem* Attrs);
+  // Appends one character to the current item and checks the wrap.
+  void AppendChar(WideChar C);
+  void AppendSpace() {
+    if (FCur->FText.empty() || FCur->FText.back() != u' ') AppendChar(u' ');
+  }
+  Integer CurrentWidth();
+  void WrapCheck();
+
+  // [SECTION] Markup
+  void ReadCharRef();
+  void ReadTag();
+  void CollectParameters();
+  void DoTag(TTagCode Code, bool Closing);
+  void ParseFontSettings(TFontSettings& Settings);
+  TColor ReadColor(const TKytString& Value, TColor Current, TColor Fallback);
+
+  TKytHTMLRender& FRender;
+  TKytHTMLData& FData;
+  const TKytString& FText;
+  size_t FPos = 0;
+  Integer FMaxWidth;
+  bool FAutoWrap;
+  bool FStop = false;
+
+  TItemPtr FCur;        // the text run being filled
+  TItemPtr FDefPrp;     // the document defaults
+  TFontSettings FCurFont;
+  std::vector<TFontSettings> FStack;
+  Integer FListLevel = 0;
+  TStringList FAttrs;
+  TKytString FTagName;
+  TKytString FToken;
+
+  // The run a link tag opened, until it has content and goes to the list
+  // (and then to the controls list); a successor takes its place while the
+  // link has no content yet.
+  TKytHTMLItem* FPendingLink = nullptr;
+
+  // Word wrap: the indent of the last break plus the widths of the items
+  // after it, and the advances of the current run's text so far.
+  Int64 FLineWidth = 0;
+  Int64 FCurAdvance = 0;
+  bool FCurAdvanceKnown = false;
+  TKytHTMLMeasureFont* FCurMeasure = nullptr;
+};
+
+// [SECTION] Item list
+
+void THTMLParser::Append(TItemPtr Item) {
+  TKytHTMLItem* item = Item.release();
+  FData.AddItem(item);
+  if (item == FPendingLink) {
+    FData.FControlsArray->Add(item);
+    FPendingLink = nullptr;
+  }
+  if (!FAutoWrap) return;
+  if (item->IsBreak()) FLineWidth = item->FIndent;
+  else FLineWidth += item->GetWidth();
+}
+
+void THTMLParser::RemoveLast() {
+  TKytList& list = *FData.FArray;
+  TKytBiDynNode* n = list.LastItem();
+  if (!n) return;
+  auto* item = static_cast<TKytHTMLItem*>(n->item);
+  // Listed items are the latest ones listed: the end of the controls list.
+  TKytList& controls = *FData.FControlsArray;
+  if (controls.LastItem() && controls.LastItem()->item == item) {
+    controls.Last();
+    controls.Get();
+  }
+  list.Last();
+  list.Get();
+  delete item;
+  if (FAutoWrap) RecomputeLineWidth();
+}
+
+void THTMLParser::RecomputeLineWidth() {
+  Int64 w = 0;
+  for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
+    auto* item = static_cast<TKytHTMLItem*>(n->item);
+    if (item->IsBreak()) {
+      w += item->FIndent;
+      break;
+    }
+    w += item->GetWidth();
+  }
+  FLineWidth = w;
+}
+
+// [SECTION] Current item
+
+void THTMLParser::NewCurrent(const TKytHTMLItem* Attrs) {
+  TItemPtr next = std::make_unique<TKytHTMLItem>(&FData);
+  next->Assign(Attrs);
+  next->FItemType = hitChar;
+  FCur = std::move(next);
+  FCurAdvance = 0;
+  FCurAdvanceKnown = true;
+  FCurMeasure = nullptr;
+}
+
+void THTMLParser::Flush() {
+  TItemPtr old = std::move(FCur);
+  NewCurrent(old.get());
+  if (HasContent(old.get())) {
+    Append(std::move(old));
+  } else if (old.get() == FPendingLink) {
+    // The link has no content yet: its next run stands for it.
+    FPendingLink = (FCur->FBoolState & flIsLink) ? FCur.get() : nullptr;
+  }
+}
+
+Integer THTMLParser::CurrentWidth() {
+  TKytHTMLItem& cur = *FCur;
+  if (cur.FTWidth != kHTMLWidthUnmeasured) return cur.FTWidth;
+  if (!FData.FRender) return 0;
+  if (!FCurMeasure)
+    FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
+  if (!FCurAdvanceKnown) {
+    Integer w = cur.GetWidth();
+    FCurAdvance = cur.FText.empty() ? 0 : w - 1 - FCurMeasure->Metrics().tmOverhang;
+    FCurAdvanceKnown = true;
+    return w;
+  }
+  Integer w = cur.FText.empty() ? 1 : FCurMeasure->WidthOfAdvances(FCurAdvance);
+  cur.FTWidth = static_cast<Word>(w);
+  return cur.FTWidth;
+}
+
+void THTMLParser::AppendChar(WideChar C) {
+  TKytHTMLItem& cur = *FCur;
+  cur.FText.push_back(C);
+  cur.FTWidth = kHTMLWidthUnmeasured;
+  if (!FAutoWrap) return;
+  if (FCurAdvanceKnown && FData.FRender) {
+    if (!FCurMeasure)
+      FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
+    Integer a = FCurMeasure->Advance(C);
+    if (a < 0) FCurAdvanceKnown = false;
+    else FCurAdvance += a;
+  }
+  WrapCheck();
+}
+
+void THTMLParser::WrapCheck() {
+  if (static_cast<Int64>(CurrentWidth()) + FLineWidth <= FMaxWidth) return;
+  TKytHTMLItem& cur = *FCur;
+  TKytString& text = cur.FText;
+  size_t space = text.rfind(u' ');
+  TKytString carried;
+  TKytHTMLItem* last = LastItem();
+  if (space == TKytString::npos && last && last->IsBreak()) {
+    carried.assign(1, text.back());
+    text.pop_back();
+  } else if (text.size() > 1) {
+    text.pop_back();
+    --FPos;  // read again after the break
+    if (space == TKytString::npos) {
+      carried = std::move(text);
+      text.clear();
+    } else if (space < text.size()) {
+      carried = text.substr(space + 1);
+      text.resize(space + 1);
+    }
+  }
+  cur.FTWidth = kHTMLWidthUnmeasured;
+  TItemPtr old = std::move(FCur);
+  TKytHTMLBreakItem* lastBreak = LastBreak();
+  TKytHTMLBreakItem* soft = NewBreak(hitSoftBreak, old.get());
+  soft->AssignBreakProps(lastBreak);
+  // An emptied run goes nowhere (appending and removing it again); a link
+  // waiting for content passes to the next run.
+  bool passLink = old->FText.empty() && old.get() == FPendingLink;
+  if (!old->FText.empty()) Append(std::move(old));
+  else old.reset();
+  Append(soft);
+  NewCurrent(soft);
+  if (passLink) FPendingLink = (FCur->FBoolState & flIsLink) ? FCur.get() : nullptr;
+  if (!carried.empty()) {
+    FCur->FText = std::move(carried);
+    FCurAdvanceKnown = false;
+  }
+}
+
+// [SECTION] Markup
+
+void THTMLParser::ReadCharRef() {
+  // FPos is at '&', followed by a character other than a space.
+  size_t semi = FText.find(u';', FPos + 1);
+  if (FText[FPos + 1] == u'#') {
+    size_t end = semi == TKytString::npos ? FText.size() : semi;
+    TKytString digits = FText.substr(FPos + 2, end - FPos - 2);
+    Integer code = 0;
+    if (!TryStrToInt(digits, code)) code = 32;
+    FPos = end;  // at ';' or past the end
+    if (code == 32) AppendSpace();
+    else if ((code & 0xFFFF) != 0) AppendChar(static_cast<WideChar>(code & 0xFFFF));
+    return;
+  }
+  if (semi == TKytString::npos) {
+    // No reference: a literal ampersand, without a wrap check.
+    FCur->FText.push_back(u'&');
+    FCur->FTWidth = kHTMLWidthUnmeasured;
+    FCurAdvanceKnown = false;
+    return;
+  }
+  std::u16string_view name(FText.data() + FPos + 1, semi - FPos - 1);
+  FPos = semi;
+  for (const TCharRef& r : kCharRefs)
+    if (r.Name == name) {
+      AppendChar(r.Char);
+      return;
+    }
+}
+
+void THTMLParser::CollectParameters() {
+  // FPos is at the space after the name.
+  FAttrs.Clear();
+  Integer unnamed = 0;
+  WideChar quote = 0;
+  FToken.clear();
+  auto store = [&] {
+    if (FToken.empty()) return;
+    size_t eq = FToken.find(u'=');
+    if (eq == TKytString::npos) {
+      ++unnamed;
+      FAttrs.Add(u"p" + IntToStr(unnamed) + u"=" + FToken);
+    } else {
+      FAttrs.Add(LowerCase(Trim(std::u16string_view(FToken).substr(0, eq))) + u"=" +
+                 Trim(std::u16string_view(FToken).substr(eq + 1)));
+    }
+    FToken.clear();
+  };
+  for (++FPos; FPos < FText.size(); ++FPos) {
+    WideChar c = FText[FPos];
+    if (quote) {
+      if (c == quote) quote = 0;
+      if (c == u' ' && !FToken.empty() && FToken.back() == u' ') continue;
+      FToken.push_back(c);
+      continue;
+    }
+    if (c == u'>') {
+      store();
+      return;
+    }
+    if (c == u' ') {
+      store();
+      continue;
+    }
+    if (c == u'"' || c == u'\'') quote = c;
+    FToken.push_back(c);
+  }
+  // The text ended inside the tag: the unfinished token is dropped.
+  FToken.clear();
+  FStop = true;
+}
+
+void THTMLParser::ReadTag() {
+  // FPos is at '<'.
+  FTagName.clear();
+  size_t p = FPos + 1;
+  for (;; ++p) {
+    if (p >= FText.size()) {
+      FStop = true;  // the tag is cut off by the end of the text
+      return;
+    }
+    WideChar c = FText[p];
+    if (c == u' ' || c == u'>') break;
+    FTagName.push_back(c);
+    if (FTagName == u"!--") {
+      size_t end = FText.find(u"-->", p + 1);
+      if (end == TKytString::npos) {
+        FStop = true;
+        return;
+      }
+      FPos = end + 2;
+      return;
+    }
+  }
+  FAttrs.Clear();
+  FPos = p;
+  if (FText[p] == u' ') {
+    CollectParameters();
+  } else if (FTagName.size() >= 2 && FTagName[0] == u'~' && FTagName[1] == u'~') {
+    if (FTagName.size() > 2) FAttrs.Add(u"p1=" + FTagName.substr(2));
+    FTagName.resize(2);
+  }
+  TKytString name = LowerCase(FTagName);
+  TTagCode code;
+  if (!FindTag(name, code)) return;
+  DoTag(code, !name.empty() && name[0] == u'/');
+}
+
+TColor THTMLParser::ReadColor(const TKytString& Value, TColor Current, TColor Fallback) {
+  if (Value[0] == u'#') {
+    TKytString hex = Trim(std::u16string_view(Value).substr(1));
+    if (!hex.empty() && hex[0] == u'$') hex.erase(0, 1);
+    Integer v = 0;
+    if (hex.empty() || !TryStrToInt(u"$" + hex, v)) return Fallback;
+    return static_cast<TColor>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+  }
+  TKytString ident = Value.starts_with(u"cl") ? Value : u"cl" + Value;
+  TColor c;
+  return IdentToColor(ident, c) ? c : Current;
+}
+
+void THTMLParser::ParseFontSettings(TFontSettings& S) {
+  TKytString face = RemoveQuotes(HTMLAttrValue(FAttrs, u"face"));
+  if (face.empty()) face = RemoveQuotes(HTMLAttrValue(FAttrs, u"name"));
+  if (!face.empty()) S.FontName = face;
+  TKytString size = RemoveQuotes(HTMLAttrValue(FAttrs, u"size"));
+  if (!size.empty()) {
+    Integer def = FData.FDefaultHeight;
+    Int64 absDef = std::llabs(static_cast<Int64>(def));
+    if (size[0] == u'+' || size[0] == u'-') {
+      Int64 v = IntDef(size, def);
+      S.Height = ClampInt((PointsToPixels(v, ScreenPixelsPerInch()) + absDef) * Sign(S.Height));
+    } else {
+      bool px = Pos(u"px", size) > 0;
+      if (px) size = Trim(StringReplaceAll(size, u"px", u""));
+      Integer v = IntDef(size, def);
+      if (!px && v >= 1 && v <= 9) S.Height = ClampInt((absDef + 5 * static_cast<Int64>(v)) * Sign(S.Height));
+      else S.Height = v;
+    }
+  }
+  TKytString color = RemoveQuotes(HTMLAttrValue(FAttrs, u"color"));
+  if (!color.empty()) S.Color = ReadColor(color, S.Color, FData.FDefaultColor);
+  TKytString bg = RemoveQuotes(HTMLAttrValue(FAttrs, u"bgcolor"));
+  if (bg.empty()) bg = RemoveQuotes(HTMLAttrValue(FAttrs, u"background"));
+  if (!bg.empty()) S.BgColor = ReadColor(bg, S.BgColor, FData.FDefaultBgColor);
+}
+
+void THTMLParser::DoTag(TTagCode Code, bool Closing) {
+  bool hasAttrs = FAttrs.Count() > 0;
+  switch (Code) {
+    case tcSub:
+    case tcSup:
+    case tcBold:
+    case tcItalic:
+    case tcBoldItalic:
+    case tcStrikeOut:
+    case tcUnderline: {
+      Flush();
+      TKytHTMLItem& s = *FCur;
+      Cardinal flag = Code == tcSub ? flSub : Code == tcSup ? flSuper : 0;
+      TFontStyles styles = TagStyles(Code);
+      if (!Closing) {
+        s.FBoolState |= flag;
+        s.FontStyle = s.FontStyle + styles;
+      } else {
+        s.FBoolState &= ~flag;
+        if (!(styles - FData.FDefaultStyle).Empty()) s.FontStyle = s.FontStyle - styles;
+      }
+      break;
+    }
+    case tcUL:
+    case tcOL: {
+      // A list right after a line break leaves no empty line.
+      TKytHTMLBreakItem* lb = LastBreak();
+      if (lb && (lb->FItemType == hitSoftBreak || lb->FItemType == hitBreak) && IsBlank(FCur->FText)) {
+        bool blank = true;
+        for (TKytBiDynNode* n = FData.FArray->LastItem(); n && n->item != lb; n = n->prev) {
+          auto* item = static_cast<TKytHTMLItem*>(n->item);
+          if (item->FItemType != hitChar || !IsBlank(item->FText)) {
+            blank = false;
+            break;
+          }
+        }
+        if (blank) {
+          while (LastItem() != lb) RemoveLast();
+          RemoveLast();
+        }
+      }
+      Flush();
+      ++FListLevel;
+      FRender.FCurListItem = Code == tcUL ? -1 : 1;
+      TKytHTMLBreakItem* b = NewBreak(Code == tcUL ? hitUL : hitOL, FCur.get());
+      Int64 indent = static_cast<Int64>(b->FIndent) + b->GetWidth();
+      b->FIndent = ClampInt(indent);
+      FCur->FIndent = b->FIndent;
+      Append(b);
+      break;
+    }
+    case tcULEnd:
+    case tcOLEnd: {
+      Flush();
+      --FListLevel;
+      TKytHTMLItem& s = *FCur;
+      Integer widest = 0;
+      if (FData.FRender)
+        widest = FRender.SelectMeasureFont(s.FFontRef, s.FontHeight, s.FontStyle, FData.FCharset).tmMaxCharWidth;
+      s.FIndent = ClampInt(static_cast<Int64>(s.FIndent) - widest);
+      if (LastItem() && LastItem()->FItemType == hitBreak) RemoveLast();
+      if (Code == tcOLEnd) FRender.FCurListItem = -1;
+      Append(NewBreak(hitBreak, FCur.get()));
+      break;
+    }
+    case tcLI: {
+      Flush();
+      if (LastItem() && LastItem()->FItemType == hitBreak) RemoveLast();
+      TKytHTMLBreakItem* b = NewBreak(hitLI, FCur.get());
+      b->FListItemN = FRender.FCurListItem;
+      b->FListLevel = FListLevel;
+      Append(b);
+      if (FRender.FCurListItem > 0 && FRender.FCurListItem < INT_MAX) ++FRender.FCurListItem;
+      break;
+    }
+    case tcPara: {
+      TKytHTMLItem* last = LastItem();
+      if (last && last->FItemType == hitBreak && (last->FBoolState & flIsParE)) {
+        if (!Closing) last->FBoolState &= ~flIsParE;
+        break;
+      }
+      Flush();
+      TKytHTMLBreakItem* b = NewBreak(hitPara, FCur.get());
+      if (Closing) b->FBoolState |= flIsParE;
+      b->SetAlignment(0);
+      if (hasAttrs) {
+        TKytString align = LowerCase(HTMLAttrValue(FAttrs, u"align"));
+        align = RemoveQuotes(align);
+        if (align == u"center") b->SetAlignment(1);
+        else if (align == u"right") b->SetAlignment(2);
+        TKytString indent = RemoveQuotes(HTMLAttrValue(FAttrs, u"indent"));
+        if (!indent.empty()) b->FIndent = IntDef(Trim(indent), 0);
+      }
+      FCur->Assign(b);
+      Append(b);
+      break;
+    }
+    case tcBreak: {
+      Flush();
+      TKytHTMLBreakItem* lb = LastBreak();
+      TKytHTMLBreakItem* b = NewBreak(hitBreak, FCur.get());
+      b->SetAlignment(lb ? lb->Alignment() : 0);
+      Append(b);
+      break;
+    }
+    case tcIndent: {
+      TKytString width = RemoveQuotes(HTMLAttrValue(FAttrs, u"width"));
+      if (width.empty()) break;
+      Flush();
+      auto* item = new TKytHTMLItem(&FData);
+      item->Assign(FCur.get());
+      item->FItemType = hitIndent;
+      item->FWidth = static_cast<Word>(IntDef(Trim(width), 0));
+      if (LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"pos"))) == u"abs") item->FBoolState |= flAbsInd;
+      else item->FBoolState &= ~flAbsInd;
+      Append(item);
+      break;
+    }
+    case tcImage: {
+      TKytString src = RemoveQuotes(HTMLAttrValue(FAttrs, u"src"));
+      if (src.empty()) break;
+      Flush();
+      auto item = std::make_unique<TKytHTMLItem>(&FData);
+      item->Assign(FCur.get());
+      item->FItemType = hitBitmap;
+      item->FText = src;
+      TPicture picture;
+      FRender.TriggerImageNeededEvent(src, &picture);
+      item->FTransparent = RemoveQuotes(HTMLAttrValue(FAttrs, u"transparent")) != u"solid";
+      bool hasGraphic = picture.Graphic() && picture.Width() > 0 && picture.Height() > 0;
+      TKytString w = RemoveQuotes(HTMLAttrValue(FAttrs, u"width"));
+      TKytString h = RemoveQuotes(HTMLAttrValue(FAttrs, u"height"));
+      Integer dw = hasGraphic ? picture.Width() : 0, dh = hasGraphic ? picture.Height() : 0;
+      item->FWidth = static_cast<Word>(w.empty() ? dw : IntDef(Trim(w), dw));
+      item->FHeight = static_cast<Word>(h.empty() ? dh : IntDef(Trim(h), dh));
+      Append(std::move(item));
+      break;
+    }
+    case tcLink: {
+      if (!hasAttrs) break;
+      // The current item goes to the list even when it is empty.
+      TItemPtr old = std::move(FCur);
+      NewCurrent(old.get());
+      Append(std::move(old));
+      TKytHTMLItem& s = *FCur;
+      s.FBoolState |= flIsLink;
+      s.FLinkRef = RemoveQuotes(HTMLAttrValue(FAttrs, u"href"));
+      s.FontColor = FData.FLinkColor;
+      s.FontStyle = FData.FLinkStyle;
+      FPendingLink = FCur.get();
+      break;
+    }
+    case tcLinkEnd: {
+      Flush();
+      TKytHTMLItem& s = *FCur;
+      s.FBoolState &= ~flIsLink;
+      s.FLinkRef.clear();
+      if (FPendingLink == FCur.get()) FPendingLink = nullptr;
+      TKytHTMLItem* plain = nullptr;
+      for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
+        auto* item = static_cast<TKytHTMLItem*>(n->item);
+        if (!(item->FBoolState & flIsLink)) {
+          plain = item;
+          break;
+        }
+      }
+      s.FontStyle = plain ? plain->FontStyle : FData.FDefaultStyle;
+      s.FontColor = plain ? plain->FontColor : FData.FDefaultColor;
+      break;
+    }
+    case tcHtml:
+      break;
+    case tcRule: {
+      Flush();
+      TKytHTMLBreakItem* b1 = NewBreak(hitBreak, FCur.get());
+      b1->SetAlignment(0);
+      Append(b1);
+      auto* rule = new TKytHTMLItem(&FData);
+      rule->Assign(FCur.get());
+      rule->FItemType = hitHR;
+      rule->FWidth = static_cast<Word>(IntDef(Trim(RemoveQuotes(HTMLAttrValue(FAttrs, u"width"))), 0));
+      Append(rule);
+      TKytHTMLBreakItem* b2 = NewBreak(hitBreak, FCur.get());
+      b2->SetAlignment(0);
+      Append(b2);
+      break;
+    }
+    case tcFont: {
+      Flush();
+      TKytHTMLItem& s = *FCur;
+      FStack.push_back(FCurFont);
+      TFontSettings next{s.FFontRef, s.FontHeight, s.FontColor, s.FontBgColor, false};
+      if (hasAttrs) {
+        ParseFontSettings(next);
+        bool colored = !HTMLAttrValue(FAttrs, u"color").empty() || !HTMLAttrValue(FAttrs, u"bgcolor").empty() ||
+                       !HTMLAttrValue(FAttrs, u"background").empty();
+        if (colored && s.FFntCnt < INT_MAX) {
+          ++s.FFntCnt;
+          FStack.back().Counted = true;
+        }
+      }
+      FCurFont = next;
+      s.FFontRef = FCurFont.FontName;
+      s.FontHeight = FCurFont.Height;
+      s.FontColor = FCurFont.Color;
+      s.FontBgColor = FCurFont.BgColor;
+      break;
+    }
+    case tcFontEnd: {
+      Flush();
+      TKytHTMLItem& s = *FCur;
+      if (!FStack.empty()) {
+        if (FStack.back().Counted && s.FFntCnt > 0) --s.FFntCnt;
+        FCurFont = std::move(FStack.back());
+        FStack.pop_back();
+      }
+      s.FFontRef = FCurFont.FontName;
+      s.FontHeight = FCurFont.Height;
+      s.FontColor = FCurFont.Color;
+      s.FontBgColor = FCurFont.BgColor;
+      break;
+    }
+    case tcInput: {
+      if (!hasAttrs) break;
+      TKytString type = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"type")));
+      Integer kind = type == u"checkbox" ? 1 : type == u"radio" ? 2 : 0;
+      if (kind == 0) break;
+      Flush();
+      auto item = std::make_unique<TKytHTMLInputItem>(&FData);
+      item->Assign(FCur.get());
+      item->FItemType = hitInput;
+      TKytString name = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"name")));
+      if (!name.empty()) item->FName = name;
+      item->SetInputType(kind == 1 ? itCheckBox : itRadioButton);
+      item->FWidth = 17;
+      item->FHeight = 17;
+      item->ProcessAtributes(FAttrs);
+      TKytHTMLInputItem* raw = item.get();
+      Append(std::move(item));
+      FData.FControlsArray->Add(raw);
+      break;
+    }
+    case tcControl: {
+      if (!hasAttrs) break;
+      TKytString cls = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"vclclass")));
+      const TClassInfo* info = cls.empty() ? nullptr : GetClass(cls);
+      if (!info || !info->InheritsFrom(&TControl::StaticClassInfo())) break;
+      Flush();
+      auto item = std::make_unique<TKytHTMLControlItem>(&FData);
+      item->Assign(FCur.get());
+      item->FItemType = hitControl;
+      item->ProcessAtributes(FAttrs);
+      TKytHTMLControlItem* raw = item.get();
+      Append(std::move(item));
+      FData.FControlsArray->Add(raw);
+      break;
+    }
+    case tcVar: {
+      Flush();
+      auto item = std::make_unique<TKytHTMLItem>(&FData);
+      item->Assign(FCur.get());
+      item->FItemType = hitVar;
+      TKytString name;
+      if (hasAttrs) {
+        name = HTMLAttrValue(FAttrs, u"name");
+        if (name.empty()) name = HTMLAttrValue(FAttrs, u"p1");
+      }
+      TKytString value = u"~~";
+      FRender.TriggerVariableNeededEvent(name, value);
+      item->SetText(value);
+      Append(std::move(item));
+      FCur->FText = u" ";
+      FCurAdvanceKnown = false;
+      FCur->FTWidth = kHTMLWidthUnmeasured;
+      break;
+    }
+  }
+}
+
+void THTMLParser::Run() {
+  FData.ClearArray();
+  FData.FSelectedItem = nullptr;
+  FData.FMaxWidth = FMaxWidth;
+  FCurFont = TFontSettings{FData.FDefaultFont, FData.FDefaultHeight, FData.FDefaultColor, FData.FDefaultBgColor, false};
+  FDefPrp = std::make_unique<TKytHTMLItem>(&FData);
+  FDefPrp->FontStyle = FData.FDefaultStyle;
+  FDefPrp->FFontRef = FCurFont.FontName;
+  FDefPrp->FontHeight = FCurFont.Height;
+  FDefPrp->FontColor = FCurFont.Color;
+  FDefPrp->FontBgColor = FCurFont.BgColor;
+  NewCurrent(FDefPrp.get());
+  FLineWidth = 0;
+
+  const size_t n = FText.size();
+  while (FPos < n && !FStop) {
+    WideChar c = FText[FPos];
+    switch (c) {
+      case u'<':
+        ReadTag();
+        break;
+      case u'\r':
+        if (FPos + 1 < n && FText[FPos + 1] == u'\n') ++FPos;
+        break;
+      case u'&':
+        if (FPos + 1 < n && FText[FPos + 1] != u' ') ReadCharRef();
+        else AppendChar(c);
+        break;
+      case u' ':
+        AppendSpace();
+        break;
+      default:
+        AppendChar(c);
+        break;
+    }
+    ++FPos;
+  }
+  if (HasContent(FCur.get())) Append(std::move(FCur));
+  FCur.reset();
+  // A link still waiting for content when the text ends lists nothing.
+  FPendingLink = nullptr;
+  TKytList& list = *FData.FArray;
+  if (!list.IsEmpty() && static_cast<TKytHTMLItem*>(list.GetItemByNr(1))->FItemType != hitPara) {
+    auto* para = new TKytHTMLBreakItem(&FData);
+    para->FItemType = hitPara;
+    para->FontColor = 0;
+    list.Prepend(para);
+  }
+  FRender.CalcTokenSizes(&FData);
+  FStack.clear();
+  FDefPrp.reset();
+}
+
+}  // namespace
+
+void TKytHTMLRender::PrepareText(const TKytString& Text, Integer MaxWidth, bool AutoWrap) {
+  PrepareToData(Text, MaxWidth, FIntData.get(), AutoWrap);
+}
+
+void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKytHTMLData* CurData, bool AutoWrap) {
+  if (!CurData) return;
+  TKytHTMLData* saved = FData;
+  FData = CurData;
+  TrimMeasureFonts();
+  // Every parse starts with bullets until a numbered list says otherwise.
+  FCurListItem = -1;
+  try {
+    THTMLParser parser(*this, *CurData, Text, MaxWidth, AutoWrap);
+    parser.Run();
+  } catch (const Exception&) {
+    CurData->ClearArray();
+    CurData->FTextSize = TSize{0, 0};
+  }
+  FData = saved;
+}
+
+}  // namespace kyt

@@ -1,0 +1,625 @@
+// TRibbon: style and color map, layout, hit testing, mouse, tabs and items.
+// Painting is in ribbon_draw.cpp, key tips in ribbon_keytips.cpp, menus in
+// ribbon_popup.cpp.
+#include "platform/ribbon/ribbon.h"
+
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/ribbon/ribbon_layout.h"
+#include "platform/vcl/forms.h"
+#include "platform/rtl/strings.h"
+#include "platform/vcl/published.h"
+
+namespace kyt {
+
+KYT_DEFINE_CLASS(TRibbon)
+void TRibbon::DefinePublished(TClassBuilder<TRibbon>& B) {
+  using C = TRibbon;
+  B.Prop(u"Caption", &C::Caption, &C::SetCaption)
+      .Prop(u"StyleName", &C::StyleName, &C::SetStyleName)
+      .Prop(u"TabIndex", &C::TabIndex, &C::SetTabIndex)
+      .Prop(u"Tabs", &C::Tabs, nullptr)
+      .Prop(u"ApplicationMenu", &C::ApplicationMenu, &C::SetApplicationMenu)
+      .Prop(u"QuickAccessToolbar", &C::QuickAccessToolbar, &C::SetQuickAccessToolbar)
+      .Prop(u"ActionManager", &C::ActionManager, &C::SetActionManager)
+      .Prop(u"OnTabChange", &C::OnTabChange, &C::SetOnTabChange);
+}
+
+TRibbon::TRibbon(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FTabs(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonTabItem>())),
+      FBuffer(std::make_unique<TBitmap>()) {
+  FBuffer->SetPixelFormat(pf32bit);
+  SetBounds(0, 0, 774, kRibbonHeight);
+  SetAlign(alTop);
+  SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
+  SetDoubleBuffered(true);
+}
+
+TRibbon::~TRibbon() = default;
+
+void TRibbon::BeforeDestruction() {
+  CloseMenu();
+  FreeClosedMenus();
+  UnhookForm();
+  if (FShownPage) {
+    auto& r = FShownPage->FRibbons;
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    FShownPage = nullptr;
+  }
+  if (FApplicationMenu) FApplicationMenu->FRibbon = nullptr;
+  if (FQuickAccessToolbar) FQuickAccessToolbar->FRibbon = nullptr;
+  TCustomControl::BeforeDestruction();
+}
+
+// [SECTION] Properties
+void TRibbon::SetStyleName(const TKytString& v) {
+  FStyleName = v;
+  FColorMap.reset();
+  Changed();
+}
+
+void TRibbon::SetTabIndex(Integer v) {
+  if (v == FTabIndex) return;
+  FTabIndex = v;
+  Changed();
+  if (!HasState(csLoading) && FOnTabChange) FOnTabChange(this);
+}
+
+void TRibbon::SetApplicationMenu(TRibbonApplicationMenuBar* v) {
+  if (FApplicationMenu) FApplicationMenu->FRibbon = nullptr;
+  FApplicationMenu = v;
+  if (v) {
+    v->FRibbon = this;
+    v->FreeNotification(this);
+  }
+  Changed();
+}
+
+void TRibbon::SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v) {
+  if (FQuickAccessToolbar) FQuickAccessToolbar->FRibbon = nullptr;
+  FQuickAccessToolbar = v;
+  if (v) {
+    v->FRibbon = this;
+    v->FreeNotification(this);
+  }
+  Changed();
+}
+
+void TRibbon::SetActionManager(TComponent* v) {
+  FActionManager = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TRibbon::SetSmallImages(TImageList* v) {
+  FSmallImages = v;
+  Changed();
+}
+
+void TRibbon::SetLargeImages(TImageList* v) {
+  FLargeImages = v;
+  Changed();
+}
+
+void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FApplicationMenu) {
+    CloseMenu();
+    FApplicationMenu = nullptr;
+  }
+  if (AComponent == FQuickAccessToolbar) FQuickAccessToolbar = nullptr;
+  if (AComponent == FActionManager) FActionManager = nullptr;
+  if (AComponent == FShownPage) FShownPage = nullptr;
+  for (Integer i = 0; i < FTabs->Count(); ++i)
+    if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;
+  if (FPopup == AComponent) FPopup = nullptr;
+  // A hosted control that goes away leaves its item.
+  if (auto* control = dynamic_cast<TControl*>(AComponent)) {
+    for (Integer t = 0; t < FTabs->Count(); ++t) {
+      TRibbonPage* page = Tab(t)->FPage;
+      if (!page) continue;
+      for (Integer g = 0; g < page->Groups()->Count(); ++g) {
+        TRibbonCollection* items = page->Group(g)->Items();
+        for (Integer i = 0; i < items->Count(); ++i) {
+          auto* item = static_cast<TRibbonItem*>(items->Items(i));
+          if (item->FControl == control) item->FControl = nullptr;
+        }
+      }
+    }
+  }
+  Changed();
+}
+
+void TRibbon::Loaded() {
+  TCustomControl::Loaded();
+  HookForm();
+  Changed();
+}
+
+void TRibbon::SetParent(TWinControl* AParent) {
+  UnhookForm();
+  TCustomControl::SetParent(AParent);
+  if (!HasState(csLoading)) HookForm();
+}
+
+void TRibbon::BoundsChanged(bool Moved, bool Resized) {
+  TCustomControl::BoundsChanged(Moved, Resized);
+  if (Resized) Changed();
+}
+
+void TRibbon::FontChanged() {
+  TCustomControl::FontChanged();
+  Changed();
+}
+
+TRibbonStyleActionBars* TRibbon::Style() const {
+  if (!FStyleName.empty())
+    if (auto* s = dynamic_cast<TRibbonStyleActionBars*>(FindActnBarStyle(FStyleName))) return s;
+  return DefaultRibbonStyle();
+}
+
+TCustomRibbonSkin* TRibbon::Skin() const { return Style()->Skin(); }
+
+TCustomRibbonColorMap* TRibbon::ColorMap() {
+  TRibbonStyleActionBars* style = Style();
+  if (!FColorMap || FColorMapStyle != style) {
+    FColorMap = style->GetColorMapClass(this)();
+    FColorMap->UpdateColors();
+    FColorMapStyle = style;
+  }
+  return FColorMap.get();
+}
+
+void TRibbon::UpdateColors() {
+  ColorMap()->UpdateColors();
+  InvalidateBand();
+}
+
+void TRibbon::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_THEMECHANGED:
+      UpdateColors();
+      break;
+    case WM_KILLFOCUS:
+      if (FKeyTipLevel != klNone && !FPopup) HideKeyTips();
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (FormKeyMessage(Message)) return;
+      break;
+    default: break;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+void TRibbon::RibbonContentChanged() { Changed(); }
+
+void TRibbon::Changed() {
+  FLayoutValid = false;
+  InvalidateBand();
+}
+
+void TRibbon::InvalidateBand() {
+  FBufferValid = false;
+  if (!HasState(csLoading) && !HasState(csDestroying)) Invalidate();
+}
+
+TRibbonPage* TRibbon::ActivePage() const {
+  if (FTabIndex < 0 || FTabIndex >= FTabs->Count()) return nullptr;
+  return Tab(FTabIndex)->FPage;
+}
+
+// [SECTION] Layout
+namespace {
+
+bool InRowFlow(TRibbonGroup* G) {
+  for (Integer i = 0; i < G->Items()->Count(); ++i)
+    if (static_cast<TRibbonItem*>(G->Items()->Items(i))->NewRow()) return true;
+  return false;
+}
+
+bool IsLarge(TRibbonItem* I) {
+  return I->ButtonSize() == bsLarge && (I->CommandStyle() == csButton || I->CommandStyle() == csGallery);
+}
+
+bool HasDrop(TRibbonItem* I) {
+  return I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
+}
+
+}  // namespace
+
+Integer RibbonRowTop(Integer Rows, Integer Row) {
+  if (Rows == 2) return Row == 0 ? 7 : 37;
+  return Row * kSmallHeight;
+}
+
+Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
+  const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
+  const Integer tw = text.empty() ? 0 : C->TextWidth(text);
+  Integer w = 0;
+  switch (I->CommandStyle()) {
+    case csSeparator: return InRows ? 6 : kSeparatorWidth;
+    case csText: w = tw + 8; break;
+    case csCheckBox:
+    case csRadioButton: w = 3 + 13 + 4 + tw + 5; break;
+    case csControl: {
+      const Integer label = I->LabelWidth() ? I->LabelWidth() : (tw ? tw + 8 : 0);
+      w = label + (I->Control() ? I->Control()->Width() : 60);
+      break;
+    }
+    case csButton:
+    case csGallery:
+      if (IsLarge(I)) {
+        w = std::max<Integer>(tw + 10, 42);
+      } else {
+        w = 3 + 16 + (tw ? 4 + tw : 0) + 3 + (HasDrop(I) ? kSplitWidth : 0);
+      }
+      break;
+  }
+  return I->Width() ? I->Width() : w;
+}
+
+void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
+  const Integer top = kGroupTop + kGroupContentTop;
+  const Integer rows = G->Rows();
+  Integer x = X + kGroupPadding;
+  Integer right = x;
+  auto place = [&](TRibbonItem* I, const TRect& R) {
+    I->FBounds = R;
+    I->FDropRect = {};
+    if (I->ButtonType() == btSplit || (I->CommandStyle() == csGallery && I->ButtonType() == btSplit)) {
+      if (IsLarge(I)) I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
+      else I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
+    }
+    right = std::max(right, R.Right);
+  };
+  if (InRowFlow(G)) {
+    Integer row = 0;
+    for (Integer i = 0; i < G->Items()->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+      if (!I->Visible()) {
+        I->FBounds = {};
+        continue;
+      }
+      if (I->NewRow() && i > 0) {
+        row = std::min(row + 1, rows - 1);
+        x = X + kGroupPadding;
+      }
+      const Integer w = ItemWidth(C, I, true);
+      const Integer y = top + RibbonRowTop(rows, row);
+      if (I->CommandStyle() == csSeparator) place(I, {x + 2, y + 2, x + 3, y + kSmallHeight - 2});
+      else place(I, {x, y, x + w, y + kSmallHeight});
+      x += w;
+    }
+  } else {
+    Integer row = 0, colWidth = 0;
+    auto endColumn = [&] {
+      if (colWidth) x += colWidth + kItemGap;
+      row = 0;
+      colWidth = 0;
+    };
+    for (Integer i = 0; i < G->Items()->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+      if (!I->Visible()) {
+        I->FBounds = {};
+        continue;
+      }
+      const Integer w = ItemWidth(C, I, false);
+      if (IsLarge(I)) {
+        endColumn();
+        place(I, {x, top, x + w, top + kLargeHeight});
+        x += w + kItemGap;
+      } else if (I->CommandStyle() == csSeparator) {
+        endColumn();
+        place(I, {x + 1, top, x + 3, top + kLargeHeight});
+        x += kSeparatorWidth;
+      } else {
+        const Integer y = top + RibbonRowTop(rows, row);
+        place(I, {x, y, x + w, y + kSmallHeight});
+        colWidth = std::max(colWidth, w);
+        if (++row == rows) endColumn();
+      }
+    }
+    endColumn();
+  }
+  const Integer captionW = C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
+  const Integer width = std::max<Integer>({right + kGroupPadding - X, captionW, 44});
+  G->FBounds = {X, kGroupTop, X + width, Height() - kGroupBottomGap};
+  G->FLauncherRect = {};
+  if (G->HasDialogLauncher()) {
+    const Integer cy = G->FBounds.Bottom - kGroupCaptionHeight / 2 - 1;
+    G->FLauncherRect = {G->FBounds.Right - kLauncherSize - 2, cy - kLauncherSize / 2, G->FBounds.Right - 2,
+                        cy - kLauncherSize / 2 + kLauncherSize};
+  }
+}
+
+void TRibbon::LayoutTabs(TCanvas* C) {
+  Integer x = kTabLeft;
+  for (Integer i = 0; i < FTabs->Count(); ++i) {
+    TRibbonTabItem* t = Tab(i);
+    const Integer w = std::max<Integer>(C->TextWidth(StripHotkey(t->FCaption)) + 2 * kTabPadding, 40);
+    t->FBounds = {x, kTabTop, x + w, kTabTop + kTabHeight};
+    x += w + 1;
+  }
+}
+
+void TRibbon::UpdateLayout() {
+  if (FLayoutValid) return;
+  FLayoutValid = true;
+  FBufferValid = false;
+  TCanvas* C = FBuffer->Canvas();
+  C->SetFont(*Font());
+  FAppButtonRect = FApplicationMenu ? TRect{2, 1, 2 + kAppButtonSize, 1 + kAppButtonSize} : TRect{};
+  // The quick access toolbar: beside the application button.
+  FQuickAccessRect = {};
+  if (FQuickAccessToolbar && FQuickAccessToolbar->Items()->Count() > 0) {
+    Integer x = (FApplicationMenu ? FAppButtonRect.Right : 4) + 6 + 6;
+    const Integer left = x - 6;
+    TRibbonCollection* items = FQuickAccessToolbar->Items();
+    for (Integer i = 0; i < items->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      I->FBounds = {x, 2, x + kSmallHeight, 2 + kSmallHeight};
+      I->FDropRect = {};
+      x += kSmallHeight;
+    }
+    FQuickAccessRect = {left, 2, x + 6, 2 + kSmallHeight};
+  }
+  // The caption, centred on the band but clear of the toolbar.
+  const Integer cw = C->TextWidth(Caption());
+  Integer cx = (Width() - cw) / 2;
+  cx = std::max(cx, std::max(FQuickAccessRect.Right, FAppButtonRect.Right) + 8);
+  FCaptionRect = {cx, 0, cx + cw, kCaptionHeight};
+  LayoutTabs(C);
+  FPageRect = {0, kPageTop, Width(), Height()};
+  // Only the selected tab's page is laid out; the ribbon follows it for changes.
+  TRibbonPage* page = ActivePage();
+  if (FShownPage != page) {
+    if (FShownPage) {
+      auto& r = FShownPage->FRibbons;
+      r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    }
+    FShownPage = page;
+    if (page) {
+      page->FRibbons.push_back(this);
+      page->FreeNotification(this);
+    }
+  }
+  if (page) {
+    Integer x = kGroupLeft;
+    for (Integer g = 0; g < page->Groups()->Count(); ++g) {
+      TRibbonGroup* G = page->Group(g);
+      LayoutGroup(C, G, x);
+      x = G->FBounds.Right + kGroupGap;
+    }
+  }
+  PlaceControls();
+}
+
+void TRibbon::PlaceControls() {
+  for (Integer t = 0; t < FTabs->Count(); ++t) {
+    TRibbonPage* page = Tab(t)->FPage;
+    if (!page) continue;
+    const bool shown = page == FShownPage && t == FTabIndex;
+    for (Integer g = 0; g < page->Groups()->Count(); ++g) {
+      TRibbonCollection* items = page->Group(g)->Items();
+      for (Integer i = 0; i < items->Count(); ++i) {
+        auto* I = static_cast<TRibbonItem*>(items->Items(i));
+        TControl* c = I->Control();
+        if (!c || I->CommandStyle() != csControl) continue;
+        if (c->Parent() != this) c->SetParent(this);
+        if (!shown || !I->Visible()) {
+          c->SetVisible(false);
+          continue;
+        }
+        const TRect& r = I->FBounds;
+        const Integer label = r.Width() - c->Width();
+        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()), kSmallHeight - 2);
+        c->SetVisible(true);
+      }
+    }
+  }
+}
+
+// [SECTION] Hit testing and the mouse
+TRibbonHit TRibbon::HitTest(const TPoint& P) {
+  UpdateLayout();
+  TRibbonHit h;
+  auto in = [&](const TRect& r) { return P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom; };
+  if (FApplicationMenu) {
+    // The round button: the distance from its centre.
+    const Integer cx = (FAppButtonRect.Left + FAppButtonRect.Right) / 2, cy = (FAppButtonRect.Top + FAppButtonRect.Bottom) / 2;
+    const Integer r = kAppButtonSize / 2;
+    if ((P.X - cx) * (P.X - cx) + (P.Y - cy) * (P.Y - cy) <= r * r) {
+      h.Kind = rhAppButton;
+      return h;
+    }
+  }
+  if (FQuickAccessToolbar) {
+    TRibbonCollection* items = FQuickAccessToolbar->Items();
+    for (Integer i = 0; i < items->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      if (in(I->FBounds)) {
+        h.Kind = rhQuickAccess;
+        h.Item = I;
+        return h;
+      }
+    }
+  }
+  for (Integer i = 0; i < FTabs->Count(); ++i)
+    if (in(Tab(i)->FBounds)) {
+      h.Kind = rhTab;
+      h.Index = i;
+      return h;
+    }
+  TRibbonPage* page = FShownPage;
+  if (!page) return h;
+  for (Integer g = 0; g < page->Groups()->Count(); ++g) {
+    TRibbonGroup* G = page->Group(g);
+    if (!in(G->FBounds)) continue;
+    h.Kind = rhGroup;
+    h.Group = G;
+    if (G->HasDialogLauncher() && in(G->FLauncherRect)) {
+      h.Kind = rhLauncher;
+      return h;
+    }
+    for (Integer i = 0; i < G->Items()->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+      if (!I->Visible() || !in(I->FBounds)) continue;
+      if (I->CommandStyle() == csSeparator || I->CommandStyle() == csText || I->CommandStyle() == csControl) break;
+      h.Item = I;
+      h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
+      return h;
+    }
+    return h;
+  }
+  return h;
+}
+
+void TRibbon::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  TRibbonHit h = HitTest({X, Y});
+  if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
+  if (!(h == FHot)) {
+    FHot = h;
+    InvalidateBand();
+  }
+}
+
+void TRibbon::MouseLeave() {
+  TCustomControl::MouseLeave();
+  if (!(FHot == TRibbonHit())) {
+    FHot = TRibbonHit();
+    InvalidateBand();
+  }
+}
+
+void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (FKeyTipLevel != klNone) HideKeyTips();
+  if (Button != mbLeft) return;
+  TRibbonHit h = HitTest({X, Y});
+  FHot = h;
+  if (h.Kind == rhTab) {
+    // Tabs are chosen as the button goes down.
+    SelectTab(h.Index);
+    return;
+  }
+  if (h.Item && !h.Item->Enabled()) return;
+  FPressed = h;
+  if (h.Kind == rhAppButton) {
+    FPressed = TRibbonHit();
+    ShowApplicationMenu();
+    return;
+  }
+  if (h.Kind == rhItemDrop || (h.Kind == rhItem && h.Item->ButtonType() == btDropDown) ||
+      (h.Kind == rhItem && h.Item->CommandStyle() == csGallery && h.Item->ButtonType() != btSplit)) {
+    // Drop-downs open as the button goes down.
+    FPressed = TRibbonHit();
+    ShowItemMenu(h.Item);
+    return;
+  }
+  InvalidateBand();
+}
+
+void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  TRibbonHit pressed = FPressed;
+  FPressed = TRibbonHit();
+  TRibbonHit h = HitTest({X, Y});
+  FHot = h;
+  InvalidateBand();
+  if (pressed.Kind != rhNone && pressed == h) Activate(h);
+}
+
+void TRibbon::Activate(const TRibbonHit& Hit) {
+  switch (Hit.Kind) {
+    case rhTab: SelectTab(Hit.Index); break;
+    case rhAppButton: ShowApplicationMenu(); break;
+    case rhLauncher:
+      if (Hit.Group->OnDialogLaunch()) Hit.Group->OnDialogLaunch()(Hit.Group);
+      break;
+    case rhItemDrop: ShowItemMenu(Hit.Item); break;
+    case rhQuickAccess:
+    case rhItem:
+      if (Hit.Item->ButtonType() == btDropDown || (Hit.Item->CommandStyle() == csGallery && Hit.Item->ButtonType() != btSplit))
+        ShowItemMenu(Hit.Item);
+      else ExecuteItem(Hit.Item);
+      break;
+    default: break;
+  }
+}
+
+void TRibbon::ExecuteItem(TRibbonItem* Item) {
+  if (!Item || !Item->Enabled()) return;
+  Item->Execute();
+  InvalidateBand();
+}
+
+void TRibbon::SelectTab(Integer Index) {
+  if (Index < 0 || Index >= FTabs->Count()) return;
+  SetTabIndex(Index);
+  UpdateLayout();
+}
+
+// [SECTION] Test hooks
+TRect TRibbon::TabRect(const TKytString& Caption) {
+  UpdateLayout();
+  for (Integer i = 0; i < FTabs->Count(); ++i)
+    if (SameText(StripHotkey(Tab(i)->FCaption), StripHotkey(Caption))) return Tab(i)->FBounds;
+  return {};
+}
+
+TRect TRibbon::GroupRect(const TKytString& Caption) {
+  UpdateLayout();
+  if (!FShownPage) return {};
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g)
+    if (SameText(StripHotkey(FShownPage->Group(g)->Caption()), StripHotkey(Caption)))
+      return FShownPage->Group(g)->FBounds;
+  return {};
+}
+
+TRibbonItem* TRibbon::FindItem(const TKytString& Caption) {
+  UpdateLayout();
+  const TKytString want = StripHotkey(Caption);
+  auto search = [&](TRibbonCollection* items) -> TRibbonItem* {
+    for (Integer i = 0; i < items->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      if (SameText(StripHotkey(I->Caption()), want)) return I;
+    }
+    return nullptr;
+  };
+  if (FShownPage)
+    for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g)
+      if (TRibbonItem* I = search(FShownPage->Group(g)->Items())) return I;
+  if (FQuickAccessToolbar)
+    if (TRibbonItem* I = search(FQuickAccessToolbar->Items())) return I;
+  if (FPopup)
+    for (const TRibbonPopup::TRow& r : FPopup->Rows())
+      if (SameText(StripHotkey(r.Item->Caption()), want)) return r.Item;
+  return nullptr;
+}
+
+TRect TRibbon::ItemRect(const TKytString& Caption) {
+  TRibbonItem* I = FindItem(Caption);
+  if (!I) return {};
+  if (FPopup) {
+    // Menu rows: in ribbon coordinates through the form.
+    for (const TRibbonPopup::TRow& r : FPopup->Rows())
+      if (r.Item == I) {
+        TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
+        TRect b = r.Bounds;
+        b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
+        return b;
+      }
+  }
+  return I->FBounds;
+}
+
+}  // namespace kyt

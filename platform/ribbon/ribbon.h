@@ -1,0 +1,530 @@
+// The ribbon: a band at the top of a form with a caption bar (application
+// button, quick access toolbar, centred caption), a row of tabs and the page
+// of the selected tab, whose groups hold large and small buttons, split
+// buttons and drop-downs with their menus, check and radio items, gallery
+// drop-downs, text items, separators and hosted controls.
+//
+// Content is read from a form description:
+//
+//   object Ribbon1: TRibbon
+//     Caption = 'Demo'
+//     StyleName = 'Ribbon - Luna'
+//     TabIndex = 0
+//     Tabs = <
+//       item
+//         Caption = 'Home'
+//         KeyTip = 'H'
+//         Page = RibbonPage1
+//       end>
+//     object SpinEdit1: TEdit              (hosted controls lie on the ribbon)
+//     end
+//   end
+//   object RibbonPage1: TRibbonPage
+//     Groups = <
+//       item
+//         Caption = 'Clipboard'
+//         Items = <
+//           item
+//             Caption = 'Paste'
+//             ButtonSize = bsLarge
+//             ButtonType = btSplit
+//             Items = < item Caption = 'Paste Special' end >
+//           end>
+//       end>
+//   end
+//
+// The ribbon paints only from the skin bitmap and the color map of its style
+// (platform/ribbon/ribbonskin.h lists the slots it reads). It paints the
+// whole band into a back buffer of its own and copies that to the screen.
+//
+// Theme changes: on WM_THEMECHANGED the ribbon asks its color map to update
+// its colors and repaints, so that tab, group and caption fonts follow the
+// look that is active now (a skin reload shows on the next paint anyway).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/vcl/imglist.h"
+#include "platform/ribbon/ribbonstyle.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/popups.h"
+
+namespace kyt {
+
+class TRibbon;
+class TRibbonItem;
+class TRibbonGroup;
+class TRibbonPage;
+class TRibbonPopup;
+
+enum TRibbonCommandStyle { csButton, csText, csSeparator, csControl, csGallery, csCheckBox, csRadioButton };
+enum TRibbonButtonSize { bsSmall, bsLarge };
+enum TRibbonButtonType { btNormal, btDropDown, btSplit };
+
+// Told when the content below it changed (layout and paint again).
+class TRibbonContentOwner {
+ public:
+  virtual ~TRibbonContentOwner() = default;
+  virtual void RibbonContentChanged() = 0;
+};
+
+// A collection of ribbon content that tells its owner of every change.
+class TRibbonCollection : public TCollection {
+ public:
+  TRibbonCollection(TPersistent* Owner, TItemFactory Factory) : TCollection(Owner, std::move(Factory)) {}
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+};
+
+// [SECTION] Items
+class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
+  KYT_PUBLISHED(TRibbonItem, TCollectionItem)
+
+ public:
+  explicit TRibbonItem(TCollection* Collection);
+  ~TRibbonItem() override;
+
+  const TKytString& Caption() const { return FCaption; }
+  void SetCaption(const TKytString& v);
+  const TKytString& KeyTip() const { return FKeyTip; }
+  void SetKeyTip(const TKytString& v);
+  Integer ShortCut() const { return FShortCut; }
+  void SetShortCut(Integer v) { FShortCut = v; }
+  TRibbonCommandStyle CommandStyle() const { return FCommandStyle; }
+  void SetCommandStyle(TRibbonCommandStyle v);
+  TRibbonButtonSize ButtonSize() const { return FButtonSize; }
+  void SetButtonSize(TRibbonButtonSize v);
+  TRibbonButtonType ButtonType() const { return FButtonType; }
+  void SetButtonType(TRibbonButtonType v);
+  // 0: as wide as the content needs.
+  Integer Width() const { return FWidth; }
+  void SetWidth(Integer v);
+  // Width of the caption beside a hosted control (0: as the text needs).
+  Integer LabelWidth() const { return FLabelWidth; }
+  void SetLabelWidth(Integer v);
+  // The color of the item's text; clDefault takes the color map's.
+  TColor FontColor() const { return FFontColor; }
+  void SetFontColor(TColor v);
+  bool ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool v);
+  // In a group laid out in rows: this item starts the next row.
+  bool NewRow() const { return FNewRow; }
+  void SetNewRow(bool v);
+  Integer ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer v);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool v);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool v);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v);
+  // Items of one group index (not 0) in one collection are radio items:
+  // checking one unchecks the others.
+  Integer GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(Integer v) { FGroupIndex = v; }
+  // Executing the item toggles (or, in a radio group, sets) Checked.
+  bool AutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool v) { FAutoCheck = v; }
+  // The sub-items of a drop-down, split or gallery item.
+  TRibbonCollection* Items() const { return FItems.get(); }
+  // The hosted control of a control item (not owned); the ribbon becomes
+  // its parent and places it.
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* v);
+  const TNotifyEvent& OnExecute() const { return FOnExecute; }
+  void SetOnExecute(TNotifyEvent v) { FOnExecute = std::move(v); }
+
+  // Runs the item: AutoCheck and radio groups, then OnExecute.
+  virtual void Execute();
+  bool HasSubItems() const { return FItems->Count() > 0; }
+  bool IsButtonLike() const;
+
+  // Layout (ribbon client coordinates); empty while not on the shown page.
+  const TRect& Bounds() const { return FBounds; }
+  // The drop-down part of a split button; empty for other items.
+  const TRect& DropRect() const { return FDropRect; }
+  // The item's collection owner: a group, an item, a menu bar; or nullptr.
+  TPersistent* ContentOwner() const;
+
+  void RibbonContentChanged() override;
+
+ private:
+  friend class TRibbon;
+  friend class TRibbonPopup;
+  void Changed() { TCollectionItem::Changed(false); }
+  TKytString FCaption, FKeyTip;
+  Integer FShortCut = 0;
+  TRibbonCommandStyle FCommandStyle = csButton;
+  TRibbonButtonSize FButtonSize = bsSmall;
+  TRibbonButtonType FButtonType = btNormal;
+  Integer FWidth = 0, FLabelWidth = 0;
+  TColor FFontColor = clDefault;
+  bool FShowCaption = true, FNewRow = false, FChecked = false, FEnabled = true, FVisible = true, FAutoCheck = false;
+  Integer FImageIndex = -1, FGroupIndex = 0;
+  std::unique_ptr<TRibbonCollection> FItems;
+  TControl* FControl = nullptr;  // not owned
+  TNotifyEvent FOnExecute;
+  TRect FBounds{}, FDropRect{};
+};
+
+// [SECTION] Groups, pages, tabs
+class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
+  KYT_PUBLISHED(TRibbonGroup, TCollectionItem)
+
+ public:
+  explicit TRibbonGroup(TCollection* Collection);
+  ~TRibbonGroup() override;
+
+  const TKytString& Caption() const { return FCaption; }
+  void SetCaption(const TKytString& v);
+  const TKytString& KeyTip() const { return FKeyTip; }
+  void SetKeyTip(const TKytString& v) { FKeyTip = v; }
+  // Rows of small items: 2 or 3.
+  Integer Rows() const { return FRows; }
+  void SetRows(Integer v);
+  TRibbonCollection* Items() const { return FItems.get(); }
+  // The dialog launcher: shown when assigned; runs on a click.
+  const TNotifyEvent& OnDialogLaunch() const { return FOnDialogLaunch; }
+  void SetOnDialogLaunch(TNotifyEvent v);
+  const TKytString& DialogKeyTip() const { return FDialogKeyTip; }
+  void SetDialogKeyTip(const TKytString& v) { FDialogKeyTip = v; }
+  bool HasDialogLauncher() const { return static_cast<bool>(FOnDialogLaunch); }
+
+  const TRect& Bounds() const { return FBounds; }
+  const TRect& LauncherRect() const { return FLauncherRect; }
+  void RibbonContentChanged() override;
+
+ private:
+  friend class TRibbon;
+  TKytString FCaption, FKeyTip, FDialogKeyTip;
+  Integer FRows = 3;
+  std::unique_ptr<TRibbonCollection> FItems;
+  TNotifyEvent FOnDialogLaunch;
+  TRect FBounds{}, FLauncherRect{};
+};
+
+// The content of one tab: its groups. Not visual by itself.
+class TRibbonPage : public TComponent, public TRibbonContentOwner {
+  KYT_PUBLISHED(TRibbonPage, TComponent)
+
+ public:
+  explicit TRibbonPage(TComponent* AOwner);
+  ~TRibbonPage() override;
+  TRibbonCollection* Groups() const { return FGroups.get(); }
+  TRibbonGroup* Group(Integer i) const { return static_cast<TRibbonGroup*>(FGroups->Items(i)); }
+  void RibbonContentChanged() override;
+
+ private:
+  friend class TRibbon;
+  std::unique_ptr<TRibbonCollection> FGroups;
+  std::vector<TRibbon*> FRibbons;  // the ribbons showing this page, not owned
+};
+
+class TRibbonTabItem : public TCollectionItem {
+  KYT_PUBLISHED(TRibbonTabItem, TCollectionItem)
+
+ public:
+  explicit TRibbonTabItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  const TKytString& Caption() const { return FCaption; }
+  void SetCaption(const TKytString& v);
+  const TKytString& KeyTip() const { return FKeyTip; }
+  void SetKeyTip(const TKytString& v) { FKeyTip = v; }
+  TRibbonPage* Page() const { return FPage; }
+  void SetPage(TRibbonPage* v);
+  const TRect& Bounds() const { return FBounds; }
+
+ private:
+  friend class TRibbon;
+  TKytString FCaption, FKeyTip;
+  TRibbonPage* FPage = nullptr;  // not owned
+  TRect FBounds{};
+};
+
+// [SECTION] Application menu, quick access toolbar
+class TRibbonApplicationMenuBar : public TComponent, public TRibbonContentOwner {
+  KYT_PUBLISHED(TRibbonApplicationMenuBar, TComponent)
+
+ public:
+  explicit TRibbonApplicationMenuBar(TComponent* AOwner);
+  ~TRibbonApplicationMenuBar() override;
+  // The commands of the left column (a split item shows its sub-items on
+  // the right when hovered).
+  TRibbonCollection* Items() const { return FItems.get(); }
+  // The buttons at the bottom ("Exit").
+  TRibbonCollection* OptionItems() const { return FOptionItems.get(); }
+  const TKytString& KeyTip() const { return FKeyTip; }
+  void SetKeyTip(const TKytString& v) { FKeyTip = v; }
+  void RibbonContentChanged() override;
+
+ private:
+  friend class TRibbon;
+  std::unique_ptr<TRibbonCollection> FItems, FOptionItems;
+  TKytString FKeyTip = u"F";
+  TRibbon* FRibbon = nullptr;  // not owned
+};
+
+class TRibbonQuickAccessToolbar : public TComponent, public TRibbonContentOwner {
+  KYT_PUBLISHED(TRibbonQuickAccessToolbar, TComponent)
+
+ public:
+  explicit TRibbonQuickAccessToolbar(TComponent* AOwner);
+  ~TRibbonQuickAccessToolbar() override;
+  TRibbonCollection* Items() const { return FItems.get(); }
+  void RibbonContentChanged() override;
+
+ private:
+  friend class TRibbon;
+  std::unique_ptr<TRibbonCollection> FItems;
+  TRibbon* FRibbon = nullptr;  // not owned
+};
+
+// [SECTION] The ribbon
+// One read of the skin: which slot, painted where (ribbon coordinates).
+struct TRibbonSlotRead {
+  TRibbonSlotId Slot;
+  TRect Dest;
+};
+
+// What lies under a point of the ribbon.
+enum TRibbonHitKind { rhNone, rhAppButton, rhQuickAccess, rhTab, rhGroup, rhLauncher, rhItem, rhItemDrop };
+struct TRibbonHit {
+  TRibbonHitKind Kind = rhNone;
+  Integer Index = -1;  // tab index
+  TRibbonGroup* Group = nullptr;
+  TRibbonItem* Item = nullptr;
+  bool operator==(const TRibbonHit& o) const {
+    return Kind == o.Kind && Index == o.Index && Group == o.Group && Item == o.Item;
+  }
+};
+
+// Key tip levels: none, the tabs (with the application button and the quick
+// access toolbar), the items of the selected page, the items of an open menu.
+enum TRibbonKeyTipLevel { klNone, klTabs, klItems, klMenu };
+
+class TRibbon : public TCustomControl, public TRibbonContentOwner {
+  KYT_PUBLISHED(TRibbon, TCustomControl)
+
+ public:
+  explicit TRibbon(TComponent* AOwner);
+  ~TRibbon() override;
+  void BeforeDestruction() override;
+
+  const TKytString& StyleName() const { return FStyleName; }
+  void SetStyleName(const TKytString& v);
+  Integer TabIndex() const { return FTabIndex; }
+  void SetTabIndex(Integer v);
+  TRibbonCollection* Tabs() const { return FTabs.get(); }
+  TRibbonTabItem* Tab(Integer i) const { return static_cast<TRibbonTabItem*>(FTabs->Items(i)); }
+  TRibbonApplicationMenuBar* ApplicationMenu() const { return FApplicationMenu; }
+  void SetApplicationMenu(TRibbonApplicationMenuBar* v);
+  TRibbonQuickAccessToolbar* QuickAccessToolbar() const { return FQuickAccessToolbar; }
+  void SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v);
+  // The component whose actions the items use (stored with the form).
+  TComponent* ActionManager() const { return FActionManager; }
+  void SetActionManager(TComponent* v);
+  // Images of small (16 x 16) and large (32 x 32) buttons (not owned).
+  TImageList* SmallImages() const { return FSmallImages; }
+  void SetSmallImages(TImageList* v);
+  TImageList* LargeImages() const { return FLargeImages; }
+  void SetLargeImages(TImageList* v);
+  const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
+  void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
+
+  // The style named by StyleName (the default style when it names none),
+  // its skin and the ribbon's color map of that style.
+  TRibbonStyleActionBars* Style() const;
+  TCustomRibbonSkin* Skin() const;
+  TCustomRibbonColorMap* ColorMap();
+  // Re-reads the colors of the color map and repaints.
+  void UpdateColors();
+
+  TRibbonPage* ActivePage() const;
+  // Lays the band out now (the ribbon does it by itself before painting).
+  void UpdateLayout();
+  // Paints the whole band into the back buffer (when it was marked for
+  // repainting, or while a slot trace is on).
+  void PaintBand();
+  // Marks the back buffer for repainting and invalidates the control.
+  void InvalidateBand();
+  TBitmap* BackBuffer() const { return FBuffer.get(); }
+
+  // [SECTION] Test hooks (ribbon client coordinates; empty when not found or
+  // not shown). Items are found by caption, '&' ignored, on the shown page,
+  // in the quick access toolbar and in an open menu.
+  TRect TabRect(const TKytString& Caption);
+  TRect GroupRect(const TKytString& Caption);
+  TRect ItemRect(const TKytString& Caption);
+  TRibbonItem* FindItem(const TKytString& Caption);
+  TRect AppButtonRect() const { return FAppButtonRect; }
+  // Every slot read of the next paints is appended to Trace (nullptr: off).
+  void SetSlotTrace(std::vector<TRibbonSlotRead>* Trace) { FTrace = Trace; }
+  TRibbonHit HitTest(const TPoint& P);
+  TRibbonHit HotHit() const { return FHot; }
+
+  // [SECTION] Key tips
+  TRibbonKeyTipLevel KeyTipLevel() const { return FKeyTipLevel; }
+  // Shows the tab key tips (as Alt pressed and released does).
+  void ShowKeyTips();
+  void HideKeyTips();
+  // Handles a key tip letter; false when no tip starts with the typed text.
+  bool KeyTipChar(char16_t Ch);
+  // Esc: one level back.
+  void KeyTipEscape();
+  // The key tips shown now, with their anchors (ribbon coordinates).
+  struct TKeyTipInfo {
+    TKytString Text;
+    TRect Box;
+  };
+  std::vector<TKeyTipInfo> VisibleKeyTips();
+
+  // [SECTION] Menus
+  // The open menu (drop-down, gallery or application menu), nullptr when none.
+  TRibbonPopup* OpenMenu() const { return FPopup; }
+  void ShowApplicationMenu();
+  void ShowItemMenu(TRibbonItem* Item);
+  void CloseMenu();
+
+  void RibbonContentChanged() override;
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void PaintWindow(HDC DC) override;
+  void EraseBackground(HDC) override {}
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseLeave() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+  void BoundsChanged(bool Moved, bool Resized) override;
+  void FontChanged() override;
+
+ public:
+  void SetParent(TWinControl* AParent) override;
+
+ private:
+  friend class TRibbonPopup;
+  void Changed();
+  void LayoutTabs(TCanvas* C);
+  void LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X);
+  Integer ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows);
+  void PlaceControls();
+  void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
+  void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
+  void DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large);
+  void PaintCaptionBar();
+  void PaintTabs();
+  void PaintPage();
+  void PaintGroup(TRibbonGroup* G);
+  void PaintItem(TRibbonItem* I, bool InRows);
+  void PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large);
+  void PaintKeyTips();
+  TRibbonSlotId ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const;
+  void Activate(const TRibbonHit& Hit);
+  void ExecuteItem(TRibbonItem* Item);
+  void SelectTab(Integer Index);
+  void HookForm();
+  void UnhookForm();
+  bool FormKeyMessage(TMessage& Message);
+  std::vector<TRibbonItem*> KeyTipItems();
+  void FreeClosedMenus();
+  void MenuClosed(TRibbonPopup* Popup);
+  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
+
+  TKytString FStyleName;
+  Integer FTabIndex = 0;
+  std::unique_ptr<TRibbonCollection> FTabs;
+  TRibbonApplicationMenuBar* FApplicationMenu = nullptr;     // not owned
+  TRibbonQuickAccessToolbar* FQuickAccessToolbar = nullptr;  // not owned
+  TComponent* FActionManager = nullptr;                      // not owned
+  TImageList* FSmallImages = nullptr;                        // not owned
+  TImageList* FLargeImages = nullptr;                        // not owned
+  TNotifyEvent FOnTabChange;
+  std::unique_ptr<TCustomRibbonColorMap> FColorMap;
+  const TActionBarStyleEx* FColorMapStyle = nullptr;
+  std::unique_ptr<TBitmap> FBuffer;
+  bool FLayoutValid = false;
+  bool FBufferValid = false;
+  TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
+  TRect FAppButtonRect{}, FQuickAccessRect{}, FCaptionRect{}, FPageRect{};
+  TRibbonHit FHot, FPressed;
+  bool FAppButtonPressed = false;
+  std::vector<TRibbonSlotRead>* FTrace = nullptr;
+  TRibbonKeyTipLevel FKeyTipLevel = klNone;
+  TKytString FKeyTipTyped;
+  bool FAltDown = false;
+  bool FAltUsed = false;
+  TRibbonPopup* FPopup = nullptr;  // a child of the form while open
+  std::vector<TComponentPtr<TRibbonPopup>> FClosedPopups;  // hidden, freed at the next chance
+  struct TFormHook {
+    TRibbon* Ribbon;
+    TWndMethod Previous;
+  };
+  TCustomForm* FHookedForm = nullptr;  // not owned
+  std::shared_ptr<TFormHook> FFormHook;
+};
+
+// [SECTION] Menus
+// A drop-down menu of an item's sub-items, a gallery of them, or the
+// application menu: an input popup of the form (platform/vcl/popups.h),
+// painted from the skin.
+class TRibbonPopup : public TPopupWindow {
+ public:
+  enum TKind { pkMenu, pkGallery, pkApplicationMenu };
+  TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item);
+  TKind Kind() const { return FKind; }
+  TRibbonItem* Item() const { return FItem; }
+  // The rows of the menu (ribbon client coordinates are not used here:
+  // popup client coordinates).
+  struct TRow {
+    TRibbonItem* Item;
+    TRect Bounds;
+    bool Option;  // an option button of the application menu
+  };
+  const std::vector<TRow>& Rows() const { return FRows; }
+  TRibbonItem* HotItem() const { return FHotItem; }
+  // The sub-item shown on the right of the application menu.
+  TRibbonItem* SubMenuOwner() const { return FSubOwner; }
+  void Layout();
+
+ protected:
+  void PaintWindow(HDC DC) override;
+  void EraseBackground(HDC) override {}
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool PopupKey(Word Key, TShiftState Shift) override;
+  bool PopupChar(char16_t Ch) override;
+  void PopupClosed() override;
+
+ private:
+  friend class TRibbon;
+  TRibbonItem* RowAt(const TPoint& P) const;
+  void LayoutColumn(TRibbonCollection* Items, Integer X, Integer Y, Integer W, bool Option);
+  TRibbon* FRibbon;  // not owned
+  TKind FKind;
+  TRibbonItem* FItem;  // not owned; nullptr for the application menu
+  std::vector<TRow> FRows;
+  TRibbonItem* FHotItem = nullptr;
+  TRibbonItem* FSubOwner = nullptr;
+  bool FArmed = false;   // a press or a move happened inside since opening
+  TPoint FOpenedAt{};    // the mouse when the menu opened
+  std::unique_ptr<TBitmap> FBuffer;
+};
+
+// Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
+// TRibbonQuickAccessToolbar by name (idempotent).
+void RegisterRibbonClasses();
+
+}  // namespace kyt
+
+KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csText", "csSeparator", "csControl", "csGallery",
+                  "csCheckBox", "csRadioButton")
+KYT_ENUM_TYPEINFO(kyt::TRibbonButtonSize, "bsSmall", "bsLarge")
+KYT_ENUM_TYPEINFO(kyt::TRibbonButtonType, "btNormal", "btDropDown", "btSplit")

@@ -1,0 +1,212 @@
+// TRibbon painting: the whole band into the back buffer, from the skin's
+// slots and the color map's colors only.
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/drawtext.h"
+#include "platform/ribbon/ribbon.h"
+#include "platform/ribbon/ribbon_layout.h"
+#include "platform/ribbon/ribbonpaint.h"
+
+namespace kyt {
+
+void TRibbon::DrawSlot(TRibbonSlotId Id, const TRect& Dest) {
+  if (FTrace) FTrace->push_back({Id, Dest});
+  PaintRibbonSlot(*FBuffer, *Skin()->Bitmap(), Id, Dest, {0, 0, FBuffer->Width(), FBuffer->Height()});
+}
+
+void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format) {
+  if (Text.empty()) return;
+  TCanvas* C = FBuffer->Canvas();
+  C->Font()->SetColor(Color);
+  C->Brush()->SetStyle(bsClear);
+  C->RequireState();
+  TRect r = R;
+  DrawTextW(C->Handle(), Text.c_str(), static_cast<Integer>(Text.size()), &r, Format | DT_NOPREFIX);
+}
+
+void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
+  TImageList* list = Large ? FLargeImages : FSmallImages;
+  if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
+  list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+}
+
+TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const {
+  if (Pressed) return Large ? rsLargePressed : rsSmallPressed;
+  if (Checked && Hover) return Large ? rsLargeHoverSelected : rsSmallHoverSelected;
+  if (Checked) return Large ? rsLargeSelected : rsSmallSelected;
+  return Large ? rsLargeHover : rsSmallHover;
+}
+
+void TRibbon::PaintWindow(HDC DC) {
+  FreeClosedMenus();
+  PaintBand();
+  HDC src = FBuffer->Canvas()->Handle();
+  BitBlt(DC, 0, 0, Width(), Height(), src, 0, 0, SRCCOPY);
+}
+
+void TRibbon::PaintBand() {
+  UpdateLayout();
+  if (FBuffer->Width() != Width() || FBuffer->Height() != Height()) {
+    FBuffer->SetSize(std::max<Integer>(Width(), 1), std::max<Integer>(Height(), 1));
+    FBufferValid = false;
+  }
+  if (FBufferValid && !FTrace) return;
+  FBuffer->Canvas()->SetFont(*Font());
+  PaintCaptionBar();
+  PaintPage();
+  PaintTabs();
+  if (FKeyTipLevel != klNone) PaintKeyTips();
+  FBufferValid = true;
+}
+
+void TRibbon::PaintCaptionBar() {
+  TCustomRibbonColorMap* cm = ColorMap();
+  FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
+  DrawSlot(rsHeader, {0, 0, Width(), kCaptionHeight});
+  DrawSlot(rsTabRow, {0, kTabTop, Width(), kTabTop + kTabHeight});
+  if (!FQuickAccessRect.IsEmpty()) {
+    DrawSlot(rsQuickAccess, FQuickAccessRect);
+    TRibbonCollection* items = FQuickAccessToolbar->Items();
+    for (Integer i = 0; i < items->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      const bool hot = FHot.Kind == rhQuickAccess && FHot.Item == I;
+      const bool down = FPressed.Kind == rhQuickAccess && FPressed.Item == I && hot;
+      if (hot || down) DrawSlot(ButtonSlot(false, hot, down, false), I->FBounds);
+      DrawImage(I, I->FBounds.Left + 3, I->FBounds.Top + 3, false);
+    }
+  }
+  DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+}
+
+void TRibbon::PaintTabs() {
+  TCustomRibbonColorMap* cm = ColorMap();
+  for (Integer i = 0; i < FTabs->Count(); ++i) {
+    TRibbonTabItem* t = Tab(i);
+    const bool selected = i == FTabIndex;
+    const bool hot = FHot.Kind == rhTab && FHot.Index == i;
+    const TRect& r = t->FBounds;
+    if (selected) DrawSlot(rsTabSelected, r);
+    else if (hot) DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
+    else DrawSlot(rsTabNormal, r);
+    DrawText(StripHotkey(t->FCaption), r, selected ? cm->ActiveTabFontColor : cm->InactiveTabFontColor,
+             DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  // The application button lies over the caption bar and the tab row.
+  if (FApplicationMenu) {
+    const bool open = FPopup && FPopup->Kind() == TRibbonPopup::pkApplicationMenu;
+    DrawSlot(open ? rsAppButtonPressed : FHot.Kind == rhAppButton ? rsAppButtonHover : rsAppButton, FAppButtonRect);
+  }
+}
+
+void TRibbon::PaintPage() {
+  FillOpaque(*FBuffer, {0, kTabTop + kTabHeight, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());
+  DrawSlot(rsPage, FPageRect);
+  if (!FShownPage) return;
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) PaintGroup(FShownPage->Group(g));
+}
+
+void TRibbon::PaintGroup(TRibbonGroup* G) {
+  TCustomRibbonColorMap* cm = ColorMap();
+  const bool hot = FHot.Group == G;
+  const TRect& b = G->FBounds;
+  DrawSlot(hot ? rsGroupBackgroundHover : rsGroupBackground, b);
+  const TRect caption{b.Left + 2, b.Bottom - kGroupCaptionHeight - 1, b.Right - 2, b.Bottom - 1};
+  DrawSlot(hot ? rsGroupCaptionHover : rsGroupCaption, caption);
+  TRect text = caption;
+  if (G->HasDialogLauncher()) text.Right = G->FLauncherRect.Left;
+  DrawText(StripHotkey(G->Caption()), text, cm->GroupFontColor, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  if (G->HasDialogLauncher()) {
+    const bool lhot = FHot.Kind == rhLauncher && FHot.Group == G;
+    const bool ldown = FPressed.Kind == rhLauncher && FPressed.Group == G && lhot;
+    DrawSlot(ldown ? rsDialogLauncherPressed : lhot ? rsDialogLauncherHover : rsDialogLauncher, G->FLauncherRect);
+  }
+  const bool rows = [&] {
+    for (Integer i = 0; i < G->Items()->Count(); ++i)
+      if (static_cast<TRibbonItem*>(G->Items()->Items(i))->NewRow()) return true;
+    return false;
+  }();
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    if (I->Visible()) PaintItem(I, rows);
+  }
+}
+
+void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
+  const bool hot = FHot.Item == I && (FHot.Kind == rhItem || FHot.Kind == rhItemDrop);
+  const bool held = FPressed.Item == I && hot && FPressed.Kind == FHot.Kind;
+  const bool open = FPopup && FPopup->Item() == I;
+  const bool checked = I->Checked() && I->CommandStyle() == csButton;
+  if (!I->FDropRect.IsEmpty() && (hot || open)) {
+    // A split button: the part under the mouse lights up, the other shows
+    // that the two belong together.
+    TRect main = R, drop = I->FDropRect;
+    if (Large) main.Bottom = drop.Top;
+    else main.Right = drop.Left;
+    const bool onDrop = FHot.Kind == rhItemDrop || open;
+    DrawSlot(Large ? rsLargeSplitActive : rsSmallSplitActive, R);
+    if (onDrop) DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
+    else DrawSlot(ButtonSlot(Large, true, held, checked), main);
+    return;
+  }
+  if (hot || held || open) DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
+  else if (checked) DrawSlot(ButtonSlot(Large, false, false, true), R);
+}
+
+void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
+  TCustomRibbonColorMap* cm = ColorMap();
+  const TRect& r = I->FBounds;
+  const TColor font = !I->Enabled() ? cm->DisabledFontColor : I->FontColor() != clDefault ? I->FontColor() : cm->FontColor();
+  const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
+  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
+  switch (I->CommandStyle()) {
+    case csSeparator:
+      DrawSlot(rsSeparator, r);
+      (void)InRows;
+      return;
+    case csText: DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT); return;
+    case csControl: {
+      const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
+      DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      return;
+    }
+    case csCheckBox:
+    case csRadioButton: {
+      PaintButtonFace(I, r, false);
+      const bool radio = I->CommandStyle() == csRadioButton;
+      const TRect box{r.Left + 3, r.Top + 4, r.Left + 16, r.Top + 17};
+      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox), box);
+      DrawText(text, {r.Left + 20, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      return;
+    }
+    case csButton:
+    case csGallery: break;
+  }
+  const bool large = I->ButtonSize() == bsLarge;
+  PaintButtonFace(I, r, large);
+  if (large) {
+    DrawImage(I, (r.Left + r.Right) / 2 - 16, r.Top + 3, true);
+    TRect t{r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50};
+    DrawText(text, t, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    if (drop) {
+      const Integer cx = (r.Left + r.Right) / 2;
+      DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+    }
+    return;
+  }
+  DrawImage(I, r.Left + 3, r.Top + 3, false);
+  Integer right = r.Right - (drop ? kSplitWidth : 0);
+  DrawText(text, {r.Left + 23, r.Top, right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  if (drop) DrawSlot(rsArrowDown, {r.Right - kSplitWidth + 2, r.Top + 9, r.Right - 3, r.Top + 13});
+}
+
+void TRibbon::PaintKeyTips() {
+  TCustomRibbonColorMap* cm = ColorMap();
+  for (const TKeyTipInfo& k : VisibleKeyTips()) {
+    DrawSlot(rsKeyTip, k.Box);
+    DrawText(k.Text, k.Box, cm->FontColor(), DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+}
+
+}  // namespace kyt

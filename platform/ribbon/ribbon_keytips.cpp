@@ -1,0 +1,298 @@
+// Key tips: Alt pressed and released shows the tips of the tabs, the
+// application button and the quick access toolbar; typing a tip (one or two
+// letters) selects a tab and shows the tips of its items, or runs an item;
+// Esc steps back one level; a click or the loss of focus hides them.
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/ribbon/ribbon.h"
+#include "platform/ribbon/ribbon_layout.h"
+#include "platform/vcl/forms.h"
+
+namespace kyt {
+
+namespace {
+
+TKytString Upper(const TKytString& s) {
+  TKytString r = s;
+  for (char16_t& c : r)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return r;
+}
+
+bool StartsWith(const TKytString& s, const TKytString& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+struct TKeyTipTarget {
+  TKytString Text;
+  TRect Box;
+  TRibbonHit Hit;
+};
+
+}  // namespace
+
+// The tips of the current level, all of them (not filtered by what was typed).
+static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel Level, TCanvas* C,
+                                                const std::vector<TRibbonItem*>& PageItems) {
+  std::vector<TKeyTipTarget> out;
+  auto box = [&](const TKytString& text, Integer cx, Integer top) {
+    const Integer w = std::max<Integer>(C->TextWidth(text) + 8, kKeyTipHeight);
+    return TRect{cx - w / 2, top, cx - w / 2 + w, top + kKeyTipHeight};
+  };
+  if (Level == klTabs) {
+    if (R->ApplicationMenu() && !R->ApplicationMenu()->KeyTip().empty()) {
+      const TRect a = R->AppButtonRect();
+      TRibbonHit h;
+      h.Kind = rhAppButton;
+      out.push_back({Upper(R->ApplicationMenu()->KeyTip()), box(R->ApplicationMenu()->KeyTip(), (a.Left + a.Right) / 2,
+                                                                 (a.Top + a.Bottom) / 2 - kKeyTipHeight / 2),
+                     h});
+    }
+    if (R->QuickAccessToolbar()) {
+      TRibbonCollection* items = R->QuickAccessToolbar()->Items();
+      for (Integer i = 0; i < items->Count(); ++i) {
+        auto* I = static_cast<TRibbonItem*>(items->Items(i));
+        const TKytString tip = I->KeyTip().empty() ? TKytString(1, static_cast<char16_t>(u'1' + std::min<Integer>(i, 8)))
+                                                  : I->KeyTip();
+        TRibbonHit h;
+        h.Kind = rhQuickAccess;
+        h.Item = I;
+        out.push_back({Upper(tip), box(tip, (I->Bounds().Left + I->Bounds().Right) / 2, I->Bounds().Bottom - 6), h});
+      }
+    }
+    for (Integer i = 0; i < R->Tabs()->Count(); ++i) {
+      TRibbonTabItem* t = R->Tab(i);
+      if (t->KeyTip().empty()) continue;
+      TRibbonHit h;
+      h.Kind = rhTab;
+      h.Index = i;
+      out.push_back({Upper(t->KeyTip()), box(t->KeyTip(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 7), h});
+    }
+  } else if (Level == klItems) {
+    for (TRibbonItem* I : PageItems) {
+      const TRect& r = I->Bounds();
+      TRibbonHit h;
+      h.Kind = rhItem;
+      h.Item = I;
+      if (I->ButtonSize() == bsLarge && I->CommandStyle() == csButton)
+        out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), (r.Left + r.Right) / 2, r.Bottom - 8), h});
+      else
+        out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), r.Left + 11, r.Bottom - 9), h});
+    }
+    if (TRibbonPage* page = R->ActivePage()) {
+      for (Integer g = 0; g < page->Groups()->Count(); ++g) {
+        TRibbonGroup* G = page->Group(g);
+        if (!G->HasDialogLauncher() || G->DialogKeyTip().empty()) continue;
+        TRibbonHit h;
+        h.Kind = rhLauncher;
+        h.Group = G;
+        const TRect& l = G->LauncherRect();
+        out.push_back({Upper(G->DialogKeyTip()), box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<TRibbonItem*> TRibbon::KeyTipItems() {
+  std::vector<TRibbonItem*> out;
+  if (!FShownPage) return out;
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) {
+    TRibbonCollection* items = FShownPage->Group(g)->Items();
+    for (Integer i = 0; i < items->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      if (I->Visible() && !I->KeyTip().empty() && I->CommandStyle() != csSeparator && I->CommandStyle() != csText)
+        out.push_back(I);
+    }
+  }
+  return out;
+}
+
+std::vector<TRibbon::TKeyTipInfo> TRibbon::VisibleKeyTips() {
+  UpdateLayout();
+  TCanvas* C = FBuffer->Canvas();
+  C->SetFont(*Font());
+  std::vector<TKeyTipInfo> out;
+  for (const TKeyTipTarget& t : KeyTipTargets(this, FKeyTipLevel, C, KeyTipItems()))
+    if (StartsWith(t.Text, FKeyTipTyped)) out.push_back({t.Text, t.Box});
+  return out;
+}
+
+void TRibbon::ShowKeyTips() {
+  FKeyTipLevel = klTabs;
+  FKeyTipTyped.clear();
+  // The tips take the keyboard, wherever the focus was.
+  if (CanFocus() && !Focused()) SetFocus();
+  InvalidateBand();
+}
+
+void TRibbon::HideKeyTips() {
+  if (FKeyTipLevel == klNone) return;
+  FKeyTipLevel = klNone;
+  FKeyTipTyped.clear();
+  InvalidateBand();
+  if (FPopup) FPopup->Invalidate();
+}
+
+void TRibbon::KeyTipEscape() {
+  FKeyTipTyped.clear();
+  switch (FKeyTipLevel) {
+    case klMenu: {
+      const bool appMenu = FPopup && FPopup->Kind() == TRibbonPopup::pkApplicationMenu;
+      CloseMenu();
+      FKeyTipLevel = appMenu ? klTabs : klItems;
+      break;
+    }
+    case klItems: FKeyTipLevel = klTabs; break;
+    case klTabs: FKeyTipLevel = klNone; break;
+    case klNone: break;
+  }
+  InvalidateBand();
+}
+
+bool TRibbon::KeyTipChar(char16_t Ch) {
+  if (FKeyTipLevel == klNone) return false;
+  const TKytString typed = FKeyTipTyped + Upper(TKytString(1, Ch));
+  if (FKeyTipLevel == klMenu) {
+    if (!FPopup) return false;
+    std::vector<TRibbonItem*> candidates;
+    for (const TRibbonPopup::TRow& r : FPopup->Rows()) {
+      const TKytString tip = Upper(r.Item->KeyTip());
+      if (tip.empty() || !StartsWith(tip, typed)) continue;
+      if (tip == typed) {
+        TRibbonItem* item = r.Item;
+        HideKeyTips();
+        CloseMenu();
+        ExecuteItem(item);
+        return true;
+      }
+      candidates.push_back(r.Item);
+    }
+    if (candidates.empty()) return false;
+    FKeyTipTyped = typed;
+    FPopup->Invalidate();
+    return true;
+  }
+  TCanvas* C = FBuffer->Canvas();
+  C->SetFont(*Font());
+  bool prefix = false;
+  for (const TKeyTipTarget& t : KeyTipTargets(this, FKeyTipLevel, C, KeyTipItems())) {
+    if (t.Text == typed) {
+      FKeyTipTyped.clear();
+      switch (t.Hit.Kind) {
+        case rhTab:
+          SelectTab(t.Hit.Index);
+          FKeyTipLevel = klItems;
+          break;
+        case rhAppButton:
+          FKeyTipLevel = klMenu;
+          ShowApplicationMenu();
+          break;
+        case rhLauncher:
+          HideKeyTips();
+          if (t.Hit.Group->OnDialogLaunch()) t.Hit.Group->OnDialogLaunch()(t.Hit.Group);
+          break;
+        default: {
+          TRibbonItem* I = t.Hit.Item;
+          if (I->HasSubItems() && (I->ButtonType() != btNormal || I->CommandStyle() == csGallery)) {
+            FKeyTipLevel = klMenu;
+            ShowItemMenu(I);
+          } else {
+            HideKeyTips();
+            ExecuteItem(I);
+          }
+          break;
+        }
+      }
+      InvalidateBand();
+      return true;
+    }
+    if (StartsWith(t.Text, typed)) prefix = true;
+  }
+  if (!prefix) return false;
+  FKeyTipTyped = typed;
+  InvalidateBand();
+  return true;
+}
+
+// [SECTION] Keys from the form
+bool TRibbon::FormKeyMessage(TMessage& Message) {
+  const Word key = static_cast<Word>(Message.WParam);
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (key == VK_MENU) {
+        if (!FAltDown) FAltUsed = false;
+        FAltDown = true;
+        return false;
+      }
+      if (FAltDown) FAltUsed = true;
+      if (FKeyTipLevel != klNone) {
+        if (key == VK_ESCAPE) KeyTipEscape();
+        // Letters arrive as characters; every other key is the tips' too.
+        return true;
+      }
+      return false;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (key == VK_MENU && FAltDown) {
+        FAltDown = false;
+        if (!FAltUsed) {
+          if (FKeyTipLevel == klNone) ShowKeyTips();
+          else HideKeyTips();
+          return true;
+        }
+        return false;
+      }
+      return FKeyTipLevel != klNone;
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+      const char16_t ch = static_cast<char16_t>(Message.WParam);
+      if (ch == 27) return FKeyTipLevel != klNone || Message.Msg == WM_SYSCHAR;
+      if (Message.Msg == WM_SYSCHAR && FKeyTipLevel == klNone) {
+        // Alt and a letter together: the tab tips, then the letter.
+        FAltUsed = true;
+        ShowKeyTips();
+      }
+      if (FKeyTipLevel == klNone) return false;
+      KeyTipChar(ch);
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (FKeyTipLevel != klNone) HideKeyTips();
+      return false;
+    case WM_ACTIVATE:
+      if (Message.WParam == 0 && FKeyTipLevel != klNone) HideKeyTips();
+      return false;
+    default: return false;
+  }
+}
+
+void TRibbon::HookForm() {
+  TCustomForm* form = GetParentForm(this);
+  if (form == FHookedForm) return;
+  UnhookForm();
+  if (!form) return;
+  FHookedForm = form;
+  // The hook stays in the form's chain when the ribbon goes (others may have
+  // chained in front of it since); it then only passes messages on.
+  auto state = std::make_shared<TFormHook>();
+  state->Ribbon = this;
+  state->Previous = form->WindowProc();
+  FFormHook = state;
+  form->SetWindowProc([state](TMessage& m) {
+    if (state->Ribbon && state->Ribbon->FormKeyMessage(m)) return;
+    state->Previous(m);
+  });
+}
+
+void TRibbon::UnhookForm() {
+  if (FFormHook) FFormHook->Ribbon = nullptr;
+  FFormHook.reset();
+  FHookedForm = nullptr;
+}
+
+void TRibbon::KeyDown(Word& Key, TShiftState Shift) { TCustomControl::KeyDown(Key, Shift); }
+void TRibbon::KeyPress(char16_t& Key) { TCustomControl::KeyPress(Key); }
+
+}  // namespace kyt

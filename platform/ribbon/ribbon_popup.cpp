@@ -1,0 +1,329 @@
+// Menus of the ribbon: the drop-down of a split or drop-down item, the grid
+// of a gallery item and the application menu. A menu is a top-most child of
+// the form that holds the mouse capture while it is open: a press outside
+// closes it, Esc closes it, a click on a row runs the row's item.
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/drawtext.h"
+#include "platform/ribbon/ribbon.h"
+#include "platform/ribbon/ribbon_layout.h"
+#include "platform/ribbon/ribbonpaint.h"
+#include "platform/vcl/forms.h"
+
+namespace kyt {
+
+namespace {
+
+constexpr Integer kMenuRow = 22;
+constexpr Integer kMenuHeader = 20;
+constexpr Integer kMenuGutter = 26;
+constexpr Integer kGalleryCell = 40;
+constexpr Integer kGalleryColumns = 4;
+constexpr Integer kAppMenuRow = 38;
+constexpr Integer kAppMenuLeft = 180;
+constexpr Integer kAppMenuRight = 170;
+constexpr Integer kAppMenuBorder = 8;
+constexpr Integer kAppMenuOptions = 30;
+
+bool In(const TRect& r, const TPoint& p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+
+bool IsHeader(TRibbonItem* I) { return I->CommandStyle() == csSeparator; }
+
+}  // namespace
+
+TRibbonPopup::TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item)
+    : TPopupWindow(AOwner), FRibbon(Ribbon), FKind(Kind), FItem(Item), FBuffer(std::make_unique<TBitmap>()) {
+  FBuffer->SetPixelFormat(pf32bit);
+}
+
+void TRibbonPopup::LayoutColumn(TRibbonCollection* Items, Integer X, Integer Y, Integer W, bool Option) {
+  for (Integer i = 0; i < Items->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(Items->Items(i));
+    if (!I->Visible()) continue;
+    const Integer h = IsHeader(I) ? (I->Caption().empty() ? 6 : kMenuHeader) : kAppMenuRow;
+    FRows.push_back({I, {X, Y, X + W, Y + h}, Option});
+    Y += h;
+  }
+}
+
+void TRibbonPopup::Layout() {
+  FRows.clear();
+  TCanvas* C = FBuffer->Canvas();
+  C->SetFont(*FRibbon->Font());
+  if (FKind == pkApplicationMenu) {
+    TRibbonApplicationMenuBar* m = FRibbon->ApplicationMenu();
+    const Integer top = kAppMenuBorder + 1;
+    LayoutColumn(m->Items(), kAppMenuBorder + 1, top, kAppMenuLeft, false);
+    Integer bottom = top;
+    for (const TRow& r : FRows) bottom = std::max(bottom, r.Bounds.Bottom);
+    // The right column: the sub-items of the split item under the mouse.
+    if (FSubOwner) {
+      const size_t first = FRows.size();
+      LayoutColumn(FSubOwner->Items(), kAppMenuBorder + 1 + kAppMenuLeft + 1, top, kAppMenuRight, false);
+      for (size_t i = first; i < FRows.size(); ++i) bottom = std::max(bottom, FRows[i].Bounds.Bottom);
+    }
+    const Integer minBottom = top + 6 * kAppMenuRow;
+    bottom = std::max(bottom, minBottom);
+    const Integer width = 2 * (kAppMenuBorder + 1) + kAppMenuLeft + 1 + kAppMenuRight;
+    // Option buttons at the bottom, right-aligned.
+    Integer x = width - kAppMenuBorder;
+    TRibbonCollection* options = m->OptionItems();
+    for (Integer i = options->Count() - 1; i >= 0; --i) {
+      auto* I = static_cast<TRibbonItem*>(options->Items(i));
+      if (!I->Visible()) continue;
+      const Integer w = C->TextWidth(StripHotkey(I->Caption())) + 40;
+      FRows.push_back({I, {x - w, bottom + kAppMenuBorder + 1, x, bottom + kAppMenuBorder + 1 + kSmallHeight}, true});
+      x -= w + 4;
+    }
+    SetBounds(Left(), Top(), width, bottom + kAppMenuBorder + kAppMenuOptions);
+    return;
+  }
+  TRibbonCollection* items = FItem->Items();
+  if (FKind == pkGallery) {
+    Integer y = 1, col = 0;
+    const Integer width = kGalleryColumns * kGalleryCell + 2;
+    for (Integer i = 0; i < items->Count(); ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      if (!I->Visible()) continue;
+      if (IsHeader(I)) {
+        if (col) y += kGalleryCell, col = 0;
+        FRows.push_back({I, {1, y, width - 1, y + kMenuHeader}, false});
+        y += kMenuHeader;
+        continue;
+      }
+      FRows.push_back({I, {1 + col * kGalleryCell, y, 1 + (col + 1) * kGalleryCell, y + kGalleryCell}, false});
+      if (++col == kGalleryColumns) y += kGalleryCell, col = 0;
+    }
+    if (col) y += kGalleryCell;
+    SetBounds(Left(), Top(), width, y + 1);
+    return;
+  }
+  Integer w = 120;
+  for (Integer i = 0; i < items->Count(); ++i)
+    w = std::max(w, C->TextWidth(StripHotkey(static_cast<TRibbonItem*>(items->Items(i))->Caption())) + kMenuGutter + 40);
+  Integer y = 1;
+  for (Integer i = 0; i < items->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(items->Items(i));
+    if (!I->Visible()) continue;
+    const Integer h = IsHeader(I) ? (I->Caption().empty() ? 6 : kMenuHeader) : kMenuRow;
+    FRows.push_back({I, {1, y, w - 1, y + h}, false});
+    y += h;
+  }
+  SetBounds(Left(), Top(), w, y + 1);
+}
+
+TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
+  for (const TRow& r : FRows)
+    if (In(r.Bounds, P) && !IsHeader(r.Item) && r.Item->Enabled()) return r.Item;
+  return nullptr;
+}
+
+void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TPopupWindow::MouseMove(Shift, X, Y);
+  TRibbonItem* hot = RowAt({X, Y});
+  if (FOpenedAt.X != X || FOpenedAt.Y != Y) FArmed = true;
+  if (hot == FHotItem) return;
+  FHotItem = hot;
+  if (FKind == pkApplicationMenu && hot && hot->ContentOwner() == FRibbon->ApplicationMenu() &&
+      hot->HasSubItems() && hot != FSubOwner) {
+    FSubOwner = hot;
+    Layout();
+  }
+  Invalidate();
+}
+
+void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TPopupWindow::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  TRibbonItem* item = RowAt({X, Y});
+  // The release of the press that opened the menu runs nothing unless the
+  // mouse moved to a row in between.
+  if (!item || !FArmed) return;
+  // A split item of the application menu runs itself; its sub-items show
+  // on the right as the mouse passes over it.
+  TRibbon* ribbon = FRibbon;
+  ribbon->HideKeyTips();
+  ribbon->CloseMenu();  // frees this menu
+  ribbon->ExecuteItem(item);
+}
+
+void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TPopupWindow::MouseDown(Button, Shift, X, Y);
+  FArmed = true;
+}
+
+bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
+  if (Key == VK_ESCAPE) {
+    // With key tips shown, one level back; otherwise the menu closes.
+    if (FRibbon->KeyTipLevel() != klNone) FRibbon->KeyTipEscape();
+    else FRibbon->CloseMenu();
+    return true;
+  }
+  if (Key == VK_MENU || Key == VK_F10) {
+    FRibbon->HideKeyTips();
+    FRibbon->CloseMenu();
+    return true;
+  }
+  if (Key == VK_DOWN || Key == VK_UP) {
+    std::vector<TRibbonItem*> items;
+    for (const TRow& r : FRows)
+      if (!IsHeader(r.Item) && r.Item->Enabled()) items.push_back(r.Item);
+    if (items.empty()) return true;
+    auto it = std::find(items.begin(), items.end(), FHotItem);
+    Integer i = it == items.end() ? -1 : static_cast<Integer>(it - items.begin());
+    const Integer n = static_cast<Integer>(items.size());
+    i = Key == VK_DOWN ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
+    FHotItem = items[static_cast<size_t>(i)];
+    Invalidate();
+    return true;
+  }
+  if (Key == VK_RETURN && FHotItem) {
+    TRibbonItem* item = FHotItem;
+    TRibbon* ribbon = FRibbon;
+    ribbon->HideKeyTips();
+    ribbon->CloseMenu();
+    ribbon->ExecuteItem(item);
+  }
+  // An open menu keeps every key.
+  return true;
+}
+
+bool TRibbonPopup::PopupChar(char16_t Ch) {
+  if (Ch >= u' ' && FRibbon->KeyTipLevel() != klNone) FRibbon->KeyTipChar(Ch);
+  return true;
+}
+
+void TRibbonPopup::PopupClosed() { FRibbon->MenuClosed(this); }
+
+void TRibbonPopup::PaintWindow(HDC DC) {
+  if (FBuffer->Width() != Width() || FBuffer->Height() != Height()) FBuffer->SetSize(Width(), Height());
+  const TBitmap& skin = *FRibbon->Skin()->Bitmap();
+  TCustomRibbonColorMap* cm = FRibbon->ColorMap();
+  TBitmap& b = *FBuffer;
+  const TRect all{0, 0, Width(), Height()};
+  TCanvas* C = b.Canvas();
+  C->SetFont(*FRibbon->Font());
+  C->Brush()->SetStyle(bsClear);
+  auto text = [&](const TKytString& s, TRect r, TColor color, UINT format) {
+    C->Font()->SetColor(color);
+    C->RequireState();
+    DrawTextW(C->Handle(), s.c_str(), static_cast<Integer>(s.size()), &r, format | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+  };
+  FillOpaque(b, all, cm->ControlFrameColor);
+  if (FKind == pkApplicationMenu) {
+    PaintRibbonSlot(b, skin, rsAppMenuBack, all, all);
+  } else {
+    FillOpaque(b, {1, 1, Width() - 1, Height() - 1}, clWhite);
+    if (FKind == pkMenu) {
+      PaintRibbonSlot(b, skin, rsMenuGutter, {1, 1, 1 + kMenuGutter, Height() - 1}, all);
+      PaintRibbonSlot(b, skin, rsMenuBack, {1 + kMenuGutter, 1, Width() - 1, Height() - 1}, all);
+    }
+  }
+  for (const TRow& r : FRows) {
+    TRibbonItem* I = r.Item;
+    const TKytString caption = StripHotkey(I->Caption());
+    const TColor font = I->Enabled() ? cm->FontColor() : cm->DisabledFontColor;
+    if (IsHeader(I)) {
+      if (caption.empty()) {
+        const Integer y = (r.Bounds.Top + r.Bounds.Bottom) / 2 - 1;
+        PaintRibbonSlot(b, skin, rsMenuSeparator, {r.Bounds.Left + kMenuGutter + 4, y, r.Bounds.Right - 2, y + 2}, all);
+      } else {
+        PaintRibbonSlot(b, skin, rsMenuGutter, r.Bounds, all);
+        text(caption, {r.Bounds.Left + 6, r.Bounds.Top, r.Bounds.Right, r.Bounds.Bottom}, cm->GroupFontColor, DT_LEFT);
+      }
+      continue;
+    }
+    const bool hot = I == FHotItem || (FKind == pkApplicationMenu && I == FSubOwner);
+    if (r.Option) {
+      PaintRibbonSlot(b, skin, hot ? rsMenuItemHover : rsAppMenuOption, r.Bounds, all);
+      text(caption, r.Bounds, font, DT_CENTER);
+      continue;
+    }
+    if (hot) PaintRibbonSlot(b, skin, FKind == pkGallery ? rsGalleryItemHover : rsMenuItemHover, r.Bounds, all);
+    if (FKind == pkGallery) {
+      TImageList* list = FRibbon->LargeImages();
+      if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
+        list->Draw(C, r.Bounds.Left + 4, r.Bounds.Top + 4, I->ImageIndex(), I->Enabled());
+      else text(caption.substr(0, 2), r.Bounds, font, DT_CENTER);
+      continue;
+    }
+    const bool large = FKind == pkApplicationMenu;
+    TImageList* list = large ? FRibbon->LargeImages() : FRibbon->SmallImages();
+    const Integer isz = large ? 32 : 16;
+    if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
+      list->Draw(C, r.Bounds.Left + 3, r.Bounds.Top + (r.Bounds.Height() - isz) / 2, I->ImageIndex(), I->Enabled());
+    else if (I->Checked())
+      PaintRibbonSlot(b, skin, I->GroupIndex() ? rsRadioChecked : rsCheckBoxChecked,
+                      {r.Bounds.Left + 6, r.Bounds.Top + 4, r.Bounds.Left + 19, r.Bounds.Top + 17}, all);
+    const Integer tx = r.Bounds.Left + (large ? isz + 10 : kMenuGutter + 6);
+    text(caption, {tx, r.Bounds.Top, r.Bounds.Right - 4, r.Bounds.Bottom}, font, DT_LEFT);
+    if (large && I->HasSubItems())
+      PaintRibbonSlot(b, skin, rsArrowDown, {r.Bounds.Right - 12, r.Bounds.Top + 17, r.Bounds.Right - 5, r.Bounds.Top + 21},
+                      all);
+  }
+  // Key tips of the rows while the tips are shown.
+  if (FRibbon->KeyTipLevel() == klMenu) {
+    for (const TRow& r : FRows) {
+      if (r.Item->KeyTip().empty()) continue;
+      const Integer w = std::max<Integer>(C->TextWidth(r.Item->KeyTip()) + 8, kKeyTipHeight);
+      const TRect box{r.Bounds.Left + 8, r.Bounds.Bottom - kKeyTipHeight + 2, r.Bounds.Left + 8 + w, r.Bounds.Bottom + 2};
+      PaintRibbonSlot(b, skin, rsKeyTip, box, all);
+      text(r.Item->KeyTip(), box, cm->FontColor(), DT_CENTER);
+    }
+  }
+  BitBlt(DC, 0, 0, Width(), Height(), C->Handle(), 0, 0, SRCCOPY);
+}
+
+// [SECTION] Opening and closing
+void TRibbon::FreeClosedMenus() { FClosedPopups.clear(); }
+
+void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos) {
+  FPopup = Popup;
+  FPopup->FreeNotification(this);
+  FPopup->SetBounds(FormPos.X, FormPos.Y, 10, 10);
+  FPopup->Layout();
+  FPopup->Popup(GetParentForm(this), FPopup->BoundsRect());
+  TPoint cursor;
+  if (GetCursorPos(cursor)) FPopup->FOpenedAt = FPopup->ScreenToClient(cursor);
+  InvalidateBand();
+}
+
+void TRibbon::ShowItemMenu(TRibbonItem* Item) {
+  CloseMenu();
+  FreeClosedMenus();
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !Item || !Item->HasSubItems()) return;
+  UpdateLayout();
+  auto kind = Item->CommandStyle() == csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
+  // Under the item (a small split item's drop part included).
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item),
+           ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form));
+}
+
+void TRibbon::ShowApplicationMenu() {
+  CloseMenu();
+  FreeClosedMenus();
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !FApplicationMenu) return;
+  UpdateLayout();
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkApplicationMenu, nullptr),
+           ClientToParent({FAppButtonRect.Left, FAppButtonRect.Top + kCaptionHeight - 4}, form));
+}
+
+void TRibbon::CloseMenu() {
+  if (FPopup) FPopup->ClosePopup();
+}
+
+void TRibbon::MenuClosed(TRibbonPopup* Popup) {
+  if (FPopup != Popup) return;
+  FPopup = nullptr;
+  // The menu may be closing from inside its own message handling: it is
+  // hidden now and freed later.
+  FClosedPopups.emplace_back(Popup);
+  if (FKeyTipLevel == klMenu) FKeyTipLevel = klNone;
+  InvalidateBand();
+}
+
+}  // namespace kyt

@@ -1,0 +1,136 @@
+#include "platform/ribbon/ribbonpaint.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kyt {
+
+namespace {
+
+// One run of destination columns that read the same source column.
+struct TColumnRun {
+  Integer SrcOffset;  // byte offset of the source pixel in its row
+  Integer Count;
+};
+
+inline void BlendPixel(Byte* out, const Byte* p) {
+  const unsigned inv = 255 - p[3];
+  out[0] = static_cast<Byte>(p[0] + (out[0] * inv + 127) / 255);
+  out[1] = static_cast<Byte>(p[1] + (out[1] * inv + 127) / 255);
+  out[2] = static_cast<Byte>(p[2] + (out[2] * inv + 127) / 255);
+}
+
+}  // namespace
+
+void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const TRect& Dest, const TRect& Clip) {
+  const Integer sw = Src.Width(), sh = Src.Height(), dw = Dest.Width(), dh = Dest.Height();
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  TSurfaceData& d = Target.Surface();
+  const TSurfaceData& s = Skin.Surface();
+  const Integer x0 = std::max({Dest.Left, Clip.Left, 0}), x1 = std::min({Dest.Right, Clip.Right, d.Width});
+  const Integer y0 = std::max({Dest.Top, Clip.Top, 0}), y1 = std::min({Dest.Bottom, Clip.Bottom, d.Height});
+  if (x0 >= x1 || y0 >= y1) return;
+  if (Src.Left < 0 || Src.Top < 0 || Src.Right > s.Width || Src.Bottom > s.Height || s.BitsPerPixel != 32) return;
+  // Destination columns grouped by the source column they read (pixel
+  // centres): a stretched slot repeats a few source pixels over long runs.
+  static thread_local std::vector<TColumnRun> runs;
+  runs.clear();
+  for (Integer x = x0; x < x1; ++x) {
+    const Integer off = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
+    if (!runs.empty() && runs.back().SrcOffset == off) ++runs.back().Count;
+    else runs.push_back({off, 1});
+  }
+  const Integer bpp = d.BitsPerPixel / 8;
+  Integer prevSrcRow = -1;
+  bool prevOpaque = false;
+  for (Integer y = y0; y < y1; ++y) {
+    const Integer sy = Src.Top + ((y - Dest.Top) * 2 + 1) * sh / (2 * dh);
+    Byte* out = d.Row(y) + static_cast<size_t>(x0) * bpp;
+    // An opaque source row gives the same pixels whatever lies below: the
+    // row before, read from the same source row, is copied.
+    if (sy == prevSrcRow && prevOpaque) {
+      std::memcpy(out, d.Row(y - 1) + static_cast<size_t>(x0) * bpp, static_cast<size_t>(x1 - x0) * bpp);
+      continue;
+    }
+    const Byte* srow = s.Row(sy);
+    bool opaque = true;
+    for (const TColumnRun& run : runs) {
+      const Byte* p = srow + run.SrcOffset;
+      const unsigned a = p[3];
+      if (a == 255) {
+        if (bpp == 4) {
+          const uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                             (static_cast<uint32_t>(p[2]) << 16) | 0xFF000000u;
+          uint32_t* o = reinterpret_cast<uint32_t*>(out);
+          std::fill(o, o + run.Count, v);
+        } else {
+          for (Integer k = 0; k < run.Count; ++k) std::memcpy(out + k * bpp, p, 3);
+        }
+      } else {
+        opaque = false;
+        if (a != 0)
+          for (Integer k = 0; k < run.Count; ++k) BlendPixel(out + k * bpp, p);
+      }
+      out += static_cast<size_t>(run.Count) * bpp;
+    }
+    prevSrcRow = sy;
+    prevOpaque = opaque;
+  }
+}
+
+void PaintRibbonSlot(TBitmap& Target, const TBitmap& Skin, TRibbonSlotId Id, const TRect& Dest, const TRect& Clip) {
+  const TRibbonSlot& slot = RibbonSlot(Id);
+  const TRect& s = slot.Rect;
+  switch (slot.Stretch) {
+    case ssCopy: {
+      const Integer x = Dest.Left + (Dest.Width() - s.Width()) / 2, y = Dest.Top + (Dest.Height() - s.Height()) / 2;
+      BlendScaled(Target, Skin, s, {x, y, x + s.Width(), y + s.Height()}, Clip);
+      return;
+    }
+    case ssStretch: BlendScaled(Target, Skin, s, Dest, Clip); return;
+    case ssStrips: {
+      const Integer m = std::min(slot.Margin, Dest.Width() / 2);
+      BlendScaled(Target, Skin, {s.Left, s.Top, s.Left + m, s.Bottom}, {Dest.Left, Dest.Top, Dest.Left + m, Dest.Bottom},
+                  Clip);
+      BlendScaled(Target, Skin, {s.Left + slot.Margin, s.Top, s.Right - slot.Margin, s.Bottom},
+                  {Dest.Left + m, Dest.Top, Dest.Right - m, Dest.Bottom}, Clip);
+      BlendScaled(Target, Skin, {s.Right - m, s.Top, s.Right, s.Bottom}, {Dest.Right - m, Dest.Top, Dest.Right, Dest.Bottom},
+                  Clip);
+      return;
+    }
+    case ssNineGrid: {
+      const Integer mx = std::min(slot.Margin, Dest.Width() / 2), my = std::min(slot.Margin, Dest.Height() / 2);
+      const Integer sx[4] = {s.Left, s.Left + mx, s.Right - mx, s.Right};
+      const Integer sy[4] = {s.Top, s.Top + my, s.Bottom - my, s.Bottom};
+      const Integer dx[4] = {Dest.Left, Dest.Left + mx, Dest.Right - mx, Dest.Right};
+      const Integer dy[4] = {Dest.Top, Dest.Top + my, Dest.Bottom - my, Dest.Bottom};
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+          BlendScaled(Target, Skin, {sx[i], sy[j], sx[i + 1], sy[j + 1]}, {dx[i], dy[j], dx[i + 1], dy[j + 1]}, Clip);
+      return;
+    }
+  }
+}
+
+void FillOpaque(TBitmap& Target, const TRect& R, TColor Color) {
+  TSurfaceData& d = Target.Surface();
+  const COLORREF c = ColorToRGB(Color);
+  const Integer x0 = std::max(R.Left, 0), x1 = std::min(R.Right, d.Width);
+  const Integer y0 = std::max(R.Top, 0), y1 = std::min(R.Bottom, d.Height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const Integer bpp = d.BitsPerPixel / 8;
+  const uint32_t v = GetBValue(c) | (GetGValue(c) << 8) | (static_cast<uint32_t>(GetRValue(c)) << 16) | 0xFF000000u;
+  for (Integer y = y0; y < y1; ++y) {
+    Byte* out = d.Row(y) + static_cast<size_t>(x0) * bpp;
+    if (bpp == 4) {
+      uint32_t* o = reinterpret_cast<uint32_t*>(out);
+      std::fill(o, o + (x1 - x0), v);
+    } else {
+      for (Integer x = x0; x < x1; ++x, out += bpp) std::memcpy(out, &v, 3);
+    }
+  }
+}
+
+}  // namespace kyt

@@ -1,0 +1,106 @@
+// TDateTimePicker: a date field ("M/d/yyyy") with a drop-down button that
+// opens a month calendar in the popup layer. Closed, Up/Down step the date by
+// a day and PgUp/PgDn by a month; F4 or Alt+Down open the calendar. In the
+// calendar, arrows move by a day or a week, PgUp/PgDn by a month, Enter (or a
+// click on a day, or on "Today") chooses and closes, Esc closes; the arrows of
+// the title change the month.
+#pragma once
+
+#include "platform/rtl/variants.h"
+#include "platform/vcl/popups.h"
+
+namespace kyt {
+
+class TMonthCalendarPopup;
+
+// Days of a date, weekdays counted from Sunday = 1 to Saturday = 7.
+Integer DayOfWeek(TDateTime Date);
+Integer DaysInMonth(Integer Year, Integer Month);
+// The same day Months months later (the last day of a shorter month).
+TDateTime IncMonth(TDateTime Date, Integer Months);
+// "12/21/2026".
+TKytString DateToText(TDateTime Date);
+// The date of the system clock (whole days).
+TDateTime SystemDate();
+
+class TDateTimePicker : public TWinControl {
+  KYT_PUBLISHED(TDateTimePicker, TWinControl)
+
+ public:
+  explicit TDateTimePicker(TComponent* AOwner);
+
+  // The date (whole days; a time part is dropped).
+  TDateTime Date() const { return FDate; }
+  void SetDate(TDateTime v);
+  // The day the calendar marks as today (the system date unless set).
+  TDateTime Today() const { return FToday; }
+  void SetToday(TDateTime v) { FToday = static_cast<Integer>(v); }
+
+  void DropDown();
+  void CloseUp();
+  bool DroppedDown() const;
+  // The calendar window (nullptr before the first drop-down).
+  TMonthCalendarPopup* Calendar() const { return FCalendar; }
+  TRect ButtonRect() const;
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent v) { FOnChange = std::move(v); }
+  const TNotifyEvent& OnDropDown() const { return FOnDropDown; }
+  void SetOnDropDown(TNotifyEvent v) { FOnDropDown = std::move(v); }
+  const TNotifyEvent& OnCloseUp() const { return FOnCloseUp; }
+  void SetOnCloseUp(TNotifyEvent v) { FOnCloseUp = std::move(v); }
+
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void PaintWindow(HDC DC) override;
+  void EraseBackground(HDC) override {}
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  UINT GetDialogCode() const override { return DLGC_WANTARROWS; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  friend class TMonthCalendarPopup;
+  void Choose(TDateTime Date);
+  TDateTime FDate;
+  TDateTime FToday;
+  TMonthCalendarPopup* FCalendar = nullptr;  // owned as a component
+  TNotifyEvent FOnChange, FOnDropDown, FOnCloseUp;
+};
+
+// The drop-down month calendar of a date picker.
+class TMonthCalendarPopup : public TPopupWindow {
+  KYT_PUBLISHED(TMonthCalendarPopup, TPopupWindow)
+
+ public:
+  TMonthCalendarPopup(TComponent* AOwner, TDateTimePicker* Picker);
+  // The date under the keyboard cursor (shown selected) and the month shown.
+  TDateTime Selected() const { return FSelected; }
+  void SetSelected(TDateTime v);
+  Integer Year() const { return FYear; }
+  Integer Month() const { return FMonth; }
+  void ShowMonth(Integer Year, Integer Month);
+  // Layout (client coordinates): the cell of a date shown in the grid (empty
+  // when it is not shown), the title's arrows, the "Today" line.
+  TRect DayRect(TDateTime Date) const;
+  TRect PrevRect() const;
+  TRect NextRect() const;
+  TRect TodayRect() const;
+  static TSize CalendarSize();
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool PopupKey(Word Key, TShiftState Shift) override;
+  bool PopupChar(char16_t Ch) override;
+  void PopupClosed() override;
+
+ private:
+  TDateTime FirstShown() const;
+  TDateTimePicker* FPicker;  // not owned
+  TDateTime FSelected = 0;
+  Integer FYear = 2000, FMonth = 1;
+};
+
+}  // namespace kyt

@@ -1,0 +1,195 @@
+// Menus: TMenuItem (a caption with an "&" mnemonic, a shortcut, check and
+// radio marks, an image, sub-items; "-" is a separator), TPopupMenu (a tree
+// of items shown in the popup layer) and TMenuWindow, the popup window that
+// shows one level of items in the classic flat look.
+//
+// In a stored form a menu's items are nested objects:
+//
+//   object PopupMenu1: TPopupMenu
+//     object mnuOpen: TMenuItem
+//       Caption = '&Open'
+//       ShortCut = 16463                 Ctrl+O
+//       OnClick = mnuOpenClick
+//     end
+//   end
+//
+// and a control names its menu with `PopupMenu = PopupMenu1`; releasing the
+// right button over the control opens it at the mouse.
+//
+// Keys of an open menu: Up/Down move the selection (past separators and
+// hidden items, wrapping), Right opens the selected item's sub-menu, Left
+// and Esc close the sub-menu (Esc closes the top level too), Enter chooses,
+// a mnemonic letter chooses its item. Choosing closes every menu first, then
+// runs the item's Click (AutoCheck, OnClick).
+#pragma once
+
+#include <vector>
+
+#include "platform/vcl/popups.h"
+#include "platform/vcl/shortcuts.h"
+
+namespace kyt {
+
+class TImageList;
+class TPopupMenu;
+class TMenuWindow;
+
+
+// [SECTION] TMenuItem
+class TMenuItem : public TComponent {
+  KYT_PUBLISHED(TMenuItem, TComponent)
+
+ public:
+  explicit TMenuItem(TComponent* AOwner);
+  void BeforeDestruction() override;
+
+  const TKytString& Caption() const { return FCaption; }
+  void SetCaption(const TKytString& v) { FCaption = v; }
+  bool IsLine() const { return FCaption == u"-"; }
+  bool Checked() const { return FChecked; }
+  // Checking a radio item unchecks the other radio items of its group
+  // (same parent, same GroupIndex).
+  void SetChecked(bool v);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool v) { FEnabled = v; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v) { FVisible = v; }
+  bool Default() const { return FDefault; }
+  void SetDefault(bool v) { FDefault = v; }
+  bool RadioItem() const { return FRadioItem; }
+  void SetRadioItem(bool v) { FRadioItem = v; }
+  Byte GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(Byte v) { FGroupIndex = v; }
+  // Choosing the item toggles Checked (a radio item checks itself).
+  bool AutoCheck() const { return FAutoCheck; }
+  void SetAutoCheck(bool v) { FAutoCheck = v; }
+  Integer ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer v) { FImageIndex = v; }
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut v) { FShortCut = v; }
+  const TKytString& Hint() const { return FHint; }
+  void SetHint(const TKytString& v) { FHint = v; }
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent v) { FOnClick = std::move(v); }
+
+  // Sub-items (not owned: items belong to their owner component).
+  Integer Count() const { return static_cast<Integer>(FItems.size()); }
+  TMenuItem* Items(Integer Index) const { return FItems.at(static_cast<size_t>(Index)); }
+  void Add(TMenuItem* Item);
+  void Insert(Integer Index, TMenuItem* Item);
+  void Remove(TMenuItem* Item);
+  Integer IndexOf(const TMenuItem* Item) const;
+  TMenuItem* Parent() const { return FParent; }
+  // The popup menu the item belongs to (through its parents), or nullptr.
+  TPopupMenu* GetParentMenu() const;
+
+  // What choosing the item does: AutoCheck, then OnClick.
+  virtual void Click();
+
+  bool HasParent() const override { return true; }
+  void SetParentComponent(TComponent* Value) override;
+
+ private:
+  friend class TPopupMenu;
+  TKytString FCaption;
+  bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false,
+       FAutoCheck = false;
+  Byte FGroupIndex = 0;
+  Integer FImageIndex = -1;
+  TShortCut FShortCut = scNone;
+  TKytString FHint;
+  TNotifyEvent FOnClick;
+  std::vector<TMenuItem*> FItems;  // not owned
+  TMenuItem* FParent = nullptr;    // not owned
+  TPopupMenu* FMenu = nullptr;     // set on the root item of a popup menu
+};
+
+// [SECTION] TPopupMenu
+class TPopupMenu : public TComponent {
+  KYT_PUBLISHED(TPopupMenu, TComponent)
+
+ public:
+  explicit TPopupMenu(TComponent* AOwner);
+  void BeforeDestruction() override;
+
+  // The root item; its sub-items are the menu's items (owned by the menu).
+  TMenuItem* Items() const { return FItems; }
+  // Images of the items by ImageIndex (not owned).
+  TImageList* Images() const { return FImages; }
+  void SetImages(TImageList* v) { FImages = v; }
+  bool AutoPopup() const { return FAutoPopup; }
+  void SetAutoPopup(bool v) { FAutoPopup = v; }
+  // The control the menu was last opened for.
+  TComponent* PopupComponent() const { return FPopupComponent; }
+  void SetPopupComponent(TComponent* v);
+  const TNotifyEvent& OnPopup() const { return FOnPopup; }
+  void SetOnPopup(TNotifyEvent v) { FOnPopup = std::move(v); }
+
+  // Opens the menu with its top-left corner at the screen point, in the form
+  // of PopupComponent (or the active form, or the main form). OnPopup runs
+  // first.
+  virtual void Popup(Integer X, Integer Y);
+  // Closes the menu and its open sub-menus.
+  void CloseMenu();
+  bool IsOpen() const;
+  // The window of the top level (nullptr before the first Popup).
+  TMenuWindow* Window() const { return FWindow; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TMenuItem* FItems = nullptr;  // owned as a component
+  TImageList* FImages = nullptr;
+  TMenuWindow* FWindow = nullptr;  // owned as a component
+  TComponent* FPopupComponent = nullptr;
+  bool FAutoPopup = true;
+  TNotifyEvent FOnPopup;
+};
+
+// [SECTION] TMenuWindow
+class TMenuWindow : public TPopupWindow {
+  KYT_PUBLISHED(TMenuWindow, TPopupWindow)
+
+ public:
+  TMenuWindow(TComponent* AOwner, TPopupMenu* Menu);
+  // Shows the sub-items of Item at the point (client coordinates of Form).
+  void ShowItems(TMenuItem* Item, TCustomForm* Form, const TPoint& Pos, TMenuWindow* ParentWindow);
+  TMenuItem* Item() const { return FItem; }
+  // The index of the selected sub-item, -1 for none.
+  Integer Selected() const { return FSelected; }
+  void Select(Integer Index);
+  // The open sub-menu's window, or nullptr.
+  TMenuWindow* SubMenu() const;
+  // The rectangle of sub-item Index (client coordinates).
+  TRect ItemRect(Integer Index);
+
+ protected:
+  void Paint() override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool PopupKey(Word Key, TShiftState Shift) override;
+  bool PopupChar(char16_t Ch) override;
+  void PopupClosed() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  struct TLayout {
+    Integer Top, Height;
+  };
+  void Measure(TSize& Size);
+  Integer ItemAt(const TPoint& Pt);
+  bool Selectable(Integer Index) const;
+  void MoveSelection(Integer Step);
+  void OpenSubMenu(bool SelectFirst);
+  void Choose(Integer Index);
+
+  TPopupMenu* FMenu;  // not owned
+  TMenuItem* FItem = nullptr;
+  Integer FSelected = -1;
+  TMenuWindow* FSub = nullptr;  // owned as a component of the menu
+  std::vector<TLayout> FLayout;
+  Integer FTextWidth = 0;
+};
+
+}  // namespace kyt

@@ -1,0 +1,139 @@
+// Standard actions: the edit commands (cut, copy, paste, select all, undo,
+// delete) that act on the focused edit control, the font dialog action and
+// the exit action. They update their Enabled state from their target when
+// the application is idle, and are disabled when there is none.
+//
+// Every class is registered by name (RegisterStandardActions) so that stored
+// forms create them inside an action list or action manager. Each starts
+// with the usual caption, hint and shortcut; a stored form may set its own.
+#pragma once
+
+#include <memory>
+
+#include "platform/vcl/actions.h"
+
+namespace kyt {
+
+class TCustomEdit;
+class TFontDialog;
+
+// [SECTION] Edit actions
+// The target is Control when set (not owned), else the focused edit control.
+class TEditAction : public TAction {
+  KYT_PUBLISHED(TEditAction, TAction)
+
+ public:
+  explicit TEditAction(TComponent* AOwner);
+  TCustomEdit* Control() const { return FControl; }
+  void SetControl(TCustomEdit* Value);
+  bool HandlesTarget(TObject* Target) override;
+
+ protected:
+  TCustomEdit* EditOf(TObject* Target) const;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TCustomEdit* FControl = nullptr;
+};
+
+// Enabled with a selection in an edit that may change.
+class TEditCut : public TEditAction {
+  KYT_PUBLISHED(TEditCut, TEditAction)
+
+ public:
+  explicit TEditCut(TComponent* AOwner);
+  void UpdateTarget(TObject* Target) override;
+  void ExecuteTarget(TObject* Target) override;
+};
+
+// Enabled with a selection.
+class TEditCopy : public TEditAction {
+  KYT_PUBLISHED(TEditCopy, TEditAction)
+
+ public:
+  explicit TEditCopy(TComponent* AOwner);
+  void UpdateTarget(TObject* Target) override;
+  void ExecuteTarget(TObject* Target) override;
+};
+
+// Enabled when the clipboard holds text and the edit may change.
+class TEditPaste : public TEditAction {
+  KYT_PUBLISHED(TEditPaste, TEditAction)
+
+ public:
+  explicit TEditPaste(TComponent* AOwner);
+  void UpdateTarget(TObject* Target) override;
+  void ExecuteTarget(TObject* Target) override;
+};
+
+// Enabled when the edit has text that is not all selected.
+class TEditSelectAll : public TEditAction {
+  KYT_PUBLISHED(TEditSelectAll, TEditAction)
+
+ public:
+  explicit TEditSelectAll(TComponent* AOwner);
+  void UpdateTarget(TObject* Target) override;
+  void ExecuteTarget(TObject* Target) override;
+};
+
+// Enabled when the edit can undo.
+class TEditUndo : public TEditAction {
+  KYT_PUBLISHED(TEditUndo, TEditAction)
+
+ public:
+  explicit TEditUndo(TComponent* AOwner);
+  void UpdateTarget(TObject* Target) override;
+  void ExecuteTarget(TObject* Target) override;
+};
+
+// Erases the selection; enabled with a selection in an edit that may change.
+class TEditDelete : public TEditAction {
+  KYT_PUBLISHED(TEditDelete, TEditAction)
+
+ public:
+  explicit TEditDelete(TComponent* AOwner);
+  void UpdateTarget(TObject* Target) override;
+  void ExecuteTarget(TObject* Target) override;
+};
+
+// [SECTION] Dialog and file actions
+// Shows its font dialog (owned, the Dialog property); OnAccept after the
+// user confirmed a font, OnCancel otherwise.
+class TFontEdit : public TAction {
+  KYT_PUBLISHED(TFontEdit, TAction)
+
+ public:
+  explicit TFontEdit(TComponent* AOwner);
+  ~TFontEdit() override;
+  TFontDialog* Dialog() const { return FDialog.get(); }
+  bool HandlesTarget(TObject* Target) override { return Target != nullptr; }
+  void ExecuteTarget(TObject* Target) override;
+  // Runs the dialog once, also without a target.
+  bool Execute() override;
+  const TNotifyEvent& OnAccept() const { return FOnAccept; }
+  void SetOnAccept(TNotifyEvent v) { FOnAccept = std::move(v); }
+  const TNotifyEvent& OnCancel() const { return FOnCancel; }
+  void SetOnCancel(TNotifyEvent v) { FOnCancel = std::move(v); }
+
+ private:
+  TComponentPtr<TFontDialog> FDialog;
+  bool FExecuting = false;
+  TNotifyEvent FOnAccept, FOnCancel;
+};
+
+// Closes the main form, which ends the application.
+class TFileExit : public TAction {
+  KYT_PUBLISHED(TFileExit, TAction)
+
+ public:
+  explicit TFileExit(TComponent* AOwner);
+  bool HandlesTarget(TObject* Target) override { return Target != nullptr; }
+  void ExecuteTarget(TObject* Target) override;
+  // Closes the main form also when no form offers itself as a target.
+  bool Execute() override;
+};
+
+// Registers the classes above (and TFontDialog) by name.
+void RegisterStandardActions();
+
+}  // namespace kyt

@@ -1,0 +1,543 @@
+// [SECTION] TTreeNode
+// [SECTION] TTreeNodes
+// [SECTION] TTreeView: layout
+// [SECTION] TTreeView: painting
+// [SECTION] TTreeView: mouse and keys
+// [SECTION] Registration
+#include "platform/vcl/treeview.h"
+
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/edges.h"
+#include "platform/vcl/imglist.h"
+#include "platform/gdi/text.h"
+#include "platform/vcl/controlgdi.h"
+#include "platform/vcl/filer.h"
+#include "platform/vcl/published.h"
+
+namespace kyt {
+
+// [SECTION] TTreeNode
+
+TTreeNode::TTreeNode(TTreeNodes* Owner, TTreeNode* Parent, TKytString Text)
+    : FOwner(Owner), FParent(Parent), FText(std::move(Text)) {}
+
+void TTreeNode::SetText(const TKytString& v) {
+  FText = v;
+  FOwner->Changed();
+}
+
+void TTreeNode::SetImageIndex(Integer v) {
+  FImageIndex = v;
+  FOwner->Changed();
+}
+
+TTreeView* TTreeNode::TreeView() const { return FOwner->Owner(); }
+
+Integer TTreeNode::Index() const {
+  auto& list = FOwner->SiblingsOf(const_cast<TTreeNode*>(this));
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<Integer>(i);
+  return -1;
+}
+
+Integer TTreeNode::Level() const {
+  Integer l = 0;
+  for (TTreeNode* p = FParent; p; p = p->FParent) ++l;
+  return l;
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const {
+  auto& list = FOwner->SiblingsOf(const_cast<TTreeNode*>(this));
+  Integer i = Index();
+  return i + 1 < static_cast<Integer>(list.size()) ? list[static_cast<size_t>(i + 1)].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const {
+  auto& list = FOwner->SiblingsOf(const_cast<TTreeNode*>(this));
+  Integer i = Index();
+  return i > 0 ? list[static_cast<size_t>(i - 1)].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+  if (!FChildren.empty()) return FChildren.front().get();
+  for (const TTreeNode* n = this; n; n = n->FParent)
+    if (TTreeNode* s = n->GetNextSibling()) return s;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const {
+  if (FExpanded && !FChildren.empty()) return FChildren.front().get();
+  for (const TTreeNode* n = this; n; n = n->FParent)
+    if (TTreeNode* s = n->GetNextSibling()) return s;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevVisible() const {
+  TTreeNode* p = GetPrevSibling();
+  if (!p) return FParent;
+  while (p->FExpanded && !p->FChildren.empty()) p = p->FChildren.back().get();
+  return p;
+}
+
+bool TTreeNode::IsVisible() const {
+  for (TTreeNode* p = FParent; p; p = p->FParent)
+    if (!p->FExpanded) return false;
+  return true;
+}
+
+void TTreeNode::SetExpanded(bool v) {
+  if (FExpanded == v) return;
+  FExpanded = v;
+  TreeView()->NodeExpanded(this);
+}
+
+void TTreeNode::Expand(bool Recurse) {
+  if (HasChildren()) SetExpanded(true);
+  if (Recurse)
+    for (auto& c : FChildren) c->Expand(true);
+}
+
+void TTreeNode::Collapse(bool Recurse) {
+  if (Recurse)
+    for (auto& c : FChildren) c->Collapse(true);
+  SetExpanded(false);
+}
+
+bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
+
+// [SECTION] TTreeNodes
+
+TTreeNodes::~TTreeNodes() = default;
+
+std::vector<std::unique_ptr<TTreeNode>>& TTreeNodes::SiblingsOf(TTreeNode* Node) {
+  return Node && Node->FParent ? Node->FParent->FChildren : FRoots;
+}
+
+void TTreeNodes::Changed() {
+  if (FOwner) FOwner->NodeChanged();
+}
+
+TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const TKytString& Text) {
+  return AddChild(Sibling ? Sibling->FParent : nullptr, Text);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const TKytString& Text) {
+  auto& list = Parent ? Parent->FChildren : FRoots;
+  list.push_back(std::make_unique<TTreeNode>(this, Parent, Text));
+  Changed();
+  return list.back().get();
+}
+
+void TTreeNodes::Delete(TTreeNode* Node) {
+  if (!Node) return;
+  if (FOwner) FOwner->NodeDeleting(Node);
+  auto& list = SiblingsOf(Node);
+  std::erase_if(list, [Node](const std::unique_ptr<TTreeNode>& n) { return n.get() == Node; });
+  Changed();
+}
+
+void TTreeNodes::Clear() {
+  while (!FRoots.empty()) Delete(FRoots.back().get());
+}
+
+Integer TTreeNodes::Count() const {
+  Integer n = 0;
+  for (TTreeNode* p = GetFirstNode(); p; p = p->GetNext()) ++n;
+  return n;
+}
+
+TTreeNode* TTreeNodes::Item(Integer Index) const {
+  TTreeNode* p = GetFirstNode();
+  for (Integer i = 0; p && i < Index; ++i) p = p->GetNext();
+  return Index >= 0 ? p : nullptr;
+}
+
+void TTreeNodes::SetStrings(const std::vector<TKytString>& Lines) {
+  Clear();
+  // The last node of every level so far; a line deeper than one level below
+  // the previous one hangs under that one.
+  std::vector<TTreeNode*> path;
+  for (const TKytString& line : Lines) {
+    size_t level = 0;
+    while (level < line.size() && (line[level] == u'\t' || line[level] == u' ')) ++level;
+    level = std::min(level, path.size());
+    TTreeNode* parent = level > 0 ? path[level - 1] : nullptr;
+    TTreeNode* node = AddChild(parent, line.substr(std::min(line.find_first_not_of(u"\t "), line.size())));
+    path.resize(level);
+    path.push_back(node);
+  }
+}
+
+std::vector<TKytString> TTreeNodes::GetStrings() const {
+  std::vector<TKytString> lines;
+  for (TTreeNode* p = GetFirstNode(); p; p = p->GetNext())
+    lines.push_back(TKytString(static_cast<size_t>(p->Level()), u'\t') + p->Text());
+  return lines;
+}
+
+void TTreeNodes::DefineProperties(TFiler* Filer) {
+  Filer->DefineProperty(
+      u"Strings",
+      [this](TReader& R) {
+        std::vector<TKytString> lines;
+        R.ReadListBegin();
+        while (!R.EndOfList()) lines.push_back(R.ReadString());
+        R.ReadListEnd();
+        SetStrings(lines);
+      },
+      [this](TWriter& W) {
+        W.WriteListBegin();
+        for (const TKytString& s : GetStrings()) W.WriteString(s);
+        W.WriteListEnd();
+      },
+      !FRoots.empty());
+}
+
+// [SECTION] TTreeView: layout
+
+TTreeView::TTreeView(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
+  FItems = std::make_unique<TTreeNodes>(this);
+  SetBounds(0, 0, 121, 97);
+  SetColor(clWindow);
+  SetTabStop(true);
+}
+
+TTreeView::~TTreeView() {
+  FSelected = FTopItem = nullptr;
+  if (FItems) {
+    // The nodes go without telling a view that is going away.
+    auto items = std::move(FItems);
+    items->FOwner = nullptr;
+  }
+}
+
+namespace {
+constexpr Integer kBorder = 2;
+bool IsInSubtree(const TTreeNode* Node, const TTreeNode* Root) {
+  for (const TTreeNode* n = Node; n; n = n->Parent())
+    if (n == Root) return true;
+  return false;
+}
+}  // namespace
+
+void TTreeView::NodeChanged() { Invalidate(); }
+
+void TTreeView::NodeDeleting(TTreeNode* Node) {
+  if (FTopItem && IsInSubtree(FTopItem, Node)) FTopItem = nullptr;
+  if (FSelected && IsInSubtree(FSelected, Node)) {
+    FSelected = nullptr;
+    if (FOnChange) FOnChange(this, nullptr);
+  }
+}
+
+void TTreeView::NodeExpanded(TTreeNode* Node) {
+  // A collapsed node takes the selection and the top row from its children.
+  if (!Node->Expanded()) {
+    if (FSelected && FSelected != Node && IsInSubtree(FSelected, Node)) SetSelected(Node);
+    if (FTopItem && FTopItem != Node && IsInSubtree(FTopItem, Node)) FTopItem = Node;
+  }
+  Invalidate();
+  const TTVExpandedEvent& e = Node->Expanded() ? FOnExpanded : FOnCollapsed;
+  if (e) e(this, Node);
+}
+
+Integer TTreeView::RowHeight() const {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TTreeView*>(this)));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return std::max(tm.tmHeight + 3, 16);
+}
+
+Integer TTreeView::VisibleRow(const TTreeNode* Node) const {
+  if (!Node || !Node->IsVisible()) return -1;
+  Integer row = 0;
+  for (TTreeNode* p = FItems->GetFirstNode(); p; p = p->GetNextVisible(), ++row)
+    if (p == Node) return row;
+  return -1;
+}
+
+TTreeNode* TTreeView::NodeOfRow(Integer Row) const {
+  if (Row < 0) return nullptr;
+  TTreeNode* p = FItems->GetFirstNode();
+  for (Integer i = 0; p && i < Row; ++i) p = p->GetNextVisible();
+  return p;
+}
+
+Integer TTreeView::VisibleRows() const { return std::max((Height() - 2 * kBorder) / RowHeight(), 1); }
+
+void TTreeView::SetTopItem(TTreeNode* Node) {
+  if (Node && !Node->IsVisible()) return;
+  FTopItem = Node;
+  Invalidate();
+}
+
+void TTreeView::MakeVisible(TTreeNode* Node) {
+  if (!Node) return;
+  for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) p->Expand(false);
+  Integer row = VisibleRow(Node), top = std::max(VisibleRow(FTopItem), 0), rows = VisibleRows();
+  if (row < top) SetTopItem(Node);
+  else if (row >= top + rows) SetTopItem(NodeOfRow(row - rows + 1));
+}
+
+Integer TTreeView::LevelX(Integer Level) const { return kBorder + (Level + (FShowRoot ? 0 : -1)) * FIndent; }
+
+TRect TTreeView::NodeRect(const TTreeNode* Node) const {
+  Integer row = VisibleRow(Node) - std::max(VisibleRow(FTopItem), 0);
+  if (VisibleRow(Node) < 0 || row < 0) return TRect();
+  Integer h = RowHeight();
+  return Rect(kBorder, kBorder + row * h, Width() - kBorder, kBorder + (row + 1) * h);
+}
+
+TRect TTreeView::ButtonRect(const TTreeNode* Node) const {
+  TRect r = NodeRect(Node);
+  if (r.IsEmpty() || !Node->HasChildren() || !FShowButtons || (!FShowRoot && Node->Level() == 0)) return TRect();
+  Integer cx = LevelX(Node->Level()) + FIndent / 2, cy = r.Top + r.Height() / 2;
+  return Rect(cx - 4, cy - 4, cx + 5, cy + 5);
+}
+
+TRect TTreeView::TextRect(const TTreeNode* Node) const {
+  TRect r = NodeRect(Node);
+  if (r.IsEmpty()) return r;
+  Integer x = LevelX(Node->Level() + 1) + 1 + (FImages ? FImages->Width() + 2 : 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TTreeView*>(this)));
+  TSize sz;
+  GetTextExtentPoint32W(dc, Node->Text().data(), static_cast<Integer>(Node->Text().size()), &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return Rect(x, r.Top, x + sz.cx + 4, r.Bottom);
+}
+
+TTreeNode* TTreeView::GetNodeAt(Integer X, Integer Y) const {
+  if (X < kBorder || X >= Width() - kBorder || Y < kBorder) return nullptr;
+  return NodeOfRow(std::max(VisibleRow(FTopItem), 0) + (Y - kBorder) / RowHeight());
+}
+
+void TTreeView::SetSelected(TTreeNode* Node) {
+  if (Node == FSelected) return;
+  FSelected = Node;
+  MakeVisible(Node);
+  Invalidate();
+  if (FOnChange) FOnChange(this, Node);
+}
+
+void TTreeView::SetShowButtons(bool v) {
+  FShowButtons = v;
+  Invalidate();
+}
+void TTreeView::SetShowLines(bool v) {
+  FShowLines = v;
+  Invalidate();
+}
+void TTreeView::SetShowRoot(bool v) {
+  FShowRoot = v;
+  Invalidate();
+}
+void TTreeView::SetHideSelection(bool v) {
+  FHideSelection = v;
+  Invalidate();
+}
+void TTreeView::SetIndent(Integer v) {
+  FIndent = std::max(v, 8);
+  Invalidate();
+}
+void TTreeView::SetImages(TImageList* v) {
+  FImages = v;
+  Invalidate();
+}
+
+void TTreeView::FullExpand() {
+  for (Integer i = 0; i < FItems->RootCount(); ++i) FItems->Root(i)->Expand(true);
+}
+
+void TTreeView::FullCollapse() {
+  for (Integer i = 0; i < FItems->RootCount(); ++i) FItems->Root(i)->Collapse(true);
+}
+
+// [SECTION] TTreeView: painting
+
+namespace {
+// Every other pixel, by absolute position, as the classic dotted lines are.
+void DottedH(HDC dc, Integer x1, Integer x2, Integer y, TColor c) {
+  for (Integer x = x1; x < x2; ++x)
+    if (((x + y) & 1) == 0) FillSolid(dc, Rect(x, y, x + 1, y + 1), c);
+}
+void DottedV(HDC dc, Integer x, Integer y1, Integer y2, TColor c) {
+  for (Integer y = y1; y < y2; ++y)
+    if (((x + y) & 1) == 0) FillSolid(dc, Rect(x, y, x + 1, y + 1), c);
+}
+}  // namespace
+
+void TTreeView::Paint() {
+  HDC dc = CanvasHandle(Canvas());
+  if (!dc) return;
+  TRect r = ClientRect();
+  DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  FillSolid(dc, r, Color());
+  Integer saved = SaveDC(dc);
+  IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  HGDIOBJ oldFont = SelectObject(dc, ControlFontHandle(this));
+  SetBkMode(dc, TRANSPARENT);
+  bool enabled = IsEnabledInTree();
+  Integer half = FIndent / 2;
+  for (TTreeNode* n = FTopItem ? FTopItem : FItems->GetFirstNode(); n; n = n->GetNextVisible()) {
+    TRect row = NodeRect(n);
+    if (row.Top >= r.Bottom) break;
+    Integer level = n->Level(), cy = row.Top + row.Height() / 2;
+    if (FShowLines) {
+      // Its own column: up to the middle, on down when a sibling follows;
+      // the columns of ancestors that have siblings after them.
+      Integer cx = LevelX(level) + half;
+      if (FShowRoot || level > 0) {
+        bool first = !n->Parent() && n->Index() == 0;
+        DottedV(dc, cx, first ? cy : row.Top, n->GetNextSibling() ? row.Bottom : cy + 1, clBtnShadow);
+        DottedH(dc, cx, LevelX(level + 1) + 1, cy, clBtnShadow);
+      }
+      for (TTreeNode* a = n->Parent(); a; a = a->Parent())
+        if (a->GetNextSibling() && (FShowRoot || a->Level() > 0))
+          DottedV(dc, LevelX(a->Level()) + half, row.Top, row.Bottom, clBtnShadow);
+    }
+    TRect b = ButtonRect(n);
+    if (!b.IsEmpty()) {
+      FillSolid(dc, b, clBtnShadow);
+      FillSolid(dc, Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1), clWindow);
+      FillSolid(dc, Rect(b.Left + 2, b.Top + 4, b.Right - 2, b.Top + 5), clWindowText);
+      if (!n->Expanded()) FillSolid(dc, Rect(b.Left + 4, b.Top + 2, b.Left + 5, b.Bottom - 2), clWindowText);
+    }
+    TRect t = TextRect(n);
+    if (FImages && n->ImageIndex() >= 0 && n->ImageIndex() < FImages->Count())
+      FImages->Draw(Canvas(), t.Left - FImages->Width() - 2, row.Top + (row.Height() - FImages->Height()) / 2,
+                    n->ImageIndex(), enabled);
+    bool selected = n == FSelected;
+    bool focused = Focused();
+    TColor text = enabled ? ControlFontColor(this) : clGrayText;
+    if (selected && (focused || !FHideSelection)) {
+      FillSolid(dc, Rect(t.Left, t.Top, t.Right, t.Bottom), focused ? clHighlight : clBtnFace);
+      if (focused) text = clHighlightText;
+    }
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
+    TSize sz;
+    GetTextExtentPoint32W(dc, n->Text().data(), static_cast<Integer>(n->Text().size()), &sz);
+    TextOutW(dc, t.Left + 2, row.Top + (row.Height() - sz.cy) / 2, n->Text().data(),
+             static_cast<Integer>(n->Text().size()));
+    if (selected && focused) {
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      TRect f = t;
+      DrawFocusRect(dc, &f);
+    }
+  }
+  SelectObject(dc, oldFont);
+  RestoreDC(dc, saved);
+}
+
+// [SECTION] TTreeView: mouse and keys
+
+void TTreeView::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: Invalidate(); break;
+    case WM_MOUSEWHEEL: {
+      SmallInt delta = static_cast<SmallInt>(Message.WParamHi());
+      Integer top = std::max(VisibleRow(FTopItem), 0) - delta / 40;
+      Integer last = std::max(VisibleRow(NodeOfRow(0)), 0);
+      for (TTreeNode* p = FItems->GetFirstNode(); p; p = p->GetNextVisible()) ++last;
+      top = std::clamp(top, 0, std::max(last - VisibleRows(), 0));
+      SetTopItem(NodeOfRow(top));
+      return;
+    }
+    default: break;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (CanFocus() && !Focused()) SetFocus();
+  if (TTreeNode* n = GetNodeAt(X, Y); n && (Button == mbLeft || Button == mbRight)) {
+    TRect b = ButtonRect(n);
+    InflateRect(b, 2, 2);
+    if (Button == mbLeft && !b.IsEmpty() && PtInRect(b, Point(X, Y))) n->SetExpanded(!n->Expanded());
+    else SetSelected(n);
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TTreeView::DblClick() {
+  if (FSelected && FSelected->HasChildren()) FSelected->SetExpanded(!FSelected->Expanded());
+  TCustomControl::DblClick();
+}
+
+void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == 0) return;
+  TTreeNode* s = FSelected;
+  TTreeNode* first = FItems->GetFirstNode();
+  if (!first) return;
+  auto last = [&] {
+    TTreeNode* p = first;
+    while (TTreeNode* n = p->GetNextVisible()) p = n;
+    return p;
+  };
+  auto step = [&](Integer count) {
+    TTreeNode* p = s ? s : first;
+    for (Integer i = 0; i < count; ++i)
+      if (TTreeNode* n = p->GetNextVisible()) p = n;
+    for (Integer i = 0; i > count; --i)
+      if (TTreeNode* n = p->GetPrevVisible()) p = n;
+    return p;
+  };
+  switch (Key) {
+    case VK_DOWN: SetSelected(s ? step(1) : first); break;
+    case VK_UP: SetSelected(s ? step(-1) : first); break;
+    case VK_NEXT: SetSelected(step(VisibleRows() - 1)); break;
+    case VK_PRIOR: SetSelected(step(1 - VisibleRows())); break;
+    case VK_HOME: SetSelected(first); break;
+    case VK_END: SetSelected(last()); break;
+    case VK_RIGHT:
+      if (s && s->HasChildren()) s->Expanded() ? SetSelected(s->Item(0)) : s->Expand(false);
+      break;
+    case VK_LEFT:
+      if (s && s->Expanded()) s->Collapse(false);
+      else if (s && s->Parent()) SetSelected(s->Parent());
+      break;
+    case VK_ADD:
+      if (s) s->Expand(false);
+      break;
+    case VK_SUBTRACT:
+      if (s) s->Collapse(false);
+      break;
+    case VK_MULTIPLY:
+      if (s) s->Expand(true);
+      break;
+    default: return;
+  }
+  Key = 0;
+}
+
+// [SECTION] Registration
+
+KYT_DEFINE_CLASS(TTreeNodes)
+void TTreeNodes::DefinePublished(TClassBuilder<TTreeNodes>&) {}
+
+KYT_DEFINE_CLASS(TTreeView)
+void TTreeView::DefinePublished(TClassBuilder<TTreeView>& B) {
+  using C = TTreeView;
+  B.Prop(u"Items", &C::Items, nullptr)
+      .Prop(u"ShowButtons", &C::ShowButtons, &C::SetShowButtons)
+      .Prop(u"ShowLines", &C::ShowLines, &C::SetShowLines)
+      .Prop(u"ShowRoot", &C::ShowRoot, &C::SetShowRoot)
+      .Prop(u"HideSelection", &C::HideSelection, &C::SetHideSelection)
+      .Prop(u"Indent", &C::Indent, &C::SetIndent)
+      .Prop(u"OnChange", &C::OnChange, &C::SetOnChange)
+      .Prop(u"OnExpanded", &C::OnExpanded, &C::SetOnExpanded)
+      .Prop(u"OnCollapsed", &C::OnCollapsed, &C::SetOnCollapsed);
+}
+
+}  // namespace kyt

@@ -1,0 +1,187 @@
+// TTreeView: a tree of text items with +/- buttons and dotted lines in the
+// classic look. A click on a button, a double click on an item or the keys
+// + and - expand and collapse; Up/Down/Home/End/PgUp/PgDn move the selection,
+// Right expands or goes to the first child, Left collapses or goes to the
+// parent, * expands everything below the selection.
+//
+// A stored form lists the items as strings whose leading tabs give their
+// level:
+//
+//   Items.Strings = (
+//     'Fruits'
+//     #9'Apple'
+//     'Vegetables')
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/controls.h"
+
+namespace kyt {
+
+class TImageList;
+class TTreeNodes;
+class TTreeView;
+
+class TTreeNode {
+ public:
+  TTreeNode(TTreeNodes* Owner, TTreeNode* Parent, TKytString Text);
+  TTreeNode(const TTreeNode&) = delete;
+  TTreeNode& operator=(const TTreeNode&) = delete;
+
+  const TKytString& Text() const { return FText; }
+  void SetText(const TKytString& v);
+  Integer ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer v);
+  void* Data() const { return FData; }
+  void SetData(void* v) { FData = v; }
+
+  TTreeNode* Parent() const { return FParent; }
+  Integer Count() const { return static_cast<Integer>(FChildren.size()); }
+  TTreeNode* Item(Integer Index) const { return FChildren.at(static_cast<size_t>(Index)).get(); }
+  bool HasChildren() const { return !FChildren.empty(); }
+  Integer Index() const;
+  Integer Level() const;
+  TTreeNode* GetNextSibling() const;
+  TTreeNode* GetPrevSibling() const;
+  // The next and previous node of the depth-first order, and of the nodes
+  // shown (those whose parents are all expanded).
+  TTreeNode* GetNext() const;
+  TTreeNode* GetNextVisible() const;
+  TTreeNode* GetPrevVisible() const;
+  bool IsVisible() const;
+
+  bool Expanded() const { return FExpanded; }
+  void SetExpanded(bool v);
+  void Expand(bool Recurse);
+  void Collapse(bool Recurse);
+  bool Selected() const;
+  TTreeView* TreeView() const;
+
+ private:
+  friend class TTreeNodes;
+  TTreeNodes* FOwner;  // not owned
+  TTreeNode* FParent;  // not owned
+  std::vector<std::unique_ptr<TTreeNode>> FChildren;
+  TKytString FText;
+  Integer FImageIndex = -1;
+  void* FData = nullptr;
+  bool FExpanded = false;
+};
+
+// The nodes of a tree view: the top-level nodes and, under each, its own.
+class TTreeNodes : public TPersistent {
+  KYT_PUBLISHED(TTreeNodes, TPersistent)
+
+ public:
+  explicit TTreeNodes(TTreeView* Owner) : FOwner(Owner) {}
+  ~TTreeNodes() override;
+  TTreeView* Owner() const { return FOwner; }
+
+  // A node at the end of Sibling's level (the top level for nullptr).
+  TTreeNode* Add(TTreeNode* Sibling, const TKytString& Text);
+  // A node at the end of Parent's children (the top level for nullptr).
+  TTreeNode* AddChild(TTreeNode* Parent, const TKytString& Text);
+  // Removes the node with its children.
+  void Delete(TTreeNode* Node);
+  void Clear();
+  // All nodes in depth-first order.
+  Integer Count() const;
+  TTreeNode* Item(Integer Index) const;
+  TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
+  Integer RootCount() const { return static_cast<Integer>(FRoots.size()); }
+  TTreeNode* Root(Integer Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
+  // Replaces the nodes by tab-indented lines (as stored forms list them).
+  void SetStrings(const std::vector<TKytString>& Lines);
+  std::vector<TKytString> GetStrings() const;
+  void DefineProperties(TFiler* Filer) override;
+
+ private:
+  friend class TTreeNode;
+  friend class TTreeView;
+  std::vector<std::unique_ptr<TTreeNode>>& SiblingsOf(TTreeNode* Node);
+  void Changed();
+  TTreeView* FOwner;  // not owned
+  std::vector<std::unique_ptr<TTreeNode>> FRoots;
+};
+
+using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
+
+class TTreeView : public TCustomControl {
+  KYT_PUBLISHED(TTreeView, TCustomControl)
+
+ public:
+  explicit TTreeView(TComponent* AOwner);
+  ~TTreeView() override;
+
+  TTreeNodes* Items() const { return FItems.get(); }
+  TTreeNode* Selected() const { return FSelected; }
+  void SetSelected(TTreeNode* Node);
+  // The first node shown at the top.
+  TTreeNode* TopItem() const { return FTopItem; }
+  void SetTopItem(TTreeNode* Node);
+  bool ShowButtons() const { return FShowButtons; }
+  void SetShowButtons(bool v);
+  bool ShowLines() const { return FShowLines; }
+  void SetShowLines(bool v);
+  bool ShowRoot() const { return FShowRoot; }
+  void SetShowRoot(bool v);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool v);
+  Integer Indent() const { return FIndent; }
+  void SetIndent(Integer v);
+  TImageList* Images() const { return FImages; }
+  void SetImages(TImageList* v);
+
+  // The node in the row at Y (client coordinates), or nullptr; and where a
+  // row's parts lie.
+  TTreeNode* GetNodeAt(Integer X, Integer Y) const;
+  TRect NodeRect(const TTreeNode* Node) const;  // the whole row; empty when not shown
+  TRect ButtonRect(const TTreeNode* Node) const;
+  TRect TextRect(const TTreeNode* Node) const;
+  Integer RowHeight() const;
+  void FullExpand();
+  void FullCollapse();
+
+  const TTVChangedEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TTVChangedEvent v) { FOnChange = std::move(v); }
+  const TTVExpandedEvent& OnExpanded() const { return FOnExpanded; }
+  void SetOnExpanded(TTVExpandedEvent v) { FOnExpanded = std::move(v); }
+  const TTVExpandedEvent& OnCollapsed() const { return FOnCollapsed; }
+  void SetOnCollapsed(TTVExpandedEvent v) { FOnCollapsed = std::move(v); }
+
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void Paint() override;
+  void EraseBackground(HDC) override {}
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void DblClick() override;
+  UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+ private:
+  friend class TTreeNode;
+  friend class TTreeNodes;
+  void NodeChanged();
+  void NodeDeleting(TTreeNode* Node);
+  void NodeExpanded(TTreeNode* Node);
+  Integer VisibleRow(const TTreeNode* Node) const;
+  Integer VisibleRows() const;
+  void MakeVisible(TTreeNode* Node);
+  TTreeNode* NodeOfRow(Integer Row) const;
+  Integer LevelX(Integer Level) const;
+
+  std::unique_ptr<TTreeNodes> FItems;
+  TTreeNode* FSelected = nullptr;
+  TTreeNode* FTopItem = nullptr;
+  bool FShowButtons = true, FShowLines = true, FShowRoot = true, FHideSelection = true;
+  Integer FIndent = 19;
+  TImageList* FImages = nullptr;  // not owned
+  TTVChangedEvent FOnChange;
+  TTVExpandedEvent FOnExpanded, FOnCollapsed;
+};
+
+}  // namespace kyt

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# kyt_theme_test.sh KYT_THEME ROOT
+# Runs the theme tool on files it writes itself and on broken ones, and
+# checks exit codes, output and the committed sample theme files.
+set -u
+tool=$1 root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fails=0
+expect() {  # expected-status description command...
+  local want=$1 what=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: $what: exit $got, expected $want"; cat "$work/out" "$work/err"; fails=$((fails + 1))
+  fi
+}
+contains() {  # file text description
+  if ! grep -qF -- "$2" "$1"; then
+    echo "FAIL: $3: '$2' not in output:"; cat "$1"; fails=$((fails + 1))
+  fi
+}
+
+# Usage errors: status 2 and a hint.
+expect 2 "no command" "$tool"
+contains "$work/err" "Try 'kyt-theme --help'" "usage hint"
+expect 2 "unknown command" "$tool" frobnicate
+expect 2 "wrong argument count" "$tool" export Blue
+expect 2 "unknown option" "$tool" --frob
+expect 2 "unknown scheme" "$tool" export Purple "$work/p.xml"
+expect 0 "help" "$tool" --help
+contains "$work/out" "export SCHEME FILE.xml" "help text"
+expect 0 "version" "$tool" --version
+contains "$work/out" "kyt-theme (Kyt Themes) " "version text"
+
+# Every built-in scheme into one file, then list and check it.
+for s in Blue Metallic homestead Black VistaBasic; do
+  expect 0 "export $s" "$tool" export "$s" "$work/all.xml"
+done
+expect 0 "list" "$tool" list "$work/all.xml"
+contains "$work/out" 'theme "Office2007"' "theme name"
+for s in Blue Metallic Homestead Black VistaBasic; do contains "$work/out" "  $s" "listed $s"; done
+expect 0 "check" "$tool" check "$work/all.xml"
+contains "$work/out" "5 passed, 0 failed" "check summary"
+# Exporting a scheme again replaces it in place.
+expect 0 "export again" "$tool" export Blue "$work/all.xml"
+expect 0 "list again" "$tool" list "$work/all.xml"
+[ "$(grep -c '^  ' "$work/out")" = 5 ] || { echo "FAIL: schemes duplicated"; cat "$work/out"; fails=$((fails + 1)); }
+
+# Rendering an exported scheme gives the pixels of the built-in gallery.
+expect 0 "export Black" "$tool" export Black "$work/t.xml"
+expect 0 "render" "$tool" render "$work/t.xml" Black "$work/t.png"
+expect 1 "render a missing scheme" "$tool" render "$work/t.xml" Blue "$work/no.png"
+if [ -n "${KYT_GALLERY:-}" ] && [ -x "$KYT_GALLERY" ]; then
+  "$KYT_GALLERY" "$work/gallery" >/dev/null
+  if command -v compare >/dev/null 2>&1; then
+    diff=$(compare -metric AE "$work/t.png" "$work/gallery/theme_gallery_Black.png" null: 2>&1)
+    [ "$diff" = 0 ] || { echo "FAIL: rendered Black differs from the built-in gallery in $diff pixels"; fails=$((fails + 1)); }
+  fi
+fi
+
+# A scheme with a bad color fails its check with the loader's reason.
+sed 's/Value="clWhite"/Value="clNoSuchColor"/' "$work/all.xml" >"$work/bad.xml"
+if cmp -s "$work/all.xml" "$work/bad.xml"; then echo "FAIL: no clWhite to break"; fails=$((fails + 1)); fi
+expect 1 "check broken" "$tool" check "$work/bad.xml"
+contains "$work/out" "FAIL " "failed scheme"
+contains "$work/out" "clNoSuchColor" "reason from the loader"
+
+# Files that are no theme files.
+printf '<Theme><ColorScheme' >"$work/cut.xml"
+expect 1 "unreadable" "$tool" list "$work/cut.xml"
+contains "$work/err" "cut.xml" "names the file"
+expect 1 "missing" "$tool" check "$work/missing.xml"
+expect 1 "not a theme name" "$tool" list "$work/theme.txt"
+contains "$work/err" "neither an XML file nor a cabinet" "reason"
+
+# A cabinet holding the file, in a subfolder behind a text file.
+if command -v gcab >/dev/null 2>&1; then
+  mkdir -p "$work/src/sub"
+  cp "$work/all.xml" "$work/src/sub/all.xml"
+  echo "read me" >"$work/src/readme.txt"
+  (cd "$work/src" && gcab -c -z "$work/all.cab" readme.txt sub/all.xml) >/dev/null
+  expect 0 "check cabinet" "$tool" check "$work/all.cab"
+  contains "$work/out" "5 passed, 0 failed" "cabinet check summary"
+fi
+
+# The committed samples load, and the exported ones are what the tool writes now.
+for f in "$root"/examples/themes/*.xml; do
+  [ -e "$f" ] || continue
+  expect 0 "sample $(basename "$f")" "$tool" check "$f"
+done
+sample=$root/examples/themes/office2007.xml
+if [ -e "$sample" ]; then
+  rm -f "$work/fresh.xml"
+  for s in Blue Metallic Homestead Black VistaBasic; do "$tool" export "$s" "$work/fresh.xml" >/dev/null; done
+  cmp -s "$work/fresh.xml" "$sample" ||
+    { echo "FAIL: $sample is stale: export the five schemes again"; fails=$((fails + 1)); }
+fi
+
+echo "cli_kyt_theme: $fails failure(s)"
+[ "$fails" = 0 ]

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "html/graphic_controls.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/forms.h"
+#include "platform/rtl/strings.h"
+#include "themes/theme_services.h"
+
+namespace kyt::test {
+namespace {
+
+class TProbe : public TKytGraphicControl {
+ public:
+  using TKytGraphicControl::TKytGraphicControl;
+  void Invalidate() override {
+    ++Invalidations;
+    TKytGraphicControl::Invalidate();
+  }
+  bool GetEmpty() const override { return Empty; }
+  int Invalidations = 0;
+  bool Empty = true;
+};
+
+class GraphicControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeApplication();
+    FreeKytThemeServices();
+    Form = TComponent::Create<TForm>(nullptr);
+    Form->SetBounds(0, 0, 200, 100);
+    Form->Show();
+    Probe = TComponent::Create<TProbe>(Form);
+    Probe->SetParent(Form);
+  }
+  void TearDown() override {
+    FreeApplication();
+    FreeKytThemeServices();
+  }
+  TForm* Form = nullptr;
+  TProbe* Probe = nullptr;
+};
+
+TEST_F(GraphicControls, CreatedTransparentThirtyByThirtyWithoutTheme) {
+  EXPECT_EQ(Probe->Width(), 30);
+  EXPECT_EQ(Probe->Height(), 30);
+  EXPECT_TRUE(Probe->Transparent());
+  EXPECT_EQ(Probe->ControlStyle() & csOpaque, 0u);
+  EXPECT_NE(Probe->ControlStyle() & csReplicatable, 0u);
+  EXPECT_EQ(Probe->ThemeMode(), ttmNone);
+  Probe->SetTransparent(false);
+  EXPECT_NE(Probe->ControlStyle() & csOpaque, 0u);
+}
+
+TEST_F(GraphicControls, ThemeChangeInvalidatesControlsThatFollowATheme) {
+  struct TCase {
+    TKytThemeMode Mode;
+    bool GlobalMode;
+    int Expected;  // invalidations from the mode change plus one broadcast
+  };
+  const TCase cases[] = {
+      {ttmNone, false, 0},
+      {ttmPlatform, false, 2},
+      {ttmNative, false, 2},
+      {ttmNative, true, 1},  // the mode change itself does not repaint
+  };
+  for (const auto& c : cases) {
+    Probe->SetThemeMode(ttmNone);
+    Probe->SetThemeGlobalMode(c.GlobalMode);
+    Probe->Invalidations = 0;
+    Probe->SetThemeMode(c.Mode);
+    KytThemeServices()->ApplyThemeChange();
+    EXPECT_EQ(Probe->Invalidations, c.Expected) << KytToUtf8(GetEnumName(c.Mode)) << " global " << c.GlobalMode;
+  }
+  // The platform's theme message does the same and answers 1.
+  Probe->SetThemeMode(ttmPlatform);
+  Probe->Invalidations = 0;
+  EXPECT_EQ(Probe->Perform(WM_THEMECHANGED, 0, 0), 1);
+  EXPECT_EQ(Probe->Invalidations, 1);
+}
+
+TEST_F(GraphicControls, CtlXPIsABooleanViewOfThePlatformMode) {
+  for (TKytThemeMode m : {ttmNone, ttmPlatform, ttmNative}) {
+    Probe->SetThemeMode(m);
+    EXPECT_EQ(Probe->CtlXP(), m == ttmPlatform) << KytToUtf8(GetEnumName(m));
+  }
+  Probe->SetCtlXP(false);
+  EXPECT_EQ(Probe->ThemeMode(), ttmNone);
+  Probe->SetCtlXP(true);
+  EXPECT_EQ(Probe->ThemeMode(), ttmPlatform);
+}
+
+TEST_F(GraphicControls, BoundsChangeReportsSizeAndPosition) {
+  std::vector<Integer> states;
+  Probe->SetOnBoundsChange([&](TObject*, TKytBoundsChangeState s) { states.push_back(static_cast<Integer>(s.Bits())); });
+  Probe->SetBounds(5, 5, 30, 30);    // moved
+  Probe->SetBounds(5, 5, 40, 30);    // resized
+  Probe->SetBounds(6, 7, 41, 31);    // both
+  Probe->SetBounds(6, 7, 41, 31);    // neither
+  EXPECT_EQ(states, (std::vector<Integer>{2, 1, 3}));
+}
+
+TEST_F(GraphicControls, ChangesOfOwnedObjectsRepaintUnlessUpdating) {
+  Probe->Invalidations = 0;
+  Probe->Bevel()->SetWidthOuter(3);
+  EXPECT_EQ(Probe->Invalidations, 1);
+  Probe->BackFX()->SetInvert(true);
+  EXPECT_EQ(Probe->Invalidations, 2);
+  Probe->BeginUpdate();
+  Probe->Bevel()->SetWidthOuter(4);
+  Probe->EndUpdate();
+  EXPECT_EQ(Probe->Invalidations, 2);
+  // An opaque control is painted at once instead.
+  Probe->SetTransparent(false);
+  Probe->Invalidations = 0;
+  Probe->Bevel()->SetWidthOuter(2);
+  EXPECT_EQ(Probe->Invalidations, 1);  // the repaint's own invalidation
+}
+
+TEST_F(GraphicControls, SetBevelCopiesAndPaintDrawsItWhenItTakesRoom) {
+  std::vector<UINT> seen;
+  TWndMethod previous = Probe->WindowProc();
+  Probe->SetWindowProc([&seen, previous](TMessage& m) {
+    seen.push_back(m.Msg);
+    previous(m);
+  });
+  TKytBevel b(nullptr);
+  b.SetStyleOuter(bvRaised);
+  b.SetLightColor(TColor(0x0000FF));
+  b.SetShadowColor(TColor(0x00FF00));
+  Probe->SetBevel(&b);
+  EXPECT_NE(Probe->Bevel(), &b);
+  EXPECT_EQ(Probe->Bevel()->BevelExtend(), 1);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), CM_KYTBEVELCHANGED), seen.end());
+
+  Probe->SetBounds(10, 10, 20, 10);
+  TBitmap shot(200, 100, pf24bit);
+  Form->PaintTo(shot.Canvas()->Handle(), 0, 0);
+  EXPECT_EQ(shot.Canvas()->Pixel(10, 10), 0x0000FFu);
+  EXPECT_EQ(shot.Canvas()->Pixel(29, 19), 0x00FF00u);
+  EXPECT_NE(shot.Canvas()->Pixel(9, 9), 0x0000FFu);
+
+  // Nothing to show and no room taken: nothing painted outside design time.
+  TKytBevel none(nullptr);
+  Probe->SetBevel(&none);
+  EXPECT_EQ(Probe->Bevel()->BevelExtend(), 0);
+  TBitmap empty(200, 100, pf24bit);
+  Form->PaintTo(empty.Canvas()->Handle(), 0, 0);
+  EXPECT_EQ(empty.Canvas()->Pixel(10, 10), empty.Canvas()->Pixel(50, 50));
+}
+
+TEST_F(GraphicControls, MouseEnterAndExitEventsOnlyWhenEnabled) {
+  int enters = 0, exits = 0;
+  Probe->SetOnMouseEnter([&](TObject*) { ++enters; });
+  Probe->SetOnMouseExit([&](TObject*) { ++exits; });
+  Probe->Perform(CM_MOUSEENTER, 0, 0);
+  Probe->Perform(CM_MOUSELEAVE, 0, 0);
+  Probe->SetEnabled(false);
+  Probe->Perform(CM_MOUSEENTER, 0, 0);
+  Probe->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
+}
+
+}  // namespace
+}  // namespace kyt::test

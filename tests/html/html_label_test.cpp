@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "examples/html_demo_caption.h"
+#include "graphics/color_utils.h"
+#include "html/html_label.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/forms.h"
+#include "platform/rtl/strings.h"
+#include "themes/theme_services.h"
+
+namespace kyt::test {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kLinkBlue = 0xFF0000;  // the document's link color, 0x00BBGGRR
+
+class HtmlLabel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeApplication();
+    FreeKytThemeServices();
+    ASSERT_TRUE(InstallBackend(u"headless"));
+    Form = TComponent::Create<TForm>(nullptr);
+    Form->SetBounds(0, 0, 800, 420);
+    Form->Show();
+    Label = TComponent::Create<TKytHTMLLabel>(Form);
+    Label->SetParent(Form);
+    Label->SetBounds(0, 0, kKytDemoLabelWidth, kKytDemoLabelHeight);
+    Label->Font()->SetName(u"Tahoma");
+    Label->Font()->SetHeight(kKytDemoFontHeight);
+    Label->Font()->SetColor(clNavy);
+    Label->Bevel()->SetWidthInner(5);
+    Label->Bevel()->SetMode(bmCustom);
+    Label->SetParentColor(false);
+    Label->SetColor(clWhite);
+    Label->SetTransparent(false);
+  }
+  void TearDown() override {
+    FreeApplication();
+    FreeKytThemeServices();
+  }
+  std::unique_ptr<TBitmap> Shot() {
+    auto b = std::make_unique<TBitmap>(Form->ClientWidth(), Form->ClientHeight(), pf24bit);
+    Form->PaintTo(b->Canvas()->Handle(), 0, 0);
+    return b;
+  }
+  // The client point of a label point (the label lies at the form's origin
+  // unless moved).
+  TPoint OnForm(const TPoint& P) const { return {P.X + Label->Left(), P.Y + Label->Top()}; }
+  static TPoint Center(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+  TForm* Form = nullptr;
+  TKytHTMLLabel* Label = nullptr;
+};
+
+TEST_F(HtmlLabel, DemoSetUpInsetsTheTextBySixPixelsThoughTheBevelDrawsNothing) {
+  Label->SetCaption(KytDemoCaption());
+  EXPECT_EQ(Label->Bevel()->BevelExtend(), 0);
+  EXPECT_EQ(Label->BevelWidth(), 6);
+  EXPECT_EQ(Label->Render()->Data()->MaxWidth(), kKytDemoLabelWidth - 12);
+  const TRect r = Label->CalcTextRect();
+  EXPECT_EQ(r.Left, 6);
+  EXPECT_EQ(r.Top, 6);
+  EXPECT_EQ(r.Right, kKytDemoLabelWidth - 6);
+  auto shot = Shot();
+  // Nothing is drawn in the six-pixel band; the text starts right after it.
+  Integer firstX = kKytDemoLabelWidth, firstY = kKytDemoLabelHeight;
+  for (Integer y = 0; y < kKytDemoLabelHeight; ++y)
+    for (Integer x = 0; x < kKytDemoLabelWidth; ++x)
+      if (shot->Canvas()->Pixel(x, y) != kWhite) {
+        firstX = std::min(firstX, x);
+        firstY = std::min(firstY, y);
+      }
+  EXPECT_GE(firstX, 6);
+  EXPECT_LE(firstX, 8);
+  EXPECT_GE(firstY, 6);
+  EXPECT_LE(firstY, 10);
+}
+
+TEST_F(HtmlLabel, HandCursorOverLinksOnlyAndTheSavedCursorBackOnExit) {
+  Screen->SetCursor(crDefault);
+  Label->SetCaption(u"plain text <a href=\"x\">the link</a> more plain text");
+  TRect link;
+  ASSERT_TRUE(Label->FindLinkRectByText(u"the link", link));
+  HeadlessMouseMove(Form, 780, 400);  // outside the label
+  HeadlessMouseMove(Form, OnForm({8, Center(link).Y}).X, OnForm(Center(link)).Y);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  HeadlessMouseMove(Form, OnForm(Center(link)).X, OnForm(Center(link)).Y);
+  EXPECT_EQ(Screen->Cursor(), crHandPoint);
+  HeadlessMouseMove(Form, OnForm({link.Right + 10, Center(link).Y}).X, OnForm(Center(link)).Y);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  // The label's own cursor stands off the links.
+  Label->SetCursor(crIBeam);
+  HeadlessMouseMove(Form, OnForm({link.Right + 12, Center(link).Y}).X, OnForm(Center(link)).Y);
+  EXPECT_EQ(Screen->Cursor(), crIBeam);
+  HeadlessMouseMove(Form, OnForm(Center(link)).X, OnForm(Center(link)).Y);
+  EXPECT_EQ(Screen->Cursor(), crHandPoint);
+  HeadlessMouseMove(Form, 780, 400);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(HtmlLabel, ClickOnALinkReportsItsTargetInsteadOfOnClick) {
+  Label->SetCaption(KytDemoCaption());
+  std::vector<std::string> events;
+  // Without a link handler a link click does nothing at all.
+  Label->SetOnClick([&](TObject*) { events.push_back("click"); });
+  TRect two;
+  ASSERT_TRUE(Label->FindLinkRect(u"2", two));
+  HeadlessClick(Form, OnForm(Center(two)).X, OnForm(Center(two)).Y);
+  EXPECT_TRUE(events.empty());
+
+  Label->SetOnLinkClick([&](TObject* Sender, const TKytString& HRef) {
+    EXPECT_EQ(Sender, Label);
+    events.push_back("link " + KytToUtf8(HRef));
+  });
+  HeadlessClick(Form, OnForm(Center(two)).X, OnForm(Center(two)).Y);
+  TRect one;
+  ASSERT_TRUE(Label->FindLinkRectByText(u"Modify button color", one));
+  HeadlessClick(Form, OnForm(Center(one)).X, OnForm(Center(one)).Y);
+  HeadlessClick(Form, OnForm({20, 12}).X, OnForm({20, 12}).Y);  // plain text of the first line
+  EXPECT_EQ(events, (std::vector<std::string>{"link 2", "link 1", "click"}));
+
+  // Without OnClick, a click on "2" still reaches the link handler only.
+  Label->SetOnClick(nullptr);
+  events.clear();
+  HeadlessClick(Form, OnForm(Center(two)).X, OnForm(Center(two)).Y);
+  EXPECT_EQ(events, (std::vector<std::string>{"link 2"}));
+}
+
+// The colors that fill whole pixels of a rectangle of the shot.
+std::map<COLORREF, int> Colors(TBitmap& Shot, const TRect& R) {
+  std::map<COLORREF, int> seen;
+  for (Integer y = R.Top; y < R.Bottom; ++y)
+    for (Integer x = R.Left; x < R.Right; ++x) ++seen[Shot.Canvas()->Pixel(x, y)];
+  return seen;
+}
+
+TEST_F(HtmlLabel, DisabledLabelDrawsLightenedGrayTextAndLightenedLinks) {
+  Label->SetCaption(u"<b>plain words here</b> <a href=\"1\">link words</a>");
+  TRect link;
+  ASSERT_TRUE(Label->FindLinkRect(u"1", link));
+  const TRect plain{6, link.Top, link.Left - 4, link.Bottom};
+  const COLORREF gray = ColorToRGB(KytColorLighter(clGrayText, 50));
+  const COLORREF lightLink = ColorToRGB(KytColorLighter(TColor(kLinkBlue), 50));
+  const COLORREF navy = ColorToRGB(clNavy);
+
+  auto enabled = Shot();
+  EXPECT_GT(Colors(*enabled, plain)[navy], 0);
+  EXPECT_GT(Colors(*enabled, link)[kLinkBlue], 0);
+
+  Label->SetEnabled(false);
+  auto disabled = Shot();
+  auto p = Colors(*disabled, plain);
+  auto l = Colors(*disabled, link);
+  EXPECT_GT(p[gray], 0);
+  EXPECT_EQ(p.count(navy), 0u);
+  EXPECT_GT(l[lightLink], 0);  // the underline at least
+  EXPECT_EQ(l.count(kLinkBlue), 0u);
+}
+
+struct TPlacement {
+  TAlignment Alignment;
+  TTextLayout Layout;
+};
+
+TEST_F(HtmlLabel, HandCursorSitsExactlyOverThePaintedLinkInEveryPlacement) {
+  const TPlacement placements[] = {
+      {taLeftJustify, tlTop},  {taCenter, tlTop},    {taRightJustify, tlTop},
+      {taCenter, tlCenter},    {taRightJustify, tlCenter}, {taLeftJustify, tlBottom},
+      {taCenter, tlBottom},    {taRightJustify, tlBottom},
+  };
+  Label->SetWordWrap(false);
+  Label->SetCaption(u"one line with <a href=\"L\">a link</a> inside");
+  for (const auto& pl : placements) {
+    Label->SetAlignment(pl.Alignment);
+    Label->SetLayout(pl.Layout);
+    const std::string name = KytToUtf8(GetEnumName(pl.Alignment)) + "/" + KytToUtf8(GetEnumName(pl.Layout));
+    auto shot = Shot();
+    // The painted link: its pure link-colored pixels (the underline and the
+    // fully covered glyph pixels).
+    TRect painted{10000, 10000, -1, -1};
+    for (Integer y = 0; y < Label->Height(); ++y)
+      for (Integer x = 0; x < Label->Width(); ++x)
+        if (shot->Canvas()->Pixel(x, y) == kLinkBlue) {
+          painted.Left = std::min(painted.Left, x);
+          painted.Top = std::min(painted.Top, y);
+          painted.Right = std::max(painted.Right, x + 1);
+          painted.Bottom = std::max(painted.Bottom, y + 1);
+        }
+    ASSERT_LT(painted.Left, painted.Right) << name;
+    TRect link;
+    ASSERT_TRUE(Label->FindLinkRect(u"L", link)) << name;
+    EXPECT_LE(link.Left, painted.Left) << name;
+    EXPECT_GE(link.Right, painted.Right) << name;
+    EXPECT_LE(link.Top, painted.Top) << name;
+    EXPECT_GE(link.Bottom, painted.Bottom) << name;
+    // Every painted link pixel shows the hand; beside the link it is gone.
+    for (Integer y = painted.Top; y < painted.Bottom; ++y)
+      for (Integer x = painted.Left; x < painted.Right; ++x)
+        if (shot->Canvas()->Pixel(x, y) == kLinkBlue) {
+          HeadlessMouseMove(Form, OnForm({x, y}).X, OnForm({x, y}).Y);
+          ASSERT_EQ(Screen->Cursor(), crHandPoint) << name << " at " << x << "," << y;
+        }
+    for (Integer dx : {-12, 12}) {
+      const Integer x = dx < 0 ? painted.Left + dx : painted.Right + dx;
+      HeadlessMouseMove(Form, OnForm({x, Center(painted).Y}).X, OnForm(Center(painted)).Y);
+      EXPECT_EQ(Screen->Cursor(), crDefault) << name << " beside, dx " << dx;
+    }
+  }
+}
+
+TEST_F(HtmlLabel, DemoLinkIsFoundUnderItsPaintedPixelsAndNowhereElse) {
+  Label->SetCaption(KytDemoCaption());
+  ASSERT_EQ(Label->Render()->Data()->MaxWidth(), 762);
+  auto shot = Shot();
+  // The link-colored pixels form four bands of rows, one per link line.
+  std::vector<std::pair<Integer, Integer>> bands;  // [top, bottom)
+  for (Integer y = 0; y < Label->Height(); ++y) {
+    bool any = false;
+    for (Integer x = 0; x < Label->Width() && !any; ++x) any = shot->Canvas()->Pixel(x, y) == kLinkBlue;
+    if (!any) continue;
+    if (!bands.empty() && bands.back().second >= y - 1)
+      bands.back().second = y + 1;
+    else
+      bands.push_back({y, y + 1});
+  }
+  ASSERT_EQ(bands.size(), 4u);
+  const auto [top, bottom] = bands[1];
+  TRect painted{10000, top, -1, bottom};
+  for (Integer y = top; y < bottom; ++y)
+    for (Integer x = 0; x < Label->Width(); ++x)
+      if (shot->Canvas()->Pixel(x, y) == kLinkBlue) {
+        painted.Left = std::min(painted.Left, x);
+        painted.Right = std::max(painted.Right, x + 1);
+        TKytString href;
+        ASSERT_TRUE(Label->Render()->IsCursorOverLink({x - 6, y - 6}, {0, 0}, Label->CalcTextRect(), href))
+            << x << "," << y;
+        ASSERT_EQ(href, u"2") << x << "," << y;
+      }
+  TRect link;
+  ASSERT_TRUE(Label->FindLinkRectByText(u"Modify group colors", link));
+  EXPECT_LE(link.Left, painted.Left);
+  EXPECT_GE(link.Right, painted.Right);
+  // Nowhere else: every point that finds "2" lies on the painted link's line,
+  // within a few pixels of its ends.
+  const Integer lineHeight = link.Bottom - link.Top;
+  for (Integer y = 0; y < Label->Height(); ++y)
+    for (Integer x = 0; x < Label->Width(); ++x) {
+      TKytString href;
+      if (!Label->Render()->IsCursorOverLink({x - 6, y - 6}, {0, 0}, Label->CalcTextRect(), href) || href != u"2")
+        continue;
+      ASSERT_GE(x, painted.Left - 3) << x << "," << y;
+      ASSERT_LE(x, painted.Right + 3) << x << "," << y;
+      ASSERT_GE(y, painted.Bottom - lineHeight - 1) << x << "," << y;
+      ASSERT_LE(y, painted.Bottom + 2) << x << "," << y;
+    }
+}
+
+TEST_F(HtmlLabel, AutoSizeTakesTheTextSizePlusTheBevelOnEachAxis) {
+  Label->SetCaption(u"<b>bold</b> and <i>italic</i> words that wrap at the label's width");
+  Label->SetBounds(0, 0, 120, 300);
+  const Integer wrap = Label->Render()->Data()->MaxWidth();
+  ASSERT_EQ(wrap, 120 - 12);
+  Label->SetAutoSize(true);
+  const TSize text = Label->Render()->GetTextSize();
+  EXPECT_EQ(Label->Width(), text.cx + 12);
+  EXPECT_EQ(Label->Height(), text.cy + 12);
+  EXPECT_LE(text.cx, wrap);
+  EXPECT_GT(text.cy, 3 * 13);  // wrapped over several lines
+}
+
+TEST_F(HtmlLabel, EmptyCaptionWithoutBevelPaintsOnlyTheBackground) {
+  Label->Bevel()->SetWidthInner(1);
+  EXPECT_TRUE(Label->GetEmpty());
+  auto shot = Shot();
+  auto c = Colors(*shot, {0, 0, Label->Width(), Label->Height()});
+  EXPECT_EQ(c.size(), 1u);
+  EXPECT_EQ(c.begin()->first, kWhite);
+}
+
+}  // namespace
+}  // namespace kyt::test

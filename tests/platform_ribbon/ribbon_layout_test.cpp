@@ -1,0 +1,183 @@
+// Layout of groups and items, and which skin slot each element reads in
+// each state (through the ribbon's trace of slot reads).
+#include <gtest/gtest.h>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/ribbon/ribbon.h"
+#include "platform/ribbon/ribbon_layout.h"
+#include "platform/vcl/application.h"
+
+namespace kyt {
+namespace {
+
+class RibbonLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(InstallBackend(u"headless"));
+    Application->CreateForm(FForm);
+    FForm->SetClientSize(774, 200);
+    FRibbon = TComponent::Create<TRibbon>(FForm);
+    FRibbon->SetParent(FForm);
+    FPage = TComponent::Create<TRibbonPage>(FForm);
+    for (const char16_t* caption : {u"Home", u"Insert", u"View"}) {
+      auto* tab = static_cast<TRibbonTabItem*>(FRibbon->Tabs()->Add());
+      tab->SetCaption(caption);
+      tab->SetPage(FPage);
+    }
+  }
+  void TearDown() override { FreeApplication(); }
+
+  TRibbonGroup* AddGroup(const char16_t* caption, Integer rows) {
+    auto* g = static_cast<TRibbonGroup*>(FPage->Groups()->Add());
+    g->SetCaption(caption);
+    g->SetRows(rows);
+    return g;
+  }
+  TRibbonItem* AddItem(TRibbonGroup* g, const char16_t* caption, TRibbonButtonSize size, Integer width) {
+    auto* i = static_cast<TRibbonItem*>(g->Items()->Add());
+    i->SetCaption(caption);
+    i->SetButtonSize(size);
+    i->SetWidth(width);
+    return i;
+  }
+  // The slot reads of one full paint.
+  std::vector<TRibbonSlotRead> Trace() {
+    std::vector<TRibbonSlotRead> t;
+    FRibbon->SetSlotTrace(&t);
+    FRibbon->PaintBand();
+    FRibbon->SetSlotTrace(nullptr);
+    return t;
+  }
+  // The slot read for exactly Dest, or -1.
+  int SlotAt(const std::vector<TRibbonSlotRead>& t, const TRect& Dest) {
+    int found = -1;
+    for (const TRibbonSlotRead& r : t)
+      if (r.Dest == Dest) found = r.Slot;
+    return found;
+  }
+
+  TForm* FForm = nullptr;
+  TRibbon* FRibbon = nullptr;
+  TRibbonPage* FPage = nullptr;
+};
+
+TEST_F(RibbonLayout, LargeAndSmallButtonsInThreeAndTwoRows) {
+  TRibbonGroup* a = AddGroup(u"Three rows", 3);
+  TRibbonItem* large = AddItem(a, u"Large", bsLarge, 50);
+  TRibbonItem* s[4];
+  for (int i = 0; i < 4; ++i) s[i] = AddItem(a, u"Small", bsSmall, 100);
+  TRibbonGroup* b = AddGroup(u"Two rows", 2);
+  TRibbonItem* t[3];
+  for (int i = 0; i < 3; ++i) t[i] = AddItem(b, u"Small", bsSmall, 100);
+  FRibbon->UpdateLayout();
+  // Items start 4 below the group's top (51) and 3 right of its left (4).
+  EXPECT_EQ(large->Bounds(), (TRect{7, 55, 57, 121}));
+  EXPECT_EQ(s[0]->Bounds(), (TRect{58, 55, 158, 77}));
+  EXPECT_EQ(s[1]->Bounds(), (TRect{58, 77, 158, 99}));
+  EXPECT_EQ(s[2]->Bounds(), (TRect{58, 99, 158, 121}));
+  EXPECT_EQ(s[3]->Bounds(), (TRect{159, 55, 259, 77}));  // the next column
+  EXPECT_EQ(a->Bounds(), (TRect{4, 51, 262, 142}));
+  // Two rows sit at 7 and 37 below the items' top.
+  EXPECT_EQ(b->Bounds().Left, 264);
+  EXPECT_EQ(t[0]->Bounds(), (TRect{267, 62, 367, 84}));
+  EXPECT_EQ(t[1]->Bounds(), (TRect{267, 92, 367, 114}));
+  EXPECT_EQ(t[2]->Bounds(), (TRect{368, 62, 468, 84}));
+  // A row layout: NewRow starts the second row, items run left to right.
+  t[1]->SetNewRow(true);
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(t[0]->Bounds(), (TRect{267, 62, 367, 84}));
+  EXPECT_EQ(t[1]->Bounds(), (TRect{267, 92, 367, 114}));
+  EXPECT_EQ(t[2]->Bounds(), (TRect{367, 92, 467, 114}));
+  // A split button's drop part: the lower part of a large one, the right 12
+  // pixels of a small one.
+  large->SetButtonType(btSplit);
+  s[0]->SetButtonType(btSplit);
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(large->DropRect(), (TRect{7, 55 + kLargeSplitTop, 57, 121}));
+  EXPECT_EQ(s[0]->DropRect(), (TRect{146, 55, 158, 77}));
+  // Tabs: from x 50, in the tab row, one after the other.
+  EXPECT_EQ(FRibbon->TabRect(u"Home").Left, 50);
+  EXPECT_EQ(FRibbon->TabRect(u"Home").Top, 26);
+  EXPECT_EQ(FRibbon->TabRect(u"Home").Bottom, 49);
+  EXPECT_EQ(FRibbon->TabRect(u"Insert").Left, FRibbon->TabRect(u"Home").Right + 1);
+  EXPECT_EQ(FRibbon->GroupRect(u"Two rows"), b->Bounds());
+  EXPECT_EQ(FRibbon->ItemRect(u"Large"), large->Bounds());
+}
+
+TEST_F(RibbonLayout, SlotReadsPerElementAndState) {
+  TRibbonGroup* g = AddGroup(u"Group", 3);
+  TRibbonItem* large = AddItem(g, u"Large", bsLarge, 50);
+  TRibbonItem* small = AddItem(g, u"Small", bsSmall, 100);
+  FForm->Show();
+  Application->ProcessMessages();
+  FRibbon->UpdateLayout();
+  const TRect home = FRibbon->TabRect(u"Home"), insert = FRibbon->TabRect(u"Insert");
+  const TRect lr = large->Bounds(), sr = small->Bounds();
+  auto center = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  auto move = [&](const TRect& r) {
+    const TPoint p = FRibbon->ClientToParent(center(r), FForm);
+    HeadlessMouseMove(FForm, p.X, p.Y);
+  };
+  auto down = [&](const TRect& r) {
+    const TPoint p = FRibbon->ClientToParent(center(r), FForm);
+    HeadlessMouseDown(FForm, p.X, p.Y);
+  };
+  auto up = [&](const TRect& r) {
+    const TPoint p = FRibbon->ClientToParent(center(r), FForm);
+    HeadlessMouseUp(FForm, p.X, p.Y);
+  };
+  struct TCase {
+    const char* What;
+    std::function<void()> Set;
+    TRect Dest;
+    int Slot;
+  };
+  const TRect insertHover{insert.Left, insert.Top + 1, insert.Right, insert.Bottom};
+  const TCase cases[] = {
+      {"selected tab", [] {}, home, rsTabSelected},
+      {"normal tab", [] {}, insert, rsTabNormal},
+      {"hovered tab", [&] { move(insert); }, insertHover, rsTabHover},
+      {"hovered selected tab", [&] { move(home); }, home, rsTabSelected},
+      {"page", [] {}, {0, kPageTop, 774, 145}, rsPage},
+      {"group", [&] { move(insert); }, g->Bounds(), rsGroupBackground},
+      {"group under the mouse", [&] { move(lr); }, g->Bounds(), rsGroupBackgroundHover},
+      {"normal large button", [&] { move(insert); }, lr, -1},
+      {"hovered large button", [&] { move(lr); }, lr, rsLargeHover},
+      {"pressed large button", [&] { down(lr); }, lr, rsLargePressed},
+      {"hovered small button", [&] { up(lr); move(sr); }, sr, rsSmallHover},
+      {"pressed small button", [&] { down(sr); }, sr, rsSmallPressed},
+      {"checked large button", [&] { up(sr); large->SetChecked(true); move(insert); }, lr, rsLargeSelected},
+      {"checked hovered large button", [&] { move(lr); }, lr, rsLargeHoverSelected},
+      {"checked small button", [&] { small->SetChecked(true); move(insert); }, sr, rsSmallSelected},
+      {"checked hovered small button", [&] { move(sr); }, sr, rsSmallHoverSelected},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Set();
+    EXPECT_EQ(SlotAt(Trace(), c.Dest), c.Slot);
+  }
+  // The three tab states read these rows of the skin.
+  EXPECT_EQ(RibbonSlot(rsTabSelected).Rect.Top, 344);
+  EXPECT_EQ(RibbonSlot(rsTabSelected).Rect.Bottom - 1, 366);
+  EXPECT_EQ(RibbonSlot(rsTabHover).Rect.Top, 319);
+  EXPECT_EQ(RibbonSlot(rsTabHover).Rect.Bottom - 1, 340);
+  EXPECT_EQ(RibbonSlot(rsTabNormal).Rect.Top, 294);
+  EXPECT_EQ(RibbonSlot(rsTabNormal).Rect.Bottom - 1, 316);
+}
+
+TEST_F(RibbonLayout, GroupCaptionAndLauncherSlots) {
+  TRibbonGroup* g = AddGroup(u"Font", 3);
+  AddItem(g, u"Bold", bsSmall, 100);
+  g->SetOnDialogLaunch([](TObject*) {});
+  FRibbon->UpdateLayout();
+  const TRect b = g->Bounds();
+  const auto t = Trace();
+  const TRect caption{b.Left + 2, b.Bottom - kGroupCaptionHeight - 1, b.Right - 2, b.Bottom - 1};
+  EXPECT_EQ(SlotAt(t, caption), rsGroupCaption);
+  EXPECT_EQ(SlotAt(t, g->LauncherRect()), rsDialogLauncher);
+  EXPECT_EQ(g->LauncherRect().Right, b.Right - 2);
+}
+
+}  // namespace
+}  // namespace kyt
