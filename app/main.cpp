@@ -4,11 +4,8 @@
 // prints where.
 //
 //   kyt_demo [--screenshot PATH] [--version] [--help]
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/placeholder_form.h"
 #include "platform/backend/backend.h"
@@ -19,18 +16,9 @@
 #include "platform/vcl/application.h"
 
 namespace {
-// kyt_demo.png in the folder of the program, or in the current folder when
-// that cannot be told.
-kyt::TKytString DefaultScreenshotPath() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  std::string folder;
-  if (n > 0) {
-    folder.assign(buf, static_cast<size_t>(n));
-    folder.erase(folder.find_last_of('/') + 1);
-  }
-  return kyt::Utf8ToKyt(folder + "kyt_demo.png");
-}
+// kyt_demo.png in the folder of the program (the build folder), or in the
+// current folder when that cannot be told.
+kyt::TKytString DefaultScreenshotPath() { return kyt::ExecutableDirectory() + u"kyt_demo.png"; }
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
       for (const TRibbonPopup::TRow& row : menu->Rows())
         if (StripHotkey(row.Item->Caption()) == u"Print") {
           const TPoint p = menu->ClientToParent({row.Bounds.Left + 20, row.Bounds.Top + 10}, form);
+          // Hovering lays the menu out again: its rows change.
           HeadlessMouseMove(form, p.X, p.Y);
+          break;
         }
     }
     TBitmap appMenu;

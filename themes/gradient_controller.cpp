@@ -42,9 +42,10 @@ void FinalizeGradientRenderer() {
 
 namespace {
 // The unit of the gradient renderer: the ribbon style unit requires it, so
-// the renderer is freed after the style and its skin.
-const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer", {}, &InitializeGradientRenderer,
-                                              &FinalizeGradientRenderer);
+// the renderer is freed after the style and its skin, and it requires the
+// theme services it registers with, which are freed after it.
+const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer", {u"KytThemeServices"},
+                                              &InitializeGradientRenderer, &FinalizeGradientRenderer);
 }  // namespace
 
 // [SECTION] The controller

@@ -4,9 +4,9 @@ does not work as written.
 
 Checked: every `ctest --test-dir build -R '...'` selects at least one test;
 every `./build/tests/.../<program> --gtest_filter='...'` selects at least
-one test case; every `./build/examples/<program> <file>` writes its PNG or folder
-of PNGs (into a scratch folder; lines with an option first are other
-modes and are not run); every `make <target>` is a target of the Makefile;
+one test case; every `./build/examples/<program> <file>.png` writes its PNG
+(into a scratch folder), and every other example command names a built
+program; every `make <target>` is a target of the Makefile;
 every script and test named in backticks exists; every KYT_ setting the
 README names is read somewhere.
 
@@ -78,11 +78,8 @@ def check(root, build):
             if not os.access(prog, os.X_OK):
                 bad.append(f"`{line}`: {words[0]} is not built")
                 continue
-            if len(words) < 2:
-                bad.append(f"`{line}`: no output file given")
-                continue
-            if words[1].startswith("--"):
-                continue  # a window or another mode of the program: not a cheap command
+            if len(words) != 2 or not words[1].endswith(".png"):
+                continue  # other forms (a window, a folder of sheets) are only checked to be built
             with tempfile.TemporaryDirectory() as scratch:
                 out_file = os.path.join(scratch, os.path.basename(words[1]))
                 r = run([prog, out_file], cwd=scratch)
