@@ -1,4 +1,5 @@
 #include "archive/cabinet.h"
+#include "platform/rtl/units.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -125,6 +126,12 @@ void UnLoadCabDll() {
   hCabinetDll = 0;
   ClearEntryPoints();
 }
+
+namespace {
+// With the units, the interface is released in the shutdown order, after
+// the theme renderer that reads theme cabinets.
+const TUnitRegistration kCabinetUnit(u"KytCabinet", {}, &LoadCabDll, &UnLoadCabDll);
+}  // namespace
 
 // [SECTION] Callbacks given to the interface
 

@@ -1,4 +1,5 @@
 #include "themes/theme_services.h"
+#include "platform/rtl/units.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -37,6 +38,13 @@ void FreeKytThemeServices() {
   TKytThemeServices* s = std::exchange(gThemeServices, nullptr);
   delete s;
 }
+
+namespace {
+// The services themselves are made at their first use; the unit frees them
+// after the renderers, which tell them when they go.
+const TUnitRegistration kThemeServicesUnit(u"KytThemeServices", {u"KytApplication"}, nullptr,
+                                           &FreeKytThemeServices);
+}  // namespace
 
 TKytThemeServices::TKytThemeServices() {
   FUseThemes = ThemeServices()->ThemesEnabled();

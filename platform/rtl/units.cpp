@@ -135,6 +135,9 @@ void InitializeUnits() {
     t.Units[i].Initialized = true;
     t.Order.push_back(i);
   }
+  // The procedures may have made static objects of their own (registries,
+  // caches): the exit sequence must run before those are destroyed.
+  ScheduleExitSequence();
 }
 
 void FinalizeUnits() {
