@@ -15,7 +15,11 @@ namespace kyt {
 namespace {
 TKytThemeServices* gThemeServices = nullptr;
 
-void FreeAtExit() { FreeKytThemeServices(); }
+// Programs that started the units free the services in the units' shutdown
+// order, after the renderers; the others at exit.
+void FreeAtExit() {
+  if (!UnitInitialized(u"KytThemeServices")) FreeKytThemeServices();
+}
 }  // namespace
 
 TKytThemeServices* KytThemeServices() {
