@@ -71,7 +71,7 @@ bool RunDemoScript(TfrmRibbonDemo* Form, const std::vector<TDemoStep>& Script, s
           std::fprintf(Err, "kyt_demo: cannot write %s\n", value.c_str());
           return false;
         }
-        std::fprintf(Out, "Screenshot of the main form written to %s\n", value.c_str());
+        std::fprintf(Out, "Wrote a screenshot of the main form to %s\n", value.c_str());
         break;
     }
   }

@@ -76,7 +76,10 @@ int main(int argc, char** argv) {
       Application->Run();
       return 0;
     }
-    if (!HasScreenshot(script)) script.push_back({dsScreenshot, DefaultScreenshotPath()});
+    if (!HasScreenshot(script)) {
+      if (backend == u"headless") std::printf("No display: the demo runs on the headless backend.\n");
+      script.push_back({dsScreenshot, DefaultScreenshotPath()});
+    }
     form->Show();
     return RunDemoScript(form, script, stdout, stderr) ? 0 : 1;
   } catch (const std::exception& e) {

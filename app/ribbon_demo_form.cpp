@@ -51,24 +51,11 @@ TfrmRibbonDemo::TfrmRibbonDemo(TComponent* AOwner) : TForm(AOwner) {}
 
 TfrmRibbonDemo::~TfrmRibbonDemo() = default;
 
-void TfrmRibbonDemo::Loaded() {
-  TForm::Loaded();
-  // The ribbon paints its buttons from the form's image lists.
-  if (Ribbon1) {
-    Ribbon1->SetSmallImages(ilGFX16);
-    Ribbon1->SetLargeImages(ilGFX32);
-  }
-}
-
 void TfrmRibbonDemo::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
   if (AComponent == Ribbon1) Ribbon1 = nullptr;
   if (AComponent == KytHTMLLabel1) KytHTMLLabel1 = nullptr;
-  if (Ribbon1 && (AComponent == ilGFX16 || AComponent == ilGFX32)) {
-    Ribbon1->SetSmallImages(nullptr);
-    Ribbon1->SetLargeImages(nullptr);
-  }
 }
 
 void TfrmRibbonDemo::FormCreate(TObject*) {
@@ -137,19 +124,6 @@ void TfrmRibbonDemo::KytHTMLLabel1LinkClick(TObject*, const TKytString& HRef) {
   if (Ribbon1) Ribbon1->Repaint();
 }
 
-void TfrmRibbonDemo::ItemExecute(TObject* Sender) {
-  auto* item = dynamic_cast<TRibbonItem*>(Sender);
-  if (!item || !ActionManager1) return;
-  const TKytString caption = StripHotkey(item->Caption());
-  for (Integer i = 0; i < ActionManager1->ActionCount(); ++i) {
-    auto* action = dynamic_cast<TCustomAction*>(ActionManager1->Actions(i));
-    if (action && StripHotkey(action->Caption()) == caption) {
-      action->Execute();
-      return;
-    }
-  }
-}
-
 void TfrmRibbonDemo::FontDialogLaunch(TObject*) {
   if (FontEdit1) FontEdit1->Execute();
 }
@@ -163,7 +137,6 @@ void TfrmRibbonDemo::DefinePublished(TClassBuilder<TfrmRibbonDemo>& B) {
       .Method(u"LunaStyleActnExecute", &C::LunaStyleActnExecute)
       .Method(u"ObsidianStyleActnExecute", &C::ObsidianStyleActnExecute)
       .Method(u"SilverStyleActnExecute", &C::SilverStyleActnExecute)
-      .Method(u"ItemExecute", &C::ItemExecute)
       .Method(u"FontDialogLaunch", &C::FontDialogLaunch)
       .Field(u"KytHTMLLabel1", &C::KytHTMLLabel1)
       .Field(u"Ribbon1", &C::Ribbon1)
@@ -192,6 +165,7 @@ void RegisterRibbonDemoForm() {
   RegisterRibbonClasses();
   RegisterHTMLControlClasses();
   RegisterStandardActions();
+  RegisterActionManagerClasses();
   RegisterClasses<TKytHTMLLabel, TKytThemesGradientThemeController, TKytThemesRibbonAdapter>();
   if (!HasFormDescription(u"TfrmRibbonDemo"))
     RegisterFormDescription(u"TfrmRibbonDemo", Utf8ToKyt(kRibbonDemoFormText), u"ribbon_demo_form.kfm");

@@ -12,6 +12,7 @@
 #include "html/html_label.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/actions.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/imglist.h"
 
@@ -34,9 +35,6 @@ class TfrmRibbonDemo : public TForm {
   void LunaStyleActnExecute(TObject* Sender);
   void ObsidianStyleActnExecute(TObject* Sender);
   void SilverStyleActnExecute(TObject* Sender);
-  // A ribbon item runs the action of the same caption in ActionManager1
-  // (items without one are inert).
-  void ItemExecute(TObject* Sender);
   // The "Font" group's dialog launcher runs the font dialog action.
   void FontDialogLaunch(TObject* Sender);
 
@@ -51,7 +49,7 @@ class TfrmRibbonDemo : public TForm {
   TRibbonPage* RibbonPage3 = nullptr;
   TRibbonApplicationMenuBar* RibbonApplicationMenuBar1 = nullptr;
   TRibbonQuickAccessToolbar* RibbonQuickAccessToolbar1 = nullptr;
-  TActionList* ActionManager1 = nullptr;
+  TActionManager* ActionManager1 = nullptr;
   TAction* LunaStyleActn = nullptr;
   TAction* ObsidianStyleActn = nullptr;
   TAction* SilverStyleActn = nullptr;
@@ -66,7 +64,6 @@ class TfrmRibbonDemo : public TForm {
   TKytThemesRibbonAdapter* KytThemesRibbonAdapter = nullptr;
 
  protected:
-  void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:

@@ -5,7 +5,8 @@
 // skin bitmaps composed over a checkerboard) and ribbon_luna.png,
 // ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
 // ribbon: the "Home" tab with a button under the mouse above the "Control
-// Types" tab with the key tips of its items shown).
+// Types" tab with the key tips of its items shown), and menus_ribbon_*.png
+// (the application menu, a drop-down and a gallery).
 #include <cstdio>
 #include <string>
 
@@ -96,6 +97,40 @@ int main(int argc, char** argv) {
     const std::string path = dir + look.File;
     SavePngToFile(shot, Utf8ToKyt(path));
     std::printf("%s\n", path.c_str());
+    // The menus: the application menu with a split item's sub-items, a
+    // drop-down and a gallery.
+    r->HideKeyTips();
+    r->ShowApplicationMenu();
+    Application->ProcessMessages();
+    if (TRibbonPopup* menu = r->OpenMenu()) {
+      for (const TRibbonPopup::TRow& row : menu->Rows())
+        if (StripHotkey(row.Item->Caption()) == u"Print") {
+          const TPoint p = menu->ClientToParent({row.Bounds.Left + 20, row.Bounds.Top + 10}, form);
+          HeadlessMouseMove(form, p.X, p.Y);
+        }
+    }
+    TBitmap appMenu;
+    appMenu.Assign(*form->BackBuffer());
+    r->CloseMenu();
+    r->SetTabIndex(0);
+    r->ShowItemMenu(r->FindItem(u"Change Case"));
+    Application->ProcessMessages();
+    TBitmap dropDown;
+    dropDown.Assign(*form->BackBuffer());
+    r->ShowItemMenu(r->FindItem(u"Numbering"));
+    Application->ProcessMessages();
+    const TBitmap& gallery = *form->BackBuffer();
+    const Integer mh = 330;
+    TBitmap menus(3 * 300, mh, pf32bit);
+    HDC mdc = menus.Canvas()->Handle();
+    BitBlt(mdc, 0, 0, 300, mh, appMenu.Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(mdc, 300, 0, 300, mh, dropDown.Canvas()->Handle(), 100, 0, SRCCOPY);
+    BitBlt(mdc, 600, 0, 300, mh, const_cast<TBitmap&>(gallery).Canvas()->Handle(), 200, 0, SRCCOPY);
+    menus.SetPixelFormat(pf24bit);
+    const std::string menusPath = dir + "menus_" + look.File;
+    SavePngToFile(menus, Utf8ToKyt(menusPath));
+    std::printf("%s\n", menusPath.c_str());
+    r->CloseMenu();
     form->Free();
   }
   FreeApplication();

@@ -247,6 +247,9 @@ class THTMLParser {
   Int64 FCurAdvance = 0;
   bool FCurAdvanceKnown = false;
   TKytHTMLMeasureFont* FCurMeasure = nullptr;
+  // The character the wrap took off, to be appended after the break.
+  WideChar FReplay = 0;
+  bool FHasReplay = false;
 };
 
 // [SECTION] Item list
@@ -334,18 +337,26 @@ Integer THTMLParser::CurrentWidth() {
 }
 
 void THTMLParser::AppendChar(WideChar C) {
-  TKytHTMLItem& cur = *FCur;
-  cur.FText.push_back(C);
-  cur.FTWidth = kHTMLWidthUnmeasured;
-  if (!FAutoWrap) return;
-  if (FCurAdvanceKnown && FData.FRender) {
-    if (!FCurMeasure)
-      FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
-    Integer a = FCurMeasure->Advance(C);
-    if (a < 0) FCurAdvanceKnown = false;
-    else FCurAdvance += a;
+  for (;;) {
+    TKytHTMLItem& cur = *FCur;
+    cur.FText.push_back(C);
+    cur.FTWidth = kHTMLWidthUnmeasured;
+    if (!FAutoWrap) return;
+    if (FCurAdvanceKnown && FData.FRender) {
+      if (!FCurMeasure)
+        FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
+      Integer a = FCurMeasure->Advance(C);
+      if (a < 0) FCurAdvanceKnown = false;
+      else FCurAdvance += a;
+    }
+    WrapCheck();
+    if (!FHasReplay) return;
+    // The character the wrap took off comes again as the next input
+    // character, spaces collapsing as they do.
+    FHasReplay = false;
+    C = FReplay;
+    if (C == u' ' && !FCur->FText.empty() && FCur->FText.back() == u' ') return;
   }
-  WrapCheck();
 }
 
 void THTMLParser::WrapCheck() {
@@ -358,9 +369,12 @@ void THTMLParser::WrapCheck() {
   if (space == TKytString::npos && last && last->IsBreak()) {
     carried.assign(1, text.back());
     text.pop_back();
-  } else if (text.size() > 1) {
+  } else if (text.size() > 1 || (text[0] != u' ' && last && !last->IsBreak())) {
+    // A single character that is not first on its line moves too, so that
+    // no line runs past the width while it could have been broken.
+    FReplay = text.back();  // handled again after the break
+    FHasReplay = true;
     text.pop_back();
-    --FPos;  // read again after the break
     if (space == TKytString::npos) {
       carried = std::move(text);
       text.clear();
@@ -876,7 +890,11 @@ void TKytHTMLRender::PrepareText(const TKytString& Text, Integer MaxWidth, bool 
 
 void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKytHTMLData* CurData, bool AutoWrap) {
   if (!CurData) return;
-  TKytHTMLData* saved = FData;
+  struct TRestore {
+    TKytHTMLData*& Data;
+    TKytHTMLData* Saved;
+    ~TRestore() { Data = Saved; }
+  } restore{FData, FData};
   FData = CurData;
   TrimMeasureFonts();
   // Every parse starts with bullets until a numbered list says otherwise.
@@ -888,7 +906,6 @@ void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKy
     CurData->ClearArray();
     CurData->FTextSize = TSize{0, 0};
   }
-  FData = saved;
 }
 
 }  // namespace kyt

@@ -58,8 +58,10 @@ bool IsOwnCallback(const TWndMethod& Handler, const std::shared_ptr<TKytWndProcL
 
 // Every component alive, so that one that frees its MDI client procedure
 // can hand the procedure it had displaced to those that saved the freed one.
+// Never destroyed: forms (and the components on them) may be freed at
+// exit after static objects are.
 std::vector<TKytWndProcComponent*>& LiveComponents() {
-  static std::vector<TKytWndProcComponent*> live;
+  static auto& live = *new std::vector<TKytWndProcComponent*>;
   return live;
 }
 

@@ -15,13 +15,10 @@
 //   gradient_theme_files.cpp     theme files and color-scheme XML
 //   gradient_controller.*        the registered renderer, its globals and the
 //                                controller component
-//   gradient_draw_*.cpp          element drawing (DrawElement family,
-//                                DrawGradientFramedFigure, DrawSimpleFrame),
+//   gradient_framed_figure.cpp,  element drawing (DrawElement family,
+//   gradient_draw_*.cpp          DrawGradientFramedFigure, DrawSimpleFrame),
 //                                text, metrics and colors
 //   gradient_glyphs.cpp          DrawArrow ... DrawScrollThumbGripper
-//   gradient_draw_pending.cpp    answers of the drawing slots until the
-//                                drawing files define them (each answers like
-//                                the abstract base); deleted when they land
 //
 // Rules the drawing code keeps:
 // - The figures, frames and toolbox fillers are shared: every use sets the

@@ -47,10 +47,12 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/popups.h"
+#include "platform/vcl/shortcuts.h"
 
 namespace kyt {
 
@@ -59,8 +61,27 @@ class TRibbonItem;
 class TRibbonGroup;
 class TRibbonPage;
 class TRibbonPopup;
+class TRibbonItemActionLink;
+class TActionManager;
 
-enum TRibbonCommandStyle { csButton, csText, csSeparator, csControl, csGallery, csCheckBox, csRadioButton };
+// The command styles of the action manager's items, in its order and with
+// its names (a stored form writes CommandStyle = csButton): csButton,
+// csText, csSeparator, csControl, csGallery, csCheckBox and csRadioButton
+// are shown as such; csMenu is a button, csComboBox and csCustom host their
+// control as csControl does. A scoped enumeration, so that its members meet
+// no other enumeration's of the same names.
+enum class TRibbonCommandStyle : unsigned char {
+  csButton,
+  csMenu,
+  csSeparator,
+  csText,
+  csGallery,
+  csComboBox,
+  csCheckBox,
+  csRadioButton,
+  csControl,
+  csCustom
+};
 enum TRibbonButtonSize { bsSmall, bsLarge };
 enum TRibbonButtonType { btNormal, btDropDown, btSplit };
 
@@ -137,10 +158,22 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   void SetControl(TControl* v);
   const TNotifyEvent& OnExecute() const { return FOnExecute; }
   void SetOnExecute(TNotifyEvent v) { FOnExecute = std::move(v); }
+  // The action the item shows and runs (not owned): its caption, check
+  // state, enabled state, image, shortcut, visibility, group index and
+  // AutoCheck become the item's, and follow the action's changes.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
 
-  // Runs the item: AutoCheck and radio groups, then OnExecute.
+  // Runs the item: its action when it has one (which checks itself and its
+  // group as the action says); otherwise AutoCheck and radio groups, then
+  // OnExecute.
   virtual void Execute();
   bool HasSubItems() const { return FItems->Count() > 0; }
+  // csControl, csComboBox and csCustom items host their Control.
+  bool HostsControl() const {
+    return FCommandStyle == TRibbonCommandStyle::csControl || FCommandStyle == TRibbonCommandStyle::csComboBox ||
+           FCommandStyle == TRibbonCommandStyle::csCustom;
+  }
   bool IsButtonLike() const;
 
   // Layout (ribbon client coordinates); empty while not on the shown page.
@@ -155,10 +188,12 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
  private:
   friend class TRibbon;
   friend class TRibbonPopup;
+  friend class TRibbonItemActionLink;
+  class TActionManager;
   void Changed() { TCollectionItem::Changed(false); }
   TKytString FCaption, FKeyTip;
   Integer FShortCut = 0;
-  TRibbonCommandStyle FCommandStyle = csButton;
+  TRibbonCommandStyle FCommandStyle = TRibbonCommandStyle::csButton;
   TRibbonButtonSize FButtonSize = bsSmall;
   TRibbonButtonType FButtonType = btNormal;
   Integer FWidth = 0, FLabelWidth = 0;
@@ -168,7 +203,30 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   std::unique_ptr<TRibbonCollection> FItems;
   TControl* FControl = nullptr;  // not owned
   TNotifyEvent FOnExecute;
+  std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
+};
+
+// The link between an item and its action.
+class TRibbonItemActionLink : public TActionLink {
+ public:
+  explicit TRibbonItemActionLink(TRibbonItem* Item) : TActionLink(Item), FItem(Item) {}
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsVisibleLinked() const override;
+  void SetCaption(const TKytString& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetGroupIndex(Integer Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetShortCut(TShortCut Value) override;
+  void SetVisible(bool Value) override;
+  void SetAutoCheck(bool Value) override;
+
+ private:
+  TRibbonItem* FItem;  // not owned
 };
 
 // [SECTION] Groups, pages, tabs
@@ -323,19 +381,25 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void SetApplicationMenu(TRibbonApplicationMenuBar* v);
   TRibbonQuickAccessToolbar* QuickAccessToolbar() const { return FQuickAccessToolbar; }
   void SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v);
-  // The component whose actions the items use (stored with the form).
-  TComponent* ActionManager() const { return FActionManager; }
-  void SetActionManager(TComponent* v);
+  // The action manager of the items' actions (stored with the form): its
+  // Images and LargeImages are the ribbon's when the ribbon has none of its
+  // own.
+  TActionManager* ActionManager() const { return FActionManager; }
+  void SetActionManager(TActionManager* v);
   // Images of small (16 x 16) and large (32 x 32) buttons (not owned).
-  TImageList* SmallImages() const { return FSmallImages; }
-  void SetSmallImages(TImageList* v);
-  TImageList* LargeImages() const { return FLargeImages; }
-  void SetLargeImages(TImageList* v);
+  TCustomImageList* SmallImages() const { return FSmallImages; }
+  void SetSmallImages(TCustomImageList* v);
+  TCustomImageList* LargeImages() const { return FLargeImages; }
+  void SetLargeImages(TCustomImageList* v);
+  // The lists painted: the ribbon's own, else the action manager's.
+  TCustomImageList* SmallImageList() const;
+  TCustomImageList* LargeImageList() const;
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
 
-  // The style named by StyleName (the default style when it names none),
-  // its skin and the ribbon's color map of that style.
+  // The style named by StyleName, else by the action manager's StyleName
+  // (the default style when neither names a registered one), its skin and
+  // the ribbon's color map of that style.
   TRibbonStyleActionBars* Style() const;
   TCustomRibbonSkin* Skin() const;
   TCustomRibbonColorMap* ColorMap();
@@ -365,6 +429,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TRibbonHit HitTest(const TPoint& P);
   TRibbonHit HotHit() const { return FHot; }
 
+  // Runs the item (without an action) whose ShortCut is Key; false when
+  // there is none. The form's keys reach it while nothing else took them.
+  bool ExecuteShortCut(TShortCut Key);
+
   // [SECTION] Key tips
   TRibbonKeyTipLevel KeyTipLevel() const { return FKeyTipLevel; }
   // Shows the tab key tips (as Alt pressed and released does).
@@ -390,6 +458,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   void RibbonContentChanged() override;
   void WndProc(TMessage& Message) override;
+  // Invalidating the ribbon from outside (Repaint, Refresh) paints the band
+  // anew, so that a skin redrawn in place shows.
+  void Invalidate() override;
+  void Repaint() override;
 
  protected:
   void PaintWindow(HDC DC) override;
@@ -442,15 +514,17 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TRibbonCollection> FTabs;
   TRibbonApplicationMenuBar* FApplicationMenu = nullptr;     // not owned
   TRibbonQuickAccessToolbar* FQuickAccessToolbar = nullptr;  // not owned
-  TComponent* FActionManager = nullptr;                      // not owned
-  TImageList* FSmallImages = nullptr;                        // not owned
-  TImageList* FLargeImages = nullptr;                        // not owned
+  TActionManager* FActionManager = nullptr;                  // not owned
+  TCustomImageList* FSmallImages = nullptr;                  // not owned
+  TCustomImageList* FLargeImages = nullptr;                  // not owned
+  TChangeLink FImagesLink;                                   // repaints when a list changes
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;
   std::unique_ptr<TBitmap> FBuffer;
   bool FLayoutValid = false;
   bool FBufferValid = false;
+  Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
   TRect FAppButtonRect{}, FQuickAccessRect{}, FCaptionRect{}, FPageRect{};
   TRibbonHit FHot, FPressed;
@@ -460,7 +534,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TKytString FKeyTipTyped;
   bool FAltDown = false;
   bool FAltUsed = false;
-  TRibbonPopup* FPopup = nullptr;  // a child of the form while open
+  TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
   std::vector<TComponentPtr<TRibbonPopup>> FClosedPopups;  // hidden, freed at the next chance
   struct TFormHook {
     TRibbon* Ribbon;
@@ -513,18 +587,18 @@ class TRibbonPopup : public TPopupWindow {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
-  bool FArmed = false;   // a press or a move happened inside since opening
-  TPoint FOpenedAt{};    // the mouse when the menu opened
+  bool FArmed = false;  // a press or a move happened inside since opening
+  TPoint FOpenedAt{};   // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
 
 // Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
-// TRibbonQuickAccessToolbar by name (idempotent).
+// TRibbonQuickAccessToolbar by name, and the action manager (idempotent).
 void RegisterRibbonClasses();
 
 }  // namespace kyt
 
-KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csText", "csSeparator", "csControl", "csGallery",
-                  "csCheckBox", "csRadioButton")
+KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csMenu", "csSeparator", "csText", "csGallery", "csComboBox",
+                  "csCheckBox", "csRadioButton", "csControl", "csCustom")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonSize, "bsSmall", "bsLarge")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonType, "btNormal", "btDropDown", "btSplit")

@@ -27,7 +27,7 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
 }
 
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
-  TImageList* list = Large ? FLargeImages : FSmallImages;
+  TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
   list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
 }
@@ -52,7 +52,10 @@ void TRibbon::PaintBand() {
     FBuffer->SetSize(std::max<Integer>(Width(), 1), std::max<Integer>(Height(), 1));
     FBufferValid = false;
   }
+  // A skin loaded again (a theme change redraws it in place) shows at once.
+  if (Skin()->LoadCount() != FPaintedSkinLoads) FBufferValid = false;
   if (FBufferValid && !FTrace) return;
+  FPaintedSkinLoads = Skin()->LoadCount();
   FBuffer->Canvas()->SetFont(*Font());
   PaintCaptionBar();
   PaintPage();
@@ -87,9 +90,12 @@ void TRibbon::PaintTabs() {
     const bool selected = i == FTabIndex;
     const bool hot = FHot.Kind == rhTab && FHot.Index == i;
     const TRect& r = t->FBounds;
-    if (selected) DrawSlot(rsTabSelected, r);
-    else if (hot) DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
-    else DrawSlot(rsTabNormal, r);
+    if (selected)
+      DrawSlot(rsTabSelected, r);
+    else if (hot)
+      DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
+    else
+      DrawSlot(rsTabNormal, r);
     DrawText(StripHotkey(t->FCaption), r, selected ? cm->ActiveTabFontColor : cm->InactiveTabFontColor,
              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
@@ -137,51 +143,66 @@ void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
   const bool hot = FHot.Item == I && (FHot.Kind == rhItem || FHot.Kind == rhItemDrop);
   const bool held = FPressed.Item == I && hot && FPressed.Kind == FHot.Kind;
   const bool open = FPopup && FPopup->Item() == I;
-  const bool checked = I->Checked() && I->CommandStyle() == csButton;
+  const bool checked = I->Checked() && I->CommandStyle() == TRibbonCommandStyle::csButton;
   if (!I->FDropRect.IsEmpty() && (hot || open)) {
     // A split button: the part under the mouse lights up, the other shows
     // that the two belong together.
     TRect main = R, drop = I->FDropRect;
-    if (Large) main.Bottom = drop.Top;
-    else main.Right = drop.Left;
+    if (Large)
+      main.Bottom = drop.Top;
+    else
+      main.Right = drop.Left;
     const bool onDrop = FHot.Kind == rhItemDrop || open;
     DrawSlot(Large ? rsLargeSplitActive : rsSmallSplitActive, R);
-    if (onDrop) DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
-    else DrawSlot(ButtonSlot(Large, true, held, checked), main);
+    if (onDrop)
+      DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
+    else
+      DrawSlot(ButtonSlot(Large, true, held, checked), main);
     return;
   }
-  if (hot || held || open) DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
-  else if (checked) DrawSlot(ButtonSlot(Large, false, false, true), R);
+  if (hot || held || open)
+    DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
+  else if (checked)
+    DrawSlot(ButtonSlot(Large, false, false, true), R);
 }
 
 void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   TCustomRibbonColorMap* cm = ColorMap();
   const TRect& r = I->FBounds;
-  const TColor font = !I->Enabled() ? cm->DisabledFontColor : I->FontColor() != clDefault ? I->FontColor() : cm->FontColor();
+  const TColor font = !I->Enabled()                 ? cm->DisabledFontColor
+                      : I->FontColor() != clDefault ? I->FontColor()
+                                                    : cm->FontColor();
   const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
-  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
+  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
   switch (I->CommandStyle()) {
-    case csSeparator:
+    case TRibbonCommandStyle::csSeparator:
       DrawSlot(rsSeparator, r);
       (void)InRows;
       return;
-    case csText: DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT); return;
-    case csControl: {
+    case TRibbonCommandStyle::csText:
+      DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      return;
+    case TRibbonCommandStyle::csControl:
+    case TRibbonCommandStyle::csComboBox:
+    case TRibbonCommandStyle::csCustom: {
       const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
       DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
-    case csCheckBox:
-    case csRadioButton: {
+    case TRibbonCommandStyle::csCheckBox:
+    case TRibbonCommandStyle::csRadioButton: {
       PaintButtonFace(I, r, false);
-      const bool radio = I->CommandStyle() == csRadioButton;
+      const bool radio = I->CommandStyle() == TRibbonCommandStyle::csRadioButton;
       const TRect box{r.Left + 3, r.Top + 4, r.Left + 16, r.Top + 17};
-      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox), box);
+      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox),
+               box);
       DrawText(text, {r.Left + 20, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
-    case csButton:
-    case csGallery: break;
+    case TRibbonCommandStyle::csButton:
+    case TRibbonCommandStyle::csMenu:
+    case TRibbonCommandStyle::csGallery:
+      break;
   }
   const bool large = I->ButtonSize() == bsLarge;
   PaintButtonFace(I, r, large);

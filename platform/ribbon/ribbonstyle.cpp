@@ -107,8 +107,10 @@ void TRibbonStyleActionBars::AfterConstruction() { FSkin = GetSkinClass()(); }
 
 namespace {
 
+// Never destroyed: styles unregister while the units are finalised at
+// exit, which may come after the destruction of static objects.
 std::vector<TActionBarStyleEx*>& Registry() {
-  static std::vector<TActionBarStyleEx*> styles;
+  static auto& styles = *new std::vector<TActionBarStyleEx*>;
   return styles;
 }
 
@@ -150,7 +152,7 @@ struct TStockStyles {
 };
 
 TStockStyles& Stock() {
-  static TStockStyles stock;
+  static auto& stock = *new TStockStyles;  // never destroyed, as the registry
   return stock;
 }
 

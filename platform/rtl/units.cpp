@@ -127,6 +127,9 @@ void InitializeUnits() {
   TUnitTable& t = Table();
   std::vector<size_t> order = PendingOrder();
   if (order.empty()) return;
+  // Scheduled now and again after the procedures ran, so that the exit
+  // sequence also runs before the static objects the procedures built are
+  // destroyed.
   if (t.Order.empty()) ScheduleExitSequence();
   for (size_t i : order) {
     // A unit counts as initialised once its procedure returned. The
@@ -135,8 +138,6 @@ void InitializeUnits() {
     t.Units[i].Initialized = true;
     t.Order.push_back(i);
   }
-  // The procedures may have made static objects of their own (registries,
-  // caches): the exit sequence must run before those are destroyed.
   ScheduleExitSequence();
 }
 

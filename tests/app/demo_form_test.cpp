@@ -186,8 +186,14 @@ TEST_F(DemoForm, ReadsItsDescription) {
   EXPECT_EQ(F->ilGFX16->Count(), F->ilGFX32->Count());
   EXPECT_EQ(F->ilGFX32->Width(), 32);
   EXPECT_EQ(F->ilBulletNumberGallery->Count(), 8);
-  EXPECT_EQ(r->SmallImages(), F->ilGFX16);
-  EXPECT_EQ(r->LargeImages(), F->ilGFX32);
+  TActionManager* am = F->ActionManager1;
+  EXPECT_EQ(am->Images(), F->ilGFX16);
+  EXPECT_EQ(am->DisabledImages(), F->ilGFX16_d);
+  EXPECT_EQ(am->LargeImages(), F->ilGFX32);
+  EXPECT_EQ(am->LargeDisabledImages(), F->ilGFX32_d);
+  EXPECT_EQ(am->StyleName(), u"Ribbon - Kyt");
+  ASSERT_EQ(am->LinkedActionLists()->Count(), 1);
+  EXPECT_EQ(F->alBulletNumberGallery->Images(), F->ilBulletNumberGallery);
 }
 
 TEST_F(DemoForm, RibbonItemsCarryTheirKeyTipsAndShortcuts) {

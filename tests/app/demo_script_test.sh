@@ -13,7 +13,7 @@ out=$(KYT_BACKEND=headless "$demo" --click Obsidian --screenshot "$work/a.png" -
   --screenshot "$work/b.png" 2>&1) || fail "script failed: $out"
 for f in a b; do
   [ -s "$work/$f.png" ] || fail "no $f.png"
-  grep -q "written to $work/$f.png" <<<"$out" || fail "$f.png not reported: $out"
+  grep -q "screenshot of the main form to $work/$f.png" <<<"$out" || fail "$f.png not reported: $out"
 done
 cmp -s "$work/a.png" "$work/b.png" && fail "the page modifier changed nothing"
 

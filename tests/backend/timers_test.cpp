@@ -203,5 +203,31 @@ TEST_F(Timers, DestroyingAWindowKillsItsTimersAndDropsTheirMessages) {
   EXPECT_EQ(TimerCount(), 0);
 }
 
+// The sdl backend runs timers on the real clock inside the message loop
+// (run under a virtual X server by the backend_timers_under_xvfb test;
+// skipped where no display can be opened).
+TEST(SdlTimers, FireInRealTimeInTheMessageLoop) {
+  if (!InstallBackend(u"sdl")) GTEST_SKIP() << "no display for the sdl backend";
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetBounds(10, 10, 120, 80);
+  int ticks = 0;
+  const UInt64 start = GetTickCount64();
+  TTimer* timer = TComponent::Create<TTimer>(form);
+  timer->SetInterval(30);
+  timer->SetOnTimer([&](TObject*) {
+    if (++ticks == 3) Application->Terminate();
+  });
+  // A watchdog ends the loop should the timer never fire.
+  TTimer* watchdog = TComponent::Create<TTimer>(form);
+  watchdog->SetInterval(5000);
+  watchdog->SetOnTimer([](TObject*) { Application->Terminate(); });
+  Application->Run();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_GE(GetTickCount64() - start, 90u);
+  FreeApplication();
+  EXPECT_EQ(TimerCount(), 0);
+}
+
 }  // namespace
 }  // namespace kyt

@@ -1,11 +1,12 @@
 // Layout of groups and items, and which skin slot each element reads in
 // each state (through the ribbon's trace of slot reads).
+#include "platform/ribbon/ribbon_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ribbon/ribbon.h"
-#include "platform/ribbon/ribbon_layout.h"
 #include "platform/vcl/application.h"
 
 namespace kyt {
@@ -145,11 +146,27 @@ TEST_F(RibbonLayout, SlotReadsPerElementAndState) {
       {"normal large button", [&] { move(insert); }, lr, -1},
       {"hovered large button", [&] { move(lr); }, lr, rsLargeHover},
       {"pressed large button", [&] { down(lr); }, lr, rsLargePressed},
-      {"hovered small button", [&] { up(lr); move(sr); }, sr, rsSmallHover},
+      {"hovered small button",
+       [&] {
+         up(lr);
+         move(sr);
+       },
+       sr, rsSmallHover},
       {"pressed small button", [&] { down(sr); }, sr, rsSmallPressed},
-      {"checked large button", [&] { up(sr); large->SetChecked(true); move(insert); }, lr, rsLargeSelected},
+      {"checked large button",
+       [&] {
+         up(sr);
+         large->SetChecked(true);
+         move(insert);
+       },
+       lr, rsLargeSelected},
       {"checked hovered large button", [&] { move(lr); }, lr, rsLargeHoverSelected},
-      {"checked small button", [&] { small->SetChecked(true); move(insert); }, sr, rsSmallSelected},
+      {"checked small button",
+       [&] {
+         small->SetChecked(true);
+         move(insert);
+       },
+       sr, rsSmallSelected},
       {"checked hovered small button", [&] { move(sr); }, sr, rsSmallHoverSelected},
   };
   for (const TCase& c : cases) {

@@ -104,6 +104,7 @@ TEST_F(ElementDraw, ClipRectangleLimitsTheDrawingAndIsRestored) {
 
 TEST_F(ElementDraw, DeviceContextWithAViewportOriginGetsTheSamePixelsShifted) {
   // Figure and frame both keep to the caller's logical coordinates.
+  TKytBaseGradientThemeRenderer::ClearDescriptorFillers(R.FButtonFrame[tbPushButtonNormal]);
   R.FButtonFrame[tbPushButtonNormal] = KytDefaultGradientFrame();  // round corners, anti-aliased
   R.FButtonFrame[tbPushButtonNormal].Fillers[sfpOuterBorder] = Solid(kOuter);
   R.FButtonFrame[tbPushButtonNormal].Fillers[sfpInnerBorder] = Gradient(new TKytVerticalGradient, kInner, 0xC0C0C0);

@@ -71,6 +71,14 @@ TEST_F(GradientTest, DeactivateFreesEveryFillerAndEnablingActivatesTheSameScheme
   EXPECT_EQ(fillers, 0);
   EXPECT_EQ(r.GetTabFrame(ttTopTabItemHot).Params, frameParams);  // parameters stay
   EXPECT_EQ(r.GetTabText(ttTopTabItemNormal).Color, 0xFFFFFF);    // and text colors
+  // Without fillers nothing is drawn.
+  TTestSurface s(40, 30);
+  s.Pattern(2);
+  const std::vector<COLORREF> before = s.Pixels({0, 0, 40, 30});
+  r.DrawElement(s.DC(), tbPushButtonHot, TRect{0, 0, 40, 30});
+  r.DrawElement(s.DC(), ttTopTabItemHot, TRect{0, 0, 40, 30});
+  r.DrawElement(s.DC(), ttbToolBarRoot, TRect{0, 0, 40, 30});
+  EXPECT_EQ(s.Pixels({0, 0, 40, 30}), before);
 
   r.SetEnabled(true);
   EXPECT_TRUE(r.GetEnabled());

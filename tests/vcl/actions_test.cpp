@@ -435,6 +435,14 @@ TEST(ActionsFromAForm, ListsActionsAndClientsAreRead) {
                           u"    object EditCopy1: TEditCopy\n"
                           u"      Category = 'Edit'\n"
                           u"    end\n"
+                          u"    object FontEdit1: TFontEdit\n"
+                          u"      Caption = 'F&ont...'\n"
+                          u"      Dialog.Font.Name = 'Tahoma'\n"
+                          u"      Dialog.Font.Height = -11\n"
+                          u"    end\n"
+                          u"    object FileExit1: TFileExit\n"
+                          u"      Caption = 'E&xit Ribbon Demo'\n"
+                          u"    end\n"
                           u"  end\n"
                           u"end\n",
                           u"actions.kfm");
@@ -444,7 +452,13 @@ TEST(ActionsFromAForm, ListsActionsAndClientsAreRead) {
   ASSERT_NE(form->EditCopy1, nullptr);
   TCustomActionList* list = form->LunaStyleActn->ActionList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->ActionCount(), 3);
+  EXPECT_EQ(list->ActionCount(), 5);
+  auto* fontEdit = dynamic_cast<TFontEdit*>(list->FindAction(u"FontEdit1"));
+  ASSERT_NE(fontEdit, nullptr);
+  EXPECT_EQ(fontEdit->Caption(), u"F&ont...");
+  EXPECT_EQ(fontEdit->Dialog()->Font()->Name(), u"Tahoma");
+  EXPECT_EQ(fontEdit->Dialog()->Font()->Height(), -11);
+  ASSERT_NE(dynamic_cast<TFileExit*>(list->FindAction(u"fileexit1")), nullptr);
   EXPECT_EQ(form->ObsidianStyleActn->Index(), 1);
   EXPECT_EQ(form->Button1->Action(), form->ObsidianStyleActn);
   EXPECT_EQ(form->Button1->Caption(), u"Obsidian");
