@@ -80,10 +80,17 @@ def check(root, build):
             if len(words) < 2:
                 bad.append(f"`{line}`: no output file given")
                 continue
+            if "--window" in words or "--interactive" in words:
+                continue  # opens a window: not run here
             with tempfile.TemporaryDirectory() as scratch:
-                out_file = os.path.join(scratch, os.path.basename(words[1]))
-                r = run([prog, out_file], cwd=scratch)
-                if r.returncode != 0 or not os.path.exists(out_file) or os.path.getsize(out_file) == 0:
+                # A PNG path goes into the scratch folder, a folder becomes
+                # the scratch folder, options stay.
+                args = [a if a.startswith("--") else
+                        os.path.join(scratch, os.path.basename(a)) if a.endswith(".png") else scratch
+                        for a in words[1:]]
+                r = run([prog] + args, cwd=scratch)
+                written = [f for f in os.listdir(scratch) if os.path.getsize(os.path.join(scratch, f)) > 0]
+                if r.returncode != 0 or not written:
                     bad.append(f"`{line}` failed: {r.stderr.strip()[:200]}")
         elif words[0] == "make" and len(words) > 1:
             if words[1] not in make_targets:
