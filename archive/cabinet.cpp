@@ -1,5 +1,4 @@
 #include "archive/cabinet.h"
-#include "platform/rtl/units.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "platform/cab/safe_files.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "xml/unicode.h"
 
 namespace kyt {

@@ -1,6 +1,6 @@
 #include "themes/kyt_application.h"
-#include "platform/rtl/units.h"
 
+#include "platform/rtl/units.h"
 #include "platform/vcl/themeservices.h"
 #include "themes/theme_types.h"
 

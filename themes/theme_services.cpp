@@ -1,10 +1,10 @@
 #include "themes/theme_services.h"
-#include "platform/rtl/units.h"
 
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
 
+#include "platform/rtl/units.h"
 #include "themes/kyt_application.h"
 #include "themes/theme_renderer.h"
 

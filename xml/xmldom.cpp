@@ -1,9 +1,9 @@
 // [SECTION] index: counted base, name table, node list, node, element,
 // text and character data, processing instruction, document, factory.
 #include "xml/xmldom.h"
-#include "platform/rtl/units.h"
 
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "xml/xmlvalues.h"
 
 namespace kyt {
