@@ -22,7 +22,7 @@ bool HasScreenshot(const std::vector<TDemoStep>& Script) {
 }
 
 TKytString DefaultScreenshotPath() {
-  const TKytString folder = ExtractFilePath(ExecutableFileName());
+  const TKytString folder = ExecutableDirectory();
   if (!folder.empty() && ::access(KytToUtf8(folder).c_str(), W_OK) == 0) return folder + u"kyt_demo.png";
   return GetTempPath() + u"kyt_demo.png";
 }

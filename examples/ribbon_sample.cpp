@@ -77,6 +77,10 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
     end
   end
   object ActionManager1: TActionManager
+    object FontDialogActn: TAction
+      Caption = '&Font...'
+      OnExecute = FontDialogLaunch
+    end
     object LunaStyleActn: TAction
       Caption = '&Luna'
       Category = 'Style'
@@ -243,7 +247,7 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         KeyTip = 'FN'
         DialogKeyTip = 'FN'
         Rows = 2
-        OnDialogLaunch = FontDialogLaunch
+        DialogAction = FontDialogActn
         Items = <
           item
             Caption = '&Grow Font'

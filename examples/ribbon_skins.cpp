@@ -8,6 +8,7 @@
 // Types" tab with the key tips of its items shown), and menus_ribbon_*.png
 // (the application menu, a drop-down and a gallery).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "examples/ribbon_sample.h"
@@ -58,6 +59,10 @@ int RunWindow() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--window") return RunWindow();
   const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : std::string();
+  if (!dir.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);  // the output folder may be new
+  }
   InstallBackend(u"headless");
   RegisterRibbonSampleForm();
   RegisterStockRibbonStyles();
@@ -106,7 +111,9 @@ int main(int argc, char** argv) {
       for (const TRibbonPopup::TRow& row : menu->Rows())
         if (StripHotkey(row.Item->Caption()) == u"Print") {
           const TPoint p = menu->ClientToParent({row.Bounds.Left + 20, row.Bounds.Top + 10}, form);
+          // Hovering lays the menu out again: its rows change.
           HeadlessMouseMove(form, p.X, p.Y);
+          break;
         }
     }
     TBitmap appMenu;

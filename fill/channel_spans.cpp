@@ -20,7 +20,7 @@ namespace {
 // divisions by the segment length done with the segment's reciprocal.
 class TRamp {
  public:
-  TRamp(const std::vector<Byte>& values, Integer ADist)
+  TRamp(std::span<const Byte> values, Integer ADist)
       : FValues(values),
         FDist(ADist),
         FCount(static_cast<Integer>(values.size())),
@@ -154,7 +154,7 @@ class TRamp {
   static Integer Seg(Integer count, Integer dist) { return count >= 2 && dist > 0 ? dist / (count - 1) : 0; }
   Byte Stop(Int64 i) const { return i < FCount ? FValues[static_cast<size_t>(i)] : 255; }
 
-  std::vector<Byte> FValues;
+  std::span<const Byte> FValues;  // the channel's stops, unchanged while it draws
   Integer FDist;
   Integer FCount;
   Integer FSeg;

@@ -1,6 +1,7 @@
 #include "fill/channels.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "fill/figures.h"
@@ -102,7 +103,14 @@ void TKytColorChannel::SetFixedValues(Integer Index, Byte Value) {
 void TKytColorChannel::SetValueCount(Integer NewCount) {
   const Integer old = GetValueCount();
   if (NewCount < 2 || NewCount == old) return;
-  FValues.resize(static_cast<size_t>(NewCount));
+  if (NewCount > FValueCapacity) {
+    auto heap = std::make_unique<Byte[]>(static_cast<size_t>(NewCount));
+    std::copy(FValues, FValues + old, heap.get());
+    FHeapValues = std::move(heap);
+    FValues = FHeapValues.get();
+    FValueCapacity = NewCount;
+  }
+  FValueCount = NewCount;
   if (NewCount > old)
     for (Integer i = old > 0 ? old - 1 : 0; i < NewCount; ++i) FValues[static_cast<size_t>(i)] = 255;
 }
@@ -177,6 +185,8 @@ void TKytContainerColorChannel::SetItem(Integer Index, TKytColorChannel* Value) 
 }
 
 void TKytContainerColorChannel::Add(TKytColorChannel* AComponentFiller) {
+  // Containers hold two to four items: one allocation for the list.
+  if (FComponentFillerList.capacity() == 0) FComponentFillerList.reserve(kContainerCapacity);
   FComponentFillerList.push_back(AComponentFiller);
 }
 
@@ -215,6 +225,7 @@ Byte TKytMixedColorChannel::Value(const TPoint& APoint) {
 
 void TKytMixedColorChannel::Add(TKytColorChannel* AComponentFiller) {
   TKytContainerColorChannel::Add(AComponentFiller);
+  if (FWeight.capacity() == 0) FWeight.reserve(kContainerCapacity);
   FWeight.push_back(0);
 }
 
@@ -255,6 +266,7 @@ Byte TKytCompositeColorChannel::Value(const TPoint& APoint) {
 
 void TKytCompositeColorChannel::Add(TKytColorChannel* AComponentFiller) {
   TKytContainerColorChannel::Add(AComponentFiller);
+  if (FFillerRects.capacity() == 0) FFillerRects.reserve(kContainerCapacity);
   FFillerRects.push_back(TRect{});
 }
 

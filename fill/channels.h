@@ -21,6 +21,8 @@
 // nothing divides by zero.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/rtl/object.h"
@@ -60,7 +62,7 @@ class TKytColorChannel : public TObject {
   Byte GetFixedValues(Integer Index) const;
   // Ignored outside the list.
   void SetFixedValues(Integer Index, Byte Value);
-  Integer GetValueCount() const { return static_cast<Integer>(FValues.size()); }
+  Integer GetValueCount() const { return FValueCount; }
   // Ignores counts below 2 and the current count. Growing keeps the first
   // (old - 1) entries and sets the rest, the former last one included, to 255.
   void SetValueCount(Integer NewCount);
@@ -73,7 +75,7 @@ class TKytColorChannel : public TObject {
   Byte StartValue() { return GetStartValue(); }
   Byte EndValue() { return GetEndValue(); }
   Integer ValueCount() const { return GetValueCount(); }
-  const std::vector<Byte>& Values() const { return FValues; }
+  std::span<const Byte> Values() const { return {FValues, static_cast<size_t>(FValueCount)}; }
 
  protected:
   // Container channels start without a value list.
@@ -83,7 +85,14 @@ class TKytColorChannel : public TObject {
   TPoint FBasePoint;
   Integer FLengthN = 0;
   Integer FLengthT = 0;
-  std::vector<Byte> FValues;
+  // The stops: in FInlineValues while they fit (every theme gradient has
+  // two or three), otherwise in FHeapValues; FValues points at the one in use.
+  static constexpr Integer kInlineValues = 8;
+  Byte* FValues = FInlineValues;
+  Integer FValueCount = 0;
+  Integer FValueCapacity = kInlineValues;
+  Byte FInlineValues[kInlineValues] = {};
+  std::unique_ptr<Byte[]> FHeapValues;
   TPoint FVectorN;
   TPoint FVectorT;
 };
@@ -129,6 +138,7 @@ class TKytContainerColorChannel : public TKytColorChannel {
   const std::vector<TKytColorChannel*>& Items() const { return FComponentFillerList; }
 
  protected:
+  static constexpr size_t kContainerCapacity = 4;
   std::vector<TKytColorChannel*> FComponentFillerList;  // not owned while in a container filler
 };
 

@@ -11,18 +11,17 @@ namespace kyt {
 
 TKytFiller::TKytFiller() = default;
 
-TKytFiller::~TKytFiller() {
-  FRedChannel.reset();
-  FGreenChannel.reset();
-  FBlueChannel.reset();
-  FAlphaChannel.reset();
-}
+TKytFiller::~TKytFiller() = default;
 
 void TKytFiller::SetChannels(TKytColorChannel* r, TKytColorChannel* g, TKytColorChannel* b, TKytColorChannel* a) {
-  FRedChannel.reset(r);
-  FGreenChannel.reset(g);
-  FBlueChannel.reset(b);
-  FAlphaChannel.reset(a);
+  FOwnedChannels[0].reset(r);
+  FOwnedChannels[1].reset(g);
+  FOwnedChannels[2].reset(b);
+  FOwnedChannels[3].reset(a);
+  FRedChannel = r;
+  FGreenChannel = g;
+  FBlueChannel = b;
+  FAlphaChannel = a;
 }
 
 TPoint TKytFiller::GetBasePoint() { return FRedChannel ? FRedChannel->GetBasePoint() : TPoint{}; }
@@ -179,12 +178,12 @@ void TKytFiller::ChangeColorBrightness(Integer aPercent, Integer aIndex) {
 // ---------------------------------------------------------------------------
 // Plain fillers
 
-TKytSolidFiller::TKytSolidFiller() { CreateChannels<TKytSolidColorChannel>(); }
-TKytVerticalGradient::TKytVerticalGradient() { CreateChannels<TKytVerticalColorChannel>(); }
-TKytHorizontalGradient::TKytHorizontalGradient() { CreateChannels<TKytHorizontalColorChannel>(); }
-TKytLineFiller::TKytLineFiller() { CreateChannels<TKytLineColorChannel>(); }
-TKytRectangleFiller::TKytRectangleFiller() { CreateChannels<TKytRectangleColorChannel>(); }
-TKytEllipseFiller::TKytEllipseFiller() { CreateChannels<TKytEllipseColorChannel>(); }
+TKytSolidFiller::TKytSolidFiller() { UseChannels(FChannels); }
+TKytVerticalGradient::TKytVerticalGradient() { UseChannels(FChannels); }
+TKytHorizontalGradient::TKytHorizontalGradient() { UseChannels(FChannels); }
+TKytLineFiller::TKytLineFiller() { UseChannels(FChannels); }
+TKytRectangleFiller::TKytRectangleFiller() { UseChannels(FChannels); }
+TKytEllipseFiller::TKytEllipseFiller() { UseChannels(FChannels); }
 
 void TKytVerticalGradient::SetHeight(Integer Value) {
   SetVectorN({Value, 0});
@@ -248,7 +247,7 @@ TKytContainerFiller::TKytContainerFiller() = default;
 TKytContainerFiller::~TKytContainerFiller() { Clear(true); }
 
 TKytContainerColorChannel* TKytContainerFiller::ContainerChannel(int i) const {
-  TKytColorChannel* c = i == 0 ? FRedChannel.get() : i == 1 ? FGreenChannel.get() : i == 2 ? FBlueChannel.get() : FAlphaChannel.get();
+  TKytColorChannel* c = i == 0 ? FRedChannel : i == 1 ? FGreenChannel : i == 2 ? FBlueChannel : FAlphaChannel;
   // Container fillers install only container channels (or none), so the
   // cast needs no run-time check; it runs several times for every item added,
   // replaced or removed.
@@ -260,6 +259,7 @@ TKytFiller* TKytContainerFiller::GetItem(Integer Index) const {
 }
 
 void TKytContainerFiller::Add(TKytFiller* AFiller) {
+  if (FFillerList.Capacity() == 0) FFillerList.SetCapacity(4);
   FFillerList.Add(AFiller);
   TKytColorChannel* channels[4] = {nullptr, nullptr, nullptr, nullptr};
   if (AFiller) {
@@ -322,12 +322,14 @@ void TKytContainerFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndA
 // ---------------------------------------------------------------------------
 // Composite and mixed fillers
 
-TKytCompositeFiller::TKytCompositeFiller() { CreateChannels<TKytCompositeColorChannel>(); }
+TKytCompositeFiller::TKytCompositeFiller() { UseChannels(FChannels); }
+
+TKytCompositeFiller::~TKytCompositeFiller() { Clear(true); }
 
 void TKytCompositeFiller::SetBasePoint(const TPoint& Value) { TKytContainerFiller::SetBasePoint(Value); }
 
 TRect TKytCompositeFiller::FillerRect(Integer Index) const {
-  return static_cast<TKytCompositeColorChannel*>(FRedChannel.get())->FillerRect(Index);
+  return static_cast<TKytCompositeColorChannel*>(FRedChannel)->FillerRect(Index);
 }
 
 void TKytCompositeFiller::SetFillerRect(Integer Index, const TRect& Value) {
@@ -340,10 +342,12 @@ void TKytCompositeFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndA
     for (Integer i = 0; i < GetCount(); ++i) dest->SetFillerRect(i, FillerRect(i));
 }
 
-TKytMixedFiller::TKytMixedFiller() { CreateChannels<TKytMixedColorChannel>(); }
+TKytMixedFiller::TKytMixedFiller() { UseChannels(FChannels); }
+
+TKytMixedFiller::~TKytMixedFiller() { Clear(true); }
 
 Byte TKytMixedFiller::Weight(Integer Index) const {
-  return static_cast<TKytMixedColorChannel*>(FRedChannel.get())->Weight(Index);
+  return static_cast<TKytMixedColorChannel*>(FRedChannel)->Weight(Index);
 }
 
 void TKytMixedFiller::SetWeight(Integer Index, Byte Value) {

@@ -1,5 +1,6 @@
 // Fillers: the color and opacity of every point of the plane, made of four
-// channels (red, green, blue, alpha) owned by the filler. The filler's class
+// channels (red, green, blue, alpha) owned by the filler (the built-in classes
+// hold theirs inside the filler object). The filler's class
 // picks the channel class, i.e. the kind of gradient; container fillers
 // (composite, mixed) combine item fillers they own.
 //
@@ -78,26 +79,38 @@ class TKytFiller : public TObject {
   Integer ColorCount() { return GetColorCount(); }
   Integer FixedColors(Integer Index) { return GetFixedColors(Index); }
   Byte FixedAlpha(Integer Index) { return GetFixedAlpha(Index); }
-  TKytColorChannel* RedChannel() const { return FRedChannel.get(); }
-  TKytColorChannel* GreenChannel() const { return FGreenChannel.get(); }
-  TKytColorChannel* BlueChannel() const { return FBlueChannel.get(); }
-  TKytColorChannel* AlphaChannel() const { return FAlphaChannel.get(); }
+  TKytColorChannel* RedChannel() const { return FRedChannel; }
+  TKytColorChannel* GreenChannel() const { return FGreenChannel; }
+  TKytColorChannel* BlueChannel() const { return FBlueChannel; }
+  TKytColorChannel* AlphaChannel() const { return FAlphaChannel; }
   bool UseRelativeUnits() const { return FUseRelativeUnits; }
   void SetUseRelativeUnits(bool v) { FUseRelativeUnits = v; }
 
  protected:
-  // Installs the four channels (red, green, blue, alpha).
+  // Installs the four channels (red, green, blue, alpha), taking ownership.
   void SetChannels(TKytColorChannel* r, TKytColorChannel* g, TKytColorChannel* b, TKytColorChannel* a);
+  // The four channels of a filler class, held in the filler object itself so
+  // that a filler is one allocation; installed by UseChannels.
   template <typename C>
-  void CreateChannels() {
-    SetChannels(new C, new C, new C, new C);
+  struct TChannelSet {
+    C Red, Green, Blue, Alpha;
+  };
+  template <typename C>
+  void UseChannels(TChannelSet<C>& aSet) {
+    FRedChannel = &aSet.Red;
+    FGreenChannel = &aSet.Green;
+    FBlueChannel = &aSet.Blue;
+    FAlphaChannel = &aSet.Alpha;
   }
 
   bool FUseRelativeUnits = false;
-  std::unique_ptr<TKytColorChannel> FRedChannel;
-  std::unique_ptr<TKytColorChannel> FGreenChannel;
-  std::unique_ptr<TKytColorChannel> FBlueChannel;
-  std::unique_ptr<TKytColorChannel> FAlphaChannel;
+  TKytColorChannel* FRedChannel = nullptr;
+  TKytColorChannel* FGreenChannel = nullptr;
+  TKytColorChannel* FBlueChannel = nullptr;
+  TKytColorChannel* FAlphaChannel = nullptr;
+
+ private:
+  std::unique_ptr<TKytColorChannel> FOwnedChannels[4];  // those SetChannels was given
 };
 
 class TKytSolidFiller : public TKytFiller {
@@ -106,6 +119,9 @@ class TKytSolidFiller : public TKytFiller {
   TKytFiller* NewInstance() const override { return new TKytSolidFiller; }
   Integer Color() { return GetFixedColors(0); }
   void SetColor(Integer Value) { SetStartColor(Value); }
+
+ private:
+  TChannelSet<TKytSolidColorChannel> FChannels;
 };
 
 class TKytVerticalGradient : public TKytFiller {
@@ -114,6 +130,9 @@ class TKytVerticalGradient : public TKytFiller {
   TKytFiller* NewInstance() const override { return new TKytVerticalGradient; }
   // N := (Value, 0), T := (0, Value).
   void SetHeight(Integer Value);
+
+ private:
+  TChannelSet<TKytVerticalColorChannel> FChannels;
 };
 
 class TKytHorizontalGradient : public TKytFiller {
@@ -121,18 +140,27 @@ class TKytHorizontalGradient : public TKytFiller {
   TKytHorizontalGradient();
   TKytFiller* NewInstance() const override { return new TKytHorizontalGradient; }
   void SetHeight(Integer Value);
+
+ private:
+  TChannelSet<TKytHorizontalColorChannel> FChannels;
 };
 
 class TKytLineFiller : public TKytFiller {
  public:
   TKytLineFiller();
   TKytFiller* NewInstance() const override { return new TKytLineFiller; }
+
+ private:
+  TChannelSet<TKytLineColorChannel> FChannels;
 };
 
 class TKytRectangleFiller : public TKytFiller {
  public:
   TKytRectangleFiller();
   TKytFiller* NewInstance() const override { return new TKytRectangleFiller; }
+
+ private:
+  TChannelSet<TKytRectangleColorChannel> FChannels;
 };
 
 class TKytEllipseFiller : public TKytFiller {
@@ -152,6 +180,9 @@ class TKytEllipseFiller : public TKytFiller {
   Integer FAxis1 = 0;
   Integer FAxis2 = 0;
   TPoint FFirstAxisDirection;
+
+ private:
+  TChannelSet<TKytEllipseColorChannel> FChannels;
 };
 
 class TKytRoundFiller : public TKytEllipseFiller {
@@ -196,20 +227,29 @@ class TKytContainerFiller : public TKytFiller {
 class TKytCompositeFiller : public TKytContainerFiller {
  public:
   TKytCompositeFiller();
+  // Frees the items while the channels that refer to them still exist.
+  ~TKytCompositeFiller() override;
   TKytFiller* NewInstance() const override { return new TKytCompositeFiller; }
   void SetBasePoint(const TPoint& Value) override;
   void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
   TRect FillerRect(Integer Index) const;
   void SetFillerRect(Integer Index, const TRect& Value);
+
+ private:
+  TChannelSet<TKytCompositeColorChannel> FChannels;
 };
 
 class TKytMixedFiller : public TKytContainerFiller {
  public:
   TKytMixedFiller();
+  ~TKytMixedFiller() override;
   TKytFiller* NewInstance() const override { return new TKytMixedFiller; }
   void AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) override;
   Byte Weight(Integer Index) const;
   void SetWeight(Integer Index, Byte Value);
+
+ private:
+  TChannelSet<TKytMixedColorChannel> FChannels;
 };
 
 }  // namespace kyt

@@ -187,9 +187,13 @@ class THTMLParser {
   }
   void Append(TItemPtr Item);
   void Append(TKytHTMLItem* Item) { Append(TItemPtr(Item)); }
-  // Removes and frees the last item of the list (and its controls entry).
-  void RemoveLast();
+  // Removes and frees the last item of the list (and its controls entry);
+  // without Recompute the caller brings the line width up to date.
+  void RemoveLast(bool Recompute = true);
   void RecomputeLineWidth();
+  // The width a line has before its first item: the indent, and the number
+  // of a numbered list item.
+  Int64 LineStartWidth(TKytHTMLBreakItem* Line);
   TKytHTMLBreakItem* NewBreak(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
     auto* b = new TKytHTMLBreakItem(&FData);
     b->Assign(Attrs);
@@ -262,11 +266,22 @@ void THTMLParser::Append(TItemPtr Item) {
     FPendingLink = nullptr;
   }
   if (!FAutoWrap) return;
-  if (item->IsBreak()) FLineWidth = item->FIndent;
+  if (item->IsBreak()) FLineWidth = LineStartWidth(static_cast<TKytHTMLBreakItem*>(item));
   else FLineWidth += item->GetWidth();
 }
 
-void THTMLParser::RemoveLast() {
+Int64 THTMLParser::LineStartWidth(TKytHTMLBreakItem* Line) {
+  Int64 w = Line->FIndent;
+  // The number of a numbered list item is painted at the line's start and
+  // pushes the text right: the wrap leaves room for it.
+  if (Line->FItemType == hitLI && Line->FListItemN >= 1 && FData.FRender) {
+    FRender.MeasureFont(Line->FFontRef, Line->EffectiveFontHeight(), Line->FontStyle, FData.FCharset);
+    w += FRender.MeasureText(IntToStr(Line->FListItemN) + u".") - 1;
+  }
+  return w;
+}
+
+void THTMLParser::RemoveLast(bool Recompute) {
   TKytList& list = *FData.FArray;
   TKytBiDynNode* n = list.LastItem();
   if (!n) return;
@@ -280,7 +295,7 @@ void THTMLParser::RemoveLast() {
   list.Last();
   list.Get();
   delete item;
-  if (FAutoWrap) RecomputeLineWidth();
+  if (FAutoWrap && Recompute) RecomputeLineWidth();
 }
 
 void THTMLParser::RecomputeLineWidth() {
@@ -288,7 +303,7 @@ void THTMLParser::RecomputeLineWidth() {
   for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
     auto* item = static_cast<TKytHTMLItem*>(n->item);
     if (item->IsBreak()) {
-      w += item->FIndent;
+      w += LineStartWidth(static_cast<TKytHTMLBreakItem*>(item));
       break;
     }
     w += item->GetWidth();
@@ -587,7 +602,7 @@ void THTMLParser::DoTag(TTagCode Code, bool Closing) {
           }
         }
         if (blank) {
-          while (LastItem() != lb) RemoveLast();
+          while (LastItem() != lb) RemoveLast(false);
           RemoveLast();
         }
       }

@@ -15,11 +15,16 @@ namespace kyt {
 namespace {
 TKytThemeServices* gThemeServices = nullptr;
 
-// Programs that started the units free the services in the units' shutdown
-// order, after the renderers; the others at exit.
+constexpr const char16_t* kThemeServicesUnit = u"KytThemeServices";
+
+// Programs that start the units free the services as a unit, after the
+// forms and the renderer units that use them; others free them at exit.
 void FreeAtExit() {
-  if (!UnitInitialized(u"KytThemeServices")) FreeKytThemeServices();
+  if (!UnitInitialized(kThemeServicesUnit)) FreeKytThemeServices();
 }
+
+// Created at first use; the unit only frees them.
+const TUnitRegistration kUnit(kThemeServicesUnit, {}, nullptr, &FreeKytThemeServices);
 }  // namespace
 
 TKytThemeServices* KytThemeServices() {
@@ -42,13 +47,6 @@ void FreeKytThemeServices() {
   TKytThemeServices* s = std::exchange(gThemeServices, nullptr);
   delete s;
 }
-
-namespace {
-// The services themselves are made at their first use; the unit frees them
-// after the renderers, which tell them when they go.
-const TUnitRegistration kThemeServicesUnit(u"KytThemeServices", {u"KytApplication"}, nullptr,
-                                           &FreeKytThemeServices);
-}  // namespace
 
 TKytThemeServices::TKytThemeServices() {
   FUseThemes = ThemeServices()->ThemesEnabled();

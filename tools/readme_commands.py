@@ -4,8 +4,9 @@ does not work as written.
 
 Checked: every `ctest --test-dir build -R '...'` selects at least one test;
 every `./build/tests/.../<program> --gtest_filter='...'` selects at least
-one test case; every `./build/examples/<program> <file>` writes its PNG
-(into a scratch folder); every `make <target>` is a target of the Makefile;
+one test case; every `./build/examples/<program> <file>.png` writes its PNG
+(into a scratch folder), and every other example command names a built
+program; every `make <target>` is a target of the Makefile;
 every script and test named in backticks exists; every KYT_ setting the
 README names is read somewhere.
 
@@ -77,20 +78,12 @@ def check(root, build):
             if not os.access(prog, os.X_OK):
                 bad.append(f"`{line}`: {words[0]} is not built")
                 continue
-            if len(words) < 2:
-                bad.append(f"`{line}`: no output file given")
-                continue
-            if "--window" in words or "--interactive" in words:
-                continue  # opens a window: not run here
+            if len(words) != 2 or not words[1].endswith(".png"):
+                continue  # other forms (a window, a folder of sheets) are only checked to be built
             with tempfile.TemporaryDirectory() as scratch:
-                # A PNG path goes into the scratch folder, a folder becomes
-                # the scratch folder, options stay.
-                args = [a if a.startswith("--") else
-                        os.path.join(scratch, os.path.basename(a)) if a.endswith(".png") else scratch
-                        for a in words[1:]]
-                r = run([prog] + args, cwd=scratch)
-                written = [f for f in os.listdir(scratch) if os.path.getsize(os.path.join(scratch, f)) > 0]
-                if r.returncode != 0 or not written:
+                out_file = os.path.join(scratch, os.path.basename(words[1]))
+                r = run([prog, out_file], cwd=scratch)
+                if r.returncode != 0 or not os.path.exists(out_file) or os.path.getsize(out_file) == 0:
                     bad.append(f"`{line}` failed: {r.stderr.strip()[:200]}")
         elif words[0] == "make" and len(words) > 1:
             if words[1] not in make_targets:

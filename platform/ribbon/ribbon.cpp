@@ -35,7 +35,11 @@ TRibbon::TRibbon(TComponent* AOwner)
       FTabs(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonTabItem>())),
       FBuffer(std::make_unique<TBitmap>()) {
   FBuffer->SetPixelFormat(pf32bit);
-  FImagesLink.OnChange = [this](TObject*) { InvalidateBand(); };
+  for (TChangeLink* link : {&FSmallImagesLink, &FLargeImagesLink})
+    link->OnChange = [this](TObject*) {
+      FImageCache.clear();
+      InvalidateBand();
+    };
   SetBounds(0, 0, 774, kRibbonHeight);
   SetAlign(alTop);
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
@@ -93,6 +97,7 @@ void TRibbon::SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v) {
 }
 
 void TRibbon::SetActionManager(TActionManager* v) {
+  FImageCache.clear();
   FActionManager = v;
   if (v) v->FreeNotification(this);
   Changed();
@@ -107,21 +112,23 @@ TCustomImageList* TRibbon::LargeImageList() const {
 }
 
 void TRibbon::SetSmallImages(TCustomImageList* v) {
-  if (FSmallImages && FSmallImages != FLargeImages) FSmallImages->UnRegisterChanges(&FImagesLink);
+  FImageCache.clear();
+  if (FSmallImages) FSmallImages->UnRegisterChanges(&FSmallImagesLink);
   FSmallImages = v;
   if (v) {
     v->FreeNotification(this);
-    v->RegisterChanges(&FImagesLink);
+    v->RegisterChanges(&FSmallImagesLink);
   }
   Changed();
 }
 
 void TRibbon::SetLargeImages(TCustomImageList* v) {
-  if (FLargeImages && FLargeImages != FSmallImages) FLargeImages->UnRegisterChanges(&FImagesLink);
+  FImageCache.clear();
+  if (FLargeImages) FLargeImages->UnRegisterChanges(&FLargeImagesLink);
   FLargeImages = v;
   if (v) {
     v->FreeNotification(this);
-    v->RegisterChanges(&FImagesLink);
+    v->RegisterChanges(&FLargeImagesLink);
   }
   Changed();
 }
@@ -137,6 +144,7 @@ void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FActionManager) FActionManager = nullptr;
   if (AComponent == FSmallImages) FSmallImages = nullptr;
   if (AComponent == FLargeImages) FLargeImages = nullptr;
+  if (dynamic_cast<TCustomImageList*>(AComponent)) FImageCache.clear();
   if (AComponent == FShownPage) FShownPage = nullptr;
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;
@@ -605,7 +613,7 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
       ShowApplicationMenu();
       break;
     case rhLauncher:
-      if (Hit.Group->OnDialogLaunch()) Hit.Group->OnDialogLaunch()(Hit.Group);
+      Hit.Group->LaunchDialog();
       break;
     case rhItemDrop:
       ShowItemMenu(Hit.Item);

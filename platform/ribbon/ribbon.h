@@ -43,7 +43,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -245,12 +247,17 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
   Integer Rows() const { return FRows; }
   void SetRows(Integer v);
   TRibbonCollection* Items() const { return FItems.get(); }
-  // The dialog launcher: shown when assigned; runs on a click.
+  // The dialog launcher: shown when the group has a dialog action or an
+  // OnDialogLaunch handler; a click runs the action (not owned), else the
+  // handler.
+  TBasicAction* DialogAction() const { return FDialogLink.Action(); }
+  void SetDialogAction(TBasicAction* v);
   const TNotifyEvent& OnDialogLaunch() const { return FOnDialogLaunch; }
   void SetOnDialogLaunch(TNotifyEvent v);
+  void LaunchDialog();
   const TKytString& DialogKeyTip() const { return FDialogKeyTip; }
   void SetDialogKeyTip(const TKytString& v) { FDialogKeyTip = v; }
-  bool HasDialogLauncher() const { return static_cast<bool>(FOnDialogLaunch); }
+  bool HasDialogLauncher() const { return FDialogLink.Action() || FOnDialogLaunch; }
 
   const TRect& Bounds() const { return FBounds; }
   const TRect& LauncherRect() const { return FLauncherRect; }
@@ -262,6 +269,7 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
   Integer FRows = 3;
   std::unique_ptr<TRibbonCollection> FItems;
   TNotifyEvent FOnDialogLaunch;
+  TBasicActionLink FDialogLink{this};
   TRect FBounds{}, FLauncherRect{};
 };
 
@@ -490,6 +498,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
   void DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large);
+  const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);
   void PaintCaptionBar();
   void PaintTabs();
   void PaintPage();
@@ -517,7 +526,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TActionManager* FActionManager = nullptr;                  // not owned
   TCustomImageList* FSmallImages = nullptr;                  // not owned
   TCustomImageList* FLargeImages = nullptr;                  // not owned
-  TChangeLink FImagesLink;                                   // repaints when a list changes
+  TChangeLink FSmallImagesLink, FLargeImagesLink;            // repaint when a list changes
+  // Images of the lists as premultiplied bitmaps, by list, index and
+  // enabled state; emptied when a list changes.
+  std::map<std::tuple<const TCustomImageList*, Integer, bool>, std::unique_ptr<TBitmap>> FImageCache;
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;

@@ -26,10 +26,32 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
   DrawTextW(C->Handle(), Text.c_str(), static_cast<Integer>(Text.size()), &r, Format | DT_NOPREFIX);
 }
 
+const TBitmap* TRibbon::CachedImage(const TCustomImageList* List, Integer Index, bool Enabled) {
+  std::unique_ptr<TBitmap>& img = FImageCache[{List, Index, Enabled}];
+  if (!img) {
+    // The list draws the image over transparent black: the result is the
+    // image with premultiplied alpha, as the list would compose it.
+    img = std::make_unique<TBitmap>();
+    img->SetPixelFormat(pf32bit);
+    img->SetSize(List->Width(), List->Height());
+    img->SetAlphaFormat(afPremultiplied);
+    List->Draw(img->Canvas(), 0, 0, Index, Enabled);
+  }
+  return img.get();
+}
+
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
-  list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+  // Only the ribbon's own lists tell it of their changes; the action
+  // manager's are drawn straight away.
+  if (list != FSmallImages && list != FLargeImages) {
+    list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+    return;
+  }
+  const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
+  const TRect all{0, 0, img->Width(), img->Height()};
+  BlendScaled(*FBuffer, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, FBuffer->Width(), FBuffer->Height()});
 }
 
 TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const {

@@ -197,7 +197,7 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
           break;
         case rhLauncher:
           HideKeyTips();
-          if (t.Hit.Group->OnDialogLaunch()) t.Hit.Group->OnDialogLaunch()(t.Hit.Group);
+          t.Hit.Group->LaunchDialog();
           break;
         default: {
           TRibbonItem* I = t.Hit.Item;

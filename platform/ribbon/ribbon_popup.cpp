@@ -234,8 +234,10 @@ void TRibbonPopup::PaintWindow(HDC DC) {
         const Integer y = (r.Bounds.Top + r.Bounds.Bottom) / 2 - 1;
         PaintRibbonSlot(b, skin, rsMenuSeparator, {r.Bounds.Left + kMenuGutter + 4, y, r.Bounds.Right - 2, y + 2}, all);
       } else {
-        PaintRibbonSlot(b, skin, rsMenuGutter, r.Bounds, all);
-        text(caption, {r.Bounds.Left + 6, r.Bounds.Top, r.Bounds.Right, r.Bounds.Bottom}, cm->GroupFontColor, DT_LEFT);
+        // A header row: the gutter's color without its edge lines.
+        const TRect& g = RibbonSlot(rsMenuGutter).Rect;
+        BlendScaled(b, skin, {g.Left, g.Top, g.Right - 2, g.Bottom}, r.Bounds, all);
+        text(caption, {r.Bounds.Left + 6, r.Bounds.Top, r.Bounds.Right, r.Bounds.Bottom}, cm->FontColor(), DT_LEFT);
       }
       continue;
     }

@@ -221,6 +221,7 @@ void TRibbonGroup::DefinePublished(TClassBuilder<TRibbonGroup>& B) {
       .Prop(u"DialogKeyTip", &C::DialogKeyTip, &C::SetDialogKeyTip)
       .Prop(u"Rows", &C::Rows, &C::SetRows)
       .Prop(u"Items", &C::Items, nullptr)
+      .Prop(u"DialogAction", &C::DialogAction, &C::SetDialogAction)
       .Prop(u"OnDialogLaunch", &C::OnDialogLaunch, &C::SetOnDialogLaunch);
 }
 
@@ -242,6 +243,17 @@ void TRibbonGroup::SetOnDialogLaunch(TNotifyEvent v) {
   FOnDialogLaunch = std::move(v);
   Changed(false);
 }
+void TRibbonGroup::SetDialogAction(TBasicAction* v) {
+  FDialogLink.SetAction(v);
+  FDialogLink.OnChange = [this](TObject*) { Changed(false); };
+  Changed(false);
+}
+
+void TRibbonGroup::LaunchDialog() {
+  if (FDialogLink.Action()) FDialogLink.Execute();
+  else if (FOnDialogLaunch) FOnDialogLaunch(this);
+}
+
 void TRibbonGroup::RibbonContentChanged() { Changed(false); }
 
 // [SECTION] TRibbonPage

@@ -16,6 +16,11 @@ class TList {
   TList& operator=(const TList&) = default;
 
   Integer Count() const { return static_cast<Integer>(FItems.size()); }
+  Integer Capacity() const { return static_cast<Integer>(FItems.capacity()); }
+  // Room for aCapacity items without reallocation; never shrinks.
+  void SetCapacity(Integer aCapacity) {
+    if (aCapacity > 0) FItems.reserve(static_cast<size_t>(aCapacity));
+  }
   void* Get(Integer index) const;
   void Put(Integer index, void* item);
   void* operator[](Integer index) const { return Get(index); }

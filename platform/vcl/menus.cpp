@@ -236,6 +236,10 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   if (!form) form = Screen->ActiveForm();
   if (!form) form = Application->MainForm();
   if (!form || !FItems) return;
+  // A menu without a visible item does not open.
+  bool any = false;
+  for (Integer i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
+  if (!any) return;
   if (!FWindow) FWindow = TComponent::Create<TMenuWindow>(this, this);
   FWindow->ShowItems(FItems, form, form->ScreenToClient(Point(X, Y)), nullptr);
 }
@@ -438,7 +442,9 @@ Integer TMenuWindow::ItemAt(const TPoint& Pt) {
 void TMenuWindow::OpenSubMenu(bool SelectFirst) {
   if (!Selectable(FSelected)) return;
   TMenuItem* it = FItem->Items(FSelected);
-  if (it->Count() == 0 || !it->Enabled()) return;
+  bool any = false;
+  for (Integer i = 0; i < it->Count(); ++i) any = any || it->Items(i)->Visible();
+  if (!any || !it->Enabled()) return;
   if (SubMenu() && FSub->Item() == it) {
     if (SelectFirst && FSub->Selected() < 0) FSub->MoveSelection(1);
     return;

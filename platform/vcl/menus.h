@@ -174,7 +174,7 @@ class TPopupMenu : public TComponent {
 
   // Opens the menu with its top-left corner at the screen point, in the form
   // of PopupComponent (or the active form, or the main form). OnPopup runs
-  // first.
+  // first; a menu without a visible item does not open.
   virtual void Popup(Integer X, Integer Y);
   // Closes the menu and its open sub-menus.
   void CloseMenu();

@@ -136,7 +136,8 @@ void TSpinEdit::WndProc(TMessage& Message) {
     if (PtInRect(r, p) && !ReadOnly()) FPressed > 0 ? StepUp() : StepDown();
     return;
   }
-  if (Message.Msg == WM_KILLFOCUS || Message.Msg == WM_CANCELMODE) StopRepeat();
+  // The press ends when the focus or the mouse goes elsewhere.
+  if (Message.Msg == WM_KILLFOCUS || Message.Msg == WM_CANCELMODE || Message.Msg == WM_CAPTURECHANGED) StopRepeat();
   TCustomEdit::WndProc(Message);
 }
 

@@ -135,6 +135,17 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CUT: CutToClipboard(); return;
+    case WM_COPY: CopyToClipboard(); return;
+    case WM_PASTE: PasteFromClipboard(); return;
+    case WM_CLEAR: ClearSelection(); return;
+    case WM_UNDO:
+      Message.Result = FCanUndo ? 1 : 0;
+      Undo();
+      return;
+    default: break;
+  }
   if (Message.Msg == CM_TEXTCHANGED) {
     Integer n = static_cast<Integer>(GetText().size());
     FSelStart = std::min(FSelStart, n);
@@ -218,6 +229,33 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
     }
     Invalidate();
   };
+  // The editing keys of every edit field (shortcuts of the form's actions
+  // are served before the edit sees the key).
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl), alt = Shift.Contains(ssAlt);
+  UINT command = 0;
+  if (ctrl && !shift && !alt) {
+    switch (Key) {
+      case 'C':
+      case VK_INSERT: command = WM_COPY; break;
+      case 'X': command = WM_CUT; break;
+      case 'V': command = WM_PASTE; break;
+      case 'Z': command = WM_UNDO; break;
+      default: break;
+    }
+    if (Key == 'A') {
+      SelectAll();
+      Key = 0;
+      return;
+    }
+  } else if (shift && !ctrl && !alt) {
+    if (Key == VK_DELETE) command = WM_CUT;
+    else if (Key == VK_INSERT) command = WM_PASTE;
+  }
+  if (command) {
+    Perform(command);
+    Key = 0;
+    return;
+  }
   switch (Key) {
     case VK_LEFT: moveTo(caret - 1); break;
     case VK_RIGHT: moveTo(caret + 1); break;

@@ -145,6 +145,28 @@ TEST_F(Hints, FreeingTheFormWithAHintShowing) {
   EXPECT_EQ(ShownHintWindow(), nullptr);
 }
 
+TEST_F(Hints, FreeingTheFormWithAMenuOpenAndTimersRunning) {
+  TTimer* timer = TComponent::Create<TTimer>(FForm);
+  Integer ticks = 0;
+  timer->SetInterval(100);
+  timer->SetOnTimer([&](TObject*) { ++ticks; });
+  TPopupMenu* menu = TComponent::Create<TPopupMenu>(FForm);
+  TMenuItem* item = TComponent::Create<TMenuItem>(FForm);
+  item->SetCaption(u"&Item");
+  menu->Items()->Add(item);
+  menu->Popup(300, 200);
+  HeadlessAdvanceTime(250);
+  EXPECT_EQ(ticks, 2);
+  ASSERT_TRUE(menu->IsOpen());
+  EXPECT_EQ(TimerCount(), 1);
+  FForm->Free();
+  FForm = nullptr;
+  EXPECT_EQ(OpenPopupCount(), 0);
+  EXPECT_EQ(GetCaptureControl(), nullptr);
+  EXPECT_EQ(TimerCount(), 0);
+  HeadlessAdvanceTime(1000);
+}
+
 TEST_F(Hints, AHeldSpinButtonRepeatsWhileTheMouseStaysOnIt) {
   TSpinEdit* spin = TComponent::Create<TSpinEdit>(FForm);
   spin->SetParent(FForm);
@@ -172,6 +194,17 @@ TEST_F(Hints, AHeldSpinButtonRepeatsWhileTheMouseStaysOnIt) {
   HeadlessMouseUp(FForm, x, y);
   HeadlessAdvanceTime(1000);
   EXPECT_EQ(spin->Value(), 7);
+  EXPECT_EQ(TimerCount(), 0);
+  // A menu that takes the mouse ends the press.
+  HeadlessMouseDown(FForm, x, y);
+  EXPECT_EQ(spin->Value(), 8);
+  TPopupMenu* menu = TComponent::Create<TPopupMenu>(FForm);
+  TMenuItem* item = TComponent::Create<TMenuItem>(FForm);
+  item->SetCaption(u"&Item");
+  menu->Items()->Add(item);
+  menu->Popup(300, 200);
+  HeadlessAdvanceTime(1000);
+  EXPECT_EQ(spin->Value(), 8);
   EXPECT_EQ(TimerCount(), 0);
 }
 

@@ -3,6 +3,7 @@
 // TTimer component, and nothing left behind when a form goes away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -208,6 +209,11 @@ TEST_F(Timers, DestroyingAWindowKillsItsTimersAndDropsTheirMessages) {
 // skipped where no display can be opened).
 TEST(SdlTimers, FireInRealTimeInTheMessageLoop) {
   if (!InstallBackend(u"sdl")) GTEST_SKIP() << "no display for the sdl backend";
+  // The backend reports the screen's size (the virtual X server's, when the
+  // test that starts one says which).
+  if (const char* size = std::getenv("KYT_EXPECT_SCREEN")) {
+    EXPECT_EQ(std::to_string(Screen->Width()) + "x" + std::to_string(Screen->Height()), size);
+  }
   TForm* form = nullptr;
   Application->CreateForm(form);
   form->SetBounds(10, 10, 120, 80);

@@ -23,29 +23,51 @@ std::unique_ptr<C> WithStops(std::initializer_list<Byte> stops) {
   return c;
 }
 
+std::vector<Byte> ValuesOf(const TKytColorChannel& c) { return {c.Values().begin(), c.Values().end()}; }
+
 TEST(ValueList, NewChannelAndCountChanges) {
   TKytColorChannel c;
   EXPECT_EQ(c.ValueCount(), 2);
-  EXPECT_EQ(c.Values(), (std::vector<Byte>{255, 255}));
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{255, 255}));
   EXPECT_EQ(c.BasePoint(), (TPoint{0, 0}));
   c.SetFixedValues(0, 10);
   c.SetFixedValues(1, 20);
   c.SetValueCount(1);  // ignored
-  EXPECT_EQ(c.Values(), (std::vector<Byte>{10, 20}));
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{10, 20}));
   c.SetValueCount(2);  // the current count: nothing
-  EXPECT_EQ(c.Values(), (std::vector<Byte>{10, 20}));
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{10, 20}));
   c.SetValueCount(3);  // the former last value becomes 255 too
-  EXPECT_EQ(c.Values(), (std::vector<Byte>{10, 255, 255}));
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{10, 255, 255}));
   c.SetFixedValues(1, 7);
   c.SetValueCount(2);  // shrinking keeps the leading values
-  EXPECT_EQ(c.Values(), (std::vector<Byte>{10, 7}));
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{10, 7}));
   EXPECT_EQ(c.GetFixedValues(-1), 255);
   EXPECT_EQ(c.GetFixedValues(2), 255);
   c.SetFixedValues(2, 1);  // outside: ignored
   c.SetFixedValues(-1, 1);
-  EXPECT_EQ(c.Values(), (std::vector<Byte>{10, 7}));
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{10, 7}));
   EXPECT_EQ(c.StartValue(), 10);
   EXPECT_EQ(c.EndValue(), 7);
+}
+
+// Long stop lists leave the channel's inline storage and keep their values
+// across every move.
+TEST(ValueList, LongListsGrowAndShrink) {
+  TKytColorChannel c;
+  c.SetFixedValues(0, 1);
+  c.SetValueCount(20);
+  for (Integer i = 0; i < 19; ++i) c.SetFixedValues(i, static_cast<Byte>(i + 1));
+  c.SetValueCount(30);  // from heap storage to a larger one
+  EXPECT_EQ(c.ValueCount(), 30);
+  for (Integer i = 0; i < 19; ++i) EXPECT_EQ(c.GetFixedValues(i), i + 1) << i;
+  for (Integer i = 19; i < 30; ++i) EXPECT_EQ(c.GetFixedValues(i), 255) << i;
+  c.SetValueCount(3);
+  EXPECT_EQ(ValuesOf(c), (std::vector<Byte>{1, 2, 3}));
+  c.SetValueCount(12);  // within the storage it already has
+  EXPECT_EQ(c.GetFixedValues(1), 2);
+  EXPECT_EQ(c.GetFixedValues(2), 255);
+  EXPECT_EQ(c.GetFixedValues(11), 255);
+  EXPECT_EQ(c.GetValueByPosAndDist(11, 0), 1);
 }
 
 TEST(ValueList, VectorsKeepRoundedLengths) {

@@ -292,6 +292,28 @@ TEST_F(HtmlLabel, EmptyCaptionWithoutBevelPaintsOnlyTheBackground) {
   EXPECT_EQ(c.begin()->first, kWhite);
 }
 
+TEST_F(HtmlLabel, WrapModeLineGapAndSizeParseAgain) {
+  Label->SetCaption(u"words words words words words words words words words words words words words words");
+  Label->SetBounds(0, 0, 200, 200);
+  const TSize wrapped = Label->Render()->GetTextSize();
+  EXPECT_LE(wrapped.cx, 200 - 12);
+  Label->SetWordWrap(false);
+  const TSize single = Label->Render()->GetTextSize();
+  EXPECT_GT(single.cx, 200);
+  EXPECT_LT(single.cy, wrapped.cy);
+  Label->SetLineGap(4);
+  EXPECT_EQ(Label->Render()->Data()->LineGap(), 4);
+  EXPECT_GT(Label->Render()->GetTextSize().cy, single.cy);
+  Label->SetLineGap(0);
+  Label->SetWordWrap(true);
+  Label->SetBounds(0, 0, 400, 200);  // a resize wraps at the new width
+  EXPECT_EQ(Label->Render()->Data()->MaxWidth(), 400 - 12);
+  EXPECT_LT(Label->Render()->GetTextSize().cy, wrapped.cy);
+  // A font change parses again with the new defaults.
+  Label->Font()->SetHeight(-20);
+  EXPECT_EQ(Label->Render()->Data()->DefaultHeight(), -20);
+}
+
 TEST_F(HtmlLabel, RightClickReachesTheContextPopup) {
   Label->SetCaption(KytDemoCaption());
   int popups = 0;

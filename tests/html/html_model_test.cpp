@@ -9,6 +9,7 @@
 #include "html/html_render.h"
 #include "html_test_util.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/fonts.h"
 #include "platform/vcl/messages.h"
 
 namespace kyt {
@@ -123,6 +124,19 @@ TEST(HTMLOverflow, HugeSizesIndentsAndWidthsStayIn32Bits) {
     TKytString href;
     EXPECT_FALSE(render.IsCursorOverLink(TPoint{1, 1}, TPoint{0, 0}, TRect(), href));
   }
+}
+
+TEST(HTMLOverflow, CaptionsNamingManyFontsKeepTheFontCacheBounded) {
+  TKytHTMLRender render;
+  TKytString text;
+  for (int i = 0; i < 150; ++i) text += u"<font face=Face" + IntToStr(i) + u" size=" + IntToStr(i + 10) + u"px>x</font>";
+  render.PrepareText(text, 300, true);
+  TBitmap bitmap(300, 300, pf24bit);
+  render.DrawText(bitmap.Canvas(), TPoint{0, 0}, TRect{0, 0, 300, 300}, clNone);
+  Integer runs = 0;
+  for (Integer i = 0; i < render.Data()->Count(); ++i) runs += render.Data()->Item(i)->FText == u"x";
+  EXPECT_EQ(runs, 150);
+  EXPECT_LE(RealizedFontCount(), 64);
 }
 
 struct TFontAttrCase {

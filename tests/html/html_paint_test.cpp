@@ -77,6 +77,14 @@ TEST(HTMLPaint, NumberStartsAtTheIndentAndPushesTheText) {
   EXPECT_GT(textN.second, textB.second + 3);
 }
 
+TEST(HTMLPaint, NumberedLinesWrapWithRoomForTheirNumber) {
+  for (Integer width : {60, 80, 100}) {
+    TPainted p(u"<ol><li>Customize ribbon elements by changing descriptors in the event<li>x</ol>", width);
+    p.Paint();
+    EXPECT_EQ(p.InkColumns(width + 1, kW).first, -1) << width;
+  }
+}
+
 TEST(HTMLPaint, OverrideColorsSpareFontTagsAndLinks) {
   TPainted p(u"aaaa <font color=#FF0000>bbbb</font> <a href=1>cccc</a>");
   p.Paint(true, clGrayText);

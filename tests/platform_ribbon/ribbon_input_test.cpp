@@ -62,6 +62,8 @@ TEST_F(RibbonInput, FormDescriptionGivesTabsGroupsItemsAndMenus) {
   TRibbonGroup* font = F->HomePage->Group(1);
   EXPECT_EQ(font->Rows(), 2);
   EXPECT_TRUE(font->HasDialogLauncher());
+  ASSERT_NE(font->DialogAction(), nullptr);
+  EXPECT_EQ(font->DialogAction()->Name(), u"FontDialogActn");
   auto* paste = static_cast<TRibbonItem*>(F->HomePage->Group(0)->Items()->Items(0));
   EXPECT_EQ(paste->ButtonSize(), bsLarge);
   EXPECT_EQ(paste->ButtonType(), btSplit);
@@ -183,6 +185,8 @@ TEST_F(RibbonInput, KeyTipSequences) {
   Alt();
   HeadlessType(F, u"HFN");
   EXPECT_EQ(F->DialogLaunches, 1);
+  Click(F->HomePage->Group(1)->LauncherRect());
+  EXPECT_EQ(F->DialogLaunches, 2);
   Alt();
   EXPECT_EQ(R->KeyTipLevel(), klTabs);
   HeadlessClick(F, 700, 120);
@@ -358,6 +362,24 @@ TEST_F(RibbonInput, ASkinRedrawnInPlaceShowsAtTheNextRepaint) {
   R->Skin()->LoadSkin();
   R->Repaint();
   EXPECT_EQ(Screen(tab.Left + 10, tab.Top + 10), before);
+}
+
+TEST_F(RibbonInput, ButtonImagesFollowTheirList) {
+  TRibbonItem* cut = R->FindItem(u"Cut");
+  const TRect r = cut->Bounds();
+  // The small picture lies 3 pixels into the button.
+  const COLORREF before = Screen(r.Left + 3 + 8, r.Top + 3 + 8);
+  TBitmap red(16, 16, pf24bit);
+  for (Integer y = 0; y < 16; ++y)
+    for (Integer x = 0; x < 16; ++x) red.Surface().SetColor(x, y, 0x0000FF);
+  R->SmallImages()->Replace(cut->ImageIndex(), &red);
+  Application->ProcessMessages();
+  EXPECT_EQ(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
+  EXPECT_NE(before, 0x0000FFu);
+  // Without an image list nothing is drawn there.
+  R->SetSmallImages(nullptr);
+  Application->ProcessMessages();
+  EXPECT_NE(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
 }
 
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {

@@ -331,6 +331,35 @@ TEST_F(Actions, EditActionsFollowTheFocusedEdit) {
   EXPECT_EQ(all->Control(), nullptr);
 }
 
+TEST_F(Actions, EditsTakeTheirEditingKeysWhenNoActionDoes) {
+  TEdit* edit = Place<TEdit>(10);
+  FForm->Show();
+  edit->SetFocus();
+  edit->SetText(u"abc def");
+  const struct {
+    Word key;
+    TShiftState shift;
+    const char16_t* text;
+    const char16_t* clipboard;
+  } steps[] = {
+      {'A', {ssCtrl}, u"abc def", u""},          {'C', {ssCtrl}, u"abc def", u"abc def"},
+      {VK_END, {}, u"abc def", u"abc def"},      {'V', {ssCtrl}, u"abc defabc def", u"abc def"},
+      {'Z', {ssCtrl}, u"abc def", u"abc def"},   {VK_HOME, {ssShift}, u"abc def", u"abc def"},
+      {VK_DELETE, {ssShift}, u"", u"abc def"},   {VK_INSERT, {ssShift}, u"abc def", u"abc def"},
+      {VK_HOME, {ssShift}, u"abc def", u"abc def"}, {'X', {ssCtrl}, u"", u"abc def"},
+      {'Z', {ssCtrl}, u"abc def", u"abc def"},
+  };
+  Clipboard()->Clear();
+  int i = 0;
+  for (const auto& st : steps) {
+    SCOPED_TRACE(i++);
+    InputKey(FForm, st.key, true, st.shift);
+    InputKey(FForm, st.key, false, st.shift);
+    EXPECT_EQ(edit->Text(), st.text);
+    EXPECT_EQ(Clipboard()->AsText(), st.clipboard);
+  }
+}
+
 TEST_F(Actions, ExitClosesTheApplicationAndTheFontActionShowsItsDialog) {
   TFileExit* exitAction = TComponent::Create<TFileExit>(FForm);
   exitAction->SetActionList(FList);

@@ -248,6 +248,12 @@ TEST_F(MenusTest, MouseSelectsOpensSubMenusChoosesAndAnOutsideClickCloses) {
   Click(Point(30, 30));
   EXPECT_EQ(buttonClicks, 1);
 
+  // A menu without a visible item does not open.
+  TComponentPtr<TPopupMenu> empty = MakeComponent<TPopupMenu>();
+  empty->SetPopupComponent(FButton);
+  empty->Popup(10, 10);
+  EXPECT_FALSE(empty->IsOpen());
+
   // Clicking a separator or a disabled item keeps the menu open.
   RightClick(Point(60, 30));
   Click(ItemPoint(FMenu->Window(), 2));

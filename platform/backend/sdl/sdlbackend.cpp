@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
@@ -385,6 +386,16 @@ std::unique_ptr<TWindowSystem> CreateSdlWindowSystem() {
   }
   SDL_StartTextInput();
   StartX11Watch();
+  // The screen's size, for the screen device context and the screen object.
+  // The resolution stays at 96 pixels per inch, which the forms' stored
+  // font heights and layouts assume.
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    TScreenMetrics m = ScreenMetrics();
+    m.Width = mode.w;
+    m.Height = mode.h;
+    SetScreenMetrics(m);
+  }
   return std::make_unique<TSdlWindowSystem>();
 }
 
