@@ -42,9 +42,10 @@ void FinalizeGradientRenderer() {
 
 namespace {
 // The unit of the gradient renderer: the ribbon style unit requires it, so
-// the renderer is freed after the style and its skin, and it requires the
-// theme services it registers with, which are freed after it.
-const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer", {u"KytThemeServices"},
+// the renderer is freed after the style and its skin, and before theme
+// services, the XML name table and the cabinet interface its theme files use.
+const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer",
+                                              {u"KytThemeServices", u"KytCabinet", u"KytXmlNameTable"},
                                               &InitializeGradientRenderer, &FinalizeGradientRenderer);
 }  // namespace
 

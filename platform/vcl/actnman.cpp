@@ -151,7 +151,7 @@ bool TActionClientItem::Execute() {
 }
 
 TKytString TActionClientItem::DisplayName() const {
-  if (FCommandStyle == csSeparator) return u"Separator";
+  if (FCommandStyle == TCommandStyle::csSeparator) return u"Separator";
   TKytString c = Caption();
   return c.empty() ? TCollectionItem::DisplayName() : c;
 }

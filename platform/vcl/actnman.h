@@ -46,7 +46,8 @@ namespace kyt {
 class TActionManager;
 class TActionClientItem;
 
-enum TCommandStyle {
+// Scoped: the pack's own enumerations use some of the same member names.
+enum class TCommandStyle {
   csButton,
   csMenu,
   csSeparator,
@@ -147,7 +148,7 @@ class TActionClientItem : public TCollectionItem {
   Integer FImageIndex = -1;
   bool FHasImageIndex = false;
   TKytString FKeyTip;
-  TCommandStyle FCommandStyle = csButton;
+  TCommandStyle FCommandStyle = TCommandStyle::csButton;
   bool FVisible = true;
   bool FShowCaption = true;
   bool FShowShortCut = true;

@@ -150,7 +150,7 @@ TEST_F(ActionManager, ReadsBarsItemsListsImagesAndStyle) {
   EXPECT_EQ(special->Caption(), u"Paste as &Special...");
   EXPECT_EQ(special->ParentItem(), paste);
   EXPECT_EQ(special->ActionManager(), FManager);
-  EXPECT_EQ(paste->Items()->Items(1)->CommandStyle(), csSeparator);
+  EXPECT_EQ(paste->Items()->Items(1)->CommandStyle(), TCommandStyle::csSeparator);
   EXPECT_EQ(FManager->FindItemByAction(FForm->Number1), bar->Items()->Items(1));
 
   ASSERT_EQ(FManager->LinkedActionLists()->Count(), 1);
