@@ -8,6 +8,7 @@
 #include "platform/cab/safe_files.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "xml/unicode.h"
 
 namespace kyt {
@@ -125,6 +126,12 @@ void UnLoadCabDll() {
   hCabinetDll = 0;
   ClearEntryPoints();
 }
+
+namespace {
+// With the units, the interface is released in the shutdown order, after
+// the theme renderer that reads theme cabinets.
+const TUnitRegistration kCabinetUnit(u"KytCabinet", {}, &LoadCabDll, &UnLoadCabDll);
+}  // namespace
 
 // [SECTION] Callbacks given to the interface
 

@@ -1,9 +1,12 @@
 // Fill engine throughput: a 512 x 512 anti-aliased rounded rectangle and a
 // plain rectangle filled with a solid, a vertical, a line, an elliptic and a
-// composite filler, into 24-bit and 32-bit bitmaps, in megapixels per second
-// of the shape's pixels. The peer is pixman filling the same rectangle with
-// its linear gradient (one core, same run); the table after the run gives
-// every case's speed as a ratio to the peer of the same depth.
+// composite filler, into 24-bit and 32-bit bitmaps, in pixels per second of
+// the shape's pixels. Two peers run in the same run, on one core: pixman
+// filling the plain rectangle with its linear gradient, and cairo filling
+// the same anti-aliased rounded rectangle path with the same linear
+// gradient into an RGB24 and an ARGB32 image surface (the like-for-like
+// peer of "rounded vertical"). The table after the run gives every case's
+// speed in Mpix/s and as ratios to the peers of the same depth.
 //
 // Further cases: a diagonal line filler and a turned elliptic filler (set by
 // hand, not positioned on the figure) in the plain rectangle, and a circle
@@ -13,14 +16,18 @@
 //
 //   fill_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/console_output.h"
 #include "fill/figures.h"
 #include "fill/fillers.h"
 
@@ -29,7 +36,9 @@ namespace {
 using namespace kyt;
 
 constexpr Integer kSize = 512;
-constexpr double kMpix = kSize * kSize / 1e6;
+constexpr double kPixels = double{kSize} * kSize;
+// The corner cut of the rounded rectangle: 15 % of its side.
+constexpr Integer kCut = kSize * 15 / 100;
 
 enum TShape { shRounded, shPlain, shCircle, shLine };
 enum TKind { fkSolid, fkVertical, fkLine, fkElliptic, fkComposite, fkDiagonalLine, fkTurnedElliptic };
@@ -107,7 +116,7 @@ void BM_Fill(benchmark::State& state) {
   bmp.SetSize(kSize + 4, kSize + 4);
   auto filler = MakeFiller(kind);
   std::unique_ptr<TKytFigure> figure;
-  double mpix = kMpix;
+  double pixels = kPixels;
   if (shape == shCircle) {
     auto c = std::make_unique<TKytCircle>();
     c->SetCenter({kSize / 2 + 1, kSize / 2 + 1});
@@ -123,8 +132,8 @@ void BM_Fill(benchmark::State& state) {
     std::unique_ptr<TKytRectangle> r;
     if (shape == shRounded) {
       auto c = std::make_unique<TKytCustomCutRectangle>();
-      c->SetCutX(kSize * 15 / 100);
-      c->SetCutY(kSize * 15 / 100);
+      c->SetCutX(kCut);
+      c->SetCutY(kCut);
       for (auto corner : {rcTopLeft, rcTopRight, rcBottomLeft, rcBottomRight}) c->SetCornerCut(corner, ctRound);
       r = std::move(c);
     } else {
@@ -138,14 +147,14 @@ void BM_Fill(benchmark::State& state) {
   figure->SetFiller(filler.get());
   if (shape == shCircle || shape == shLine) {
     const TRect R = figure->IncludeRect();
-    mpix = (R.Right - R.Left + 1.0) * (R.Bottom - R.Top + 1.0) / 1e6;
+    pixels = (R.Right - R.Left + 1.0) * (R.Bottom - R.Top + 1.0);
   }
   for (auto _ : state) {
     figure->Draw(&bmp, pf, true);
     benchmark::DoNotOptimize(bmp.ScanLine(kSize / 2));
     benchmark::ClobberMemory();
   }
-  state.counters["Mpix/s"] = benchmark::Counter(mpix, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kIsIterationInvariantRate);
   state.SetLabel(std::string(kShapeNames[shape]) + " " + kKindNames[kind] + " " + std::to_string(state.range(2)) + "-bit");
 }
 
@@ -169,8 +178,43 @@ void BM_PixmanLinear(benchmark::State& state) {
   }
   pixman_image_unref(src);
   pixman_image_unref(dst);
-  state.counters["Mpix/s"] = benchmark::Counter(kMpix, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixels"] = benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate);
   state.SetLabel("pixman linear " + std::to_string(bits) + "-bit");
+}
+
+// The like-for-like peer: cairo filling the rounded rectangle of BM_Fill
+// (512 x 512 at (1, 1), quarter-circle corners of the same cut) with the
+// vertical filler's gradient (the same colors and alphas, top to bottom),
+// anti-aliased, composed over an RGB24 or ARGB32 image surface.
+void BM_CairoRounded(benchmark::State& state) {
+  const int bits = static_cast<int>(state.range(0));
+  cairo_surface_t* surface =
+      cairo_image_surface_create(bits == 24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, kSize + 4, kSize + 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 1, 0, 1 + kSize);
+  // 0xF0E0D0 and 0x402010 are blue, green, red from the high byte down.
+  cairo_pattern_add_color_stop_rgba(gradient, 0, 0xD0 / 255.0, 0xE0 / 255.0, 0xF0 / 255.0, 1.0);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, 0x10 / 255.0, 0x20 / 255.0, 0x40 / 255.0, 200 / 255.0);
+  const double x = 1, y = 1, w = kSize, h = kSize, r = kCut;
+  for (auto _ : state) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    benchmark::ClobberMemory();
+  }
+  cairo_pattern_destroy(gradient);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  state.counters["pixels"] = benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel("cairo rounded " + std::to_string(bits) + "-bit");
 }
 
 void FillArgs(benchmark::internal::Benchmark* b) {
@@ -185,29 +229,42 @@ void FillArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Fill)->Apply(FillArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanLinear)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoRounded)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // Collects each run's label and speed for the ratio table.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
+  TRatioReporter() : ConsoleReporter(kyt::bench::ConsoleOptions()) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      auto it = r.counters.find("Mpix/s");
-      if (it != r.counters.end()) FResults.push_back({r.report_label, it->second.value});
+      if (r.aggregate_name != "" && r.aggregate_name != "median") continue;  // medians of repetitions
+      auto it = r.counters.find("pixels");
+      if (it != r.counters.end()) FResults.push_back({r.report_label, it->second.value / 1e6});
     }
   }
   void PrintRatios() const {
-    std::map<std::string, double> peer;
-    for (const auto& [label, speed] : FResults)
-      if (label.rfind("pixman", 0) == 0) peer[label.substr(label.size() - 6)] = speed;
-    std::printf("\n%-34s %10s %14s\n", "case", "Mpix/s", "vs pixman");
+    std::map<std::string, double> pixman, cairo;
+    auto depth = [](const std::string& label) { return label.size() >= 6 ? label.substr(label.size() - 6) : ""; };
     for (const auto& [label, speed] : FResults) {
-      auto p = peer.find(label.size() >= 6 ? label.substr(label.size() - 6) : "");
-      if (p != peer.end() && p->second > 0)
-        std::printf("%-34s %10.1f %13.2fx\n", label.c_str(), speed, speed / p->second);
-      else
-        std::printf("%-34s %10.1f %14s\n", label.c_str(), speed, "-");
+      if (label.rfind("pixman", 0) == 0) pixman[depth(label)] = speed;
+      if (label.rfind("cairo", 0) == 0) cairo[depth(label)] = speed;
     }
+    auto ratio = [&](const std::map<std::string, double>& peer, const std::string& label, double speed) {
+      auto p = peer.find(depth(label));
+      char buf[32];
+      if (p == peer.end() || p->second <= 0) return std::string("-");
+      std::snprintf(buf, sizeof buf, "%.2fx", speed / p->second);
+      return std::string(buf);
+    };
+    // In label order, also when the runs were interleaved.
+    auto rows = FResults;
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::printf("\n%-34s %10s %10s %10s\n", "case", "Mpix/s", "vs pixman", "vs cairo");
+    for (const auto& [label, speed] : rows)
+      std::printf("%-34s %10.1f %10s %10s\n", label.c_str(), speed, ratio(pixman, label, speed).c_str(),
+                  ratio(cairo, label, speed).c_str());
   }
 
  private:

@@ -7,10 +7,12 @@
 //   100KB - the demo caption repeated to 100 KB of markup, same width.
 // Pango gets the same text with the same runs (links as blue underlined
 // spans), list items as lines starting with a bullet or a number, the same
-// face and height and the same wrap width. "layout" parses and lays out;
-// "paint" also draws into a bitmap (Pango through pangocairo) of the text's
-// size. Both sides reuse their engine object (fonts stay cached) and parse
-// from scratch in every iteration.
+// face and height, the same wrap width and the same lines (the empty line
+// after a list or a line break included). "layout" parses and lays out;
+// "paint" also draws into a bitmap (Pango through pangocairo) of the wrap
+// width and the engine's text height (at most 32000 pixels). Both sides
+// reuse their engine object (fonts stay cached) and parse from scratch in
+// every iteration.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -30,6 +32,9 @@ using namespace kyt;
 
 constexpr Integer kWrapWidth = kKytDemoLabelWidth - 12;
 constexpr size_t k100KB = 100 * 1024;
+// Cairo's image surfaces end at 32767 pixels; both sides paint at most this
+// much of the 100 KB caption.
+constexpr Integer kMaxSurfaceHeight = 32000;
 
 TKytString Caption100KB() {
   TKytString s;
@@ -83,7 +88,9 @@ std::string ToPangoMarkup(const TKytString& Caption) {
     const std::string tag = TagAt(s, i, end, attrs);
     i = end;
     if (tag == "p" || tag == "br") {
-      newline();
+      // Every paragraph and line break starts a line; the engine shows the
+      // one between a closed list or a break and the next paragraph empty.
+      if (!out.empty()) out += '\n';
     } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "u" || tag == "/u") {
       out += "<" + tag + ">";
     } else if (tag == "ul" || tag == "ol") {
@@ -92,7 +99,7 @@ std::string ToPangoMarkup(const TKytString& Caption) {
       number[listDepth] = 0;
     } else if (tag == "/ul" || tag == "/ol") {
       if (listDepth > 0) --listDepth;
-      newline();
+      out += '\n';
     } else if (tag == "li") {
       newline();
       out += std::string(static_cast<size_t>(4 * listDepth), ' ');
@@ -120,7 +127,8 @@ struct TKytSide {
     d->SetDefaultColor(clNavy);
     Render.PrepareText(Text, kWrapWidth, true);
     const TSize size = Render.GetTextSize();
-    Surface = std::make_unique<TBitmap>(kWrapWidth, std::max<Integer>(size.cy, 1), pf32bit);
+    Surface = std::make_unique<TBitmap>(kWrapWidth, std::clamp<Integer>(size.cy, 1, kMaxSurfaceHeight), pf32bit);
+    Paint();  // sizes the render's paint buffer once, as a label's first paint does
   }
   void Layout() { Render.PrepareText(Text, kWrapWidth, true); }
   void Paint() {
@@ -128,6 +136,16 @@ struct TKytSide {
     Render.DrawText(Surface->Canvas(), {0, 0}, {0, 0, Surface->Width(), Surface->Height()}, clNone);
   }
 };
+
+// Lines with something on them (a list's opening line is empty).
+int LineCount(TKytHTMLData& Data) {
+  int lines = 0;
+  for (Integer i = 0; i < Data.Count(); ++i) {
+    TKytHTMLItem* item = Data.Item(i);
+    if (item->IsBreak() && item->FHeight > 0) ++lines;
+  }
+  return lines;
+}
 
 void RunKyt(benchmark::State& state, const TKytString& Text, bool Paint) {
   TKytSide side(Text);
@@ -139,6 +157,7 @@ void RunKyt(benchmark::State& state, const TKytString& Text, bool Paint) {
   const TSize size = side.Render.GetTextSize();
   state.counters["width"] = size.cx;
   state.counters["height"] = size.cy;
+  state.counters["lines"] = LineCount(*side.Render.Data());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text.size()));
 }
 
@@ -150,7 +169,9 @@ struct TPangoSide {
   cairo_t* Cr = nullptr;
   PangoLayout* Layout = nullptr;
 
-  explicit TPangoSide(const TKytString& Text) : Markup(ToPangoMarkup(Text)) {
+  // Draws into a surface of Height pixels (the engine's text height), so
+  // that both sides fill the same area.
+  TPangoSide(const TKytString& Text, int Height) : Markup(ToPangoMarkup(Text)) {
     Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWrapWidth, 1);
     Cr = cairo_create(Surface);
     Layout = pango_cairo_create_layout(Cr);
@@ -160,14 +181,13 @@ struct TPangoSide {
     pango_font_description_free(font);
     pango_layout_set_width(Layout, kWrapWidth * PANGO_SCALE);
     pango_layout_set_wrap(Layout, PANGO_WRAP_WORD_CHAR);
-    Relayout();
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(Layout, &w, &h);
     cairo_destroy(Cr);
     cairo_surface_destroy(Surface);
-    Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWrapWidth, std::max(h, 1));
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWrapWidth, std::max(Height, 1));
     Cr = cairo_create(Surface);
     pango_cairo_update_layout(Cr, Layout);
+    Relayout();
+    Paint();  // the same warm-up as the engine's side
   }
   ~TPangoSide() {
     g_object_unref(Layout);
@@ -190,7 +210,8 @@ struct TPangoSide {
 };
 
 void RunPango(benchmark::State& state, const TKytString& Text, bool Paint) {
-  TPangoSide side(Text);
+  const int height = TKytSide(Text).Surface->Height();
+  TPangoSide side(Text, height);
   for (auto _ : state) {
     side.Relayout();
     if (Paint) side.Paint();
@@ -199,6 +220,7 @@ void RunPango(benchmark::State& state, const TKytString& Text, bool Paint) {
   pango_layout_get_pixel_size(side.Layout, &w, &h);
   state.counters["width"] = w;
   state.counters["height"] = h;
+  state.counters["lines"] = pango_layout_get_line_count(side.Layout);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text.size()));
 }
 

@@ -25,8 +25,13 @@ struct TFixture {
   std::vector<TRibbonSlotRead> Elements;
   TFixture() {
     InstallBackend(u"headless");
-    RegisterRibbonSampleForm();
-    Application->CreateForm(Form);
+    // The program's other benchmarks may have made the sample form already.
+    for (Integer i = 0; i < Application->ComponentCount() && !Form; ++i)
+      Form = dynamic_cast<TRibbonSampleForm*>(Application->Components(i));
+    if (!Form) {
+      RegisterRibbonSampleForm();
+      Application->CreateForm(Form);
+    }
     Form->Show();
     Application->ProcessMessages();
     Form->Ribbon1->SetSlotTrace(&Elements);
@@ -40,6 +45,23 @@ TFixture& Fixture() {
   return f;
 }
 
+// These benchmarks paint the stock blue look; the style the form had is put
+// back afterwards for the program's other benchmarks.
+class TStockLook {
+ public:
+  TStockLook() : FRibbon(Fixture().Form->Ribbon1), FSaved(FRibbon->StyleName()) {
+    FRibbon->SetStyleName(u"Ribbon - Luna");
+    FRibbon->SetTabIndex(0);
+  }
+  ~TStockLook() { FRibbon->SetStyleName(FSaved); }
+  TStockLook(const TStockLook&) = delete;
+  TStockLook& operator=(const TStockLook&) = delete;
+
+ private:
+  TRibbon* FRibbon;
+  TKytString FSaved;
+};
+
 void Repaint(TRibbon* r) {
   r->InvalidateBand();
   r->PaintBand();
@@ -51,6 +73,7 @@ void FillRects(TRibbon* r, const std::vector<TRibbonSlotRead>& elements, HBRUSH 
 }
 
 void BM_RibbonRepaint(benchmark::State& state) {
+  TStockLook look;
   TRibbon* r = Fixture().Form->Ribbon1;
   for (auto _ : state) {
     Repaint(r);
@@ -61,6 +84,7 @@ void BM_RibbonRepaint(benchmark::State& state) {
 BENCHMARK(BM_RibbonRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_FillRectFloor(benchmark::State& state) {
+  TStockLook look;
   TRibbon* r = Fixture().Form->Ribbon1;
   HBRUSH brush = CreateSolidBrush(0xE0C0A0);
   for (auto _ : state) {
@@ -72,6 +96,7 @@ void BM_FillRectFloor(benchmark::State& state) {
 BENCHMARK(BM_FillRectFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_RepaintToFloorRatio(benchmark::State& state) {
+  TStockLook look;
   TRibbon* r = Fixture().Form->Ribbon1;
   HBRUSH brush = CreateSolidBrush(0xE0C0A0);
   using clock = std::chrono::steady_clock;
@@ -91,6 +116,7 @@ void BM_RepaintToFloorRatio(benchmark::State& state) {
 BENCHMARK(BM_RepaintToFloorRatio)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinReload(benchmark::State& state) {
+  TStockLook look;
   TCustomRibbonSkin* skin = Fixture().Form->Ribbon1->Skin();
   for (auto _ : state) {
     skin->LoadSkin();

@@ -15,12 +15,12 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
-#include "platform/vcl/imglist.h"
 #include "platform/gdi/png.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/formreader.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
@@ -160,7 +160,10 @@ const char16_t* kDescription = uR"(object frmGallery: TForm
     Caption = '&Apply'
     Hint = 'Applies the choices'
   end
+  object ilMenu: TImageList
+  end
   object pmMain: TPopupMenu
+    Images = ilMenu
     object miCut: TMenuItem
       Caption = 'Cu&t'
       ShortCut = 16472
@@ -206,13 +209,14 @@ const char16_t* kDescription = uR"(object frmGallery: TForm
     object miOpen: TMenuItem
       Caption = '&Open...'
       ShortCut = 16463
+      Default = True
     end
   end
 end
 )";
 
 // Two 16 x 16 pictures for the menu: scissors-like and two sheets.
-void AddImages(TImageList& images) {
+void AddImages(TCustomImageList& images) {
   TBitmap b(32, 16, pf24bit);
   TSurfaceData& s = b.Surface();
   for (Integer y = 0; y < 16; ++y)
@@ -238,14 +242,12 @@ void AddImages(TImageList& images) {
   images.AddMasked(&b, static_cast<TColor>(RGB(255, 0, 255)));
 }
 
-TForm* CreateGallery(TImageList& images) {
-  RegisterStandardClasses();
+TForm* CreateGallery() {
+  Application->Initialize();
   TForm* form = nullptr;
   Application->CreateForm(form);
   ReadComponentFromText(form, kDescription, u"controls_gallery.kfm");
-  auto* menu = dynamic_cast<TPopupMenu*>(form->FindComponent(u"pmMain"));
-  AddImages(images);
-  menu->SetImages(&images);
+  AddImages(*dynamic_cast<TCustomImageList*>(form->FindComponent(u"ilMenu")));
   auto* tree = dynamic_cast<TTreeView*>(form->FindComponent(u"tvStyles"));
   tree->Items()->Root(0)->Expand(true);
   tree->SetSelected(tree->Items()->Root(0)->Item(2));
@@ -259,13 +261,12 @@ T* Find(TForm* form, const char16_t* name) {
 
 int RenderGallery(const TKytString& path) {
   InstallBackend(u"headless");
-  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
-  TForm* form = CreateGallery(*images);
+  TForm* form = CreateGallery();
   form->Show();
   auto* picker = Find<TDateTimePicker>(form, u"dtpDate");
   picker->SetToday(EncodeDate(2026, 12, 21));
   picker->SetDate(EncodeDate(2026, 12, 24));
-  Find<TEdit>(form, u"edName")->SetFocus();
+  picker->SetFocus();
   // The calendar first, drawn aside, since opening the menu closes it.
   picker->DropDown();
   TMonthCalendarPopup* calendar = picker->Calendar();
@@ -321,8 +322,7 @@ void Report(const char* what, const TKytString& name) {
 
 int RunInteractive() {
   InstallBackend();
-  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
-  TForm* form = CreateGallery(*images);
+  TForm* form = CreateGallery();
   for (Integer i = 0; i < form->ComponentCount(); ++i) {
     TComponent* c = form->Components(i);
     if (auto* b = dynamic_cast<TButtonControl*>(c))

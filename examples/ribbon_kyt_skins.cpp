@@ -9,6 +9,7 @@
 // them with the stock skins of examples/ribbon_skins.
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "examples/ribbon_sample.h"
@@ -42,6 +43,10 @@ void WriteSkin(const TBitmap& skin, const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : std::string();
+  if (!dir.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);  // the output folder may be new
+  }
   InstallBackend(u"headless");
   Application->Initialize();  // starts the units: the renderer globals and the style
   RegisterRenderer();

@@ -28,6 +28,7 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
     TabIndex = 0
     ApplicationMenu = AppMenu
     QuickAccessToolbar = Qat
+    ActionManager = ActionManager1
     Tabs = <
       item
         Caption = 'Home'
@@ -73,6 +74,37 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         'Documents'
         #9'Letters'
         'Pictures')
+    end
+  end
+  object ActionManager1: TActionManager
+    object FontDialogActn: TAction
+      Caption = '&Font...'
+      OnExecute = FontDialogLaunch
+    end
+    object LunaStyleActn: TAction
+      Caption = '&Luna'
+      Category = 'Style'
+      AutoCheck = True
+      Checked = True
+      GroupIndex = 10
+      ImageIndex = 29
+      OnExecute = ActionExecute
+    end
+    object ObsidianStyleActn: TAction
+      Caption = '&Obsidian'
+      Category = 'Style'
+      AutoCheck = True
+      GroupIndex = 10
+      ImageIndex = 30
+      OnExecute = ActionExecute
+    end
+    object SilverStyleActn: TAction
+      Caption = '&Silver'
+      Category = 'Style'
+      AutoCheck = True
+      GroupIndex = 10
+      ImageIndex = 31
+      OnExecute = ActionExecute
     end
   end
   object StatusLabel: TLabel
@@ -215,7 +247,7 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         KeyTip = 'FN'
         DialogKeyTip = 'FN'
         Rows = 2
-        OnDialogLaunch = FontDialogLaunch
+        DialogAction = FontDialogActn
         Items = <
           item
             Caption = '&Grow Font'
@@ -552,32 +584,19 @@ const char* const kSampleForm = R"(object RibbonSampleForm: TRibbonSampleForm
         Caption = 'Ribbon Style'
         Items = <
           item
-            Caption = '&Luna'
+            Action = LunaStyleActn
             KeyTip = 'L'
             ButtonSize = bsLarge
-            GroupIndex = 10
-            AutoCheck = True
-            Checked = True
-            ImageIndex = 29
-            OnExecute = ItemExecute
           end
           item
-            Caption = '&Obsidian'
+            Action = ObsidianStyleActn
             KeyTip = 'O'
             ButtonSize = bsLarge
-            GroupIndex = 10
-            AutoCheck = True
-            ImageIndex = 30
-            OnExecute = ItemExecute
           end
           item
-            Caption = '&Silver'
+            Action = SilverStyleActn
             KeyTip = 'S'
             ButtonSize = bsLarge
-            GroupIndex = 10
-            AutoCheck = True
-            ImageIndex = 31
-            OnExecute = ItemExecute
           end>
       end>
   end
@@ -588,22 +607,33 @@ end
 
 TRibbonSampleForm::TRibbonSampleForm(TComponent* AOwner) : TForm(AOwner) {}
 
-// The form's components (the ribbon among them) are freed before this
-// destructor runs, so the image lists, members of the form, outlive every
-// reference to them.
 TRibbonSampleForm::~TRibbonSampleForm() = default;
+
+void TRibbonSampleForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TForm::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == Ribbon1) Ribbon1 = nullptr;
+}
 
 void TRibbonSampleForm::Loaded() {
   TForm::Loaded();
+  FSmall = TComponent::Create<TImageList>(this);
+  FLarge = TComponent::Create<TImageList>(this);
+  FLarge->SetSize(32, 32);
   MakeRibbonSampleImages(*FSmall, *FLarge);
   if (Ribbon1) {
-    Ribbon1->SetSmallImages(FSmall.get());
-    Ribbon1->SetLargeImages(FLarge.get());
+    Ribbon1->SetSmallImages(FSmall);
+    Ribbon1->SetLargeImages(FLarge);
   }
 }
 
 void TRibbonSampleForm::ItemExecute(TObject* Sender) {
   if (auto* item = dynamic_cast<TRibbonItem*>(Sender)) LastExecuted = StripHotkey(item->Caption());
+  ++Executions;
+  if (StatusLabel) StatusLabel->SetCaption(u"Executed: " + LastExecuted);
+}
+
+void TRibbonSampleForm::ActionExecute(TObject* Sender) {
+  if (auto* action = dynamic_cast<TCustomAction*>(Sender)) LastExecuted = StripHotkey(action->Caption());
   ++Executions;
   if (StatusLabel) StatusLabel->SetCaption(u"Executed: " + LastExecuted);
 }
@@ -616,6 +646,7 @@ KYT_DEFINE_CLASS(TRibbonSampleForm)
 void TRibbonSampleForm::DefinePublished(TClassBuilder<TRibbonSampleForm>& B) {
   using C = TRibbonSampleForm;
   B.Method(u"ItemExecute", &C::ItemExecute)
+      .Method(u"ActionExecute", &C::ActionExecute)
       .Method(u"ExitExecute", &C::ExitExecute)
       .Method(u"FontDialogLaunch", &C::FontDialogLaunch)
       .Field(u"Ribbon1", &C::Ribbon1)
@@ -623,7 +654,9 @@ void TRibbonSampleForm::DefinePublished(TClassBuilder<TRibbonSampleForm>& B) {
       .Field(u"ControlsPage", &C::ControlsPage)
       .Field(u"StylesPage", &C::StylesPage)
       .Field(u"SpinLeft", &C::SpinLeft)
-      .Field(u"StatusLabel", &C::StatusLabel);
+      .Field(u"StatusLabel", &C::StatusLabel)
+      .Field(u"LunaStyleActn", &C::LunaStyleActn)
+      .Field(u"ObsidianStyleActn", &C::ObsidianStyleActn);
 }
 
 void RegisterRibbonSampleForm() {
@@ -633,11 +666,11 @@ void RegisterRibbonSampleForm() {
     RegisterFormDescription(u"TRibbonSampleForm", Utf8ToKyt(kSampleForm), u"ribbon_sample.kfm");
 }
 
-void MakeRibbonSampleImages(TImageList& Small, TImageList& Large) {
+void MakeRibbonSampleImages(TCustomImageList& Small, TCustomImageList& Large) {
   // Pictures of a few shapes in a few colors: enough to tell the buttons apart.
   static const TColor kColors[] = {0x2D7FE0, 0x3AA84A, 0xC8642A, 0x9D3FB0, 0x2AA8C8, 0x3050D0, 0x808030, 0x5A5AD8};
   for (Integer i = 0; i < 32; ++i) {
-    for (TImageList* list : {&Small, &Large}) {
+    for (TCustomImageList* list : {&Small, &Large}) {
       const Integer s = list->Width();
       TBitmap bmp(s, s, pf24bit);
       TCanvas* c = bmp.Canvas();
@@ -648,10 +681,18 @@ void MakeRibbonSampleImages(TImageList& Small, TImageList& Large) {
       c->Brush()->SetColor(color);
       const Integer m = s / 8;
       switch ((i / 8) % 4) {
-        case 0: c->RoundRect({m, m, s - m, s - m}, s / 3, s / 3); break;
-        case 1: c->Ellipse({m, m, s - m, s - m}); break;
-        case 2: c->Polygon({{s / 2, m}, {s - m, s - m}, {m, s - m}}); break;
-        default: c->Rectangle({m, 2 * m, s - m, s - 2 * m}); break;
+        case 0:
+          c->RoundRect({m, m, s - m, s - m}, s / 3, s / 3);
+          break;
+        case 1:
+          c->Ellipse({m, m, s - m, s - m});
+          break;
+        case 2:
+          c->Polygon({{s / 2, m}, {s - m, s - m}, {m, s - m}});
+          break;
+        default:
+          c->Rectangle({m, 2 * m, s - m, s - 2 * m});
+          break;
       }
       c->Brush()->SetColor(clWhite);
       c->Pen()->SetColor(clWhite);

@@ -4,9 +4,9 @@
 // the ribbon benchmark and the ribbon tests use it.
 #pragma once
 
-#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/spin.h"
 #include "platform/vcl/stdctrls.h"
 
@@ -21,6 +21,8 @@ class TRibbonSampleForm : public TForm {
 
   // Every item's OnExecute: counts and remembers the item.
   void ItemExecute(TObject* Sender);
+  // The style actions' OnExecute: counts and remembers the action.
+  void ActionExecute(TObject* Sender);
   void ExitExecute(TObject* Sender);
   void FontDialogLaunch(TObject* Sender);
 
@@ -30,9 +32,12 @@ class TRibbonSampleForm : public TForm {
   TRibbonPage* StylesPage = nullptr;
   TSpinEdit* SpinLeft = nullptr;
   TLabel* StatusLabel = nullptr;
+  TAction* LunaStyleActn = nullptr;
+  TAction* ObsidianStyleActn = nullptr;
 
  protected:
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  public:
   TKytString LastExecuted;
@@ -40,19 +45,13 @@ class TRibbonSampleForm : public TForm {
   Integer DialogLaunches = 0;
 
  private:
-  TComponentPtr<TImageList> FSmall = MakeImages(16);
-  TComponentPtr<TImageList> FLarge = MakeImages(32);
-
-  static TComponentPtr<TImageList> MakeImages(Integer Size) {
-    TComponentPtr<TImageList> list = MakeComponent<TImageList>();
-    list->SetSize(Size, Size);
-    return list;
-  }
+  TImageList* FSmall = nullptr;  // owned by the form
+  TImageList* FLarge = nullptr;
 };
 
 // Registers the form's description and the classes it needs (once).
 void RegisterRibbonSampleForm();
 // Draws a set of simple pictures into the two lists (16 and 32 pixels).
-void MakeRibbonSampleImages(TImageList& Small, TImageList& Large);
+void MakeRibbonSampleImages(TCustomImageList& Small, TCustomImageList& Large);
 
 }  // namespace kyt

@@ -5,8 +5,11 @@
 // skin bitmaps composed over a checkerboard) and ribbon_luna.png,
 // ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
 // ribbon: the "Home" tab with a button under the mouse above the "Control
-// Types" tab with the key tips of its items shown).
+// Types" tab with the key tips of its items shown), and menus_ribbon_*.png
+// (the application menu, a drop-down and a gallery), and hint_ribbon_*.png
+// (a button's hint).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "examples/ribbon_sample.h"
@@ -18,6 +21,7 @@
 #include "platform/ribbon/ribbonpaint.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/hints.h"
 
 using namespace kyt;
 
@@ -57,6 +61,10 @@ int RunWindow() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--window") return RunWindow();
   const std::string dir = argc > 1 ? std::string(argv[1]) + "/" : std::string();
+  if (!dir.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);  // the output folder may be new
+  }
   InstallBackend(u"headless");
   RegisterRibbonSampleForm();
   RegisterStockRibbonStyles();
@@ -96,6 +104,51 @@ int main(int argc, char** argv) {
     const std::string path = dir + look.File;
     SavePngToFile(shot, Utf8ToKyt(path));
     std::printf("%s\n", path.c_str());
+    // The menus: the application menu with a split item's sub-items, a
+    // drop-down and a gallery.
+    r->HideKeyTips();
+    r->ShowApplicationMenu();
+    Application->ProcessMessages();
+    if (TRibbonPopup* menu = r->OpenMenu()) {
+      for (const TRibbonPopup::TRow& row : menu->Rows())
+        if (StripHotkey(row.Item->Caption()) == u"Print") {
+          const TPoint p = menu->ClientToParent({row.Bounds.Left + 20, row.Bounds.Top + 10}, form);
+          // Hovering lays the menu out again: its rows change.
+          HeadlessMouseMove(form, p.X, p.Y);
+          break;
+        }
+    }
+    TBitmap appMenu;
+    appMenu.Assign(*form->BackBuffer());
+    r->CloseMenu();
+    r->SetTabIndex(0);
+    r->ShowItemMenu(r->FindItem(u"Change Case"));
+    Application->ProcessMessages();
+    TBitmap dropDown;
+    dropDown.Assign(*form->BackBuffer());
+    r->ShowItemMenu(r->FindItem(u"Numbering"));
+    Application->ProcessMessages();
+    const TBitmap& gallery = *form->BackBuffer();
+    const Integer mh = 330;
+    TBitmap menus(3 * 300, mh, pf32bit);
+    HDC mdc = menus.Canvas()->Handle();
+    BitBlt(mdc, 0, 0, 300, mh, appMenu.Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(mdc, 300, 0, 300, mh, dropDown.Canvas()->Handle(), 100, 0, SRCCOPY);
+    BitBlt(mdc, 600, 0, 300, mh, const_cast<TBitmap&>(gallery).Canvas()->Handle(), 200, 0, SRCCOPY);
+    menus.SetPixelFormat(pf24bit);
+    const std::string menusPath = dir + "menus_" + look.File;
+    SavePngToFile(menus, Utf8ToKyt(menusPath));
+    std::printf("%s\n", menusPath.c_str());
+    r->CloseMenu();
+    // A hint: the mouse rests on a button of a ribbon that shows hints.
+    r->SetShowHint(true);
+    r->SetTabIndex(0);
+    const TRect cut = r->ItemRect(u"Cut");
+    HeadlessMouseMove(form, cut.Left + 8, cut.Top + 8);
+    HeadlessAdvanceTime(HintTimes().Pause + 10);
+    const std::string hintPath = dir + "hint_" + look.File;
+    SaveScreenshot(form, Utf8ToKyt(hintPath));
+    std::printf("%s\n", hintPath.c_str());
     form->Free();
   }
   FreeApplication();

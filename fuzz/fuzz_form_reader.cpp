@@ -5,10 +5,14 @@
 #include <string_view>
 
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/stdactns.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/vcl/timers.h"
 
 namespace kyt {
 class TFuzzForm : public TForm {
@@ -29,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kyt;
   static bool registered = [] {
     RegisterStandardClasses();
+    RegisterClasses<TTimer, TImageList, TActionList, TAction>();
+    RegisterStandardActions();
+    RegisterActionManagerClasses();
     return true;
   }();
   (void)registered;

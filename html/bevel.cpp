@@ -31,7 +31,7 @@ void Shrink(TRect& R, Integer d) {
   R.Bottom -= d;
 }
 
-UINT SidesToFlags(TKytBorderSides Sides) {
+UINT SidesToFlags(TKytFrameSides Sides) {
   UINT f = 0;
   if (Sides.Contains(fsLeft)) f |= BF_LEFT;
   if (Sides.Contains(fsTop)) f |= BF_TOP;
@@ -222,7 +222,7 @@ void TKytBevel::SetWidthOuter(Byte Value) {
   Change();
 }
 
-void TKytBevel::SetBorderSides(TKytBorderSides Value) {
+void TKytBevel::SetBorderSides(TKytFrameSides Value) {
   if (FBorderSides == Value) return;
   FBorderSides = Value;
   Change();

@@ -58,8 +58,6 @@ enum TKytEdgeStyle : Byte {
   etRaised,
   etSunken
 };
-// The sides an edge-mode bevel draws: fsBottom, fsLeft, fsRight, fsTop.
-using TKytBorderSides = TKytFrameSides;
 
 // [SECTION] Frame drawing
 // A 3-D frame of Depth rings in R, which shrinks past what was drawn. Top
@@ -117,8 +115,9 @@ class TKytBevel : public TKytObject {
   void SetWidthOuter(Byte Value);
   TColor BorderColor() const { return FBorderColor; }
   void SetBorderColor(TColor Value) { SetColor(0, Value); }
-  TKytBorderSides BorderSides() const { return FBorderSides; }
-  void SetBorderSides(TKytBorderSides Value);
+  // The sides an edge-mode bevel draws: fsBottom, fsLeft, fsRight, fsTop.
+  TKytFrameSides BorderSides() const { return FBorderSides; }
+  void SetBorderSides(TKytFrameSides Value);
   Byte BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(Byte Value);
   // The empty space inside all frames.
@@ -148,7 +147,7 @@ class TKytBevel : public TKytObject {
   TColor FBorderColor = clBtnFace;
   Byte FBorderSpace = 0;
   Byte FBorderWidth = 0;
-  TKytBorderSides FBorderSides = KytAllFrameSides;
+  TKytFrameSides FBorderSides = KytAllFrameSides;
   TKytEdgeStyle FEdgeStyle = etEtched;
   Integer FExt = 0;   // width on each side, computed by Change
   Integer FExtr = 0;  // width on the right and bottom, computed by Change

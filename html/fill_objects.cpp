@@ -197,11 +197,18 @@ void TKytAlphaObject::DefinePublished(TClassBuilder<TKytAlphaObject>& B) {
 }
 
 TKytAlphaObject::TKytAlphaObject(TPersistent* Owner)
-    : TKytObject(Owner), FFillObject(std::make_unique<TKytFillObject>(this)) {
+    : TKytObject(Owner),
+      FFillObject(std::make_unique<TKytFillObject>(this)),
+      FChangeLink(std::make_unique<TChangeLink>()) {
   FFillObject->SetOnChange(ChangeEvent());
+  FChangeLink->OnChange = [this](TObject* Sender) { GetIMLChange(Sender); };
 }
 
-TKytAlphaObject::~TKytAlphaObject() { FFillObject->SetOnChange(nullptr); }
+TKytAlphaObject::~TKytAlphaObject() {
+  FChangeLink->OnChange = nullptr;
+  if (TCustomImageList* list = FChangeLink->Sender()) list->UnRegisterChanges(FChangeLink.get());
+  FFillObject->SetOnChange(nullptr);
+}
 
 void TKytAlphaObject::SetInteger(Integer Index, Integer Value) {
   Integer& target = Index == 0 ? FImageIndex : FListIndex;
@@ -222,15 +229,18 @@ void TKytAlphaObject::SetTransparent(bool Value) {
   Change();
 }
 
-void TKytAlphaObject::SetImageList(TImageList* Value) {
-  if (FImageList == Value) return;
-  FImageList = Value;
+void TKytAlphaObject::SetImageList(TCustomImageList* Value) {
+  TCustomImageList* old = FChangeLink->Sender();
+  if (old == Value) return;
+  if (old) old->UnRegisterChanges(FChangeLink.get());
+  if (Value) Value->RegisterChanges(FChangeLink.get());
   GetIMLChange(this);
 }
 
 void TKytAlphaObject::GetIMLChange(TObject*) {
   TBitmap picture;
-  if (FImageList && FImageIndex >= 0 && FImageIndex < FImageList->Count()) FImageList->GetBitmap(FImageIndex, &picture);
+  TCustomImageList* list = ImageList();
+  if (list && FImageIndex >= 0 && FImageIndex < list->Count()) list->GetBitmap(FImageIndex, &picture);
   // The fill object's own notification is held back: this one change stands
   // for both.
   FFillObject->BeginUpdate();
@@ -250,7 +260,7 @@ void TKytAlphaObject::Assign(TPersistent* Source) {
   FStrength = src->FStrength;
   FImageIndex = src->FImageIndex;
   FListIndex = src->FListIndex;
-  FImageList = src->FImageList;
+  SetImageList(src->ImageList());  // refreshes the list bitmap
   Change();
 }
 

@@ -151,10 +151,10 @@ class TKytAlphaObject : public TKytObject {
 
   TKytFillObject* FillObject() const { return FFillObject.get(); }
   void SetFillObject(TKytFillObject* Value) { FFillObject->Assign(Value); }
-  // The image list is a plain reference: the list lives elsewhere and tells
-  // nobody when it goes (see TKytBaseGraphicControl).
-  TImageList* ImageList() const { return FImageList; }
-  void SetImageList(TImageList* Value);
+  // The image list is held through the change link, so a list that goes
+  // away leaves no reference behind; its changes refresh the list bitmap.
+  TCustomImageList* ImageList() const { return FChangeLink->Sender(); }
+  void SetImageList(TCustomImageList* Value);
   Integer ImageIndex() const { return FImageIndex; }
   void SetImageIndex(Integer Value) { SetInteger(0, Value); }
   Integer ListIndex() const { return FListIndex; }
@@ -172,12 +172,12 @@ class TKytAlphaObject : public TKytObject {
   void SetInteger(Integer Index, Integer Value);
   void SetSingle(Integer Index, float Value);
 
-  TImageList* FImageList = nullptr;  // not owned
   float FStrength = 0.6f;
   Integer FImageIndex = 0;
   Integer FListIndex = 0;
   bool FTransparent = false;
   std::unique_ptr<TKytFillObject> FFillObject;
+  std::unique_ptr<TChangeLink> FChangeLink;  // registered with the image list
 };
 
 // [SECTION] TKytBitmapEffectObject

@@ -115,18 +115,26 @@ void TKytBaseGraphicControl::DefinePublished(TClassBuilder<TKytBaseGraphicContro
       .Prop(u"ThemeMode", &C::ThemeMode, &C::SetThemeMode)
       .Prop(u"ThemeGlobalMode", &C::ThemeGlobalMode, &C::SetThemeGlobalMode)
       .Prop(u"BackFX", &C::BackFX, nullptr)
+      .Prop(u"ImageList", &C::ImageList, &C::SetImageList)
       .Prop(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex)
       .Prop(u"ListIndex", &C::ListIndex, &C::SetListIndex);
 }
 
 TKytBaseGraphicControl::TKytBaseGraphicControl(TComponent* AOwner)
-    : TKytBaseControl(AOwner), FBackFX(std::make_unique<TKytBitmapEffectObject>(this)) {
+    : TKytBaseControl(AOwner),
+      FChangeLink(std::make_unique<TChangeLink>()),
+      FBackFX(std::make_unique<TKytBitmapEffectObject>(this)) {
   SetControlStyle((ControlStyle() & ~static_cast<unsigned>(csOpaque)) | csReplicatable);
+  FChangeLink->OnChange = [this](TObject* Sender) { GetIMLChange(Sender); };
   FBackFX->SetOnChange([this](TObject* Sender) { GetChange(Sender); });
   SetBounds(Left(), Top(), 30, 30);
 }
 
-TKytBaseGraphicControl::~TKytBaseGraphicControl() { FBackFX->SetOnChange(nullptr); }
+TKytBaseGraphicControl::~TKytBaseGraphicControl() {
+  FBackFX->SetOnChange(nullptr);
+  FChangeLink->OnChange = nullptr;
+  if (FImageList) FImageList->UnRegisterChanges(FChangeLink.get());
+}
 
 void TKytBaseGraphicControl::DefineProperties(TFiler* Filer) {
   TKytBaseControl::DefineProperties(Filer);
@@ -167,9 +175,26 @@ void TKytBaseGraphicControl::GetChange(TObject*) {
 
 void TKytBaseGraphicControl::GetIMLChange(TObject* Sender) { GetChange(Sender); }
 
-void TKytBaseGraphicControl::SetImageList(TImageList* Value) {
+void TKytBaseGraphicControl::SetImageList(TCustomImageList* Value) {
+  if (FImageList == Value) return;
+  if (FImageList) {
+    FImageList->UnRegisterChanges(FChangeLink.get());
+    FImageList->RemoveFreeNotification(this);
+  }
   FImageList = Value;
+  if (FImageList) {
+    FImageList->RegisterChanges(FChangeLink.get());
+    FImageList->FreeNotification(this);
+  }
   GetIMLChange(this);
+}
+
+void TKytBaseGraphicControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TKytBaseControl::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FImageList) FImageList = nullptr;
+  TKytAlphaObject* alpha = FBackFX->AlphaBlend();
+  if (AComponent == alpha->ImageList()) alpha->SetImageList(nullptr);
 }
 
 void TKytBaseGraphicControl::SetImageIndex(Integer Value) {

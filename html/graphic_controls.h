@@ -126,10 +126,10 @@ class TKytBaseGraphicControl : public TKytBaseControl, public IKytBackground {
   void SetCtlXP(bool Value) { SetThemeMode(Value ? ttmPlatform : ttmNone); }
   TKytBitmapEffectObject* BackFX() const { return FBackFX.get(); }
   void SetBackFX(TKytBitmapEffectObject* Value) { FBackFX->Assign(Value); }
-  // The image list is kept as a reference and offered to descendants; it is
-  // not streamed and the control is not told when the list goes away.
-  TImageList* ImageList() const { return FImageList; }
-  void SetImageList(TImageList* Value);
+  // The image list offered to descendants; its changes repaint, and a list
+  // that goes away leaves no reference behind (here or in BackFX).
+  TCustomImageList* ImageList() const { return FImageList; }
+  void SetImageList(TCustomImageList* Value);
   Integer ImageIndex() const { return FIndex; }
   void SetImageIndex(Integer Value);
   Integer ListIndex() const { return FListIndex; }
@@ -170,6 +170,7 @@ class TKytBaseGraphicControl : public TKytBaseControl, public IKytBackground {
   // CM_TRANSPARENTCHANGED, sent by SetTransparent: repaints a visible
   // control.
   virtual void TransparentChanged();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   bool FPainting = false;
 
@@ -177,7 +178,8 @@ class TKytBaseGraphicControl : public TKytBaseControl, public IKytBackground {
   TKytBoundsChangeEvent FOnBoundsChange;
   Integer FUpdateCount = 0;
   bool FTransparent = true;
-  TImageList* FImageList = nullptr;  // not owned
+  TCustomImageList* FImageList = nullptr;  // not owned; cleared when it goes
+  std::unique_ptr<TChangeLink> FChangeLink;
   Integer FIndex = 0;
   Integer FListIndex = 0;
   std::unique_ptr<TKytBitmapEffectObject> FBackFX;

@@ -1,5 +1,7 @@
 #include "html/html_items.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "html/html_render.h"
@@ -36,9 +38,12 @@ TKytString HTMLAttrValue(const TStringList& List, std::u16string_view Name) {
   return s.substr(s.find(u'=') + 1);
 }
 
-bool HTMLAttrPresent(const TStringList& List, std::u16string_view Name) { return FindAttr(List, Name) >= 0; }
-
 // [SECTION] Items
+
+Integer TKytHTMLItem::WithLineGap(Integer Height) const {
+  Int64 h = static_cast<Int64>(Height) + (FOwner ? FOwner->FLineGap : 0);
+  return static_cast<Integer>(std::clamp<Int64>(h, INT_MIN, INT_MAX));
+}
 
 TKytHTMLItem::TKytHTMLItem(TKytHTMLData* AOwner) : FOwner(AOwner) {}
 
@@ -136,7 +141,7 @@ Integer TKytHTMLItem::GetHeight(Integer& BaseLine) {
     default:
       break;
   }
-  return result + (FOwner ? FOwner->FLineGap : 0);
+  return WithLineGap(result);
 }
 
 // [SECTION] Break items
@@ -182,7 +187,7 @@ Integer TKytHTMLBreakItem::GetHeight(Integer& BaseLine) {
     if (node && (!next || next->IsBreak())) result = FontCellHeight(BaseLine);
   }
   if (FOwner && FOwner->FLineSpacing != 0 && result < FOwner->FLineSpacing) result = FOwner->FLineSpacing;
-  return result + (FOwner ? FOwner->FLineGap : 0);
+  return WithLineGap(result);
 }
 
 // [SECTION] Painters

@@ -63,8 +63,6 @@ TKytString RemoveQuotes(const TKytString& Value);
 // The value of the first name=value entry of Name (without case), as written;
 // empty when there is none.
 TKytString HTMLAttrValue(const TStringList& List, std::u16string_view Name);
-// Whether an entry of Name exists.
-bool HTMLAttrPresent(const TStringList& List, std::u16string_view Name);
 
 class TKytHTMLItem : public TObject {
  public:
@@ -125,6 +123,8 @@ class TKytHTMLItem : public TObject {
   void SetFlag(Cardinal Flag, bool Value) { FBoolState = Value ? (FBoolState | Flag) : (FBoolState & ~Flag); }
   // Height and descent of the item's font (0 without a render).
   Integer FontCellHeight(Integer& BaseLine) const;
+  // Height plus the document's line gap.
+  Integer WithLineGap(Integer Height) const;
 };
 
 class TKytHTMLBreakItem : public TKytHTMLItem {
@@ -241,7 +241,8 @@ class TKytHTMLData : public TObject {
   TKytHTMLData(const TKytHTMLData&) = delete;
   TKytHTMLData& operator=(const TKytHTMLData&) = delete;
 
-  // Clears the active item, frees every item, empties all three lists.
+  // Clears the active and the selected item, frees every item, empties all
+  // three lists.
   void ClearArray();
 
   // Items in reading order.

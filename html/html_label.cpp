@@ -24,7 +24,7 @@ KYT_DEFINE_CLASS(TKytHTMLLabel)
 
 void TKytHTMLLabel::DefinePublished(TClassBuilder<TKytHTMLLabel>& B) {
   using C = TKytHTMLLabel;
-  B.Prop(u"AutoSize", &C::AutoSize, &C::SetAutoSize).Prop(u"PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
+  B.Prop(u"AutoSize", &C::AutoSize, &C::SetAutoSize);
 }
 
 TKytCustomHTMLLabel::TKytCustomHTMLLabel(TComponent* AOwner)
@@ -92,18 +92,6 @@ void TKytCustomHTMLLabel::SetAutoSize(bool Value) {
   if (FAutoSize == Value) return;
   FAutoSize = Value;
   if (FAutoSize) AdjustSize();
-}
-
-void TKytCustomHTMLLabel::SetPopupMenu(TComponent* Value) {
-  if (FPopupMenu == Value) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-  FPopupMenu = Value;
-  if (FPopupMenu) FPopupMenu->FreeNotification(this);
-}
-
-void TKytCustomHTMLLabel::Notification(TComponent* AComponent, TOperation Operation) {
-  TKytGraphicControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
 Integer TKytCustomHTMLLabel::BevelWidth() const {

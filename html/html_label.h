@@ -44,10 +44,6 @@ class TKytCustomHTMLLabel : public TKytGraphicControl {
   void SetWordWrap(bool Value);
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
-  // Kept as a reference (cleared when the menu goes away); the label does
-  // not show it.
-  TComponent* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TComponent* Value);
 
   const TKytHTMLLinkClickEvent& OnLinkClick() const { return FOnLinkClick; }
   void SetOnLinkClick(TKytHTMLLinkClickEvent Value) { FOnLinkClick = std::move(Value); }
@@ -85,7 +81,6 @@ class TKytCustomHTMLLabel : public TKytGraphicControl {
   void Resize() override;
   void Loaded() override;
   void AdjustSize() override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   // With AutoSize: the size of the text plus twice the bevel width.
   void AdjustBounds();
 
@@ -105,7 +100,6 @@ class TKytCustomHTMLLabel : public TKytGraphicControl {
   TTextLayout FTextLayout = tlTop;
   bool FWordWrap = true;
   bool FAutoSize = false;
-  TComponent* FPopupMenu = nullptr;  // not owned
 };
 
 class TKytHTMLLabel : public TKytCustomHTMLLabel {

@@ -174,9 +174,9 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
           if (bitmap && item->FTransparent && bitmap->Height() > 0) {
             TColor transparent = bitmap->Canvas()->Pixel(0, bitmap->Height() - 1);
             KytDrawTransparentBitmapEx(dc, bitmap->Handle(), sx(x), sy(y + data.FLineGap),
-                                       TRect{0, 0, item->FWidth, item->FHeight - data.FLineGap}, transparent);
+                                       TRect{0, 0, item->FWidth, Coord(static_cast<Int64>(item->FHeight) - data.FLineGap)}, transparent);
           } else {
-            Int64 bottom = y + lineHeight + data.FLineGap;
+            Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
             surface->StretchDraw(TRect{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)}, graphic);
           }
         }
@@ -191,7 +191,7 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
         break;
       }
       case hitInput: {
-        Int64 bottom = y + lineHeight + data.FLineGap;
+        Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
         TRect r{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)};
         if (auto* painter = static_cast<TKytHTMLInputItem*>(item)->ControlPainter()) painter->PaintTo(surface, r);
         x += item->FWidth;
@@ -200,7 +200,7 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
       case hitControl: {
         TControl* control = static_cast<TKytHTMLControlItem*>(item)->FControl;
         if (control && !control->Visible()) {
-          Int64 bottom = y + lineHeight + data.FLineGap;
+          Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
           Integer left = Coord(x - ASrcPoint.X), top = Coord(bottom - item->FHeight - ASrcPoint.Y);
           TControl* host = Control();
           if (auto* owner = dynamic_cast<TWinControl*>(control->Owner())) {
@@ -313,16 +313,18 @@ TKytHTMLItem* TKytHTMLRender::FindItemAt(TPoint Point, TPoint SrcPoint, TRect R)
   if (!FData) return nullptr;
   if (R.Left == R.Right) R = FData->FRect;
   const Int64 px = static_cast<Int64>(Point.X) + SrcPoint.X, py = static_cast<Int64>(Point.Y) + SrcPoint.Y;
-  // Items are hit from their left to their right edge, both included; on the
-  // edge two items share, the one starting there wins, so that every pixel a
-  // run paints finds that run.
+  // Both edges of an item count, so a point on the right edge of one item
+  // is also on the left edge of the next: that column is painted by the
+  // next item, which therefore wins (an empty run never hides the link
+  // after it).
   TKytHTMLItem* found = nullptr;
+  Int64 foundRight = 0;
   WalkPlacedItems(*this, *FData, static_cast<Int64>(R.Right) - R.Left, py, true, [&](const TPlacedItem& p) {
-    if (p.Left <= px && px <= p.Right && p.Top <= py && py <= p.Bottom) {
-      found = p.Item;
-      return px < p.Right;
-    }
-    return false;
+    if (found && p.Left != foundRight) return true;
+    if (!(p.Left <= px && px <= p.Right && p.Top <= py && py <= p.Bottom)) return found != nullptr;
+    found = p.Item;
+    foundRight = p.Right;
+    return px < p.Right;
   });
   return found;
 }

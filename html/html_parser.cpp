@@ -187,9 +187,13 @@ class THTMLParser {
   }
   void Append(TItemPtr Item);
   void Append(TKytHTMLItem* Item) { Append(TItemPtr(Item)); }
-  // Removes and frees the last item of the list (and its controls entry).
-  void RemoveLast();
+  // Removes and frees the last item of the list (and its controls entry);
+  // without Recompute the caller brings the line width up to date.
+  void RemoveLast(bool Recompute = true);
   void RecomputeLineWidth();
+  // The width a line has before its first item: the indent, and the number
+  // of a numbered list item.
+  Int64 LineStartWidth(TKytHTMLBreakItem* Line);
   TKytHTMLBreakItem* NewBreak(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
     auto* b = new TKytHTMLBreakItem(&FData);
     b->Assign(Attrs);
@@ -247,6 +251,9 @@ class THTMLParser {
   Int64 FCurAdvance = 0;
   bool FCurAdvanceKnown = false;
   TKytHTMLMeasureFont* FCurMeasure = nullptr;
+  // The character the wrap took off, to be appended after the break.
+  WideChar FReplay = 0;
+  bool FHasReplay = false;
 };
 
 // [SECTION] Item list
@@ -259,11 +266,22 @@ void THTMLParser::Append(TItemPtr Item) {
     FPendingLink = nullptr;
   }
   if (!FAutoWrap) return;
-  if (item->IsBreak()) FLineWidth = item->FIndent;
+  if (item->IsBreak()) FLineWidth = LineStartWidth(static_cast<TKytHTMLBreakItem*>(item));
   else FLineWidth += item->GetWidth();
 }
 
-void THTMLParser::RemoveLast() {
+Int64 THTMLParser::LineStartWidth(TKytHTMLBreakItem* Line) {
+  Int64 w = Line->FIndent;
+  // The number of a numbered list item is painted at the line's start and
+  // pushes the text right: the wrap leaves room for it.
+  if (Line->FItemType == hitLI && Line->FListItemN >= 1 && FData.FRender) {
+    FRender.MeasureFont(Line->FFontRef, Line->EffectiveFontHeight(), Line->FontStyle, FData.FCharset);
+    w += FRender.MeasureText(IntToStr(Line->FListItemN) + u".") - 1;
+  }
+  return w;
+}
+
+void THTMLParser::RemoveLast(bool Recompute) {
   TKytList& list = *FData.FArray;
   TKytBiDynNode* n = list.LastItem();
   if (!n) return;
@@ -277,7 +295,7 @@ void THTMLParser::RemoveLast() {
   list.Last();
   list.Get();
   delete item;
-  if (FAutoWrap) RecomputeLineWidth();
+  if (FAutoWrap && Recompute) RecomputeLineWidth();
 }
 
 void THTMLParser::RecomputeLineWidth() {
@@ -285,7 +303,7 @@ void THTMLParser::RecomputeLineWidth() {
   for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
     auto* item = static_cast<TKytHTMLItem*>(n->item);
     if (item->IsBreak()) {
-      w += item->FIndent;
+      w += LineStartWidth(static_cast<TKytHTMLBreakItem*>(item));
       break;
     }
     w += item->GetWidth();
@@ -334,18 +352,26 @@ Integer THTMLParser::CurrentWidth() {
 }
 
 void THTMLParser::AppendChar(WideChar C) {
-  TKytHTMLItem& cur = *FCur;
-  cur.FText.push_back(C);
-  cur.FTWidth = kHTMLWidthUnmeasured;
-  if (!FAutoWrap) return;
-  if (FCurAdvanceKnown && FData.FRender) {
-    if (!FCurMeasure)
-      FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
-    Integer a = FCurMeasure->Advance(C);
-    if (a < 0) FCurAdvanceKnown = false;
-    else FCurAdvance += a;
+  for (;;) {
+    TKytHTMLItem& cur = *FCur;
+    cur.FText.push_back(C);
+    cur.FTWidth = kHTMLWidthUnmeasured;
+    if (!FAutoWrap) return;
+    if (FCurAdvanceKnown && FData.FRender) {
+      if (!FCurMeasure)
+        FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
+      Integer a = FCurMeasure->Advance(C);
+      if (a < 0) FCurAdvanceKnown = false;
+      else FCurAdvance += a;
+    }
+    WrapCheck();
+    if (!FHasReplay) return;
+    // The character the wrap took off comes again as the next input
+    // character, spaces collapsing as they do.
+    FHasReplay = false;
+    C = FReplay;
+    if (C == u' ' && !FCur->FText.empty() && FCur->FText.back() == u' ') return;
   }
-  WrapCheck();
 }
 
 void THTMLParser::WrapCheck() {
@@ -358,9 +384,12 @@ void THTMLParser::WrapCheck() {
   if (space == TKytString::npos && last && last->IsBreak()) {
     carried.assign(1, text.back());
     text.pop_back();
-  } else if (text.size() > 1) {
+  } else if (text.size() > 1 || (text[0] != u' ' && last && !last->IsBreak())) {
+    // A single character that is not first on its line moves too, so that
+    // no line runs past the width while it could have been broken.
+    FReplay = text.back();  // handled again after the break
+    FHasReplay = true;
     text.pop_back();
-    --FPos;  // read again after the break
     if (space == TKytString::npos) {
       carried = std::move(text);
       text.clear();
@@ -573,7 +602,7 @@ void THTMLParser::DoTag(TTagCode Code, bool Closing) {
           }
         }
         if (blank) {
-          while (LastItem() != lb) RemoveLast();
+          while (LastItem() != lb) RemoveLast(false);
           RemoveLast();
         }
       }
@@ -876,7 +905,11 @@ void TKytHTMLRender::PrepareText(const TKytString& Text, Integer MaxWidth, bool 
 
 void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKytHTMLData* CurData, bool AutoWrap) {
   if (!CurData) return;
-  TKytHTMLData* saved = FData;
+  struct TRestore {
+    TKytHTMLData*& Data;
+    TKytHTMLData* Saved;
+    ~TRestore() { Data = Saved; }
+  } restore{FData, FData};
   FData = CurData;
   TrimMeasureFonts();
   // Every parse starts with bullets until a numbered list says otherwise.
@@ -888,7 +921,6 @@ void TKytHTMLRender::PrepareToData(const TKytString& Text, Integer MaxWidth, TKy
     CurData->ClearArray();
     CurData->FTextSize = TSize{0, 0};
   }
-  FData = saved;
 }
 
 }  // namespace kyt

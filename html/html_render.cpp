@@ -207,12 +207,12 @@ void TKytHTMLRender::CalcTokenSizes(TKytHTMLData* Data) {
   TKytList& list = *Data->FArray;
   TKytHTMLBreakItem* lineBreak = nullptr;
   Int64 lineWidth = 0;
-  Integer maxBase = 0, maxHeight = 0;
+  Int64 maxBase = 0, maxHeight = 0;
   auto finishLine = [&] {
     if (!lineBreak) return;
     lineBreak->FHeight = ToWord(maxHeight);
     lineBreak->FWidth = ToWord(static_cast<Int64>(lineBreak->FIndent) + lineWidth);
-    lineBreak->SetBaseLine(maxBase);
+    lineBreak->SetBaseLine(static_cast<Integer>(maxBase & 0xFFFF));
   };
   // The list's cursor walks the items (break items look at the next one).
   for (list.First(); list.Current(); list.Next()) {
@@ -224,9 +224,10 @@ void TKytHTMLRender::CalcTokenSizes(TKytHTMLData* Data) {
       maxBase = 0;
       maxHeight = 0;
     }
-    Integer baseLine = 0;
+    Integer itemBase = 0;
     item->FWidth = ToWord(item->GetWidth());
-    Integer height = item->GetHeight(baseLine);
+    Int64 height = item->GetHeight(itemBase);
+    Int64 baseLine = itemBase;
     if (item->FItemType == hitIndent && (item->FBoolState & flAbsInd)) lineWidth = item->FWidth;
     else lineWidth += item->FWidth;
     if (item->FItemType == hitChar) {

@@ -56,7 +56,7 @@ class TKytHTMLMeasureFont {
     return MeasureAdvance(C);
   }
   // The single-line measure of a text whose advances sum to Sum (non-empty).
-  Integer WidthOfAdvances(Int64 Sum) const { return static_cast<Integer>(Sum) + FMetrics.tmOverhang + 1; }
+  Integer WidthOfAdvances(Int64 Sum) const { return static_cast<Integer>(Sum + FMetrics.tmOverhang + 1); }
 
  private:
   friend class TKytHTMLRender;
@@ -130,6 +130,9 @@ class TKytHTMLRender : public TObject {
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
   Integer CurListItem() const { return FCurListItem; }
+  // The measuring canvas. Its device context holds the measuring font the
+  // render selected last; text drawn or measured through the canvas itself
+  // selects the canvas's font, which the render does not notice.
   TCanvas* Canvas() const { return FCanvas.get(); }
   TKytHookComponent* Hook() const { return FHook.get(); }
 

@@ -42,9 +42,11 @@ void FinalizeGradientRenderer() {
 
 namespace {
 // The unit of the gradient renderer: the ribbon style unit requires it, so
-// the renderer is freed after the style and its skin.
-const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer", {}, &InitializeGradientRenderer,
-                                              &FinalizeGradientRenderer);
+// the renderer is freed after the style and its skin, and before theme
+// services, the XML name table and the cabinet interface its theme files use.
+const TUnitRegistration kGradientRendererUnit(u"KytGradientRenderer",
+                                              {u"KytThemeServices", u"KytCabinet", u"KytXmlNameTable"},
+                                              &InitializeGradientRenderer, &FinalizeGradientRenderer);
 }  // namespace
 
 // [SECTION] The controller

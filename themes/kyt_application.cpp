@@ -1,5 +1,6 @@
 #include "themes/kyt_application.h"
 
+#include "platform/rtl/units.h"
 #include "platform/vcl/themeservices.h"
 #include "themes/theme_types.h"
 
@@ -9,6 +10,12 @@ TKytApplication* GetKytApplication() {
   static TKytApplication application;
   return &application;
 }
+
+namespace {
+void InitializeKytApplication() { GetKytApplication(); }
+// The first of the pack's units: theme services broadcast through it.
+const TUnitRegistration kKytApplicationUnit(u"KytApplication", {}, &InitializeKytApplication, nullptr);
+}  // namespace
 
 bool TKytApplication::UseXPThemes() const {
   return FUseXPThemes && ThemeServices()->ThemesAvailable() && ThemeServices()->ThemesEnabled();

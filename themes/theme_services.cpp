@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/rtl/units.h"
 #include "themes/kyt_application.h"
 #include "themes/theme_renderer.h"
 
@@ -14,7 +15,16 @@ namespace kyt {
 namespace {
 TKytThemeServices* gThemeServices = nullptr;
 
-void FreeAtExit() { FreeKytThemeServices(); }
+constexpr const char16_t* kThemeServicesUnit = u"KytThemeServices";
+
+// Programs that start the units free the services as a unit, after the
+// forms and the renderer units that use them; others free them at exit.
+void FreeAtExit() {
+  if (!UnitInitialized(kThemeServicesUnit)) FreeKytThemeServices();
+}
+
+// Created at first use; the unit only frees them.
+const TUnitRegistration kUnit(kThemeServicesUnit, {}, nullptr, &FreeKytThemeServices);
 }  // namespace
 
 TKytThemeServices* KytThemeServices() {

@@ -2,7 +2,9 @@
 """Fails when a folder includes a header of a layer it may not see.
 
 Each folder may include only the folders listed for it below (and itself).
-The table mirrors the folder map of README.md.
+The table mirrors the folder map of README.md. Given a build folder as
+well, it also runs the README's cheap commands against it
+(tools/readme_commands.py).
 """
 import os
 import re
@@ -69,5 +71,15 @@ def main(root):
     return 0
 
 
+def main_with_readme(root, build):
+    """The layering check, then the README's cheap commands against build."""
+    status = main(root)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import readme_commands
+    return readme_commands.main(root, build) or status
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 2:
+        sys.exit(main_with_readme(sys.argv[1], sys.argv[2]))
     sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "."))

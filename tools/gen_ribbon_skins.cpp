@@ -9,8 +9,8 @@
 // slot map (platform/ribbon/ribbonskin.h) gets its image here.
 #include <zlib.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -41,7 +41,7 @@ struct TLook {
   TColor Border;
   Byte BorderAlpha;
   TStop Top0, Top1, Bottom0, Bottom1;
-  Integer Split;  // percent; 100 = one band
+  Integer Split;          // percent; 100 = one band
   TColor Inner = clNone;  // a light inner line, clNone for none
   Byte InnerAlpha = 0;
 };
@@ -147,8 +147,8 @@ void Look(TBitmap& bmp, const TRect& slot, const TLook& l, Integer cut, bool top
   const TRect body = l.BorderAlpha ? in : r;
   if (l.Inner != clNone) {
     Solid(bmp, body, cut > 1 ? cut - 1 : 0, topOnly, l.Inner, l.InnerAlpha);
-    Fill(bmp, {body.Left + 1, body.Top + 1, body.Right - 1, topOnly ? body.Bottom : body.Bottom - 1}, cut > 2 ? cut - 2 : 0, topOnly, l.Top0, l.Top1, l.Bottom0,
-         l.Bottom1, l.Split);
+    Fill(bmp, {body.Left + 1, body.Top + 1, body.Right - 1, topOnly ? body.Bottom : body.Bottom - 1},
+         cut > 2 ? cut - 2 : 0, topOnly, l.Top0, l.Top1, l.Bottom0, l.Bottom1, l.Split);
   } else {
     Fill(bmp, body, cut > 1 ? cut - 1 : 0, topOnly, l.Top0, l.Top1, l.Bottom0, l.Bottom1, l.Split);
   }
@@ -214,8 +214,8 @@ void CheckBox(TBitmap& bmp, const TRect& slot, const TPalette& p, bool radio, bo
     return;
   }
   Solid(bmp, r, 0, false, p.CheckBorder, 255);
-  Fill(bmp, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, 0, false, {p.CheckFill1, 255}, {p.CheckFill0, 255},
-       {}, {}, 100);
+  Fill(bmp, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, 0, false, {p.CheckFill1, 255}, {p.CheckFill0, 255}, {},
+       {}, 100);
   if (!checked) return;
   // A tick of three-pixel columns.
   const Integer x0 = slot.Left + 3, y0 = slot.Top + 5;
@@ -336,44 +336,92 @@ std::unique_ptr<TBitmap> DrawSkin(const TPalette& p) {
 }
 
 // [SECTION] Palettes
+// The orange button looks are the same in every palette.
+const TLook kHover = {
+    C(0xDBCE99), 255, {C(0xFFFCD9), 255}, {C(0xFFE8A7), 255}, {C(0xFFD767), 255}, {C(0xFFE796), 255}, 40,
+    C(0xFFFFF7), 180};
+const TLook kPressed = {C(0x8E8165),        255, {C(0xF8B56A), 255}, {C(0xFB8C3C), 255}, {C(0xFD7C1E), 255},
+                        {C(0xFEE17A), 255}, 40};
+const TLook kSelected = {
+    C(0xC2A978), 255, {C(0xFFD99A), 255}, {C(0xFFC166), 255}, {C(0xFFAB3F), 255}, {C(0xFFD88A), 255}, 40,
+    C(0xFFF0CF), 160};
+const TLook kHoverSelected = {C(0x8E8165),        255, {C(0xF4A757), 255}, {C(0xF48A32), 255}, {C(0xF47A1F), 255},
+                              {C(0xFBC96A), 255}, 40};
+const TLook kSplitActive = {C(0xDBCE99),        170, {C(0xFFFDF0), 190}, {C(0xFFF4CF), 190}, {C(0xFFEEC0), 190},
+                            {C(0xFFF5D8), 190}, 40};
+const TLook kMenuHover = {C(0xFFBD69), 255, {C(0xFFF4C8), 255}, {C(0xFFE39D), 255}, {}, {}, 100};
+const TLook kGalleryHover = {C(0xFFBD69), 255, {C(0xFFF7D7), 255}, {C(0xFFE7A8), 255}, {}, {}, 100};
+
 const TPalette& Luna() {
   static const TPalette p = {
       "RIBBON_LUNA",
-      {C(0xDEEBFD), 255}, {C(0xC4DAF8), 255},
-      {C(0xBFDBFF), 255}, {C(0xBFDBFF), 255},
+      {C(0xDEEBFD), 255},
+      {C(0xC4DAF8), 255},
+      {C(0xBFDBFF), 255},
+      {C(0xBFDBFF), 255},
       // Page, group, group hover, captions.
       {C(0x8DB2E3), 255, {C(0xDBE8F9), 255}, {C(0xCCDFF7), 255}, {}, {}, 100, C(0xF0F6FD), 255},
-      {C(0x9AB7DE), 255, {C(0xDEEBFD), 255}, {C(0xD1E1F6), 255}, {C(0xC7DAF2), 255}, {C(0xC2D8F1), 255}, 84,
-       C(0xF3F8FE), 200},
-      {C(0x9AB7DE), 255, {C(0xE8F2FE), 255}, {C(0xDCE9FA), 255}, {C(0xD3E4F8), 255}, {C(0xCFE2F8), 255}, 84,
-       C(0xFFFFFF), 220},
+      {C(0x9AB7DE),
+       255,
+       {C(0xDEEBFD), 255},
+       {C(0xD1E1F6), 255},
+       {C(0xC7DAF2), 255},
+       {C(0xC2D8F1), 255},
+       84,
+       C(0xF3F8FE),
+       200},
+      {C(0x9AB7DE),
+       255,
+       {C(0xE8F2FE), 255},
+       {C(0xDCE9FA), 255},
+       {C(0xD3E4F8), 255},
+       {C(0xCFE2F8), 255},
+       84,
+       C(0xFFFFFF),
+       220},
       {0, 0, {C(0xC2D8F1), 255}, {C(0xB3CCEB), 255}, {}, {}, 100},
       {0, 0, {C(0xCCE0F7), 255}, {C(0xBCD4F0), 255}, {}, {}, 100},
       // Tabs.
-      {C(0x8DB2E3), 255, {C(0xFFFFFF), 255}, {C(0xECF3FD), 255}, {C(0xE3EDFB), 255}, {C(0xDBE8F9), 255}, 50,
-       C(0xFFFFFF), 255},
+      {C(0x8DB2E3),
+       255,
+       {C(0xFFFFFF), 255},
+       {C(0xECF3FD), 255},
+       {C(0xE3EDFB), 255},
+       {C(0xDBE8F9), 255},
+       50,
+       C(0xFFFFFF),
+       255},
       {C(0xB9CEEA), 230, {C(0xD7E6FB), 150}, {C(0xE6F0FE), 220}, {C(0xE6F0FE), 220}, {C(0xF3F8FF), 240}, 100},
       // Buttons: hover, pressed, selected, hover-selected, split active.
-      {C(0xDBCE99), 255, {C(0xFFFCD9), 255}, {C(0xFFE8A7), 255}, {C(0xFFD767), 255}, {C(0xFFE796), 255}, 40,
-       C(0xFFFFF7), 180},
-      {C(0x8E8165), 255, {C(0xF8B56A), 255}, {C(0xFB8C3C), 255}, {C(0xFD7C1E), 255}, {C(0xFEE17A), 255}, 40},
-      {C(0xC2A978), 255, {C(0xFFD99A), 255}, {C(0xFFC166), 255}, {C(0xFFAB3F), 255}, {C(0xFFD88A), 255}, 40,
-       C(0xFFF0CF), 160},
-      {C(0x8E8165), 255, {C(0xF4A757), 255}, {C(0xF48A32), 255}, {C(0xF47A1F), 255}, {C(0xFBC96A), 255}, 40},
-      {C(0xDBCE99), 170, {C(0xFFFDF0), 190}, {C(0xFFF4CF), 190}, {C(0xFFEEC0), 190}, {C(0xFFF5D8), 190}, 40},
+      kHover,
+      kPressed,
+      kSelected,
+      kHoverSelected,
+      kSplitActive,
       // Quick access toolbar, key tip, menu hover, gallery, gallery hover.
       {C(0x9AB7DE), 160, {C(0xE4EEFB), 200}, {C(0xCEDFF6), 200}, {}, {}, 100},
       {C(0x767676), 255, {C(0xFFFFFF), 255}, {C(0xE2E6EE), 255}, {}, {}, 100},
-      {C(0xFFBD69), 255, {C(0xFFF4C8), 255}, {C(0xFFE39D), 255}, {}, {}, 100},
+      kMenuHover,
       {C(0x9AB7DE), 255, {C(0xFFFFFF), 255}, {C(0xF3F8FE), 255}, {}, {}, 100},
-      {C(0xFFBD69), 255, {C(0xFFF7D7), 255}, {C(0xFFE7A8), 255}, {}, {}, 100},
+      kGalleryHover,
       {C(0x6F8EBA), 255, {C(0xC9DCF6), 255}, {C(0xB1CBEE), 255}, {}, {}, 100},
       {C(0x8DB2E3), 255, {C(0xF5F9FE), 255}, {C(0xD5E4F8), 255}, {}, {}, 100},
       // Orb, separators, glyphs, check boxes, menus.
-      C(0x8DC3FF), C(0x1E4E9A), C(0x19407E), C(0xB9DDFF), C(0xFFB34D),
-      C(0xA9C4E8), C(0xF5F9FE),
-      C(0x15428B), C(0x1C5180), C(0xFFFFFF), C(0xD9E6F5), C(0x21A121),
-      C(0xE9EEEE), C(0xFAFAFA), C(0xC5C5C5),
+      C(0x8DC3FF),
+      C(0x1E4E9A),
+      C(0x19407E),
+      C(0xB9DDFF),
+      C(0xFFB34D),
+      C(0xA9C4E8),
+      C(0xF5F9FE),
+      C(0x15428B),
+      C(0x1C5180),
+      C(0xFFFFFF),
+      C(0xD9E6F5),
+      C(0x21A121),
+      C(0xE9EEEE),
+      C(0xFAFAFA),
+      C(0xC5C5C5),
   };
   return p;
 }
@@ -381,36 +429,68 @@ const TPalette& Luna() {
 const TPalette& Silver() {
   static const TPalette p = {
       "RIBBON_SILVER",
-      {C(0xF1F3F6), 255}, {C(0xDCE0E6), 255},
-      {C(0xD7DBE1), 255}, {C(0xD7DBE1), 255},
+      {C(0xF1F3F6), 255},
+      {C(0xDCE0E6), 255},
+      {C(0xD7DBE1), 255},
+      {C(0xD7DBE1), 255},
       {C(0xA4A9B1), 255, {C(0xEEF0F3), 255}, {C(0xDDE1E7), 255}, {}, {}, 100, C(0xFAFBFC), 255},
-      {C(0xB2B7BF), 255, {C(0xF5F6F8), 255}, {C(0xE7E9EE), 255}, {C(0xDFE2E8), 255}, {C(0xD9DDE3), 255}, 84,
-       C(0xFFFFFF), 200},
-      {C(0xB2B7BF), 255, {C(0xFBFBFC), 255}, {C(0xF0F2F5), 255}, {C(0xE9ECF0), 255}, {C(0xE3E6EB), 255}, 84,
-       C(0xFFFFFF), 220},
+      {C(0xB2B7BF),
+       255,
+       {C(0xF5F6F8), 255},
+       {C(0xE7E9EE), 255},
+       {C(0xDFE2E8), 255},
+       {C(0xD9DDE3), 255},
+       84,
+       C(0xFFFFFF),
+       200},
+      {C(0xB2B7BF),
+       255,
+       {C(0xFBFBFC), 255},
+       {C(0xF0F2F5), 255},
+       {C(0xE9ECF0), 255},
+       {C(0xE3E6EB), 255},
+       84,
+       C(0xFFFFFF),
+       220},
       {0, 0, {C(0xDADDE3), 255}, {C(0xCACED6), 255}, {}, {}, 100},
       {0, 0, {C(0xE4E7EC), 255}, {C(0xD3D7DE), 255}, {}, {}, 100},
-      {C(0xA4A9B1), 255, {C(0xFFFFFF), 255}, {C(0xF6F7F9), 255}, {C(0xF0F2F4), 255}, {C(0xEEF0F3), 255}, 50,
-       C(0xFFFFFF), 255},
+      {C(0xA4A9B1),
+       255,
+       {C(0xFFFFFF), 255},
+       {C(0xF6F7F9), 255},
+       {C(0xF0F2F4), 255},
+       {C(0xEEF0F3), 255},
+       50,
+       C(0xFFFFFF),
+       255},
       {C(0xC3C7CD), 230, {C(0xE8EBEF), 150}, {C(0xF2F4F6), 220}, {C(0xF2F4F6), 220}, {C(0xFAFBFC), 240}, 100},
-      {C(0xDBCE99), 255, {C(0xFFFCD9), 255}, {C(0xFFE8A7), 255}, {C(0xFFD767), 255}, {C(0xFFE796), 255}, 40,
-       C(0xFFFFF7), 180},
-      {C(0x8E8165), 255, {C(0xF8B56A), 255}, {C(0xFB8C3C), 255}, {C(0xFD7C1E), 255}, {C(0xFEE17A), 255}, 40},
-      {C(0xC2A978), 255, {C(0xFFD99A), 255}, {C(0xFFC166), 255}, {C(0xFFAB3F), 255}, {C(0xFFD88A), 255}, 40,
-       C(0xFFF0CF), 160},
-      {C(0x8E8165), 255, {C(0xF4A757), 255}, {C(0xF48A32), 255}, {C(0xF47A1F), 255}, {C(0xFBC96A), 255}, 40},
-      {C(0xDBCE99), 170, {C(0xFFFDF0), 190}, {C(0xFFF4CF), 190}, {C(0xFFEEC0), 190}, {C(0xFFF5D8), 190}, 40},
+      kHover,
+      kPressed,
+      kSelected,
+      kHoverSelected,
+      kSplitActive,
       {C(0xB2B7BF), 160, {C(0xF0F2F5), 200}, {C(0xDFE2E8), 200}, {}, {}, 100},
       {C(0x767676), 255, {C(0xFFFFFF), 255}, {C(0xE4E6EA), 255}, {}, {}, 100},
-      {C(0xFFBD69), 255, {C(0xFFF4C8), 255}, {C(0xFFE39D), 255}, {}, {}, 100},
+      kMenuHover,
       {C(0xB2B7BF), 255, {C(0xFFFFFF), 255}, {C(0xF7F8F9), 255}, {}, {}, 100},
-      {C(0xFFBD69), 255, {C(0xFFF7D7), 255}, {C(0xFFE7A8), 255}, {}, {}, 100},
+      kGalleryHover,
       {C(0x8A9099), 255, {C(0xE3E6EB), 255}, {C(0xCDD1D8), 255}, {}, {}, 100},
       {C(0xA4A9B1), 255, {C(0xFBFBFC), 255}, {C(0xE3E6EA), 255}, {}, {}, 100},
-      C(0xE4E8EE), C(0x5D6673), C(0x4A525C), C(0xF4F6F9), C(0xFFB34D),
-      C(0xB8BDC4), C(0xFBFBFC),
-      C(0x4C535C), C(0x666D77), C(0xFFFFFF), C(0xE1E4E9), C(0x21A121),
-      C(0xEEEFF1), C(0xFAFAFA), C(0xC5C5C5),
+      C(0xE4E8EE),
+      C(0x5D6673),
+      C(0x4A525C),
+      C(0xF4F6F9),
+      C(0xFFB34D),
+      C(0xB8BDC4),
+      C(0xFBFBFC),
+      C(0x4C535C),
+      C(0x666D77),
+      C(0xFFFFFF),
+      C(0xE1E4E9),
+      C(0x21A121),
+      C(0xEEEFF1),
+      C(0xFAFAFA),
+      C(0xC5C5C5),
   };
   return p;
 }
@@ -418,36 +498,68 @@ const TPalette& Silver() {
 const TPalette& Obsidian() {
   static const TPalette p = {
       "RIBBON_OBSIDIAN",
-      {C(0x5A5A5A), 255}, {C(0x3C3C3C), 255},
-      {C(0x353535), 255}, {C(0x353535), 255},
+      {C(0x5A5A5A), 255},
+      {C(0x3C3C3C), 255},
+      {C(0x353535), 255},
+      {C(0x353535), 255},
       {C(0x414141), 255, {C(0xD5D5D5), 255}, {C(0xBEBEBE), 255}, {}, {}, 100, C(0xE6E6E6), 255},
-      {C(0x8A8A8A), 255, {C(0xE1E1E1), 255}, {C(0xCECECE), 255}, {C(0x8E8E8E), 255}, {C(0x6E6E6E), 255}, 84,
-       C(0xF2F2F2), 200},
-      {C(0x8A8A8A), 255, {C(0xEFEFEF), 255}, {C(0xE1E1E1), 255}, {C(0xA0A0A0), 255}, {C(0x7C7C7C), 255}, 84,
-       C(0xFFFFFF), 220},
+      {C(0x8A8A8A),
+       255,
+       {C(0xE1E1E1), 255},
+       {C(0xCECECE), 255},
+       {C(0x8E8E8E), 255},
+       {C(0x6E6E6E), 255},
+       84,
+       C(0xF2F2F2),
+       200},
+      {C(0x8A8A8A),
+       255,
+       {C(0xEFEFEF), 255},
+       {C(0xE1E1E1), 255},
+       {C(0xA0A0A0), 255},
+       {C(0x7C7C7C), 255},
+       84,
+       C(0xFFFFFF),
+       220},
       {0, 0, {C(0x858585), 255}, {C(0x5E5E5E), 255}, {}, {}, 100},
       {0, 0, {C(0x979797), 255}, {C(0x6C6C6C), 255}, {}, {}, 100},
-      {C(0x414141), 255, {C(0xF4F4F4), 255}, {C(0xE4E4E4), 255}, {C(0xDCDCDC), 255}, {C(0xD5D5D5), 255}, 50,
-       C(0xFFFFFF), 255},
+      {C(0x414141),
+       255,
+       {C(0xF4F4F4), 255},
+       {C(0xE4E4E4), 255},
+       {C(0xDCDCDC), 255},
+       {C(0xD5D5D5), 255},
+       50,
+       C(0xFFFFFF),
+       255},
       {C(0x7A7A7A), 230, {C(0x5C5C5C), 150}, {C(0x6E6E6E), 220}, {C(0x6E6E6E), 220}, {C(0x808080), 240}, 100},
-      {C(0xDBCE99), 255, {C(0xFFFCD9), 255}, {C(0xFFE8A7), 255}, {C(0xFFD767), 255}, {C(0xFFE796), 255}, 40,
-       C(0xFFFFF7), 180},
-      {C(0x8E8165), 255, {C(0xF8B56A), 255}, {C(0xFB8C3C), 255}, {C(0xFD7C1E), 255}, {C(0xFEE17A), 255}, 40},
-      {C(0xC2A978), 255, {C(0xFFD99A), 255}, {C(0xFFC166), 255}, {C(0xFFAB3F), 255}, {C(0xFFD88A), 255}, 40,
-       C(0xFFF0CF), 160},
-      {C(0x8E8165), 255, {C(0xF4A757), 255}, {C(0xF48A32), 255}, {C(0xF47A1F), 255}, {C(0xFBC96A), 255}, 40},
-      {C(0xDBCE99), 170, {C(0xFFFDF0), 190}, {C(0xFFF4CF), 190}, {C(0xFFEEC0), 190}, {C(0xFFF5D8), 190}, 40},
+      kHover,
+      kPressed,
+      kSelected,
+      kHoverSelected,
+      kSplitActive,
       {C(0x6A6A6A), 200, {C(0x4E4E4E), 220}, {C(0x3A3A3A), 220}, {}, {}, 100},
       {C(0x3A3A3A), 255, {C(0xFFFFFF), 255}, {C(0xDCDCDC), 255}, {}, {}, 100},
-      {C(0xFFBD69), 255, {C(0xFFF4C8), 255}, {C(0xFFE39D), 255}, {}, {}, 100},
+      kMenuHover,
       {C(0x8A8A8A), 255, {C(0xFFFFFF), 255}, {C(0xF2F2F2), 255}, {}, {}, 100},
-      {C(0xFFBD69), 255, {C(0xFFF7D7), 255}, {C(0xFFE7A8), 255}, {}, {}, 100},
+      kGalleryHover,
       {C(0x2E2E2E), 255, {C(0x595959), 255}, {C(0x3D3D3D), 255}, {}, {}, 100},
       {C(0x414141), 255, {C(0xF2F2F2), 255}, {C(0xCFCFCF), 255}, {}, {}, 100},
-      C(0xB0B0B0), C(0x202020), C(0x111111), C(0xE0E0E0), C(0xFFB34D),
-      C(0x9A9A9A), C(0xEDEDED),
-      C(0x262626), C(0x4A4A4A), C(0xFFFFFF), C(0xDDDDDD), C(0x21A121),
-      C(0xEEEEEE), C(0xFAFAFA), C(0xC5C5C5),
+      C(0xB0B0B0),
+      C(0x202020),
+      C(0x111111),
+      C(0xE0E0E0),
+      C(0xFFB34D),
+      C(0x9A9A9A),
+      C(0xEDEDED),
+      C(0x262626),
+      C(0x4A4A4A),
+      C(0xFFFFFF),
+      C(0xDDDDDD),
+      C(0x21A121),
+      C(0xEEEEEE),
+      C(0xFAFAFA),
+      C(0xC5C5C5),
   };
   return p;
 }
@@ -490,14 +602,15 @@ int main(int argc, char** argv) {
     }
     src += "\n};\n";
     // A resource the program registered under the same name first wins.
-    reg += std::string("  if (!FindResource(u\"") + p->Name + "\", RT_RCDATA))\n    RegisterResource(u\"" + p->Name + "\", RT_RCDATA, kSkin" + std::to_string(index) +
-           ", sizeof kSkin" + std::to_string(index) + ", " + std::to_string(kRibbonSkinWidth * kRibbonSkinHeight * 4) +
-           ");\n";
+    reg += std::string("  if (!FindResource(u\"") + p->Name + "\", RT_RCDATA))\n    RegisterResource(u\"" + p->Name +
+           "\", RT_RCDATA, kSkin" + std::to_string(index) + ", sizeof kSkin" + std::to_string(index) + ", " +
+           std::to_string(kRibbonSkinWidth * kRibbonSkinHeight * 4) + ");\n";
     ++index;
   }
-  src += "}  // namespace\n\nvoid RegisterStockRibbonSkins() {\n  static bool done = false;\n  if (done) return;\n"
-         "  done = true;\n" +
-         reg + "}\n\n}  // namespace kyt\n";
+  src +=
+      "}  // namespace\n\nvoid RegisterStockRibbonSkins() {\n  static bool done = false;\n  if (done) return;\n"
+      "  done = true;\n" +
+      reg + "}\n\n}  // namespace kyt\n";
   std::ofstream out(argv[1], std::ios::binary);
   out << src;
   return out ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "xml/xmldom.h"
 
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "xml/xmlvalues.h"
 
 namespace kyt {
@@ -193,6 +194,14 @@ TKytXmlNameTable* EnsureDefaultNameTable() {
 const struct TXmlLibraryStart {
   TXmlLibraryStart() { EnsureDefaultNameTable(); }
 } gXmlLibraryStart;
+
+void InitializeXmlNameTable() { EnsureDefaultNameTable(); }
+// Documents still alive keep the table through their own references.
+void FinalizeXmlNameTable() {
+  DefaultNameTableImpl = nullptr;
+  DefaultNameTable = nullptr;
+}
+const TUnitRegistration kXmlNameTableUnit(u"KytXmlNameTable", {}, &InitializeXmlNameTable, &FinalizeXmlNameTable);
 }  // namespace
 
 // [SECTION] Node list

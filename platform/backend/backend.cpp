@@ -1,10 +1,10 @@
 #include "platform/backend/backend.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/sdl/sdlbackend.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/windowsystem.h"
 
@@ -35,14 +35,21 @@ bool HasDisplay() {
 
 TKytString InstallBackend() {
   const char* env = std::getenv("KYT_BACKEND");
-  TKytString wanted = env ? Utf8ToKyt(env) : TKytString();
-  if (!wanted.empty()) {
-    if (InstallBackend(wanted)) return BackendName();
-    std::fprintf(stderr, "The backend \"%s\" cannot start; using headless.\n", env);
-  } else if (HasDisplay() && InstallBackend(u"sdl")) {
+  const TKytString wanted = env ? Utf8ToKyt(env) : TKytString();
+  if (wanted.empty()) {
+    // The automatic choice: a real window when there is a display.
+    if (!(HasDisplay() && InstallBackend(u"sdl"))) InstallBackend(u"headless");
     return BackendName();
   }
-  InstallBackend(u"headless");
+  // A backend asked for by name runs, or the program is told why not.
+  const TKytString prefix = u"KYT_BACKEND=" + wanted;
+  if (!SameText(wanted, u"sdl") && !SameText(wanted, u"headless"))
+    throw Exception(prefix + u" names no backend (use \"sdl\" or \"headless\")");
+  const TKytString name = LowerCase(wanted);
+  if (name == u"sdl" && !HasDisplay())
+    throw Exception(prefix + u": the sdl backend cannot start (no display: DISPLAY and WAYLAND_DISPLAY are not set)");
+  if (!InstallBackend(name))
+    throw Exception(prefix + u": the " + name + u" backend cannot start (" + SdlStartError() + u")");
   return BackendName();
 }
 

@@ -2,6 +2,8 @@
 //
 // KYT_BACKEND=sdl or KYT_BACKEND=headless chooses; without it the sdl
 // backend is used when a display can be opened, the headless one otherwise.
+// Only that automatic choice falls back: a backend asked for by name that
+// cannot start, or a name that is no backend, is an error.
 #pragma once
 
 #include "platform/rtl/types.h"
@@ -9,8 +11,8 @@
 namespace kyt {
 
 // Installs the chosen backend (see above) and answers its name ("sdl" or
-// "headless"). A backend that was asked for by name but cannot start is
-// reported on stderr and replaced by the headless one.
+// "headless"). Raises Exception, with a message naming the setting and
+// why, for a backend asked for by name that cannot start or is unknown.
 TKytString InstallBackend();
 // Installs the named backend; false when it cannot start (nothing changes).
 bool InstallBackend(const TKytString& Name);

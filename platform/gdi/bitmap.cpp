@@ -55,16 +55,17 @@ void TSurfaceData::Resize(Integer w, Integer h, Integer bpp) {
       for (Integer x = 0; x < cw; ++x) n.SetColor(x, y, GetColor(x, y), GetAlpha(x, y));
   }
   // Pixels that come from nowhere: a wider row's right part and new rows.
-  if (cw < w || ch < h) {
+  // 32-bit pixels are transparent black, which the zeroed rows are already;
+  // 24-bit ones white, every byte 0xFF.
+  if ((cw < w || ch < h) && bpp != 32) {
     TSurfaceData& t = n;
     for (Integer y = 0; y < h; ++y) {
       Integer x0 = y < ch ? cw : 0;
-      for (Integer x = x0; x < w; ++x) {
-        if (bpp == 32)
-          t.SetColor(x, y, 0, 0);
-        else
-          t.SetColor(x, y, 0xFFFFFF);
+      if (bpp == 24) {
+        std::memset(t.Row(y) + static_cast<size_t>(x0) * 3, 0xFF, static_cast<size_t>(w - x0) * 3);
+        continue;
       }
+      for (Integer x = x0; x < w; ++x) t.SetColor(x, y, 0xFFFFFF);
     }
   }
   *this = std::move(n);

@@ -1,6 +1,7 @@
 #include "platform/gdi/dc_internal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/rtl/arith.h"
@@ -124,13 +125,10 @@ void TRaster::Span(Integer y, Integer x0, Integer x1, COLORREF c, Integer rop2) 
       Byte* row = FSurface->Row(y);
       Byte bl = GetBValue(c), g = GetGValue(c), rd = GetRValue(c);
       if (FSurface->BitsPerPixel == 32) {
+        // Whole pixels at a time: the compiler turns these into wide stores.
+        const uint32_t px = bl | (uint32_t{g} << 8) | (uint32_t{rd} << 16) | 0xFF000000u;
         Byte* p = row + a * 4;
-        for (Integer x = a; x < b; ++x, p += 4) {
-          p[0] = bl;
-          p[1] = g;
-          p[2] = rd;
-          p[3] = 255;
-        }
+        for (Integer x = a; x < b; ++x, p += 4) std::memcpy(p, &px, 4);
       } else {
         Byte* p = row + a * 3;
         for (Integer x = a; x < b; ++x, p += 3) {
@@ -151,13 +149,23 @@ void TRaster::Plot(Integer x, Integer y, COLORREF c, Integer rop2) {
 
 void TRaster::Blend(Integer x, Integer y, COLORREF c, Byte coverage) {
   if (!FSurface || coverage == 0 || !Visible(x, y)) return;
+  unsigned inv = 255u - coverage;
+  auto mix = [&](Byte dc, Byte sc) { return static_cast<Byte>((dc * inv + sc * coverage + 127) / 255); };
+  if (FSurface->BitsPerPixel == 32) {
+    // The same as the general path below, on the pixel's bytes (blue, green,
+    // red, alpha) directly: text is drawn pixel by pixel through here.
+    Byte* p = FSurface->Row(y) + x * 4;
+    p[0] = mix(p[0], GetBValue(c));
+    p[1] = mix(p[1], GetGValue(c));
+    p[2] = mix(p[2], GetRValue(c));
+    p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * coverage + 127) / 255);
+    return;
+  }
   if (coverage == 255) {
     FSurface->SetColor(x, y, c, 255);
     return;
   }
   COLORREF d = FSurface->GetColor(x, y);
-  unsigned inv = 255u - coverage;
-  auto mix = [&](Byte dc, Byte sc) { return static_cast<Byte>((dc * inv + sc * coverage + 127) / 255); };
   Byte a = FSurface->GetAlpha(x, y);
   Byte na = static_cast<Byte>(a + ((255u - a) * coverage + 127) / 255);
   FSurface->SetColor(x, y, RGB(mix(GetRValue(d), GetRValue(c)), mix(GetGValue(d), GetGValue(c)), mix(GetBValue(d), GetBValue(c))),

@@ -1,6 +1,7 @@
 #include "platform/gdi/edges.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gdi/draw.h"
 
@@ -93,33 +94,33 @@ BOOL DrawCheckBox(HDC dc, const TRect& rc, UINT state) {
 
 BOOL DrawRadio(HDC dc, const TRect& rc, UINT state) {
   Integer s = std::min(rc.Width(), rc.Height());
+  if (s <= 0) return 1;
   TRect box = Bounds(rc.Left, rc.Top + (rc.Height() - s) / 2, s, s);
   bool gray = (state & (DFCS_INACTIVE | DFCS_PUSHED)) != 0;
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  HGDIOBJ oldBrush = GetCurrentObject(dc, OBJ_BRUSH);
-  auto disc = [&](const TRect& r, COLORREF c) {
-    HBRUSH b = CreateSolidBrush(c);
-    SelectObject(dc, b);
-    // A null pen makes the ellipse one pixel smaller; compensate.
-    Ellipse(dc, r.Left, r.Top, r.Right + 1, r.Bottom + 1);
-    SelectObject(dc, oldBrush);
-    DeleteObject(b);
-  };
-  // Two rings, each a dark upper-left half circle under a light
-  // lower-right one shifted by a pixel, then the inside and the dot.
-  disc(box, GetSysColor(COLOR_BTNHIGHLIGHT));
-  disc({box.Left, box.Top, box.Right - 1, box.Bottom - 1}, GetSysColor(COLOR_BTNSHADOW));
-  TRect in1{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
-  disc(in1, GetSysColor(COLOR_3DLIGHT));
-  disc({in1.Left, in1.Top, in1.Right - 1, in1.Bottom - 1}, GetSysColor(COLOR_3DDKSHADOW));
-  TRect in2{box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2};
-  disc(in2, GetSysColor(gray ? COLOR_BTNFACE : COLOR_WINDOW));
-  if (state & DFCS_CHECKED) {
-    Integer d = std::max(2, s / 3);
-    Integer cx = box.Left + (s - d) / 2, cy = box.Top + (s - d) / 2;
-    disc(Bounds(cx, cy, d, d), GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
-  }
-  SelectObject(dc, oldPen);
+  const COLORREF outerDark = GetSysColor(COLOR_BTNSHADOW), outerLight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF innerDark = GetSysColor(COLOR_3DDKSHADOW), innerLight = GetSysColor(COLOR_3DLIGHT);
+  const COLORREF inside = GetSysColor(gray ? COLOR_BTNFACE : COLOR_WINDOW);
+  const COLORREF dot = GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+  // Every pixel is placed by the distance of its centre from the centre of
+  // the box: the outer ring is the band within one pixel of the edge, the
+  // inner ring the next one, then the inside and the dot. The bands meet
+  // without a gap, and each ring is split along the rising diagonal into a
+  // dark upper-left and a light lower-right half.
+  // The dot takes a sixth of the size (a little more for odd sizes, so
+  // that it comes out round rather than as a cross).
+  const double c = (s - 1) / 2.0, r = s / 2.0, dotR = std::max(1.0, s / 6.0 + (s % 2 ? 0.1 : 0.0));
+  for (Integer y = 0; y < s; ++y)
+    for (Integer x = 0; x < s; ++x) {
+      double d = std::hypot(x - c, y - c);
+      if (d > r) continue;
+      bool upperLeft = x + y <= s - 1;
+      COLORREF color;
+      if (d > r - 1) color = upperLeft ? outerDark : outerLight;
+      else if (d > r - 2) color = upperLeft ? innerDark : innerLight;
+      else if ((state & DFCS_CHECKED) && d <= dotR) color = dot;
+      else color = inside;
+      SetPixelV(dc, box.Left + x, box.Top + y, color);
+    }
   return 1;
 }
 

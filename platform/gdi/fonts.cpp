@@ -207,6 +207,13 @@ class TFtFont : public TRealizedFont {
   const TGlyph& Glyph(char32_t cp) override {
     auto it = FGlyphs.find(cp);
     if (it != FGlyphs.end()) return it->second;
+    // The rendered glyphs are held to a budget: text with many different
+    // characters in a large font starts the cache over. A glyph handed out
+    // is only used until the next call.
+    if (FGlyphBytes > kMaxGlyphBytes) {
+      FGlyphs.clear();
+      FGlyphBytes = 0;
+    }
     TGlyph g;
     FT_Face face = FFace;
     FT_UInt gi = FT_Get_Char_Index(FFace, cp);
@@ -218,6 +225,7 @@ class TFtFont : public TRealizedFont {
       }
     }
     Render(face, gi, g);
+    FGlyphBytes += g.Coverage.size() + sizeof(TGlyph);
     return FGlyphs.emplace(cp, std::move(g)).first->second;
   }
 
@@ -263,7 +271,9 @@ class TFtFont : public TRealizedFont {
   FT_Face FFace = nullptr;
   FT_Face FFallback = nullptr;
   Integer FPpem = 11;
+  static constexpr size_t kMaxGlyphBytes = 4u << 20;
   std::unordered_map<char32_t, TGlyph> FGlyphs;
+  size_t FGlyphBytes = 0;
 };
 
 struct TFontKey {
@@ -280,18 +290,48 @@ bool AddFontFolder(const std::string& path) {
   return sys.FcReady && FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()));
 }
 
+namespace {
+
+struct TCachedFont {
+  std::shared_ptr<TRealizedFont> Font;
+  UInt64 LastUse = 0;
+};
+
+// The realised fonts, most recently used kept: text from data can name any
+// number of faces and sizes. A font in use stays alive through its shared
+// pointer when the cache lets it go.
+constexpr size_t kMaxRealizedFonts = 64;
+
+std::map<TFontKey, TCachedFont>& FontCache() {
+  static auto* cache = new std::map<TFontKey, TCachedFont>;  // lives until the process ends
+  return *cache;
+}
+
+}  // namespace
+
 std::shared_ptr<TRealizedFont> RealizeFont(const LOGFONTW& lf) {
-  static auto* cache = new std::map<TFontKey, std::shared_ptr<TRealizedFont>>;  // lives until the process ends
+  static UInt64 uses = 0;
+  auto& cache = FontCache();
   TFontKey key{LogFontFaceName(lf), lf.lfHeight, lf.lfWidth, lf.lfWeight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL,
                static_cast<Byte>(lf.lfItalic != 0), static_cast<Byte>(lf.lfUnderline != 0),
                static_cast<Byte>(lf.lfStrikeOut != 0), lf.lfCharSet};
-  auto it = cache->find(key);
-  if (it != cache->end()) return it->second;
+  auto it = cache.find(key);
+  if (it != cache.end()) {
+    it->second.LastUse = ++uses;
+    return it->second.Font;
+  }
   auto f = std::make_shared<TFtFont>();
   if (!f->Init(lf)) return nullptr;
-  cache->emplace(key, f);
+  if (cache.size() >= kMaxRealizedFonts) {
+    auto oldest = std::min_element(cache.begin(), cache.end(),
+                                   [](const auto& a, const auto& b) { return a.second.LastUse < b.second.LastUse; });
+    cache.erase(oldest);
+  }
+  cache.emplace(std::move(key), TCachedFont{f, ++uses});
   return f;
 }
+
+Integer RealizedFontCount() { return static_cast<Integer>(FontCache().size()); }
 
 void DecodeUtf16(const WideChar* s, Integer count, std::vector<char32_t>& cps, std::vector<Integer>* starts) {
   cps.clear();

@@ -54,8 +54,11 @@ class TRealizedFont {
   Integer Advance(char32_t cp) { return Glyph(cp).Advance; }
 };
 
-// The realised font for a logical font; realised fonts are cached.
+// The realised font for a logical font; the most recently used realised
+// fonts are cached.
 std::shared_ptr<TRealizedFont> RealizeFont(const LOGFONTW& lf);
+// How many realised fonts the cache holds.
+Integer RealizedFontCount();
 
 // UTF-16 to code points (unpaired surrogates become U+FFFD); also gives the
 // index of the first code unit of each code point.

@@ -24,6 +24,20 @@ std::vector<Byte> ReadAll(TStream& s) {
   return data;
 }
 
+// True when every chunk after the signature lies within the data: libpng
+// allocates a chunk's declared length before it reads the chunk, so a
+// forged length would ask for up to 2 GiB that the file cannot hold.
+bool ChunksFit(const std::vector<Byte>& d) {
+  size_t at = 8;
+  while (at + 8 <= d.size()) {
+    const UInt64 length = (UInt64{d[at]} << 24) | (UInt64{d[at + 1]} << 16) | (UInt64{d[at + 2]} << 8) | d[at + 3];
+    if (length + 12 > d.size() - at) return false;
+    if (std::memcmp(&d[at + 4], "IEND", 4) == 0) return true;
+    at += static_cast<size_t>(length) + 12;
+  }
+  return true;
+}
+
 struct TImage {
   png_image I;
   TImage() {
@@ -37,7 +51,7 @@ struct TImage {
 void LoadPngFromStream(TStream& Stream, TBitmap& Bitmap) {
   std::vector<Byte> data = ReadAll(Stream);
   TImage img;
-  if (data.empty() || !png_image_begin_read_from_memory(&img.I, data.data(), data.size()))
+  if (data.empty() || !ChunksFit(data) || !png_image_begin_read_from_memory(&img.I, data.data(), data.size()))
     throw EInvalidGraphic("PNG image is not valid");
   if (img.I.width == 0 || img.I.height == 0 || img.I.width > kMaxSide || img.I.height > kMaxSide ||
       static_cast<UInt64>(img.I.width) * img.I.height > kMaxPixels)

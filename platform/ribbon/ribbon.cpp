@@ -4,11 +4,14 @@
 #include "platform/ribbon/ribbon.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon_layout.h"
-#include "platform/vcl/forms.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actnman.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/hints.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -23,6 +26,8 @@ void TRibbon::DefinePublished(TClassBuilder<TRibbon>& B) {
       .Prop(u"ApplicationMenu", &C::ApplicationMenu, &C::SetApplicationMenu)
       .Prop(u"QuickAccessToolbar", &C::QuickAccessToolbar, &C::SetQuickAccessToolbar)
       .Prop(u"ActionManager", &C::ActionManager, &C::SetActionManager)
+      .Prop(u"SmallImages", &C::SmallImages, &C::SetSmallImages)
+      .Prop(u"LargeImages", &C::LargeImages, &C::SetLargeImages)
       .Prop(u"OnTabChange", &C::OnTabChange, &C::SetOnTabChange);
 }
 
@@ -31,6 +36,11 @@ TRibbon::TRibbon(TComponent* AOwner)
       FTabs(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonTabItem>())),
       FBuffer(std::make_unique<TBitmap>()) {
   FBuffer->SetPixelFormat(pf32bit);
+  for (TChangeLink* link : {&FSmallImagesLink, &FLargeImagesLink})
+    link->OnChange = [this](TObject*) {
+      FImageCache.clear();
+      InvalidateBand();
+    };
   SetBounds(0, 0, 774, kRibbonHeight);
   SetAlign(alTop);
   SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
@@ -87,18 +97,40 @@ void TRibbon::SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v) {
   Changed();
 }
 
-void TRibbon::SetActionManager(TComponent* v) {
+void TRibbon::SetActionManager(TActionManager* v) {
+  FImageCache.clear();
   FActionManager = v;
   if (v) v->FreeNotification(this);
-}
-
-void TRibbon::SetSmallImages(TImageList* v) {
-  FSmallImages = v;
   Changed();
 }
 
-void TRibbon::SetLargeImages(TImageList* v) {
+TCustomImageList* TRibbon::SmallImageList() const {
+  return FSmallImages ? FSmallImages : FActionManager ? FActionManager->Images() : nullptr;
+}
+
+TCustomImageList* TRibbon::LargeImageList() const {
+  return FLargeImages ? FLargeImages : FActionManager ? FActionManager->LargeImages() : nullptr;
+}
+
+void TRibbon::SetSmallImages(TCustomImageList* v) {
+  FImageCache.clear();
+  if (FSmallImages) FSmallImages->UnRegisterChanges(&FSmallImagesLink);
+  FSmallImages = v;
+  if (v) {
+    v->FreeNotification(this);
+    v->RegisterChanges(&FSmallImagesLink);
+  }
+  Changed();
+}
+
+void TRibbon::SetLargeImages(TCustomImageList* v) {
+  FImageCache.clear();
+  if (FLargeImages) FLargeImages->UnRegisterChanges(&FLargeImagesLink);
   FLargeImages = v;
+  if (v) {
+    v->FreeNotification(this);
+    v->RegisterChanges(&FLargeImagesLink);
+  }
   Changed();
 }
 
@@ -111,6 +143,9 @@ void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
   }
   if (AComponent == FQuickAccessToolbar) FQuickAccessToolbar = nullptr;
   if (AComponent == FActionManager) FActionManager = nullptr;
+  if (AComponent == FSmallImages) FSmallImages = nullptr;
+  if (AComponent == FLargeImages) FLargeImages = nullptr;
+  if (dynamic_cast<TCustomImageList*>(AComponent)) FImageCache.clear();
   if (AComponent == FShownPage) FShownPage = nullptr;
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;
@@ -155,8 +190,9 @@ void TRibbon::FontChanged() {
 }
 
 TRibbonStyleActionBars* TRibbon::Style() const {
-  if (!FStyleName.empty())
-    if (auto* s = dynamic_cast<TRibbonStyleActionBars*>(FindActnBarStyle(FStyleName))) return s;
+  for (const TKytString* name : {&FStyleName, FActionManager ? &FActionManager->StyleName() : nullptr})
+    if (name && !name->empty())
+      if (auto* s = dynamic_cast<TRibbonStyleActionBars*>(FindActnBarStyle(*name))) return s;
   return DefaultRibbonStyle();
 }
 
@@ -193,7 +229,8 @@ void TRibbon::WndProc(TMessage& Message) {
     case WM_SYSCHAR:
       if (FormKeyMessage(Message)) return;
       break;
-    default: break;
+    default:
+      break;
   }
   TCustomControl::WndProc(Message);
 }
@@ -207,7 +244,17 @@ void TRibbon::Changed() {
 
 void TRibbon::InvalidateBand() {
   FBufferValid = false;
-  if (!HasState(csLoading) && !HasState(csDestroying)) Invalidate();
+  if (!HasState(csLoading) && !HasState(csDestroying)) TCustomControl::Invalidate();
+}
+
+void TRibbon::Invalidate() {
+  FBufferValid = false;
+  TCustomControl::Invalidate();
+}
+
+void TRibbon::Repaint() {
+  FBufferValid = false;
+  TCustomControl::Repaint();
 }
 
 TRibbonPage* TRibbon::ActivePage() const {
@@ -225,14 +272,28 @@ bool InRowFlow(TRibbonGroup* G) {
 }
 
 bool IsLarge(TRibbonItem* I) {
-  return I->ButtonSize() == bsLarge && (I->CommandStyle() == csButton || I->CommandStyle() == csGallery);
+  return I->ButtonSize() == bsLarge &&
+         (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csGallery);
 }
 
 bool HasDrop(TRibbonItem* I) {
-  return I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
+  return I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
 }
 
 }  // namespace
+
+TLargeCaption LargeCaptionLines(TCanvas* Canvas, const TKytString& Text) {
+  TLargeCaption best;
+  best.Line1 = Text;
+  best.Width = Text.empty() ? 0 : Canvas->TextWidth(Text);
+  if (best.Width <= kLargeWrapWidth) return best;
+  for (size_t i = Text.find(u' '); i != TKytString::npos; i = Text.find(u' ', i + 1)) {
+    TLargeCaption c{Text.substr(0, i), Text.substr(i + 1), 0};
+    c.Width = std::max(Canvas->TextWidth(c.Line1), Canvas->TextWidth(c.Line2));
+    if (best.Line2.empty() || c.Width < best.Width) best = c;
+  }
+  return best;
+}
 
 Integer RibbonRowTop(Integer Rows, Integer Row) {
   if (Rows == 2) return Row == 0 ? 7 : 37;
@@ -244,19 +305,30 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
   const Integer tw = text.empty() ? 0 : C->TextWidth(text);
   Integer w = 0;
   switch (I->CommandStyle()) {
-    case csSeparator: return InRows ? 6 : kSeparatorWidth;
-    case csText: w = tw + 8; break;
-    case csCheckBox:
-    case csRadioButton: w = 3 + 13 + 4 + tw + 5; break;
-    case csControl: {
+    case TRibbonCommandStyle::csSeparator:
+      return InRows ? 6 : kSeparatorWidth;
+    case TRibbonCommandStyle::csText:
+      w = tw + 8;
+      break;
+    case TRibbonCommandStyle::csComboBox:
+    case TRibbonCommandStyle::csCustom:
+    case TRibbonCommandStyle::csCheckBox:
+    case TRibbonCommandStyle::csRadioButton:
+      w = 3 + 13 + 4 + tw + 5;
+      break;
+    case TRibbonCommandStyle::csControl: {
       const Integer label = I->LabelWidth() ? I->LabelWidth() : (tw ? tw + 8 : 0);
       w = label + (I->Control() ? I->Control()->Width() : 60);
       break;
     }
-    case csButton:
-    case csGallery:
+    case TRibbonCommandStyle::csButton:
+    case TRibbonCommandStyle::csMenu:
+    case TRibbonCommandStyle::csGallery:
       if (IsLarge(I)) {
-        w = std::max<Integer>(tw + 10, 42);
+        const TLargeCaption lines = LargeCaptionLines(C, text);
+        // A drop-down's arrow follows the second line.
+        const Integer arrow = HasDrop(I) && !lines.Line2.empty() ? 10 : 0;
+        w = std::max<Integer>(lines.Width + arrow + 10, 42);
       } else {
         w = 3 + 16 + (tw ? 4 + tw : 0) + 3 + (HasDrop(I) ? kSplitWidth : 0);
       }
@@ -273,9 +345,12 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
   auto place = [&](TRibbonItem* I, const TRect& R) {
     I->FBounds = R;
     I->FDropRect = {};
-    if (I->ButtonType() == btSplit || (I->CommandStyle() == csGallery && I->ButtonType() == btSplit)) {
-      if (IsLarge(I)) I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
-      else I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
+    if (I->ButtonType() == btSplit ||
+        (I->CommandStyle() == TRibbonCommandStyle::csGallery && I->ButtonType() == btSplit)) {
+      if (IsLarge(I))
+        I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
+      else
+        I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
     }
     right = std::max(right, R.Right);
   };
@@ -293,8 +368,10 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
       }
       const Integer w = ItemWidth(C, I, true);
       const Integer y = top + RibbonRowTop(rows, row);
-      if (I->CommandStyle() == csSeparator) place(I, {x + 2, y + 2, x + 3, y + kSmallHeight - 2});
-      else place(I, {x, y, x + w, y + kSmallHeight});
+      if (I->CommandStyle() == TRibbonCommandStyle::csSeparator)
+        place(I, {x + 2, y + 2, x + 3, y + kSmallHeight - 2});
+      else
+        place(I, {x, y, x + w, y + kSmallHeight});
       x += w;
     }
   } else {
@@ -315,7 +392,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
         endColumn();
         place(I, {x, top, x + w, top + kLargeHeight});
         x += w + kItemGap;
-      } else if (I->CommandStyle() == csSeparator) {
+      } else if (I->CommandStyle() == TRibbonCommandStyle::csSeparator) {
         endColumn();
         place(I, {x + 1, top, x + 3, top + kLargeHeight});
         x += kSeparatorWidth;
@@ -328,7 +405,8 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
     }
     endColumn();
   }
-  const Integer captionW = C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
+  const Integer captionW =
+      C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
   const Integer width = std::max<Integer>({right + kGroupPadding - X, captionW, 44});
   G->FBounds = {X, kGroupTop, X + width, Height() - kGroupBottomGap};
   G->FLauncherRect = {};
@@ -411,7 +489,7 @@ void TRibbon::PlaceControls() {
       for (Integer i = 0; i < items->Count(); ++i) {
         auto* I = static_cast<TRibbonItem*>(items->Items(i));
         TControl* c = I->Control();
-        if (!c || I->CommandStyle() != csControl) continue;
+        if (!c || !I->HostsControl()) continue;
         if (c->Parent() != this) c->SetParent(this);
         if (!shown || !I->Visible()) {
           c->SetVisible(false);
@@ -419,7 +497,8 @@ void TRibbon::PlaceControls() {
         }
         const TRect& r = I->FBounds;
         const Integer label = r.Width() - c->Width();
-        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()), kSmallHeight - 2);
+        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()),
+                     kSmallHeight - 2);
         c->SetVisible(true);
       }
     }
@@ -433,7 +512,8 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
   auto in = [&](const TRect& r) { return P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom; };
   if (FApplicationMenu) {
     // The round button: the distance from its centre.
-    const Integer cx = (FAppButtonRect.Left + FAppButtonRect.Right) / 2, cy = (FAppButtonRect.Top + FAppButtonRect.Bottom) / 2;
+    const Integer cx = (FAppButtonRect.Left + FAppButtonRect.Right) / 2,
+                  cy = (FAppButtonRect.Top + FAppButtonRect.Bottom) / 2;
     const Integer r = kAppButtonSize / 2;
     if ((P.X - cx) * (P.X - cx) + (P.Y - cy) * (P.Y - cy) <= r * r) {
       h.Kind = rhAppButton;
@@ -471,7 +551,9 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
     for (Integer i = 0; i < G->Items()->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
       if (!I->Visible() || !in(I->FBounds)) continue;
-      if (I->CommandStyle() == csSeparator || I->CommandStyle() == csText || I->CommandStyle() == csControl) break;
+      if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
+          I->HostsControl())
+        break;
       h.Item = I;
       h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
       return h;
@@ -486,9 +568,20 @@ void TRibbon::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TRibbonHit h = HitTest({X, Y});
   if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
   if (!(h == FHot)) {
+    const bool otherItem = h.Item != FHot.Item;
     FHot = h;
     InvalidateBand();
+    if (otherItem) ItemHintChanged();
   }
+}
+
+void TRibbon::ItemHintChanged() {
+  // The hints of the window layer belong to controls: the ribbon shows its
+  // hot item's hint as its own and tells the layer that the mouse came to
+  // it anew.
+  SetHint(FHot.Item ? FHot.Item->HintText() : TKytString());
+  HintMouseMove(nullptr);
+  if (FHot.Item) HintMouseMove(this);
 }
 
 void TRibbon::MouseLeave() {
@@ -496,6 +589,7 @@ void TRibbon::MouseLeave() {
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
+    SetHint(TKytString());
   }
 }
 
@@ -518,7 +612,8 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
     return;
   }
   if (h.Kind == rhItemDrop || (h.Kind == rhItem && h.Item->ButtonType() == btDropDown) ||
-      (h.Kind == rhItem && h.Item->CommandStyle() == csGallery && h.Item->ButtonType() != btSplit)) {
+      (h.Kind == rhItem && h.Item->CommandStyle() == TRibbonCommandStyle::csGallery &&
+       h.Item->ButtonType() != btSplit)) {
     // Drop-downs open as the button goes down.
     FPressed = TRibbonHit();
     ShowItemMenu(h.Item);
@@ -540,26 +635,63 @@ void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
 
 void TRibbon::Activate(const TRibbonHit& Hit) {
   switch (Hit.Kind) {
-    case rhTab: SelectTab(Hit.Index); break;
-    case rhAppButton: ShowApplicationMenu(); break;
-    case rhLauncher:
-      if (Hit.Group->OnDialogLaunch()) Hit.Group->OnDialogLaunch()(Hit.Group);
+    case rhTab:
+      SelectTab(Hit.Index);
       break;
-    case rhItemDrop: ShowItemMenu(Hit.Item); break;
+    case rhAppButton:
+      ShowApplicationMenu();
+      break;
+    case rhLauncher:
+      Hit.Group->LaunchDialog();
+      break;
+    case rhItemDrop:
+      ShowItemMenu(Hit.Item);
+      break;
     case rhQuickAccess:
     case rhItem:
-      if (Hit.Item->ButtonType() == btDropDown || (Hit.Item->CommandStyle() == csGallery && Hit.Item->ButtonType() != btSplit))
+      if (Hit.Item->ButtonType() == btDropDown ||
+          (Hit.Item->CommandStyle() == TRibbonCommandStyle::csGallery && Hit.Item->ButtonType() != btSplit))
         ShowItemMenu(Hit.Item);
-      else ExecuteItem(Hit.Item);
+      else
+        ExecuteItem(Hit.Item);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
+  // A hosted control takes the focus instead.
+  if (Item->HostsControl()) {
+    if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();
+    return;
+  }
   Item->Execute();
   InvalidateBand();
+}
+
+bool TRibbon::ExecuteShortCut(TShortCut Key) {
+  if (Key == scNone) return false;
+  // Items without an action: the action lists dispatch the others.
+  TRibbonItem* found = nullptr;
+  std::function<void(TRibbonCollection*)> search = [&](TRibbonCollection* items) {
+    for (Integer i = 0; i < items->Count() && !found; ++i) {
+      auto* I = static_cast<TRibbonItem*>(items->Items(i));
+      if (!I->Action() && I->ShortCut() == Key && I->Enabled() && I->Visible())
+        found = I;
+      else
+        search(I->Items());
+    }
+  };
+  for (Integer t = 0; t < FTabs->Count() && !found; ++t)
+    if (TRibbonPage* page = Tab(t)->FPage)
+      for (Integer g = 0; g < page->Groups()->Count() && !found; ++g) search(page->Group(g)->Items());
+  if (!found && FQuickAccessToolbar) search(FQuickAccessToolbar->Items());
+  if (!found && FApplicationMenu) search(FApplicationMenu->Items());
+  if (!found) return false;
+  ExecuteItem(found);
+  return true;
 }
 
 void TRibbon::SelectTab(Integer Index) {

@@ -10,28 +10,46 @@
 //     Caption = 'Demo'
 //     StyleName = 'Ribbon - Luna'
 //     TabIndex = 0
+//     ActionManager = ActionManager1       (its image lists and style name
+//     ApplicationMenu = AppMenu1            serve when the ribbon has none)
+//     QuickAccessToolbar = Qat1
 //     Tabs = <
 //       item
 //         Caption = 'Home'
 //         KeyTip = 'H'
 //         Page = RibbonPage1
 //       end>
-//     object SpinEdit1: TEdit              (hosted controls lie on the ribbon)
+//     object SpinEdit1: TSpinEdit          (hosted controls lie on the ribbon)
 //     end
 //   end
 //   object RibbonPage1: TRibbonPage
 //     Groups = <
 //       item
 //         Caption = 'Clipboard'
+//         KeyTip = 'C'
+//         Rows = 3
+//         DialogAction = FontDialog1
 //         Items = <
 //           item
-//             Caption = 'Paste'
+//             Action = EditPaste1
+//             KeyTip = 'V'
 //             ButtonSize = bsLarge
 //             ButtonType = btSplit
 //             Items = < item Caption = 'Paste Special' end >
+//           end
+//           item
+//             Caption = '&Left:'
+//             CommandStyle = csControl
+//             Control = SpinEdit1
+//             LabelWidth = 70
+//             Width = 120
 //           end>
 //       end>
 //   end
+//
+// The application menu (TRibbonApplicationMenuBar: Items, OptionItems) and
+// the quick access toolbar (TRibbonQuickAccessToolbar: Items) hold items
+// of the same kind.
 //
 // The ribbon paints only from the skin bitmap and the color map of its style
 // (platform/ribbon/ribbonskin.h lists the slots it reads). It paints the
@@ -39,18 +57,27 @@
 //
 // Theme changes: on WM_THEMECHANGED the ribbon asks its color map to update
 // its colors and repaints, so that tab, group and caption fonts follow the
-// look that is active now (a skin reload shows on the next paint anyway).
+// look that is active now; a skin loaded again shows at the next paint.
+//
+// Keys: the ribbon chains itself in front of its form's window procedure
+// and sees the keys that reach the form (nothing focused, or keys a focused
+// control passes on, such as Alt with a letter); while key tips show, the
+// ribbon holds the focus and takes the keys itself.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/vcl/imglist.h"
 #include "platform/ribbon/ribbonstyle.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/popups.h"
+#include "platform/vcl/shortcuts.h"
 
 namespace kyt {
 
@@ -59,8 +86,27 @@ class TRibbonItem;
 class TRibbonGroup;
 class TRibbonPage;
 class TRibbonPopup;
+class TRibbonItemActionLink;
+class TActionManager;
 
-enum TRibbonCommandStyle { csButton, csText, csSeparator, csControl, csGallery, csCheckBox, csRadioButton };
+// The command styles of the action manager's items, in its order and with
+// its names (a stored form writes CommandStyle = csButton): csButton,
+// csText, csSeparator, csControl, csGallery, csCheckBox and csRadioButton
+// are shown as such; csMenu is a button, csComboBox and csCustom host their
+// control as csControl does. A scoped enumeration, so that its members meet
+// no other enumeration's of the same names.
+enum class TRibbonCommandStyle : unsigned char {
+  csButton,
+  csMenu,
+  csSeparator,
+  csText,
+  csGallery,
+  csComboBox,
+  csCheckBox,
+  csRadioButton,
+  csControl,
+  csCustom
+};
 enum TRibbonButtonSize { bsSmall, bsLarge };
 enum TRibbonButtonType { btNormal, btDropDown, btSplit };
 
@@ -94,6 +140,12 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   void SetKeyTip(const TKytString& v);
   Integer ShortCut() const { return FShortCut; }
   void SetShortCut(Integer v) { FShortCut = v; }
+  // The item's screen tip ("short|long" as control hints); empty: the
+  // caption and the shortcut.
+  const TKytString& Hint() const { return FHint; }
+  void SetHint(const TKytString& v) { FHint = v; }
+  // What the ribbon shows as the item's hint.
+  TKytString HintText() const;
   TRibbonCommandStyle CommandStyle() const { return FCommandStyle; }
   void SetCommandStyle(TRibbonCommandStyle v);
   TRibbonButtonSize ButtonSize() const { return FButtonSize; }
@@ -137,10 +189,22 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   void SetControl(TControl* v);
   const TNotifyEvent& OnExecute() const { return FOnExecute; }
   void SetOnExecute(TNotifyEvent v) { FOnExecute = std::move(v); }
+  // The action the item shows and runs (not owned): its caption, check
+  // state, enabled state, image, shortcut, visibility, group index and
+  // AutoCheck become the item's, and follow the action's changes.
+  TBasicAction* Action() const;
+  void SetAction(TBasicAction* v);
 
-  // Runs the item: AutoCheck and radio groups, then OnExecute.
+  // Runs the item: its action when it has one (which checks itself and its
+  // group as the action says); otherwise AutoCheck and radio groups, then
+  // OnExecute.
   virtual void Execute();
   bool HasSubItems() const { return FItems->Count() > 0; }
+  // csControl, csComboBox and csCustom items host their Control.
+  bool HostsControl() const {
+    return FCommandStyle == TRibbonCommandStyle::csControl || FCommandStyle == TRibbonCommandStyle::csComboBox ||
+           FCommandStyle == TRibbonCommandStyle::csCustom;
+  }
   bool IsButtonLike() const;
 
   // Layout (ribbon client coordinates); empty while not on the shown page.
@@ -155,10 +219,12 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
  private:
   friend class TRibbon;
   friend class TRibbonPopup;
+  friend class TRibbonItemActionLink;
+  class TActionManager;
   void Changed() { TCollectionItem::Changed(false); }
-  TKytString FCaption, FKeyTip;
+  TKytString FCaption, FKeyTip, FHint;
   Integer FShortCut = 0;
-  TRibbonCommandStyle FCommandStyle = csButton;
+  TRibbonCommandStyle FCommandStyle = TRibbonCommandStyle::csButton;
   TRibbonButtonSize FButtonSize = bsSmall;
   TRibbonButtonType FButtonType = btNormal;
   Integer FWidth = 0, FLabelWidth = 0;
@@ -168,7 +234,31 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   std::unique_ptr<TRibbonCollection> FItems;
   TControl* FControl = nullptr;  // not owned
   TNotifyEvent FOnExecute;
+  std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
+};
+
+// The link between an item and its action.
+class TRibbonItemActionLink : public TActionLink {
+ public:
+  explicit TRibbonItemActionLink(TRibbonItem* Item) : TActionLink(Item), FItem(Item) {}
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsVisibleLinked() const override;
+  void SetCaption(const TKytString& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetGroupIndex(Integer Value) override;
+  void SetHint(const TKytString& Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetShortCut(TShortCut Value) override;
+  void SetVisible(bool Value) override;
+  void SetAutoCheck(bool Value) override;
+
+ private:
+  TRibbonItem* FItem;  // not owned
 };
 
 // [SECTION] Groups, pages, tabs
@@ -187,12 +277,17 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
   Integer Rows() const { return FRows; }
   void SetRows(Integer v);
   TRibbonCollection* Items() const { return FItems.get(); }
-  // The dialog launcher: shown when assigned; runs on a click.
+  // The dialog launcher: shown when the group has a dialog action or an
+  // OnDialogLaunch handler; a click runs the action (not owned), else the
+  // handler.
+  TBasicAction* DialogAction() const { return FDialogLink.Action(); }
+  void SetDialogAction(TBasicAction* v);
   const TNotifyEvent& OnDialogLaunch() const { return FOnDialogLaunch; }
   void SetOnDialogLaunch(TNotifyEvent v);
+  void LaunchDialog();
   const TKytString& DialogKeyTip() const { return FDialogKeyTip; }
   void SetDialogKeyTip(const TKytString& v) { FDialogKeyTip = v; }
-  bool HasDialogLauncher() const { return static_cast<bool>(FOnDialogLaunch); }
+  bool HasDialogLauncher() const { return FDialogLink.Action() || FOnDialogLaunch; }
 
   const TRect& Bounds() const { return FBounds; }
   const TRect& LauncherRect() const { return FLauncherRect; }
@@ -204,6 +299,7 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
   Integer FRows = 3;
   std::unique_ptr<TRibbonCollection> FItems;
   TNotifyEvent FOnDialogLaunch;
+  TBasicActionLink FDialogLink{this};
   TRect FBounds{}, FLauncherRect{};
 };
 
@@ -301,6 +397,15 @@ struct TRibbonHit {
   }
 };
 
+// The caption of a large button in one or two lines: a caption wider than
+// kLargeWrapWidth with a space is broken at the space that gives the
+// narrowest pair of lines.
+struct TLargeCaption {
+  TKytString Line1, Line2;  // Line2 empty: one line
+  Integer Width = 0;        // of the wider line
+};
+TLargeCaption LargeCaptionLines(TCanvas* Canvas, const TKytString& Text);
+
 // Key tip levels: none, the tabs (with the application button and the quick
 // access toolbar), the items of the selected page, the items of an open menu.
 enum TRibbonKeyTipLevel { klNone, klTabs, klItems, klMenu };
@@ -323,19 +428,25 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void SetApplicationMenu(TRibbonApplicationMenuBar* v);
   TRibbonQuickAccessToolbar* QuickAccessToolbar() const { return FQuickAccessToolbar; }
   void SetQuickAccessToolbar(TRibbonQuickAccessToolbar* v);
-  // The component whose actions the items use (stored with the form).
-  TComponent* ActionManager() const { return FActionManager; }
-  void SetActionManager(TComponent* v);
+  // The action manager of the items' actions (stored with the form): its
+  // Images and LargeImages are the ribbon's when the ribbon has none of its
+  // own.
+  TActionManager* ActionManager() const { return FActionManager; }
+  void SetActionManager(TActionManager* v);
   // Images of small (16 x 16) and large (32 x 32) buttons (not owned).
-  TImageList* SmallImages() const { return FSmallImages; }
-  void SetSmallImages(TImageList* v);
-  TImageList* LargeImages() const { return FLargeImages; }
-  void SetLargeImages(TImageList* v);
+  TCustomImageList* SmallImages() const { return FSmallImages; }
+  void SetSmallImages(TCustomImageList* v);
+  TCustomImageList* LargeImages() const { return FLargeImages; }
+  void SetLargeImages(TCustomImageList* v);
+  // The lists painted: the ribbon's own, else the action manager's.
+  TCustomImageList* SmallImageList() const;
+  TCustomImageList* LargeImageList() const;
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
 
-  // The style named by StyleName (the default style when it names none),
-  // its skin and the ribbon's color map of that style.
+  // The style named by StyleName, else by the action manager's StyleName
+  // (the default style when neither names a registered one), its skin and
+  // the ribbon's color map of that style.
   TRibbonStyleActionBars* Style() const;
   TCustomRibbonSkin* Skin() const;
   TCustomRibbonColorMap* ColorMap();
@@ -365,6 +476,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TRibbonHit HitTest(const TPoint& P);
   TRibbonHit HotHit() const { return FHot; }
 
+  // Runs the item (without an action) whose ShortCut is Key; false when
+  // there is none. The form's keys reach it while nothing else took them.
+  bool ExecuteShortCut(TShortCut Key);
+
   // [SECTION] Key tips
   TRibbonKeyTipLevel KeyTipLevel() const { return FKeyTipLevel; }
   // Shows the tab key tips (as Alt pressed and released does).
@@ -390,6 +505,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   void RibbonContentChanged() override;
   void WndProc(TMessage& Message) override;
+  // Invalidating the ribbon from outside (Repaint, Refresh) paints the band
+  // anew, so that a skin redrawn in place shows.
+  void Invalidate() override;
+  void Repaint() override;
 
  protected:
   void PaintWindow(HDC DC) override;
@@ -418,6 +537,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
   void DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large);
+  const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);
   void PaintCaptionBar();
   void PaintTabs();
   void PaintPage();
@@ -434,6 +554,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   bool FormKeyMessage(TMessage& Message);
   std::vector<TRibbonItem*> KeyTipItems();
   void FreeClosedMenus();
+  void ItemHintChanged();
   void MenuClosed(TRibbonPopup* Popup);
   void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
 
@@ -442,15 +563,20 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TRibbonCollection> FTabs;
   TRibbonApplicationMenuBar* FApplicationMenu = nullptr;     // not owned
   TRibbonQuickAccessToolbar* FQuickAccessToolbar = nullptr;  // not owned
-  TComponent* FActionManager = nullptr;                      // not owned
-  TImageList* FSmallImages = nullptr;                        // not owned
-  TImageList* FLargeImages = nullptr;                        // not owned
+  TActionManager* FActionManager = nullptr;                  // not owned
+  TCustomImageList* FSmallImages = nullptr;                  // not owned
+  TCustomImageList* FLargeImages = nullptr;                  // not owned
+  TChangeLink FSmallImagesLink, FLargeImagesLink;            // repaint when a list changes
+  // Images of the lists as premultiplied bitmaps, by list, index and
+  // enabled state; emptied when a list changes.
+  std::map<std::tuple<const TCustomImageList*, Integer, bool>, std::unique_ptr<TBitmap>> FImageCache;
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;
   std::unique_ptr<TBitmap> FBuffer;
   bool FLayoutValid = false;
   bool FBufferValid = false;
+  Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
   TRect FAppButtonRect{}, FQuickAccessRect{}, FCaptionRect{}, FPageRect{};
   TRibbonHit FHot, FPressed;
@@ -460,7 +586,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TKytString FKeyTipTyped;
   bool FAltDown = false;
   bool FAltUsed = false;
-  TRibbonPopup* FPopup = nullptr;  // a child of the form while open
+  TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
   std::vector<TComponentPtr<TRibbonPopup>> FClosedPopups;  // hidden, freed at the next chance
   struct TFormHook {
     TRibbon* Ribbon;
@@ -513,18 +639,18 @@ class TRibbonPopup : public TPopupWindow {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
-  bool FArmed = false;   // a press or a move happened inside since opening
-  TPoint FOpenedAt{};    // the mouse when the menu opened
+  bool FArmed = false;  // a press or a move happened inside since opening
+  TPoint FOpenedAt{};   // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
 
 // Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
-// TRibbonQuickAccessToolbar by name (idempotent).
+// TRibbonQuickAccessToolbar by name, and the action manager (idempotent).
 void RegisterRibbonClasses();
 
 }  // namespace kyt
 
-KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csText", "csSeparator", "csControl", "csGallery",
-                  "csCheckBox", "csRadioButton")
+KYT_ENUM_TYPEINFO(kyt::TRibbonCommandStyle, "csButton", "csMenu", "csSeparator", "csText", "csGallery", "csComboBox",
+                  "csCheckBox", "csRadioButton", "csControl", "csCustom")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonSize, "bsSmall", "bsLarge")
 KYT_ENUM_TYPEINFO(kyt::TRibbonButtonType, "btNormal", "btDropDown", "btSplit")

@@ -26,10 +26,32 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
   DrawTextW(C->Handle(), Text.c_str(), static_cast<Integer>(Text.size()), &r, Format | DT_NOPREFIX);
 }
 
+const TBitmap* TRibbon::CachedImage(const TCustomImageList* List, Integer Index, bool Enabled) {
+  std::unique_ptr<TBitmap>& img = FImageCache[{List, Index, Enabled}];
+  if (!img) {
+    // The list draws the image over transparent black: the result is the
+    // image with premultiplied alpha, as the list would compose it.
+    img = std::make_unique<TBitmap>();
+    img->SetPixelFormat(pf32bit);
+    img->SetSize(List->Width(), List->Height());
+    img->SetAlphaFormat(afPremultiplied);
+    List->Draw(img->Canvas(), 0, 0, Index, Enabled);
+  }
+  return img.get();
+}
+
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
-  TImageList* list = Large ? FLargeImages : FSmallImages;
+  TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
-  list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+  // Only the ribbon's own lists tell it of their changes; the action
+  // manager's are drawn straight away.
+  if (list != FSmallImages && list != FLargeImages) {
+    list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+    return;
+  }
+  const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
+  const TRect all{0, 0, img->Width(), img->Height()};
+  BlendScaled(*FBuffer, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, FBuffer->Width(), FBuffer->Height()});
 }
 
 TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const {
@@ -52,7 +74,10 @@ void TRibbon::PaintBand() {
     FBuffer->SetSize(std::max<Integer>(Width(), 1), std::max<Integer>(Height(), 1));
     FBufferValid = false;
   }
+  // A skin loaded again (a theme change redraws it in place) shows at once.
+  if (Skin()->LoadCount() != FPaintedSkinLoads) FBufferValid = false;
   if (FBufferValid && !FTrace) return;
+  FPaintedSkinLoads = Skin()->LoadCount();
   FBuffer->Canvas()->SetFont(*Font());
   PaintCaptionBar();
   PaintPage();
@@ -87,9 +112,12 @@ void TRibbon::PaintTabs() {
     const bool selected = i == FTabIndex;
     const bool hot = FHot.Kind == rhTab && FHot.Index == i;
     const TRect& r = t->FBounds;
-    if (selected) DrawSlot(rsTabSelected, r);
-    else if (hot) DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
-    else DrawSlot(rsTabNormal, r);
+    if (selected)
+      DrawSlot(rsTabSelected, r);
+    else if (hot)
+      DrawSlot(rsTabHover, {r.Left, r.Top + 1, r.Right, r.Bottom});
+    else
+      DrawSlot(rsTabNormal, r);
     DrawText(StripHotkey(t->FCaption), r, selected ? cm->ActiveTabFontColor : cm->InactiveTabFontColor,
              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
@@ -137,62 +165,83 @@ void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
   const bool hot = FHot.Item == I && (FHot.Kind == rhItem || FHot.Kind == rhItemDrop);
   const bool held = FPressed.Item == I && hot && FPressed.Kind == FHot.Kind;
   const bool open = FPopup && FPopup->Item() == I;
-  const bool checked = I->Checked() && I->CommandStyle() == csButton;
+  const bool checked = I->Checked() && I->CommandStyle() == TRibbonCommandStyle::csButton;
   if (!I->FDropRect.IsEmpty() && (hot || open)) {
     // A split button: the part under the mouse lights up, the other shows
     // that the two belong together.
     TRect main = R, drop = I->FDropRect;
-    if (Large) main.Bottom = drop.Top;
-    else main.Right = drop.Left;
+    if (Large)
+      main.Bottom = drop.Top;
+    else
+      main.Right = drop.Left;
     const bool onDrop = FHot.Kind == rhItemDrop || open;
     DrawSlot(Large ? rsLargeSplitActive : rsSmallSplitActive, R);
-    if (onDrop) DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
-    else DrawSlot(ButtonSlot(Large, true, held, checked), main);
+    if (onDrop)
+      DrawSlot(ButtonSlot(Large, true, held || open, false), drop);
+    else
+      DrawSlot(ButtonSlot(Large, true, held, checked), main);
     return;
   }
-  if (hot || held || open) DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
-  else if (checked) DrawSlot(ButtonSlot(Large, false, false, true), R);
+  if (hot || held || open)
+    DrawSlot(ButtonSlot(Large, true, held || open, checked), R);
+  else if (checked)
+    DrawSlot(ButtonSlot(Large, false, false, true), R);
 }
 
 void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   TCustomRibbonColorMap* cm = ColorMap();
   const TRect& r = I->FBounds;
-  const TColor font = !I->Enabled() ? cm->DisabledFontColor : I->FontColor() != clDefault ? I->FontColor() : cm->FontColor();
+  const TColor font = !I->Enabled()                 ? cm->DisabledFontColor
+                      : I->FontColor() != clDefault ? I->FontColor()
+                                                    : cm->FontColor();
   const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
-  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == csGallery;
+  const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
   switch (I->CommandStyle()) {
-    case csSeparator:
+    case TRibbonCommandStyle::csSeparator:
       DrawSlot(rsSeparator, r);
       (void)InRows;
       return;
-    case csText: DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT); return;
-    case csControl: {
+    case TRibbonCommandStyle::csText:
+      DrawText(text, {r.Left + 4, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      return;
+    case TRibbonCommandStyle::csControl:
+    case TRibbonCommandStyle::csComboBox:
+    case TRibbonCommandStyle::csCustom: {
       const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
       DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
-    case csCheckBox:
-    case csRadioButton: {
+    case TRibbonCommandStyle::csCheckBox:
+    case TRibbonCommandStyle::csRadioButton: {
       PaintButtonFace(I, r, false);
-      const bool radio = I->CommandStyle() == csRadioButton;
+      const bool radio = I->CommandStyle() == TRibbonCommandStyle::csRadioButton;
       const TRect box{r.Left + 3, r.Top + 4, r.Left + 16, r.Top + 17};
-      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox), box);
+      DrawSlot(radio ? (I->Checked() ? rsRadioChecked : rsRadio) : (I->Checked() ? rsCheckBoxChecked : rsCheckBox),
+               box);
       DrawText(text, {r.Left + 20, r.Top, r.Right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
-    case csButton:
-    case csGallery: break;
+    case TRibbonCommandStyle::csButton:
+    case TRibbonCommandStyle::csMenu:
+    case TRibbonCommandStyle::csGallery:
+      break;
   }
   const bool large = I->ButtonSize() == bsLarge;
   PaintButtonFace(I, r, large);
   if (large) {
     DrawImage(I, (r.Left + r.Right) / 2 - 16, r.Top + 3, true);
-    TRect t{r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50};
-    DrawText(text, t, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    if (drop) {
-      const Integer cx = (r.Left + r.Right) / 2;
-      DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+    const TLargeCaption lines = LargeCaptionLines(FBuffer->Canvas(), text);
+    DrawText(lines.Line1, {r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50}, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    const Integer cx = (r.Left + r.Right) / 2;
+    if (lines.Line2.empty()) {
+      if (drop) DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+      return;
     }
+    // The second line, and a drop-down's arrow right after it.
+    const Integer w2 = FBuffer->Canvas()->TextWidth(lines.Line2), arrow = drop ? 10 : 0;
+    const Integer x2 = cx - (w2 + arrow) / 2;
+    DrawText(lines.Line2, {x2, r.Top + 49, x2 + w2 + 1, r.Top + 63}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (drop) DrawSlot(rsArrowDown, {x2 + w2 + 3, r.Top + 54, x2 + w2 + 10, r.Top + 58});
     return;
   }
   DrawImage(I, r.Left + 3, r.Top + 3, false);

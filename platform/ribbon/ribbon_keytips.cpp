@@ -43,16 +43,16 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
       const TRect a = R->AppButtonRect();
       TRibbonHit h;
       h.Kind = rhAppButton;
-      out.push_back({Upper(R->ApplicationMenu()->KeyTip()), box(R->ApplicationMenu()->KeyTip(), (a.Left + a.Right) / 2,
-                                                                 (a.Top + a.Bottom) / 2 - kKeyTipHeight / 2),
-                     h});
+      out.push_back(
+          {Upper(R->ApplicationMenu()->KeyTip()),
+           box(R->ApplicationMenu()->KeyTip(), (a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2 - kKeyTipHeight / 2), h});
     }
     if (R->QuickAccessToolbar()) {
       TRibbonCollection* items = R->QuickAccessToolbar()->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
         auto* I = static_cast<TRibbonItem*>(items->Items(i));
-        const TKytString tip = I->KeyTip().empty() ? TKytString(1, static_cast<char16_t>(u'1' + std::min<Integer>(i, 8)))
-                                                  : I->KeyTip();
+        const TKytString tip =
+            I->KeyTip().empty() ? TKytString(1, static_cast<char16_t>(u'1' + std::min<Integer>(i, 8))) : I->KeyTip();
         TRibbonHit h;
         h.Kind = rhQuickAccess;
         h.Item = I;
@@ -65,7 +65,8 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
       TRibbonHit h;
       h.Kind = rhTab;
       h.Index = i;
-      out.push_back({Upper(t->KeyTip()), box(t->KeyTip(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 7), h});
+      out.push_back({Upper(t->KeyTip()),
+                     box(t->KeyTip(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 7), h});
     }
   } else if (Level == klItems) {
     for (TRibbonItem* I : PageItems) {
@@ -73,7 +74,7 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
       TRibbonHit h;
       h.Kind = rhItem;
       h.Item = I;
-      if (I->ButtonSize() == bsLarge && I->CommandStyle() == csButton)
+      if (I->ButtonSize() == bsLarge && I->CommandStyle() == TRibbonCommandStyle::csButton)
         out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), (r.Left + r.Right) / 2, r.Bottom - 8), h});
       else
         out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), r.Left + 11, r.Bottom - 9), h});
@@ -86,7 +87,8 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
         h.Kind = rhLauncher;
         h.Group = G;
         const TRect& l = G->LauncherRect();
-        out.push_back({Upper(G->DialogKeyTip()), box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
+        out.push_back(
+            {Upper(G->DialogKeyTip()), box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
       }
     }
   }
@@ -100,7 +102,8 @@ std::vector<TRibbonItem*> TRibbon::KeyTipItems() {
     TRibbonCollection* items = FShownPage->Group(g)->Items();
     for (Integer i = 0; i < items->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      if (I->Visible() && !I->KeyTip().empty() && I->CommandStyle() != csSeparator && I->CommandStyle() != csText)
+      if (I->Visible() && !I->KeyTip().empty() && I->CommandStyle() != TRibbonCommandStyle::csSeparator &&
+          I->CommandStyle() != TRibbonCommandStyle::csText)
         out.push_back(I);
     }
   }
@@ -142,9 +145,14 @@ void TRibbon::KeyTipEscape() {
       FKeyTipLevel = appMenu ? klTabs : klItems;
       break;
     }
-    case klItems: FKeyTipLevel = klTabs; break;
-    case klTabs: FKeyTipLevel = klNone; break;
-    case klNone: break;
+    case klItems:
+      FKeyTipLevel = klTabs;
+      break;
+    case klTabs:
+      FKeyTipLevel = klNone;
+      break;
+    case klNone:
+      break;
   }
   InvalidateBand();
 }
@@ -189,11 +197,12 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
           break;
         case rhLauncher:
           HideKeyTips();
-          if (t.Hit.Group->OnDialogLaunch()) t.Hit.Group->OnDialogLaunch()(t.Hit.Group);
+          t.Hit.Group->LaunchDialog();
           break;
         default: {
           TRibbonItem* I = t.Hit.Item;
-          if (I->HasSubItems() && (I->ButtonType() != btNormal || I->CommandStyle() == csGallery)) {
+          if (I->HasSubItems() &&
+              (I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery)) {
             FKeyTipLevel = klMenu;
             ShowItemMenu(I);
           } else {
@@ -231,30 +240,42 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
         // Letters arrive as characters; every other key is the tips' too.
         return true;
       }
+      // Shortcuts with Ctrl or Alt of items without an action.
+      if (KeyboardShiftState().Contains(ssCtrl) || KeyboardShiftState().Contains(ssAlt) ||
+          (key >= VK_F1 && key <= VK_F12) || key == VK_DELETE)
+        return ExecuteShortCut(ShortCut(key, KeyboardShiftState()));
       return false;
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (key == VK_MENU && FAltDown) {
         FAltDown = false;
         if (!FAltUsed) {
-          if (FKeyTipLevel == klNone) ShowKeyTips();
-          else HideKeyTips();
+          if (FKeyTipLevel == klNone)
+            ShowKeyTips();
+          else
+            HideKeyTips();
           return true;
         }
         return false;
       }
       return FKeyTipLevel != klNone;
+    case CM_DIALOGCHAR:
+      // Alt and a letter while a control has the keyboard: the form hears
+      // of it as a dialog character.
+      if (!KeyboardShiftState().Contains(ssAlt) && FKeyTipLevel == klNone) return false;
+      [[fallthrough]];
     case WM_CHAR:
     case WM_SYSCHAR: {
       const char16_t ch = static_cast<char16_t>(Message.WParam);
       if (ch == 27) return FKeyTipLevel != klNone || Message.Msg == WM_SYSCHAR;
-      if (Message.Msg == WM_SYSCHAR && FKeyTipLevel == klNone) {
+      if (Message.Msg != WM_CHAR && FKeyTipLevel == klNone) {
         // Alt and a letter together: the tab tips, then the letter.
         FAltUsed = true;
         ShowKeyTips();
       }
       if (FKeyTipLevel == klNone) return false;
       KeyTipChar(ch);
+      Message.Result = 1;
       return true;
     }
     case WM_LBUTTONDOWN:
@@ -264,7 +285,8 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
     case WM_ACTIVATE:
       if (Message.WParam == 0 && FKeyTipLevel != klNone) HideKeyTips();
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -7,12 +7,12 @@
 namespace kyt {
 
 constexpr Integer kRibbonHeight = 145;
-constexpr Integer kCaptionHeight = 26;   // caption bar: 0 .. 26
-constexpr Integer kTabTop = 26;          // tab row: 26 .. 49
+constexpr Integer kCaptionHeight = 26;  // caption bar: 0 .. 26
+constexpr Integer kTabTop = 26;         // tab row: 26 .. 49
 constexpr Integer kTabHeight = 23;
 constexpr Integer kTabLeft = 50;
-constexpr Integer kTabPadding = 12;      // text to tab edge
-constexpr Integer kPageTop = 48;         // the page's top edge lies under the selected tab's last row
+constexpr Integer kTabPadding = 12;  // text to tab edge
+constexpr Integer kPageTop = 48;     // the page's top edge lies under the selected tab's last row
 constexpr Integer kAppButtonSize = 40;
 constexpr Integer kGroupLeft = 4;
 constexpr Integer kGroupTop = 51;
@@ -22,10 +22,11 @@ constexpr Integer kGroupPadding = 3;
 constexpr Integer kGroupContentTop = 4;  // items start this far below the group's top
 constexpr Integer kGroupCaptionHeight = 16;
 constexpr Integer kLauncherSize = 14;
-constexpr Integer kLargeHeight = 66;     // large buttons: 66 high (slot 50 x 66)
-constexpr Integer kLargeSplitTop = 38;   // the drop part of a large split button starts here
-constexpr Integer kSmallHeight = 22;     // small buttons: 22 high (slot 100 x 22)
-constexpr Integer kSplitWidth = 12;      // the drop part of a small split button
+constexpr Integer kLargeHeight = 66;    // large buttons: 66 high (slot 50 x 66)
+constexpr Integer kLargeSplitTop = 38;  // the drop part of a large split button starts here
+constexpr Integer kLargeWrapWidth = 52;  // wider large-button captions break into two lines
+constexpr Integer kSmallHeight = 22;    // small buttons: 22 high (slot 100 x 22)
+constexpr Integer kSplitWidth = 12;     // the drop part of a small split button
 constexpr Integer kSeparatorWidth = 4;
 constexpr Integer kItemGap = 1;
 constexpr Integer kKeyTipHeight = 16;

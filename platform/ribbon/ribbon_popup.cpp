@@ -29,7 +29,7 @@ constexpr Integer kAppMenuOptions = 30;
 
 bool In(const TRect& r, const TPoint& p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 
-bool IsHeader(TRibbonItem* I) { return I->CommandStyle() == csSeparator; }
+bool IsHeader(TRibbonItem* I) { return I->CommandStyle() == TRibbonCommandStyle::csSeparator; }
 
 }  // namespace
 
@@ -102,7 +102,8 @@ void TRibbonPopup::Layout() {
   }
   Integer w = 120;
   for (Integer i = 0; i < items->Count(); ++i)
-    w = std::max(w, C->TextWidth(StripHotkey(static_cast<TRibbonItem*>(items->Items(i))->Caption())) + kMenuGutter + 40);
+    w = std::max(w,
+                 C->TextWidth(StripHotkey(static_cast<TRibbonItem*>(items->Items(i))->Caption())) + kMenuGutter + 40);
   Integer y = 1;
   for (Integer i = 0; i < items->Count(); ++i) {
     auto* I = static_cast<TRibbonItem*>(items->Items(i));
@@ -126,8 +127,8 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (FOpenedAt.X != X || FOpenedAt.Y != Y) FArmed = true;
   if (hot == FHotItem) return;
   FHotItem = hot;
-  if (FKind == pkApplicationMenu && hot && hot->ContentOwner() == FRibbon->ApplicationMenu() &&
-      hot->HasSubItems() && hot != FSubOwner) {
+  if (FKind == pkApplicationMenu && hot && hot->ContentOwner() == FRibbon->ApplicationMenu() && hot->HasSubItems() &&
+      hot != FSubOwner) {
     FSubOwner = hot;
     Layout();
   }
@@ -157,8 +158,10 @@ void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
 bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
   if (Key == VK_ESCAPE) {
     // With key tips shown, one level back; otherwise the menu closes.
-    if (FRibbon->KeyTipLevel() != klNone) FRibbon->KeyTipEscape();
-    else FRibbon->CloseMenu();
+    if (FRibbon->KeyTipLevel() != klNone)
+      FRibbon->KeyTipEscape();
+    else
+      FRibbon->CloseMenu();
     return true;
   }
   if (Key == VK_MENU || Key == VK_F10) {
@@ -209,7 +212,8 @@ void TRibbonPopup::PaintWindow(HDC DC) {
   auto text = [&](const TKytString& s, TRect r, TColor color, UINT format) {
     C->Font()->SetColor(color);
     C->RequireState();
-    DrawTextW(C->Handle(), s.c_str(), static_cast<Integer>(s.size()), &r, format | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    DrawTextW(C->Handle(), s.c_str(), static_cast<Integer>(s.size()), &r,
+              format | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
   };
   FillOpaque(b, all, cm->ControlFrameColor);
   if (FKind == pkApplicationMenu) {
@@ -230,8 +234,10 @@ void TRibbonPopup::PaintWindow(HDC DC) {
         const Integer y = (r.Bounds.Top + r.Bounds.Bottom) / 2 - 1;
         PaintRibbonSlot(b, skin, rsMenuSeparator, {r.Bounds.Left + kMenuGutter + 4, y, r.Bounds.Right - 2, y + 2}, all);
       } else {
-        PaintRibbonSlot(b, skin, rsMenuGutter, r.Bounds, all);
-        text(caption, {r.Bounds.Left + 6, r.Bounds.Top, r.Bounds.Right, r.Bounds.Bottom}, cm->GroupFontColor, DT_LEFT);
+        // A header row: the gutter's color without its edge lines.
+        const TRect& g = RibbonSlot(rsMenuGutter).Rect;
+        BlendScaled(b, skin, {g.Left, g.Top, g.Right - 2, g.Bottom}, r.Bounds, all);
+        text(caption, {r.Bounds.Left + 6, r.Bounds.Top, r.Bounds.Right, r.Bounds.Bottom}, cm->FontColor(), DT_LEFT);
       }
       continue;
     }
@@ -243,14 +249,15 @@ void TRibbonPopup::PaintWindow(HDC DC) {
     }
     if (hot) PaintRibbonSlot(b, skin, FKind == pkGallery ? rsGalleryItemHover : rsMenuItemHover, r.Bounds, all);
     if (FKind == pkGallery) {
-      TImageList* list = FRibbon->LargeImages();
+      TCustomImageList* list = FRibbon->LargeImageList();
       if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
         list->Draw(C, r.Bounds.Left + 4, r.Bounds.Top + 4, I->ImageIndex(), I->Enabled());
-      else text(caption.substr(0, 2), r.Bounds, font, DT_CENTER);
+      else
+        text(caption.substr(0, 2), r.Bounds, font, DT_CENTER);
       continue;
     }
     const bool large = FKind == pkApplicationMenu;
-    TImageList* list = large ? FRibbon->LargeImages() : FRibbon->SmallImages();
+    TCustomImageList* list = large ? FRibbon->LargeImageList() : FRibbon->SmallImageList();
     const Integer isz = large ? 32 : 16;
     if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
       list->Draw(C, r.Bounds.Left + 3, r.Bounds.Top + (r.Bounds.Height() - isz) / 2, I->ImageIndex(), I->Enabled());
@@ -260,15 +267,16 @@ void TRibbonPopup::PaintWindow(HDC DC) {
     const Integer tx = r.Bounds.Left + (large ? isz + 10 : kMenuGutter + 6);
     text(caption, {tx, r.Bounds.Top, r.Bounds.Right - 4, r.Bounds.Bottom}, font, DT_LEFT);
     if (large && I->HasSubItems())
-      PaintRibbonSlot(b, skin, rsArrowDown, {r.Bounds.Right - 12, r.Bounds.Top + 17, r.Bounds.Right - 5, r.Bounds.Top + 21},
-                      all);
+      PaintRibbonSlot(b, skin, rsArrowDown,
+                      {r.Bounds.Right - 12, r.Bounds.Top + 17, r.Bounds.Right - 5, r.Bounds.Top + 21}, all);
   }
   // Key tips of the rows while the tips are shown.
   if (FRibbon->KeyTipLevel() == klMenu) {
     for (const TRow& r : FRows) {
       if (r.Item->KeyTip().empty()) continue;
       const Integer w = std::max<Integer>(C->TextWidth(r.Item->KeyTip()) + 8, kKeyTipHeight);
-      const TRect box{r.Bounds.Left + 8, r.Bounds.Bottom - kKeyTipHeight + 2, r.Bounds.Left + 8 + w, r.Bounds.Bottom + 2};
+      const TRect box{r.Bounds.Left + 8, r.Bounds.Bottom - kKeyTipHeight + 2, r.Bounds.Left + 8 + w,
+                      r.Bounds.Bottom + 2};
       PaintRibbonSlot(b, skin, rsKeyTip, box, all);
       text(r.Item->KeyTip(), box, cm->FontColor(), DT_CENTER);
     }
@@ -296,7 +304,7 @@ void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   TCustomForm* form = GetParentForm(this);
   if (!form || !Item || !Item->HasSubItems()) return;
   UpdateLayout();
-  auto kind = Item->CommandStyle() == csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
+  auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
   // Under the item (a small split item's drop part included).
   OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item),
            ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form));
@@ -309,7 +317,7 @@ void TRibbon::ShowApplicationMenu() {
   if (!form || !FApplicationMenu) return;
   UpdateLayout();
   OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkApplicationMenu, nullptr),
-           ClientToParent({FAppButtonRect.Left, FAppButtonRect.Top + kCaptionHeight - 4}, form));
+           ClientToParent({FAppButtonRect.Left, FAppButtonRect.Bottom - 6}, form));
 }
 
 void TRibbon::CloseMenu() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ribbon/ribbon.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -19,6 +20,7 @@ void TRibbonItem::DefinePublished(TClassBuilder<TRibbonItem>& B) {
   B.Prop(u"Caption", &C::Caption, &C::SetCaption)
       .Prop(u"KeyTip", &C::KeyTip, &C::SetKeyTip)
       .Prop(u"ShortCut", &C::ShortCut, &C::SetShortCut)
+      .Prop(u"Hint", &C::Hint, &C::SetHint)
       .Prop(u"CommandStyle", &C::CommandStyle, &C::SetCommandStyle)
       .Prop(u"ButtonSize", &C::ButtonSize, &C::SetButtonSize)
       .Prop(u"ButtonType", &C::ButtonType, &C::SetButtonType)
@@ -35,6 +37,7 @@ void TRibbonItem::DefinePublished(TClassBuilder<TRibbonItem>& B) {
       .Prop(u"AutoCheck", &C::AutoCheck, &C::SetAutoCheck)
       .Prop(u"Items", &C::Items, nullptr)
       .Prop(u"Control", &C::Control, &C::SetControl)
+      .Prop(u"Action", &C::Action, &C::SetAction)
       .Prop(u"OnExecute", &C::OnExecute, &C::SetOnExecute);
 }
 
@@ -116,20 +119,106 @@ void TRibbonItem::SetControl(TControl* v) {
 }
 
 bool TRibbonItem::IsButtonLike() const {
-  return FCommandStyle == csButton || FCommandStyle == csGallery || FCommandStyle == csCheckBox ||
-         FCommandStyle == csRadioButton;
+  return FCommandStyle == TRibbonCommandStyle::csButton || FCommandStyle == TRibbonCommandStyle::csGallery ||
+         FCommandStyle == TRibbonCommandStyle::csCheckBox || FCommandStyle == TRibbonCommandStyle::csRadioButton;
+}
+
+TKytString TRibbonItem::HintText() const {
+  if (!FHint.empty()) return FHint;
+  TKytString text = StripHotkey(FCaption);
+  if (FShortCut != scNone) text += u" (" + ShortCutToText(static_cast<TShortCut>(FShortCut)) + u")";
+  return text;
+}
+
+TBasicAction* TRibbonItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TRibbonItem::SetAction(TBasicAction* v) {
+  if (!v) {
+    FActionLink.reset();
+    Changed();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TRibbonItemActionLink>(this);
+  FActionLink->SetAction(v);
+  FActionLink->OnChange = [this](TObject*) { Changed(); };
+  // The item takes the action's properties now; later changes come through
+  // the link.
+  if (auto* a = dynamic_cast<TCustomAction*>(v)) {
+    FCaption = a->Caption();
+    FChecked = a->Checked();
+    FEnabled = a->Enabled();
+    FImageIndex = a->ImageIndex();
+    FVisible = a->Visible();
+    FGroupIndex = a->GroupIndex();
+    FAutoCheck = a->AutoCheck();
+    FShortCut = a->ShortCut();
+    FHint = a->Hint();
+  }
+  Changed();
 }
 
 void TRibbonItem::Execute() {
   if (!FEnabled) return;
-  if (FAutoCheck || FCommandStyle == csCheckBox || FCommandStyle == csRadioButton) {
+  if (FActionLink && FActionLink->Action()) {
+    FActionLink->Execute();
+    return;
+  }
+  if (FAutoCheck || FCommandStyle == TRibbonCommandStyle::csCheckBox ||
+      FCommandStyle == TRibbonCommandStyle::csRadioButton) {
     // A radio item (or an item of a radio group) is only ever checked by a
     // click; a check item toggles.
-    if (FGroupIndex != 0 || FCommandStyle == csRadioButton) SetChecked(true);
-    else SetChecked(!FChecked);
+    if (FGroupIndex != 0 || FCommandStyle == TRibbonCommandStyle::csRadioButton)
+      SetChecked(true);
+    else
+      SetChecked(!FChecked);
   }
   if (FOnExecute) FOnExecute(this);
 }
+
+// [SECTION] TRibbonItemActionLink
+bool TRibbonItemActionLink::IsCaptionLinked() const {
+  return TActionLink::IsCaptionLinked() && FItem->Caption() == CustomAction()->Caption();
+}
+bool TRibbonItemActionLink::IsCheckedLinked() const {
+  return TActionLink::IsCheckedLinked() && FItem->Checked() == CustomAction()->Checked();
+}
+bool TRibbonItemActionLink::IsEnabledLinked() const {
+  return TActionLink::IsEnabledLinked() && FItem->Enabled() == CustomAction()->Enabled();
+}
+bool TRibbonItemActionLink::IsImageIndexLinked() const {
+  return TActionLink::IsImageIndexLinked() && FItem->ImageIndex() == CustomAction()->ImageIndex();
+}
+bool TRibbonItemActionLink::IsVisibleLinked() const {
+  return TActionLink::IsVisibleLinked() && FItem->Visible() == CustomAction()->Visible();
+}
+void TRibbonItemActionLink::SetCaption(const TKytString& Value) {
+  if (IsCaptionLinked()) FItem->SetCaption(Value);
+}
+void TRibbonItemActionLink::SetChecked(bool Value) {
+  if (!IsCheckedLinked()) return;
+  // The action unchecks the rest of its group itself; the item only shows it.
+  FItem->FChecked = Value;
+  FItem->Changed();
+}
+void TRibbonItemActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FItem->SetEnabled(Value);
+}
+void TRibbonItemActionLink::SetGroupIndex(Integer Value) {
+  if (IsGroupIndexLinked()) FItem->SetGroupIndex(Value);
+}
+void TRibbonItemActionLink::SetHint(const TKytString& Value) {
+  if (IsHintLinked() && FItem->Hint() == CustomAction()->Hint()) FItem->SetHint(Value);
+}
+void TRibbonItemActionLink::SetImageIndex(Integer Value) {
+  if (IsImageIndexLinked()) FItem->SetImageIndex(Value);
+}
+void TRibbonItemActionLink::SetShortCut(TShortCut Value) {
+  if (IsShortCutLinked()) FItem->SetShortCut(Value);
+}
+void TRibbonItemActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FItem->SetVisible(Value);
+}
+void TRibbonItemActionLink::SetAutoCheck(bool Value) { FItem->SetAutoCheck(Value); }
 
 TPersistent* TRibbonItem::ContentOwner() const { return Collection() ? Collection()->Owner() : nullptr; }
 
@@ -144,6 +233,7 @@ void TRibbonGroup::DefinePublished(TClassBuilder<TRibbonGroup>& B) {
       .Prop(u"DialogKeyTip", &C::DialogKeyTip, &C::SetDialogKeyTip)
       .Prop(u"Rows", &C::Rows, &C::SetRows)
       .Prop(u"Items", &C::Items, nullptr)
+      .Prop(u"DialogAction", &C::DialogAction, &C::SetDialogAction)
       .Prop(u"OnDialogLaunch", &C::OnDialogLaunch, &C::SetOnDialogLaunch);
 }
 
@@ -165,6 +255,17 @@ void TRibbonGroup::SetOnDialogLaunch(TNotifyEvent v) {
   FOnDialogLaunch = std::move(v);
   Changed(false);
 }
+void TRibbonGroup::SetDialogAction(TBasicAction* v) {
+  FDialogLink.SetAction(v);
+  FDialogLink.OnChange = [this](TObject*) { Changed(false); };
+  Changed(false);
+}
+
+void TRibbonGroup::LaunchDialog() {
+  if (FDialogLink.Action()) FDialogLink.Execute();
+  else if (FOnDialogLaunch) FOnDialogLaunch(this);
+}
+
 void TRibbonGroup::RibbonContentChanged() { Changed(false); }
 
 // [SECTION] TRibbonPage
@@ -172,8 +273,7 @@ KYT_DEFINE_CLASS(TRibbonPage)
 void TRibbonPage::DefinePublished(TClassBuilder<TRibbonPage>& B) { B.Prop(u"Groups", &TRibbonPage::Groups, nullptr); }
 
 TRibbonPage::TRibbonPage(TComponent* AOwner)
-    : TComponent(AOwner),
-      FGroups(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonGroup>())) {}
+    : TComponent(AOwner), FGroups(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonGroup>())) {}
 
 TRibbonPage::~TRibbonPage() {
   for (TRibbon* r : std::vector<TRibbon*>(FRibbons)) r->RibbonContentChanged();
@@ -227,8 +327,7 @@ void TRibbonQuickAccessToolbar::DefinePublished(TClassBuilder<TRibbonQuickAccess
 }
 
 TRibbonQuickAccessToolbar::TRibbonQuickAccessToolbar(TComponent* AOwner)
-    : TComponent(AOwner),
-      FItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
+    : TComponent(AOwner), FItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
 
 TRibbonQuickAccessToolbar::~TRibbonQuickAccessToolbar() = default;
 
@@ -237,6 +336,7 @@ void TRibbonQuickAccessToolbar::RibbonContentChanged() {
 }
 
 void RegisterRibbonClasses() {
+  RegisterActionManagerClasses();
   RegisterClasses<TRibbon, TRibbonPage, TRibbonApplicationMenuBar, TRibbonQuickAccessToolbar>();
 }
 

@@ -39,8 +39,10 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
   runs.clear();
   for (Integer x = x0; x < x1; ++x) {
     const Integer off = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
-    if (!runs.empty() && runs.back().SrcOffset == off) ++runs.back().Count;
-    else runs.push_back({off, 1});
+    if (!runs.empty() && runs.back().SrcOffset == off)
+      ++runs.back().Count;
+    else
+      runs.push_back({off, 1});
   }
   const Integer bpp = d.BitsPerPixel / 8;
   Integer prevSrcRow = -1;
@@ -89,15 +91,17 @@ void PaintRibbonSlot(TBitmap& Target, const TBitmap& Skin, TRibbonSlotId Id, con
       BlendScaled(Target, Skin, s, {x, y, x + s.Width(), y + s.Height()}, Clip);
       return;
     }
-    case ssStretch: BlendScaled(Target, Skin, s, Dest, Clip); return;
+    case ssStretch:
+      BlendScaled(Target, Skin, s, Dest, Clip);
+      return;
     case ssStrips: {
       const Integer m = std::min(slot.Margin, Dest.Width() / 2);
-      BlendScaled(Target, Skin, {s.Left, s.Top, s.Left + m, s.Bottom}, {Dest.Left, Dest.Top, Dest.Left + m, Dest.Bottom},
-                  Clip);
+      BlendScaled(Target, Skin, {s.Left, s.Top, s.Left + m, s.Bottom},
+                  {Dest.Left, Dest.Top, Dest.Left + m, Dest.Bottom}, Clip);
       BlendScaled(Target, Skin, {s.Left + slot.Margin, s.Top, s.Right - slot.Margin, s.Bottom},
                   {Dest.Left + m, Dest.Top, Dest.Right - m, Dest.Bottom}, Clip);
-      BlendScaled(Target, Skin, {s.Right - m, s.Top, s.Right, s.Bottom}, {Dest.Right - m, Dest.Top, Dest.Right, Dest.Bottom},
-                  Clip);
+      BlendScaled(Target, Skin, {s.Right - m, s.Top, s.Right, s.Bottom},
+                  {Dest.Right - m, Dest.Top, Dest.Right, Dest.Bottom}, Clip);
       return;
     }
     case ssNineGrid: {

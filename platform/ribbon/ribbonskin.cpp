@@ -11,7 +11,6 @@ namespace kyt {
 
 namespace {
 
-
 constexpr size_t kSkinBytes = static_cast<size_t>(kRibbonSkinWidth) * kRibbonSkinHeight * 4;
 
 // Decoded skins by resource; a resource registered again is a new object.
@@ -34,8 +33,10 @@ TCustomRibbonSkin::~TCustomRibbonSkin() = default;
 void TCustomRibbonSkin::AfterConstruction() { LoadSkin(); }
 
 void TCustomRibbonSkin::LoadSkin() {
-  if (GetLoadType() == 1) LoadFromBitmapFile(GetLoadTypeValue());
-  else LoadFromResource(GetLoadTypeValue());
+  if (GetLoadType() == 1)
+    LoadFromBitmapFile(GetLoadTypeValue());
+  else
+    LoadFromResource(GetLoadTypeValue());
   ++FLoadCount;
 }
 
@@ -102,8 +103,7 @@ void DecodeRibbonSkin(const std::vector<Byte>& Data, TBitmap& Bitmap) {
 }
 
 std::vector<Byte> EncodeRibbonSkin(const TBitmap& Bitmap) {
-  if (Bitmap.Width() != kRibbonSkinWidth || Bitmap.Height() != kRibbonSkinHeight ||
-      Bitmap.Surface().BitsPerPixel != 32)
+  if (Bitmap.Width() != kRibbonSkinWidth || Bitmap.Height() != kRibbonSkinHeight || Bitmap.Surface().BitsPerPixel != 32)
     throw EInvalidGraphic(u"A ribbon skin is a 440 x 600 32-bit bitmap");
   std::vector<Byte> raw(kSkinBytes);
   for (Integer y = 0; y < kRibbonSkinHeight; ++y)

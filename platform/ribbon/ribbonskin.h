@@ -80,7 +80,6 @@
 
 namespace kyt {
 
-
 enum TRibbonSlotId : unsigned char {
   rsSmallHover,
   rsSmallPressed,

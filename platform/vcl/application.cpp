@@ -9,6 +9,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
 #include "platform/vcl/actions.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/published.h"
 #include "platform/vcl/stdactns.h"
@@ -94,6 +95,7 @@ void TApplication::Initialize() {
   RegisterStandardClasses();
   RegisterClasses<TTimer, TImageList, TActionList, TAction>();
   RegisterStandardActions();
+  RegisterActionManagerClasses();
   InitializeUnits();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/dc.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/forms.h"
 
@@ -143,11 +144,14 @@ class TScreen : public TComponent {
   // Registers an application cursor id (positive ids).
   void AddCursor(TCursor Id);
 
-  Integer Width() const { return FWidth; }
-  Integer Height() const { return FHeight; }
+  // The screen's size, as the screen device context reports it.
+  Integer Width() const { return ScreenMetrics().Width; }
+  Integer Height() const { return ScreenMetrics().Height; }
   void SetSize(Integer W, Integer H) {
-    FWidth = W;
-    FHeight = H;
+    TScreenMetrics m = ScreenMetrics();
+    m.Width = W;
+    m.Height = H;
+    SetScreenMetrics(m);
   }
   // The screen's resolution: LOGPIXELSY of the screen device context.
   Integer PixelsPerInch() const;
@@ -163,7 +167,6 @@ class TScreen : public TComponent {
   TCustomForm* FActiveForm = nullptr;
   TCursor FCursor = crDefault;
   std::vector<TCursor> FCursors;
-  Integer FWidth = 1920, FHeight = 1080;
 };
 
 // The application and screen objects, created at first use and freed at

@@ -986,6 +986,17 @@ void TWinControl::WndProc(TMessage& Message) {
       }
       if (DoKeyDown(Message)) return;
       Word key = static_cast<Word>(Message.WParam);
+      // The menu key and Shift+F10 open the control's menu at its top-left
+      // corner, as a right click would.
+      if (TShiftState s = KeyboardShiftState();
+          key == VK_APPS || (key == VK_F10 && s.Contains(ssShift) && !s.Contains(ssCtrl) && !s.Contains(ssAlt))) {
+        bool handled = false;
+        DoContextPopup(Point(0, 0), handled);
+        if (handled) {
+          Message.Result = 1;
+          return;
+        }
+      }
       UINT code = GetDialogCode();
       bool dialogKey = !(code & DLGC_WANTALLKEYS) &&
                        ((key == VK_TAB && !(code & DLGC_WANTTAB)) || key == VK_RETURN || key == VK_ESCAPE ||

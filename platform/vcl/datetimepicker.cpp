@@ -136,7 +136,10 @@ void TDateTimePicker::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TDateTimePicker::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_KILLFOCUS || Message.Msg == CM_ENABLEDCHANGED) CloseUp();
+  if (Message.Msg == WM_KILLFOCUS || Message.Msg == CM_ENABLEDCHANGED) {
+    CloseUp();
+    FTyped.clear();
+  }
   TWinControl::WndProc(Message);
 }
 
@@ -152,13 +155,25 @@ void TDateTimePicker::PaintWindow(HDC DC) {
   TKytString text = DateToText(FDate);
   HGDIOBJ old = SelectObject(DC, ControlFontHandle(this));
   SetBkMode(DC, TRANSPARENT);
-  TSize sz;
-  GetTextExtentPoint32W(DC, text.data(), static_cast<Integer>(text.size()), &sz);
+  auto width = [&](size_t n) {
+    TSize sz;
+    GetTextExtentPoint32W(DC, text.data(), static_cast<Integer>(n), &sz);
+    return sz;
+  };
+  TSize sz = width(text.size());
   Integer x = r.Left + 2, y = r.Top + (r.Height() - sz.cy) / 2;
-  bool focused = Focused() && !DroppedDown();
-  if (focused) FillSolid(DC, Rect(x - 1, y, x + sz.cx + 1, y + sz.cy), clHighlight);
-  SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(!enabled ? clGrayText : focused ? clHighlightText : clWindowText)));
+  SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(enabled ? clWindowText : clGrayText)));
   TextOutW(DC, x, y, text.data(), static_cast<Integer>(text.size()));
+  if (Focused() && !DroppedDown()) {
+    // The part the keys edit, highlighted.
+    size_t s1 = text.find(u'/'), s2 = text.find(u'/', s1 + 1);
+    size_t from = FField == 0 ? 0 : FField == 1 ? s1 + 1 : s2 + 1;
+    size_t to = FField == 0 ? s1 : FField == 1 ? s2 : text.size();
+    Integer a = x + (from ? width(from).cx : 0), b = x + width(to).cx;
+    FillSolid(DC, Rect(a, y, b, y + sz.cy), clHighlight);
+    SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(clHighlightText)));
+    TextOutW(DC, a, y, text.data() + from, static_cast<Integer>(to - from));
+  }
   SelectObject(DC, old);
 }
 
@@ -166,16 +181,69 @@ void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0) return;
   if (Key == VK_F4 || (Key == VK_DOWN && Shift.Contains(ssAlt))) DropDown();
-  else if (Key == VK_UP) SetDate(FDate + 1);
-  else if (Key == VK_DOWN) SetDate(FDate - 1);
+  else if (Key == VK_UP) StepField(1);
+  else if (Key == VK_DOWN) StepField(-1);
+  else if (Key == VK_LEFT) SetField(FField - 1);
+  else if (Key == VK_RIGHT) SetField(FField + 1);
   else if (Key == VK_PRIOR) SetDate(IncMonth(FDate, 1));
   else if (Key == VK_NEXT) SetDate(IncMonth(FDate, -1));
   else return;
+  FTyped.clear();
+  Key = 0;
+}
+
+void TDateTimePicker::SetField(Integer v) {
+  v = std::clamp(v, 0, 2);
+  FTyped.clear();
+  if (v == FField) return;
+  FField = v;
+  Invalidate();
+}
+
+namespace {
+void DateParts(TDateTime Date, Integer& Parts0, Integer& Parts1, Integer& Parts2) {
+  // month, day, year
+  YearMonthDay(Date, Parts2, Parts0, Parts1);
+}
+}  // namespace
+
+void TDateTimePicker::StepField(Integer Delta) {
+  Integer m, d, y;
+  DateParts(FDate, m, d, y);
+  if (FField == 0) m = (m - 1 + Delta + 12) % 12 + 1;
+  else if (FField == 1) d = (d - 1 + Delta + DaysInMonth(y, m)) % DaysInMonth(y, m) + 1;
+  else y = std::clamp(y + Delta, 1, 9999);
+  SetDate(EncodeDate(y, m, std::min(d, DaysInMonth(y, m))));
+}
+
+void TDateTimePicker::SetFieldValue(Integer Value) {
+  Integer m, d, y;
+  DateParts(FDate, m, d, y);
+  if (FField == 0) m = std::clamp(Value, 1, 12);
+  else if (FField == 1) d = std::clamp(Value, 1, DaysInMonth(y, m));
+  else y = std::clamp(Value, 1, 9999);
+  SetDate(EncodeDate(y, m, std::min(d, DaysInMonth(y, m))));
+}
+
+void TDateTimePicker::KeyPress(char16_t& Key) {
+  TWinControl::KeyPress(Key);
+  if (Key < u'0' || Key > u'9') return;
+  // A part is complete with all its digits, or when another digit could
+  // not continue it (a month of 2 to 9, a day of 4 to 9).
+  FTyped += Key;
+  Integer v = StrToIntDef(FTyped, 0);
+  // A year takes effect with its fourth digit.
+  if (FField != 2 || FTyped.size() >= 4) SetFieldValue(v);
+  size_t full = FField == 2 ? 4 : 2;
+  bool complete = FTyped.size() >= full || (FField == 0 && v > 1) || (FField == 1 && v > 3);
+  if (complete && FField < 2) SetField(FField + 1);
+  else if (complete) FTyped.clear();
   Key = 0;
 }
 
 void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (Button == mbLeft) {
+    FTyped.clear();
     if (CanFocus() && !Focused()) SetFocus();
     if (PtInRect(ButtonRect(), Point(X, Y))) DropDown();
   }

@@ -1,6 +1,9 @@
 // TDateTimePicker: a date field ("M/d/yyyy") with a drop-down button that
-// opens a month calendar in the popup layer. Closed, Up/Down step the date by
-// a day and PgUp/PgDn by a month; F4 or Alt+Down open the calendar. In the
+// opens a month calendar in the popup layer. Closed, the field edits one part
+// of the date at a time (month, day, year; the focused part is highlighted):
+// Left/Right choose the part, Up/Down step it (the day and month wrap within
+// their range), typed digits set it and move on once it is complete, PgUp/PgDn
+// step the month; F4 or Alt+Down open the calendar. In the
 // calendar, arrows move by a day or a week, PgUp/PgDn by a month, Enter (or a
 // click on a day, or on "Today") chooses and closes, Esc closes; the arrows of
 // the title change the month.
@@ -39,6 +42,9 @@ class TDateTimePicker : public TWinControl {
   void DropDown();
   void CloseUp();
   bool DroppedDown() const;
+  // The part of the date the keys edit: 0 the month, 1 the day, 2 the year.
+  Integer Field() const { return FField; }
+  void SetField(Integer v);
   // The calendar window (nullptr before the first drop-down).
   TMonthCalendarPopup* Calendar() const { return FCalendar; }
   TRect ButtonRect() const;
@@ -56,14 +62,19 @@ class TDateTimePicker : public TWinControl {
   void PaintWindow(HDC DC) override;
   void EraseBackground(HDC) override {}
   void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  UINT GetDialogCode() const override { return DLGC_WANTARROWS; }
+  UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TMonthCalendarPopup;
   void Choose(TDateTime Date);
+  void StepField(Integer Delta);
+  void SetFieldValue(Integer Value);
   TDateTime FDate;
+  Integer FField = 0;
+  TKytString FTyped;  // digits typed into the field so far
   TDateTime FToday;
   TMonthCalendarPopup* FCalendar = nullptr;  // owned as a component
   TNotifyEvent FOnChange, FOnDropDown, FOnCloseUp;

@@ -6,6 +6,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/formreader.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/popups.h"
 #include "platform/vcl/windowsystem.h"
 
@@ -243,7 +244,13 @@ void TCustomForm::WndProc(TMessage& Message) {
   }
 }
 
-bool TCustomForm::IsShortCut(Word Key, TShiftState Shift) { return FormActionListsShortCut(this, Key, Shift); }
+bool TCustomForm::IsShortCut(Word Key, TShiftState Shift) {
+  if (FormActionListsShortCut(this, Key, Shift)) return true;
+  // The items of the popup menus of the focused control and its parents.
+  for (TControl* c = FActiveControl ? static_cast<TControl*>(FActiveControl) : this; c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(Key, Shift)) return true;
+  return false;
+}
 
 bool TCustomForm::DialogKey(Word Key, TShiftState Shift) {
   if (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return false;

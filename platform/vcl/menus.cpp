@@ -1,3 +1,4 @@
+// [SECTION] TMenuActionLink
 // [SECTION] TMenuItem
 // [SECTION] TPopupMenu
 // [SECTION] TMenuWindow: layout and painting
@@ -6,6 +7,7 @@
 #include "platform/vcl/menus.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawtext.h"
@@ -18,9 +20,102 @@
 
 namespace kyt {
 
+// [SECTION] TMenuActionLink
+
+TMenuActionLink::TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), FItem(AClient) {}
+
+// A property is linked while the item still shows the action's value.
+bool TMenuActionLink::IsCaptionLinked() const {
+  return TActionLink::IsCaptionLinked() && FItem->Caption() == CustomAction()->Caption();
+}
+bool TMenuActionLink::IsCheckedLinked() const {
+  return TActionLink::IsCheckedLinked() && FItem->Checked() == CustomAction()->Checked();
+}
+bool TMenuActionLink::IsEnabledLinked() const {
+  return TActionLink::IsEnabledLinked() && FItem->Enabled() == CustomAction()->Enabled();
+}
+bool TMenuActionLink::IsGroupIndexLinked() const {
+  return TActionLink::IsGroupIndexLinked() && FItem->GroupIndex() == CustomAction()->GroupIndex();
+}
+bool TMenuActionLink::IsHintLinked() const {
+  return TActionLink::IsHintLinked() && FItem->Hint() == CustomAction()->Hint();
+}
+bool TMenuActionLink::IsImageIndexLinked() const {
+  return TActionLink::IsImageIndexLinked() && FItem->ImageIndex() == CustomAction()->ImageIndex();
+}
+bool TMenuActionLink::IsShortCutLinked() const {
+  return TActionLink::IsShortCutLinked() && FItem->ShortCut() == CustomAction()->ShortCut();
+}
+bool TMenuActionLink::IsVisibleLinked() const {
+  return TActionLink::IsVisibleLinked() && FItem->Visible() == CustomAction()->Visible();
+}
+void TMenuActionLink::SetCaption(const TKytString& Value) {
+  if (IsCaptionLinked()) FItem->SetCaption(Value);
+}
+void TMenuActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) FItem->SetChecked(Value);
+}
+void TMenuActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FItem->SetEnabled(Value);
+}
+void TMenuActionLink::SetGroupIndex(Integer Value) {
+  if (IsGroupIndexLinked()) FItem->SetGroupIndex(static_cast<Byte>(Value));
+}
+void TMenuActionLink::SetHint(const TKytString& Value) {
+  if (IsHintLinked()) FItem->SetHint(Value);
+}
+void TMenuActionLink::SetImageIndex(Integer Value) {
+  if (IsImageIndexLinked()) FItem->SetImageIndex(Value);
+}
+void TMenuActionLink::SetShortCut(TShortCut Value) {
+  if (IsShortCutLinked()) FItem->SetShortCut(Value);
+}
+void TMenuActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FItem->SetVisible(Value);
+}
+void TMenuActionLink::SetAutoCheck(bool Value) {
+  if (CustomAction() && FItem->AutoCheck() == CustomAction()->AutoCheck()) FItem->SetAutoCheck(Value);
+}
+
 // [SECTION] TMenuItem
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TMenuItem::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TMenuActionLink>(this);
+  FActionLink->SetAction(Value);
+  ActionChange(Value, HasState(csLoading));
+}
+
+void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  if (!CheckDefaults || FCaption.empty()) FCaption = a->Caption();
+  if (!CheckDefaults || !FChecked) FChecked = a->Checked();
+  if (!CheckDefaults || FEnabled) FEnabled = a->Enabled();
+  if (!CheckDefaults || FHint.empty()) FHint = a->Hint();
+  if (!CheckDefaults || FImageIndex < 0) FImageIndex = a->ImageIndex();
+  if (!CheckDefaults || FShortCut == scNone) FShortCut = a->ShortCut();
+  if (!CheckDefaults || FVisible) FVisible = a->Visible();
+  if (!CheckDefaults || !FAutoCheck) FAutoCheck = a->AutoCheck();
+  if (!CheckDefaults || FGroupIndex == 0) FGroupIndex = static_cast<Byte>(a->GroupIndex());
+}
+
+bool TMenuItem::IsShortCut(TShortCut ShortCut) {
+  if (ShortCut == scNone || !FVisible || !FEnabled) return false;
+  if (FActionLink) FActionLink->Update();
+  if (FShortCut == ShortCut && FParent && FEnabled) {
+    Click();
+    return true;
+  }
+  for (TMenuItem* c : std::vector<TMenuItem*>(FItems))
+    if (c->IsShortCut(ShortCut)) return true;
+  return false;
+}
 
 void TMenuItem::BeforeDestruction() {
   // An open menu never shows a freed item.
@@ -68,8 +163,10 @@ TPopupMenu* TMenuItem::GetParentMenu() const {
 }
 
 void TMenuItem::Click() {
-  if (FAutoCheck) SetChecked(FRadioItem ? true : !FChecked);
+  // An action checks itself (and the item through the link).
+  if (FAutoCheck && !Action()) SetChecked(FRadioItem ? true : !FChecked);
   if (FOnClick) FOnClick(this);
+  else if (FActionLink) FActionLink->Execute(this);
 }
 
 void TMenuItem::SetParentComponent(TComponent* Value) {
@@ -84,7 +181,31 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {
   FItems->FMenu = this;
 }
 
+void TPopupMenu::SetImages(TCustomImageList* v) {
+  if (v == FImages) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages->RemoveFreeNotification(this);
+  }
+  FImages = v;
+  if (FImages) {
+    if (!FImageChangeLink) {
+      FImageChangeLink = std::make_unique<TChangeLink>();
+      FImageChangeLink->OnChange = [this](TObject*) {
+        if (FWindow) FWindow->Invalidate();
+      };
+    }
+    FImages->RegisterChanges(FImageChangeLink.get());
+    FImages->FreeNotification(this);
+  }
+}
+
+bool TPopupMenu::IsShortCut(Word Key, TShiftState Shift) {
+  return FItems && FItems->IsShortCut(ShortCut(Key, Shift));
+}
+
 void TPopupMenu::BeforeDestruction() {
+  SetImages(nullptr);
   CloseMenu();
   if (FItems) FItems->FMenu = nullptr;
   TComponent::BeforeDestruction();
@@ -98,6 +219,7 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FItems) FItems = nullptr;
   if (AComponent == FWindow) FWindow = nullptr;
   if (AComponent == FPopupComponent) FPopupComponent = nullptr;
+  if (AComponent == FImages) FImages = nullptr;
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* v) {
@@ -114,6 +236,10 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   if (!form) form = Screen->ActiveForm();
   if (!form) form = Application->MainForm();
   if (!form || !FItems) return;
+  // A menu without a visible item does not open.
+  bool any = false;
+  for (Integer i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
+  if (!any) return;
   if (!FWindow) FWindow = TComponent::Create<TMenuWindow>(this, this);
   FWindow->ShowItems(FItems, form, form->ScreenToClient(Point(X, Y)), nullptr);
 }
@@ -136,6 +262,17 @@ constexpr Integer kArrowWidth = 16;  // sub-menu arrow
 constexpr Integer kLineHeight = 7;   // separators
 
 COLORREF RGBOf(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+
+// The font of the default item: the menu's font in bold.
+struct TBoldFont {
+  TFont Font;
+  explicit TBoldFont(TControl* Menu) {
+    if (Menu->Font()) Font.Assign(*Menu->Font());
+    TFontStyles style = Font.Style();
+    style.Include(fsBold);
+    Font.SetStyle(style);
+  }
+};
 
 // A 7 x 7 check mark with its top-left corner at (x, y).
 void DrawCheck(HDC dc, Integer x, Integer y, TColor c) {
@@ -175,7 +312,13 @@ void TMenuWindow::Measure(TSize& Size) {
     if (!it->Visible() || it->IsLine()) continue;
     TRect r;
     const TKytString& cap = it->Caption();
+    std::unique_ptr<TBoldFont> bold;
+    if (it->Default()) {
+      bold = std::make_unique<TBoldFont>(this);
+      SelectObject(dc, bold->Font.Handle());
+    }
     DrawTextW(dc, cap.data(), static_cast<Integer>(cap.size()), &r, DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, ControlFontHandle(this));
     textW = std::max(textW, r.Width());
     TKytString sc = ShortCutToText(it->ShortCut());
     if (!sc.empty()) {
@@ -234,7 +377,7 @@ void TMenuWindow::Paint() {
   FillSolid(dc, all, clMenu);
   HGDIOBJ oldFont = SelectObject(dc, ControlFontHandle(this));
   SetBkMode(dc, TRANSPARENT);
-  TImageList* images = FMenu ? FMenu->Images() : nullptr;
+  TCustomImageList* images = FMenu ? FMenu->Images() : nullptr;
   for (Integer i = 0; i < FItem->Count() && i < static_cast<Integer>(FLayout.size()); ++i) {
     TMenuItem* it = FItem->Items(i);
     if (!it->Visible()) continue;
@@ -273,9 +416,15 @@ void TMenuWindow::Paint() {
       DrawTextW(dc, cap.data(), static_cast<Integer>(cap.size()), &a, DT_SINGLELINE | DT_VCENTER);
       if (!sc.empty()) DrawTextW(dc, sc.data(), static_cast<Integer>(sc.size()), &a, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     };
-    // Disabled items are embossed unless selected.
+    // Disabled items are embossed unless selected; the default item is bold.
+    std::unique_ptr<TBoldFont> bold;
+    if (it->Default()) {
+      bold = std::make_unique<TBoldFont>(this);
+      SelectObject(dc, bold->Font.Handle());
+    }
     if (!enabled && !selected) drawTexts(1, clBtnHighlight);
     drawTexts(0, text);
+    SelectObject(dc, ControlFontHandle(this));
     if (it->Count() > 0) DrawArrow(dc, r.Right - 10, r.Top + (r.Height() - 7) / 2, text);
   }
   SelectObject(dc, oldFont);
@@ -293,7 +442,9 @@ Integer TMenuWindow::ItemAt(const TPoint& Pt) {
 void TMenuWindow::OpenSubMenu(bool SelectFirst) {
   if (!Selectable(FSelected)) return;
   TMenuItem* it = FItem->Items(FSelected);
-  if (it->Count() == 0 || !it->Enabled()) return;
+  bool any = false;
+  for (Integer i = 0; i < it->Count(); ++i) any = any || it->Items(i)->Visible();
+  if (!any || !it->Enabled()) return;
   if (SubMenu() && FSub->Item() == it) {
     if (SelectFirst && FSub->Selected() < 0) FSub->MoveSelection(1);
     return;
@@ -416,13 +567,16 @@ void TMenuItem::DefinePublished(TClassBuilder<TMenuItem>& B) {
       .Prop(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex)
       .Prop(u"ShortCut", &C::ShortCut, &C::SetShortCut)
       .Prop(u"Hint", &C::Hint, &C::SetHint)
+      .Prop(u"Action", &C::Action, &C::SetAction)
       .Prop(u"OnClick", &C::OnClick, &C::SetOnClick);
 }
 
 KYT_DEFINE_CLASS(TPopupMenu)
 void TPopupMenu::DefinePublished(TClassBuilder<TPopupMenu>& B) {
   using C = TPopupMenu;
-  B.Prop(u"AutoPopup", &C::AutoPopup, &C::SetAutoPopup).Prop(u"OnPopup", &C::OnPopup, &C::SetOnPopup);
+  B.Prop(u"AutoPopup", &C::AutoPopup, &C::SetAutoPopup)
+      .Prop(u"Images", &C::Images, &C::SetImages)
+      .Prop(u"OnPopup", &C::OnPopup, &C::SetOnPopup);
 }
 
 KYT_DEFINE_CLASS(TMenuWindow)

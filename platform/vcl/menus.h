@@ -14,7 +14,13 @@
 //   end
 //
 // and a control names its menu with `PopupMenu = PopupMenu1`; releasing the
-// right button over the control opens it at the mouse.
+// right button over the control opens it at the mouse (the menu key and
+// Shift+F10 at the focused control's corner). An item with an
+// Action shows the action's caption, checked and enabled states, hint,
+// image, shortcut and visibility, and choosing it executes the action (unless
+// the item has an OnClick of its own). The shortcuts of the items of the
+// focused control's menu (and its parents' menus) work while the menu is
+// closed.
 //
 // Keys of an open menu: Up/Down move the selection (past separators and
 // hidden items, wrapping), Right opens the selected item's sub-menu, Left
@@ -25,14 +31,42 @@
 
 #include <vector>
 
+#include "platform/vcl/actions.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/popups.h"
 #include "platform/vcl/shortcuts.h"
 
 namespace kyt {
 
-class TImageList;
 class TPopupMenu;
 class TMenuWindow;
+class TMenuItem;
+
+// The link of a menu item to its action: every property the item shows.
+class TMenuActionLink : public TActionLink {
+ public:
+  explicit TMenuActionLink(TMenuItem* AClient);
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsGroupIndexLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsShortCutLinked() const override;
+  bool IsVisibleLinked() const override;
+  void SetCaption(const TKytString& Value) override;
+  void SetChecked(bool Value) override;
+  void SetEnabled(bool Value) override;
+  void SetGroupIndex(Integer Value) override;
+  void SetHint(const TKytString& Value) override;
+  void SetImageIndex(Integer Value) override;
+  void SetShortCut(TShortCut Value) override;
+  void SetVisible(bool Value) override;
+  void SetAutoCheck(bool Value) override;
+
+ private:
+  TMenuItem* FItem;  // not owned
+};
 
 
 // [SECTION] TMenuItem
@@ -71,6 +105,9 @@ class TMenuItem : public TComponent {
   void SetHint(const TKytString& v) { FHint = v; }
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent v) { FOnClick = std::move(v); }
+  // The action the item shows and executes; not owned.
+  TBasicAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+  void SetAction(TBasicAction* Value);
 
   // Sub-items (not owned: items belong to their owner component).
   Integer Count() const { return static_cast<Integer>(FItems.size()); }
@@ -83,14 +120,24 @@ class TMenuItem : public TComponent {
   // The popup menu the item belongs to (through its parents), or nullptr.
   TPopupMenu* GetParentMenu() const;
 
-  // What choosing the item does: AutoCheck, then OnClick.
+  // What choosing the item does: OnClick when assigned (after AutoCheck),
+  // else the action's execution.
   virtual void Click();
+  // The enabled, visible item (this one or one below it) with that
+  // shortcut: clicked, and true.
+  bool IsShortCut(TShortCut ShortCut);
 
   bool HasParent() const override { return true; }
   void SetParentComponent(TComponent* Value) override;
 
+ protected:
+  // Takes the action's properties; with CheckDefaults (while loading) only
+  // those the item still has at their defaults.
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+
  private:
   friend class TPopupMenu;
+  std::unique_ptr<TMenuActionLink> FActionLink;
   TKytString FCaption;
   bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false,
        FAutoCheck = false;
@@ -115,8 +162,8 @@ class TPopupMenu : public TComponent {
   // The root item; its sub-items are the menu's items (owned by the menu).
   TMenuItem* Items() const { return FItems; }
   // Images of the items by ImageIndex (not owned).
-  TImageList* Images() const { return FImages; }
-  void SetImages(TImageList* v) { FImages = v; }
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* v);
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool v) { FAutoPopup = v; }
   // The control the menu was last opened for.
@@ -127,20 +174,23 @@ class TPopupMenu : public TComponent {
 
   // Opens the menu with its top-left corner at the screen point, in the form
   // of PopupComponent (or the active form, or the main form). OnPopup runs
-  // first.
+  // first; a menu without a visible item does not open.
   virtual void Popup(Integer X, Integer Y);
   // Closes the menu and its open sub-menus.
   void CloseMenu();
   bool IsOpen() const;
   // The window of the top level (nullptr before the first Popup).
   TMenuWindow* Window() const { return FWindow; }
+  // Clicks the enabled, visible item with the shortcut of Key and Shift.
+  bool IsShortCut(Word Key, TShiftState Shift);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   TMenuItem* FItems = nullptr;  // owned as a component
-  TImageList* FImages = nullptr;
+  TCustomImageList* FImages = nullptr;  // not owned
+  std::unique_ptr<TChangeLink> FImageChangeLink;
   TMenuWindow* FWindow = nullptr;  // owned as a component
   TComponent* FPopupComponent = nullptr;
   bool FAutoPopup = true;

@@ -6,12 +6,15 @@
 #include "platform/rtl/strings.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/timers.h"
 
 namespace kyt {
 
 namespace {
 constexpr Integer kButtonWidth = 15;
 constexpr Integer kEdge = 2;  // the sunken edge around the field
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeat = 400, kNextRepeat = 100;
 
 // A small solid arrow, 5 wide and 3 high, pointing up or down, centred in R.
 void DrawSpinArrow(HDC dc, const TRect& R, bool Up, bool Enabled) {
@@ -119,7 +122,22 @@ void TSpinEdit::WndProc(TMessage& Message) {
     Integer v;
     if (TryStrToInt(GetText(), v)) FValue = v;
   }
-  if (Message.Msg == WM_KILLFOCUS || Message.Msg == WM_CANCELMODE) FPressed = 0;
+  if (Message.Msg == WM_TIMER && Message.WParam == kRepeatTimer) {
+    // A held button steps again while the mouse stays on it.
+    if (!FPressed) {
+      StopRepeat();
+      return;
+    }
+    TPoint p;
+    GetCursorPos(p);
+    p = ScreenToClient(p);
+    TRect r = FPressed > 0 ? UpButtonRect() : DownButtonRect();
+    SetTimer(Handle(), kRepeatTimer, kNextRepeat);
+    if (PtInRect(r, p) && !ReadOnly()) FPressed > 0 ? StepUp() : StepDown();
+    return;
+  }
+  // The press ends when the focus or the mouse goes elsewhere.
+  if (Message.Msg == WM_KILLFOCUS || Message.Msg == WM_CANCELMODE || Message.Msg == WM_CAPTURECHANGED) StopRepeat();
   TCustomEdit::WndProc(Message);
 }
 
@@ -134,6 +152,7 @@ void TSpinEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
     FPressed = PtInRect(UpButtonRect(), p) ? 1 : -1;
     if (CanFocus() && !Focused()) SetFocus();
     if (!ReadOnly()) FPressed > 0 ? StepUp() : StepDown();
+    SetTimer(Handle(), kRepeatTimer, kFirstRepeat);
     Invalidate();
     TWinControl::MouseDown(Button, Shift, X, Y);
     return;
@@ -142,11 +161,15 @@ void TSpinEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
 }
 
 void TSpinEdit::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (FPressed) {
-    FPressed = 0;
-    Invalidate();
-  }
+  StopRepeat();
   TCustomEdit::MouseUp(Button, Shift, X, Y);
+}
+
+void TSpinEdit::StopRepeat() {
+  if (HandleAllocated()) KillTimer(Handle(), kRepeatTimer);
+  if (!FPressed) return;
+  FPressed = 0;
+  Invalidate();
 }
 
 KYT_DEFINE_CLASS(TSpinEdit)

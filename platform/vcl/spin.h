@@ -1,5 +1,7 @@
 // TSpinEdit: an edit for a whole number with up and down buttons at its right
-// edge. Up/Down keys and the buttons step the value by Increment; typed text
+// edge. Up/Down keys and the buttons step the value by Increment (a button
+// held down repeats, after 400 ms and then every 100 ms, until it is released
+// or the mouse capture or the focus goes elsewhere); typed text
 // is taken as the value when it is a number, and the value is kept within
 // MinValue and MaxValue (unless both are equal, which means no limits).
 #pragma once
@@ -50,6 +52,7 @@ class TSpinEdit : public TCustomEdit {
   bool FEditorEnabled = true;
   bool FSettingText = false;
   Integer FPressed = 0;  // 1 up, -1 down, 0 none
+  void StopRepeat();
 };
 
 }  // namespace kyt

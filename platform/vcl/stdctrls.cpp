@@ -135,6 +135,17 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_CUT: CutToClipboard(); return;
+    case WM_COPY: CopyToClipboard(); return;
+    case WM_PASTE: PasteFromClipboard(); return;
+    case WM_CLEAR: ClearSelection(); return;
+    case WM_UNDO:
+      Message.Result = FCanUndo ? 1 : 0;
+      Undo();
+      return;
+    default: break;
+  }
   if (Message.Msg == CM_TEXTCHANGED) {
     Integer n = static_cast<Integer>(GetText().size());
     FSelStart = std::min(FSelStart, n);
@@ -218,6 +229,33 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
     }
     Invalidate();
   };
+  // The editing keys of every edit field (shortcuts of the form's actions
+  // are served before the edit sees the key).
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl), alt = Shift.Contains(ssAlt);
+  UINT command = 0;
+  if (ctrl && !shift && !alt) {
+    switch (Key) {
+      case 'C':
+      case VK_INSERT: command = WM_COPY; break;
+      case 'X': command = WM_CUT; break;
+      case 'V': command = WM_PASTE; break;
+      case 'Z': command = WM_UNDO; break;
+      default: break;
+    }
+    if (Key == 'A') {
+      SelectAll();
+      Key = 0;
+      return;
+    }
+  } else if (shift && !ctrl && !alt) {
+    if (Key == VK_DELETE) command = WM_CUT;
+    else if (Key == VK_INSERT) command = WM_PASTE;
+  }
+  if (command) {
+    Perform(command);
+    Key = 0;
+    return;
+  }
   switch (Key) {
     case VK_LEFT: moveTo(caret - 1); break;
     case VK_RIGHT: moveTo(caret + 1); break;
@@ -480,26 +518,15 @@ void DrawBox(HDC dc, TRect box, TCheckBoxState state, bool pressed, bool enabled
   DrawFrameControl(dc, &box, DFC_BUTTON, flags);
 }
 
+// The classic radio: two split rings, the inside and the dot, in the 12 x 12
+// upper-left part of the box.
 void DrawRadio(HDC dc, const TRect& box, bool checked, bool pressed, bool enabled) {
-  // Classic radio: a gray upper-left and a white lower-right half ring, with
-  // an inner dark ring and a white (or face) inside. Drawn here rather than
-  // as a frame control, whose two-tone inner ring leaves stray dark pixels at
-  // this size.
-  auto ellipse = [&](TRect r, TColor c) {
-    HBRUSH b = CreateSolidBrush(RGBOf(c));
-    HGDIOBJ ob = SelectObject(dc, b);
-    HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
-    Ellipse(dc, r.Left, r.Top, r.Right + 1, r.Bottom + 1);
-    SelectObject(dc, op);
-    SelectObject(dc, ob);
-    DeleteObject(b);
-  };
   TRect r = Rect(box.Left, box.Top, box.Left + 12, box.Top + 12);
-  ellipse(r, clBtnHighlight);
-  ellipse(Rect(r.Left, r.Top, r.Right - 1, r.Bottom - 1), clBtnShadow);
-  ellipse(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), cl3DDkShadow);
-  ellipse(Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2), pressed || !enabled ? clBtnFace : clWindow);
-  if (checked) ellipse(Rect(r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4), enabled ? clWindowText : clBtnShadow);
+  UINT flags = DFCS_BUTTONRADIO;
+  if (checked) flags |= DFCS_CHECKED;
+  if (pressed) flags |= DFCS_PUSHED;
+  if (!enabled) flags |= DFCS_INACTIVE;
+  DrawFrameControl(dc, &r, DFC_BUTTON, flags);
 }
 
 // Lays out a box and a caption in a check box or radio button.

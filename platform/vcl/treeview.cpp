@@ -11,10 +11,10 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/edges.h"
-#include "platform/vcl/imglist.h"
 #include "platform/gdi/text.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/filer.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/published.h"
 
 namespace kyt {
@@ -207,6 +207,7 @@ TTreeView::TTreeView(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TTreeView::~TTreeView() {
+  if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
   FSelected = FTopItem = nullptr;
   if (FItems) {
     // The nodes go without telling a view that is going away.
@@ -348,9 +349,27 @@ void TTreeView::SetIndent(Integer v) {
   FIndent = std::max(v, 8);
   Invalidate();
 }
-void TTreeView::SetImages(TImageList* v) {
+void TTreeView::SetImages(TCustomImageList* v) {
+  if (v == FImages) return;
+  if (FImages) {
+    FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages->RemoveFreeNotification(this);
+  }
   FImages = v;
+  if (FImages) {
+    if (!FImageChangeLink) {
+      FImageChangeLink = std::make_unique<TChangeLink>();
+      FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
+    }
+    FImages->RegisterChanges(FImageChangeLink.get());
+    FImages->FreeNotification(this);
+  }
   Invalidate();
+}
+
+void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void TTreeView::FullExpand() {
@@ -530,6 +549,7 @@ KYT_DEFINE_CLASS(TTreeView)
 void TTreeView::DefinePublished(TClassBuilder<TTreeView>& B) {
   using C = TTreeView;
   B.Prop(u"Items", &C::Items, nullptr)
+      .Prop(u"Images", &C::Images, &C::SetImages)
       .Prop(u"ShowButtons", &C::ShowButtons, &C::SetShowButtons)
       .Prop(u"ShowLines", &C::ShowLines, &C::SetShowLines)
       .Prop(u"ShowRoot", &C::ShowRoot, &C::SetShowRoot)

@@ -20,9 +20,10 @@
 
 namespace kyt {
 
-class TImageList;
+class TCustomImageList;
 class TTreeNodes;
 class TTreeView;
+class TChangeLink;
 
 class TTreeNode {
  public:
@@ -132,8 +133,8 @@ class TTreeView : public TCustomControl {
   void SetHideSelection(bool v);
   Integer Indent() const { return FIndent; }
   void SetIndent(Integer v);
-  TImageList* Images() const { return FImages; }
-  void SetImages(TImageList* v);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* v);
 
   // The node in the row at Y (client coordinates), or nullptr; and where a
   // row's parts lie.
@@ -161,6 +162,7 @@ class TTreeView : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void DblClick() override;
   UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TTreeNode;
@@ -179,7 +181,8 @@ class TTreeView : public TCustomControl {
   TTreeNode* FTopItem = nullptr;
   bool FShowButtons = true, FShowLines = true, FShowRoot = true, FHideSelection = true;
   Integer FIndent = 19;
-  TImageList* FImages = nullptr;  // not owned
+  TCustomImageList* FImages = nullptr;  // not owned
+  std::unique_ptr<TChangeLink> FImageChangeLink;
   TTVChangedEvent FOnChange;
   TTVExpandedEvent FOnExpanded, FOnCollapsed;
 };

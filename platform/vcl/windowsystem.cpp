@@ -2,6 +2,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/controlgdi.h"
+#include "platform/vcl/hints.h"
 #include "platform/vcl/popups.h"
 
 namespace kyt {
@@ -75,11 +76,13 @@ TCursor EffectiveCursor() {
 void InputMouseMove(TCustomForm* Form, const TPoint& Pt, TShiftState Shift) {
   if (!Form || !Form->HandleAllocated()) {
     SetMouseControl(nullptr);
+    HintMouseMove(nullptr);
     UpdateCursor();
     return;
   }
   DeliverMouseMessage(Form->Handle(), WM_MOUSEMOVE, ShiftStateToKeys(Shift), Pt);
   SetMouseControl(ControlAt(Form, Pt));
+  HintMouseMove(gMouseControl);
   UpdateCursor();
 }
 
@@ -95,6 +98,7 @@ void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const T
   WPARAM keys = ShiftStateToKeys(Shift);
   if (Down) keys |= ButtonKey(Button);
   else keys &= ~ButtonKey(Button);
+  if (Down) CancelHint();
   if (Down && (Screen->ActiveForm() != Form || !Form->Active())) Form->Activate();
   DeliverMouseMessage(Form->Handle(), msg, keys, Pt);
   if (Form->HandleAllocated()) SetMouseControl(ControlAt(Form, Pt));
@@ -103,6 +107,7 @@ void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const T
 
 void InputMouseWheel(TCustomForm* Form, Integer Delta, const TPoint& Pt, TShiftState Shift) {
   if (!Form || !Form->HandleAllocated()) return;
+  CancelHint();
   WPARAM w = (ShiftStateToKeys(Shift) & 0xFFFF) | (static_cast<WPARAM>(static_cast<Word>(Delta)) << 16);
   DeliverMouseMessage(Form->Handle(), WM_MOUSEWHEEL, w, Pt);
 }
@@ -146,6 +151,7 @@ void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift, Integer
   if (Key == VK_MENU) gAltAlone = Down && (wasDown ? gAltAlone : true);
   else if (Down) gAltAlone = false;
   if (!Form || !Form->HandleAllocated()) return;
+  if (Down) CancelHint();
   bool ctrl = Shift.Contains(ssCtrl);
   bool sys, context;
   if (Key == VK_MENU && !Down) {
@@ -192,6 +198,7 @@ void InputActivate(TCustomForm* Form, bool Active) {
     Form->Activate();
   } else {
     CloseAllPopups(Form);
+    CancelHint();
     if (Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_ACTIVATE, 0, 0);
   }
 }

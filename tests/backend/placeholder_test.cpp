@@ -3,7 +3,7 @@
 // back buffer.
 #include <gtest/gtest.h>
 
-#include "app/placeholder_form.h"
+#include "tests/backend/placeholder_form.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/bitmap.h"

@@ -3,6 +3,7 @@
 // TTimer component, and nothing left behind when a form goes away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -200,6 +201,37 @@ TEST_F(Timers, DestroyingAWindowKillsItsTimersAndDropsTheirMessages) {
   EXPECT_EQ(QueuedMessageCount(), 2);
   DeallocateHWnd(other);
   EXPECT_EQ(QueuedMessageCount(), 0);
+  EXPECT_EQ(TimerCount(), 0);
+}
+
+// The sdl backend runs timers on the real clock inside the message loop
+// (run under a virtual X server by the backend_timers_under_xvfb test;
+// skipped where no display can be opened).
+TEST(SdlTimers, FireInRealTimeInTheMessageLoop) {
+  if (!InstallBackend(u"sdl")) GTEST_SKIP() << "no display for the sdl backend";
+  // The backend reports the screen's size (the virtual X server's, when the
+  // test that starts one says which).
+  if (const char* size = std::getenv("KYT_EXPECT_SCREEN")) {
+    EXPECT_EQ(std::to_string(Screen->Width()) + "x" + std::to_string(Screen->Height()), size);
+  }
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetBounds(10, 10, 120, 80);
+  int ticks = 0;
+  const UInt64 start = GetTickCount64();
+  TTimer* timer = TComponent::Create<TTimer>(form);
+  timer->SetInterval(30);
+  timer->SetOnTimer([&](TObject*) {
+    if (++ticks == 3) Application->Terminate();
+  });
+  // A watchdog ends the loop should the timer never fire.
+  TTimer* watchdog = TComponent::Create<TTimer>(form);
+  watchdog->SetInterval(5000);
+  watchdog->SetOnTimer([](TObject*) { Application->Terminate(); });
+  Application->Run();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_GE(GetTickCount64() - start, 90u);
+  FreeApplication();
   EXPECT_EQ(TimerCount(), 0);
 }
 

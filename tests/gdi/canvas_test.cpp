@@ -119,6 +119,16 @@ TEST_F(CanvasTest, PngRoundTripKeepsAlphaAndPictureLoadsByExtension) {
   junk.WriteBuffer("\x89PNG\r\n\x1a\n garbage", 17);
   junk.SetPosition(0);
   EXPECT_THROW(LoadPngFromStream(junk, b), EInvalidGraphic);
+  // A chunk that declares more bytes than the file holds is refused before
+  // anything of that size is asked for.
+  m.SetPosition(0);
+  std::string bytes(static_cast<size_t>(m.Size()), '\0');
+  m.ReadBuffer(bytes.data(), m.Size());
+  TMemoryStream forged;
+  forged.WriteBuffer(bytes.data(), 33);  // signature and header chunk
+  forged.WriteBuffer("\x30\x00\x00\x00tEXtComment", 15);
+  forged.SetPosition(0);
+  EXPECT_THROW(LoadPngFromStream(forged, b), EInvalidGraphic);
 
   TKytString dir = IncludeTrailingPathDelimiter(GetTempPath());
   TKytString png = dir + u"kyt_gdi_picture_test.png", bmp = dir + u"kyt_gdi_picture_test.bmp";

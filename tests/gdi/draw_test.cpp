@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+#include <string>
+
 #include "platform/gdi/draw.h"
 #include "platform/gdi/edges.h"
 #include "tests/gdi/gdi_test_util.h"
@@ -244,6 +248,61 @@ TEST_F(DrawTest, FrameControlStates) {
   TTestSurface s(4, 4);
   TRect r = Rect(0, 0, 4, 4);
   EXPECT_FALSE(DrawFrameControl(s.DC, &r, DFC_CAPTION, 0));
+}
+
+TEST_F(DrawTest, RadioRingsAreClosedAtTheDiagonals) {
+  const COLORREF bg = RGB(1, 2, 3);
+  const COLORREF outerDark = GetSysColor(COLOR_BTNSHADOW), outerLight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF innerDark = GetSysColor(COLOR_3DDKSHADOW), innerLight = GetSysColor(COLOR_3DLIGHT);
+  auto code = [&](COLORREF c) {
+    if (c == outerDark) return 'S';
+    if (c == outerLight) return 'W';
+    if (c == innerDark) return 'D';
+    if (c == innerLight) return 'L';
+    if (c == GetSysColor(COLOR_WINDOWTEXT)) return 'K';
+    return c == bg ? '.' : '?';
+  };
+  // The size the standard controls use, pixel for pixel: the dark halves
+  // run on into the light ones at the top right and the bottom left.
+  TTestSurface s(12, 12, pf24bit, bg);
+  TRect r = Rect(0, 0, 12, 12);
+  DrawFrameControl(s.DC, &r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+  // (The inside is white like the light half of the outer ring.)
+  const char* expected[] = {"....SSSS....", "..SSDDDDSS..", ".SDDWWWWDDW.", ".SDWWWWWWLW.",
+                            "SDWWWKKWWWLW", "SDWWKKKKWWLW", "SDWWKKKKWWLW", "SDWWWKKWWWLW",
+                            ".SDWWWWWWLW.", ".SDLWWWWLLW.", "..WWLLLLWW..", "....WWWW...."};
+  for (Integer y = 0; y < 12; ++y) {
+    std::string row;
+    for (Integer x = 0; x < 12; ++x) row += code(s.At(x, y));
+    EXPECT_EQ(row, expected[y]) << "row " << y;
+  }
+  // At every size the inner ring closes the inside off: spreading from the
+  // centre through the dot and the inside (to the four neighbours) never
+  // reaches the outer ring or the background, and spreading from a corner
+  // through the background never reaches the inner ring or the inside.
+  for (Integer size = 12; size <= 24; ++size) {
+    TTestSurface t(size, size, pf24bit, bg);
+    TRect q = Rect(0, 0, size, size);
+    DrawFrameControl(t.DC, &q, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
+    auto spread = [&](Integer x0, Integer y0, const std::string& through, const std::string& forbidden) {
+      std::vector<bool> seen(static_cast<size_t>(size * size));
+      std::vector<TPoint> todo{{x0, y0}};
+      while (!todo.empty()) {
+        TPoint p = todo.back();
+        todo.pop_back();
+        if (p.X < 0 || p.Y < 0 || p.X >= size || p.Y >= size) continue;
+        char k = code(t.At(p.X, p.Y));
+        EXPECT_EQ(forbidden.find(k), std::string::npos) << "size " << size << " at " << p.X << "," << p.Y;
+        if (forbidden.find(k) != std::string::npos) return;
+        size_t i = static_cast<size_t>(p.Y * size + p.X);
+        if (seen[i] || through.find(k) == std::string::npos) continue;
+        seen[i] = true;
+        todo.insert(todo.end(), {{p.X + 1, p.Y}, {p.X - 1, p.Y}, {p.X, p.Y + 1}, {p.X, p.Y - 1}});
+      }
+    };
+    spread(size / 2, size / 2, "KW", "S.");
+    spread(0, 0, ".", "DLK");
+  }
 }
 
 }  // namespace

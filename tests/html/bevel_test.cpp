@@ -169,7 +169,7 @@ TEST(Bevel, AssignCopiesSettingsWithOneChangeAndRefusesOtherSources) {
   dst.Assign(&src);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(dst.Mode(), bmEdge);
-  EXPECT_EQ(dst.BorderSides(), (TKytBorderSides{fsTop, fsLeft}));
+  EXPECT_EQ(dst.BorderSides(), (TKytFrameSides{fsTop, fsLeft}));
   EXPECT_EQ(dst.EdgeStyle(), etSunken);
   EXPECT_EQ(dst.StandardStyle(), lsDoubleRaised);
   EXPECT_EQ(dst.StyleInner(), bvRaised);

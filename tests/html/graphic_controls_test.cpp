@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "html/graphic_controls.h"
+#include "platform/vcl/imglist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 #include "platform/rtl/strings.h"
@@ -149,6 +150,38 @@ TEST_F(GraphicControls, SetBevelCopiesAndPaintDrawsItWhenItTakesRoom) {
   TBitmap empty(200, 100, pf24bit);
   Form->PaintTo(empty.Canvas()->Handle(), 0, 0);
   EXPECT_EQ(empty.Canvas()->Pixel(10, 10), empty.Canvas()->Pixel(50, 50));
+
+  // At design time the empty control shows a dashed frame around itself.
+  Probe->SetDesigning(true);
+  TBitmap designed(200, 100, pf24bit);
+  Form->PaintTo(designed.Canvas()->Handle(), 0, 0);
+  int black = 0, other = 0;
+  for (Integer x = 10; x < 30; ++x) (designed.Canvas()->Pixel(x, 10) == 0 ? black : other)++;
+  EXPECT_GT(black, 4);
+  EXPECT_GT(other, 0);  // dashed, not solid
+  EXPECT_EQ(designed.Canvas()->Pixel(15, 15), empty.Canvas()->Pixel(15, 15));
+}
+
+TEST_F(GraphicControls, ImageListsRepaintOnChangeAndLeaveNoReferenceWhenFreed) {
+  auto* list = TComponent::Create<TImageList>(Form);
+  list->SetSize(4, 4);
+  auto* alphaList = TComponent::Create<TImageList>(Form);
+  alphaList->SetSize(4, 4);
+  TBitmap img(4, 4, pf24bit);
+  alphaList->Add(&img);
+  Probe->SetImageList(list);
+  Probe->BackFX()->AlphaBlend()->SetImageList(alphaList);
+  EXPECT_FALSE(Probe->BackFX()->AlphaBlend()->FillObject()->ListBitmap()->Empty());
+  Probe->Invalidations = 0;
+  list->Add(&img);
+  EXPECT_EQ(Probe->Invalidations, 1);
+  alphaList->Clear();  // the alpha object refreshes its picture and reports
+  EXPECT_TRUE(Probe->BackFX()->AlphaBlend()->FillObject()->ListBitmap()->Empty());
+  EXPECT_EQ(Probe->Invalidations, 2);
+  list->Free();
+  alphaList->Free();
+  EXPECT_EQ(Probe->ImageList(), nullptr);
+  EXPECT_EQ(Probe->BackFX()->AlphaBlend()->ImageList(), nullptr);
 }
 
 TEST_F(GraphicControls, MouseEnterAndExitEventsOnlyWhenEnabled) {

@@ -12,7 +12,9 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/published.h"
 #include "platform/rtl/strings.h"
 #include "themes/theme_services.h"
 
@@ -103,6 +105,7 @@ TEST_F(HtmlLabel, HandCursorOverLinksOnlyAndTheSavedCursorBackOnExit) {
   EXPECT_EQ(Screen->Cursor(), crIBeam);
   HeadlessMouseMove(Form, OnForm(Center(link)).X, OnForm(Center(link)).Y);
   EXPECT_EQ(Screen->Cursor(), crHandPoint);
+  // Leaving from a link puts back the cursor saved on entering.
   HeadlessMouseMove(Form, 780, 400);
   EXPECT_EQ(Screen->Cursor(), crDefault);
 }
@@ -202,11 +205,14 @@ TEST_F(HtmlLabel, HandCursorSitsExactlyOverThePaintedLinkInEveryPlacement) {
     EXPECT_GE(link.Right, painted.Right) << name;
     EXPECT_LE(link.Top, painted.Top) << name;
     EXPECT_GE(link.Bottom, painted.Bottom) << name;
-    // Every painted link pixel shows the hand; beside the link it is gone.
+    // Every painted link pixel shows the hand (the moves go to the label
+    // straight, without repainting the form each time); beside the link it
+    // is gone.
     for (Integer y = painted.Top; y < painted.Bottom; ++y)
       for (Integer x = painted.Left; x < painted.Right; ++x)
         if (shot->Canvas()->Pixel(x, y) == kLinkBlue) {
-          HeadlessMouseMove(Form, OnForm({x, y}).X, OnForm({x, y}).Y);
+          Screen->SetCursor(crDefault);
+          Label->Perform(WM_MOUSEMOVE, 0, PointToLParam({x, y}));
           ASSERT_EQ(Screen->Cursor(), crHandPoint) << name << " at " << x << "," << y;
         }
     for (Integer dx : {-12, 12}) {
@@ -284,6 +290,75 @@ TEST_F(HtmlLabel, EmptyCaptionWithoutBevelPaintsOnlyTheBackground) {
   auto c = Colors(*shot, {0, 0, Label->Width(), Label->Height()});
   EXPECT_EQ(c.size(), 1u);
   EXPECT_EQ(c.begin()->first, kWhite);
+}
+
+TEST_F(HtmlLabel, WrapModeLineGapAndSizeParseAgain) {
+  Label->SetCaption(u"words words words words words words words words words words words words words words");
+  Label->SetBounds(0, 0, 200, 200);
+  const TSize wrapped = Label->Render()->GetTextSize();
+  EXPECT_LE(wrapped.cx, 200 - 12);
+  Label->SetWordWrap(false);
+  const TSize single = Label->Render()->GetTextSize();
+  EXPECT_GT(single.cx, 200);
+  EXPECT_LT(single.cy, wrapped.cy);
+  Label->SetLineGap(4);
+  EXPECT_EQ(Label->Render()->Data()->LineGap(), 4);
+  EXPECT_GT(Label->Render()->GetTextSize().cy, single.cy);
+  Label->SetLineGap(0);
+  Label->SetWordWrap(true);
+  Label->SetBounds(0, 0, 400, 200);  // a resize wraps at the new width
+  EXPECT_EQ(Label->Render()->Data()->MaxWidth(), 400 - 12);
+  EXPECT_LT(Label->Render()->GetTextSize().cy, wrapped.cy);
+  // A font change parses again with the new defaults.
+  Label->Font()->SetHeight(-20);
+  EXPECT_EQ(Label->Render()->Data()->DefaultHeight(), -20);
+}
+
+TEST_F(HtmlLabel, RightClickReachesTheContextPopup) {
+  Label->SetCaption(KytDemoCaption());
+  int popups = 0;
+  Label->SetOnContextPopup([&](TObject*, TPoint, bool& Handled) {
+    ++popups;
+    Handled = true;
+  });
+  TRect two;
+  ASSERT_TRUE(Label->FindLinkRect(u"2", two));
+  HeadlessClick(Form, OnForm(Center(two)).X, OnForm(Center(two)).Y, mbRight);
+  EXPECT_EQ(popups, 1);
+}
+
+TEST_F(HtmlLabel, StoredLabelParsesOnceLoadedWithTheDemoBevel) {
+  RegisterClasses<TKytHTMLLabel>();
+  TForm* root = TComponent::Create<TForm>(nullptr);
+  ReadComponentFromText(root,
+                        u"object Form1: TForm\n"
+                        u"  ClientWidth = 774\n"
+                        u"  ClientHeight = 531\n"
+                        u"  object KytHTMLLabel1: TKytHTMLLabel\n"
+                        u"    Left = 0\n"
+                        u"    Top = 145\n"
+                        u"    Width = 774\n"
+                        u"    Height = 386\n"
+                        u"    Bevel.WidthInner = 5\n"
+                        u"    Bevel.Mode = bmCustom\n"
+                        u"    Font.Color = clNavy\n"
+                        u"    Font.Height = -13\n"
+                        u"    Font.Name = 'Tahoma'\n"
+                        u"    ParentFont = False\n"
+                        u"    Caption = '<p>Click <a href=\"2\">here</a>'#13#10'<b>bold</b>'\n"
+                        u"  end\n"
+                        u"end\n",
+                        u"label.kfm");
+  auto* label = dynamic_cast<TKytHTMLLabel*>(root->FindComponent(u"KytHTMLLabel1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->BevelWidth(), 6);
+  EXPECT_EQ(label->Bevel()->BevelExtend(), 0);
+  EXPECT_EQ(label->Render()->Data()->MaxWidth(), 762);
+  EXPECT_EQ(label->Render()->Data()->DefaultHeight(), -13);
+  EXPECT_EQ(label->Render()->Data()->DefaultColor(), clNavy);
+  TRect link;
+  EXPECT_TRUE(label->FindLinkRect(u"2", link));
+  root->Free();
 }
 
 }  // namespace

@@ -50,6 +50,29 @@ TEST(HTMLWrap, LinesKeepToTheWidthAndLongWordsSplit) {
   }
 }
 
+TEST(HTMLWrap, ReferencesAndTagsInsideWordsSurviveTheWrap) {
+  const TKytString expected = KS("Several short w\xc3\xb6rds and \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x then bold.");
+  for (Integer width = 1; width < 200; width += 3) {
+    TKytHTMLRender render;
+    render.PrepareText(u"Several short w&ouml;rds and &eacute;&eacute;&eacute;&#233;&#xE9;&eacute;x then <b>b</b>old.",
+                       width, true);
+    TKytString all;
+    TKytHTMLData& d = *render.Data();
+    for (Integer i = 0; i < d.Count(); ++i) all += d.Item(i)->FText;
+    ASSERT_EQ(KytToUtf8(all), KytToUtf8(expected)) << width;
+  }
+}
+
+TEST(HTMLWrap, ARunOfOneCharacterMovesToTheNextLine) {
+  TKytHTMLRender render;
+  render.PrepareText(u"aaa <b>bold</b>", 10000, true);
+  TKytHTMLData& d = *render.Data();
+  const Integer width = std::max<Integer>(d.Item(1)->FWidth, d.Item(2)->FWidth) + 1;
+  ASSERT_GT(d.Item(1)->FWidth + d.Item(2)->FWidth, width);
+  render.PrepareText(u"aaa <b>bold</b>", width, true);
+  EXPECT_EQ(Dump(d), "P|'aaa '|SB|'bold'");
+}
+
 TEST(HTMLWrap, WrapBreaksAtTheLastSpace) {
   TKytHTMLRender render;
   render.PrepareText(u"aaa bbb", 10000, true);
@@ -201,6 +224,42 @@ TEST(HTMLSelection, TabWrapsAndClickOnEmptySpaceClearsSilently) {
   render.ClickTransfer(l.Rect.Left + 1, l.Rect.Top + 2, TRect{0, 0, 400, 100});
   EXPECT_EQ(d.SelectedItem()->FLinkRef, u"1");
   EXPECT_EQ(changes, 5);
+}
+
+}  // namespace
+}  // namespace kyt
+
+namespace kyt {
+namespace {
+
+TEST(HTMLMessages, TheHookRoutesClicksMovesAndKeysOfTheHostControl) {
+  auto host = MakeComponent<TWinControl>();
+  host->SetBounds(0, 0, 200, 50);
+  TKytHTMLRender render;
+  render.SetControl(host.get());
+  render.PrepareText(u"<input type=checkbox><input type=checkbox>", 200, true);
+  TKytHTMLData& d = *render.Data();
+  TBitmap bitmap(200, 50, pf24bit);
+  render.DrawText(bitmap.Canvas(), TPoint{0, 0}, TRect{0, 0, 200, 50}, clNone);
+  auto* first = static_cast<TKytHTMLInputItem*>(d.Item(1));
+  auto* second = static_cast<TKytHTMLInputItem*>(d.Item(2));
+  const LPARAM at = MAKELPARAM(5, 8), second_at = MAKELPARAM(22, 8);
+  host->Perform(WM_MOUSEMOVE, 0, at);
+  EXPECT_EQ(d.ActiveItem(), first);
+  host->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_TRUE(first->Checked());
+  EXPECT_EQ(d.SelectedItem(), first);
+  host->Perform(WM_KEYDOWN, VK_TAB, 0);
+  EXPECT_EQ(d.SelectedItem(), second);
+  host->Perform(WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(second->Checked());
+  host->Perform(WM_MOUSEMOVE, 0, second_at);
+  EXPECT_EQ(d.ActiveItem(), second);
+  host->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(150, 40));
+  EXPECT_EQ(d.ActiveItem(), nullptr);
+  render.SetControl(nullptr);
+  host->Perform(WM_LBUTTONUP, 0, at);
+  EXPECT_TRUE(first->Checked());  // no longer routed
 }
 
 }  // namespace

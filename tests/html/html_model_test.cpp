@@ -8,6 +8,8 @@
 #include "graphics/text_draw.h"
 #include "html/html_render.h"
 #include "html_test_util.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/fonts.h"
 #include "platform/vcl/messages.h"
 
 namespace kyt {
@@ -114,6 +116,27 @@ TEST(HTMLOverflow, HugeSizesIndentsAndWidthsStayIn32Bits) {
   EXPECT_TRUE(ControlsConsistent(*render.Data()));
   render.PrepareText(u"<p indent=-2147483648><ol><li>x y z", INT_MIN, true);
   EXPECT_GT(render.Data()->Count(), 3);
+  for (Integer gap : {INT_MAX, INT_MIN}) {
+    render.Data()->SetLineGap(gap);
+    render.PrepareText(u"a<br>b<sub>c</sub><sup>d</sup><img src=x width=4 height=4><input type=checkbox>", 10, true);
+    TBitmap bitmap(16, 16, pf24bit);
+    render.DrawText(bitmap.Canvas(), TPoint{0, 0}, TRect{0, 0, 16, 16}, clNone);
+    TKytString href;
+    EXPECT_FALSE(render.IsCursorOverLink(TPoint{1, 1}, TPoint{0, 0}, TRect(), href));
+  }
+}
+
+TEST(HTMLOverflow, CaptionsNamingManyFontsKeepTheFontCacheBounded) {
+  TKytHTMLRender render;
+  TKytString text;
+  for (int i = 0; i < 150; ++i) text += u"<font face=Face" + IntToStr(i) + u" size=" + IntToStr(i + 10) + u"px>x</font>";
+  render.PrepareText(text, 300, true);
+  TBitmap bitmap(300, 300, pf24bit);
+  render.DrawText(bitmap.Canvas(), TPoint{0, 0}, TRect{0, 0, 300, 300}, clNone);
+  Integer runs = 0;
+  for (Integer i = 0; i < render.Data()->Count(); ++i) runs += render.Data()->Item(i)->FText == u"x";
+  EXPECT_EQ(runs, 150);
+  EXPECT_LE(RealizedFontCount(), 64);
 }
 
 struct TFontAttrCase {

@@ -2,6 +2,8 @@
 
 #include "html/html_render.h"
 #include "html_test_util.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/rtl/exceptions.h"
 
 namespace kyt {
 namespace {
@@ -37,6 +39,91 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"a<hr>b", "P|'a'|BR|HR|BR|'b'"}, TParseCase{"<~~ name=v>", "P|VAR'~~'|' '"},
         TParseCase{"<~~v>", "P|VAR'~~'|' '"}, TParseCase{"x<b", "P|'x'"}, TParseCase{"<unknown a=1>x", "P|'x'"},
         TParseCase{"a\r\nb\nc", "P|'ab\nc'"}, TParseCase{"<p>a</p><p>b", "P|'a'|P|P|'b'"}));
+
+}  // namespace
+}  // namespace kyt
+
+namespace kyt {
+namespace {
+
+TEST(HTMLParserEvents, VariablesAskTheHandlerAndShowTheAnswer) {
+  TKytHTMLRender render;
+  TKytString asked;
+  render.SetOnVariableNeeded([&](TObject*, const TKytString& name, TKytString& value) {
+    asked = name;
+    value = u"42";
+  });
+  render.PrepareText(u"a<~~ name=name>b", 0, false);
+  EXPECT_EQ(asked, u"name");
+  EXPECT_EQ(htmltest::Dump(*render.Data()), "P|'a'|VAR'42'|' b'");
+  render.PrepareText(u"<~~count>", 0, false);
+  EXPECT_EQ(asked, u"count");
+}
+
+TEST(HTMLParserEvents, ImagesTakeTheirSizeFromThePictureAndSwallowHandlerFailures) {
+  TKytHTMLRender render;
+  TBitmap bitmap(7, 5, pf24bit);
+  TKytString asked;
+  render.SetOnImageNeeded([&](TObject*, const TKytString& src, TBitmap*& image) {
+    asked = src;
+    if (src == u"ok") image = &bitmap;
+  });
+  render.SetOnImageNeededEx([](TObject*, const TKytString&, TPicture*) { throw Exception(u"no image"); });
+  render.PrepareText(u"<img src=ok><img src=bad width=3><img src=\"ok\" width=9 height=x transparent=solid>", 0, false);
+  TKytHTMLData& d = *render.Data();
+  ASSERT_EQ(htmltest::Dump(d), "P|IMG|IMG|IMG");
+  EXPECT_EQ(d.Item(1)->FWidth, 7);
+  EXPECT_EQ(d.Item(1)->FHeight, 5);
+  EXPECT_TRUE(d.Item(1)->FTransparent);
+  EXPECT_EQ(d.Item(2)->FWidth, 3);
+  EXPECT_EQ(d.Item(2)->FHeight, 0);
+  EXPECT_EQ(d.Item(3)->FWidth, 9);
+  EXPECT_EQ(d.Item(3)->FHeight, 5);  // unreadable: the picture's height
+  EXPECT_FALSE(d.Item(3)->FTransparent);
+  EXPECT_EQ(asked, u"ok");
+}
+
+TEST(HTMLParserEvents, FailingHandlersEmptyTheDocumentAndRestoreTheData) {
+  TKytHTMLRender render;
+  render.SetOnVariableNeeded([](TObject*, const TKytString&, TKytString&) { throw EConvertError(u"bad"); });
+  TKytHTMLData other;
+  other.SetRender(&render);
+  render.PrepareToData(u"text <~~v> more", 100, &other, true);
+  EXPECT_EQ(other.Count(), 0);
+  EXPECT_EQ(render.Data(), render.FIntData.get());
+}
+
+struct TStyleCase {
+  const char* Markup;
+  TFontStyles Default;
+  TFontStyles Last;
+  Integer Align;  // of the last break item
+};
+
+class HTMLParserStyles : public ::testing::TestWithParam<TStyleCase> {};
+
+TEST_P(HTMLParserStyles, LastRun) {
+  TKytHTMLRender render;
+  render.Data()->SetDefaultStyle(GetParam().Default);
+  render.PrepareText(KS(GetParam().Markup), 0, false);
+  TKytHTMLData& d = *render.Data();
+  TKytHTMLItem* last = d.Item(d.Count() - 1);
+  EXPECT_EQ(last->FontStyle, GetParam().Last) << GetParam().Markup;
+  for (Integer i = d.Count() - 1; i >= 0; --i)
+    if (d.Item(i)->IsBreak()) {
+      EXPECT_EQ(static_cast<TKytHTMLBreakItem*>(d.Item(i))->Alignment(), GetParam().Align) << GetParam().Markup;
+      break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialect, HTMLParserStyles,
+    ::testing::Values(TStyleCase{"<b>x</b>y", {}, {}, 0}, TStyleCase{"<b>x</b>y", {fsBold}, {fsBold}, 0},
+                      TStyleCase{"<var>x</var>y", {fsBold}, {}, 0},
+                      TStyleCase{"<cite><u><s>x", {}, {fsBold, fsItalic, fsUnderline, fsStrikeOut}, 0},
+                      TStyleCase{"<p align=center>x", {}, {}, 1}, TStyleCase{"<p align = center>x", {}, {}, 0},
+                      TStyleCase{"<p align=RIGHT>x<br>y", {}, {}, 2},
+                      TStyleCase{"<a href=1>x</a>y", {}, {}, 0}, TStyleCase{"<b><a href=1>x</a>y", {}, {fsBold}, 0}));
 
 }  // namespace
 }  // namespace kyt

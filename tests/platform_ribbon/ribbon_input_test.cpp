@@ -7,7 +7,10 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/ribbon/ribbon_layout.h"
+#include "platform/vcl/actnman.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/hints.h"
+#include "platform/vcl/windowsystem.h"
 
 namespace kyt {
 namespace {
@@ -40,7 +43,8 @@ class RibbonInput : public ::testing::Test {
     const COLORREF c = Skin.Surface().GetColor(s.Left + SX, s.Top + SY);
     const unsigned a = Skin.Surface().GetAlpha(s.Left + SX, s.Top + SY), inv = 255 - a;
     auto mix = [&](unsigned sv, unsigned dv) { return static_cast<Byte>(sv + (dv * inv + 127) / 255); };
-    return RGB(mix(GetRValue(c), GetRValue(Below)), mix(GetGValue(c), GetGValue(Below)), mix(GetBValue(c), GetBValue(Below)));
+    return RGB(mix(GetRValue(c), GetRValue(Below)), mix(GetGValue(c), GetGValue(Below)),
+               mix(GetBValue(c), GetBValue(Below)));
   }
   void Alt() { HeadlessKey(F, VK_MENU); }
 
@@ -59,12 +63,14 @@ TEST_F(RibbonInput, FormDescriptionGivesTabsGroupsItemsAndMenus) {
   TRibbonGroup* font = F->HomePage->Group(1);
   EXPECT_EQ(font->Rows(), 2);
   EXPECT_TRUE(font->HasDialogLauncher());
+  ASSERT_NE(font->DialogAction(), nullptr);
+  EXPECT_EQ(font->DialogAction()->Name(), u"FontDialogActn");
   auto* paste = static_cast<TRibbonItem*>(F->HomePage->Group(0)->Items()->Items(0));
   EXPECT_EQ(paste->ButtonSize(), bsLarge);
   EXPECT_EQ(paste->ButtonType(), btSplit);
   EXPECT_EQ(paste->Items()->Count(), 3);
   auto* left = static_cast<TRibbonItem*>(F->ControlsPage->Group(2)->Items()->Items(1));
-  EXPECT_EQ(left->CommandStyle(), csControl);
+  EXPECT_EQ(left->CommandStyle(), TRibbonCommandStyle::csControl);
   EXPECT_EQ(left->Control(), F->SpinLeft);
   EXPECT_EQ(left->LabelWidth(), 70);
   EXPECT_EQ(left->Width(), 120);
@@ -123,7 +129,8 @@ TEST_F(RibbonInput, TabsChangeWithTheMouseAndThePageChangesOnScreen) {
   EXPECT_FALSE(R->ItemRect(u"CheckboxAction1").IsEmpty());
   Integer changed = 0;
   for (Integer y = kGroupTop; y < kRibbonHeight; ++y)
-    for (Integer x = 0; x < 300; ++x) changed += before.Surface().GetColor(x, y) != F->BackBuffer()->Surface().GetColor(x, y);
+    for (Integer x = 0; x < 300; ++x)
+      changed += before.Surface().GetColor(x, y) != F->BackBuffer()->Surface().GetColor(x, y);
   EXPECT_GT(changed, 1000);
   // Check items toggle; radio items stay one of a group.
   Click(R->ItemRect(u"CheckboxAction1"));
@@ -179,6 +186,8 @@ TEST_F(RibbonInput, KeyTipSequences) {
   Alt();
   HeadlessType(F, u"HFN");
   EXPECT_EQ(F->DialogLaunches, 1);
+  Click(F->HomePage->Group(1)->LauncherRect());
+  EXPECT_EQ(F->DialogLaunches, 2);
   Alt();
   EXPECT_EQ(R->KeyTipLevel(), klTabs);
   HeadlessClick(F, 700, 120);
@@ -191,8 +200,36 @@ TEST_F(RibbonInput, KeyTipSequences) {
   HeadlessKey(F, 'C', {ssAlt});
   EXPECT_EQ(R->TabIndex(), 1);
   EXPECT_EQ(R->KeyTipLevel(), klItems);
-  // The focus going elsewhere hides the tips.
+  // The application button's tip opens its menu; Esc closes it and goes
+  // back to the tab tips, a second Esc hides them.
+  HeadlessKey(F, VK_ESCAPE);
+  HeadlessKey(F, VK_ESCAPE);
+  Alt();
+  HeadlessType(F, u"F");
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkApplicationMenu);
+  EXPECT_EQ(R->KeyTipLevel(), klMenu);
+  HeadlessKey(F, VK_ESCAPE);
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyTipLevel(), klTabs);
+  HeadlessKey(F, VK_ESCAPE);
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+  // The tip of a row of the application menu runs it.
+  Alt();
+  HeadlessType(F, u"FN");
+  EXPECT_EQ(F->LastExecuted, u"New");
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  // The focus going elsewhere hides the tips, and so does the form losing
+  // the activation.
+  Alt();
+  HeadlessType(F, u"C");
   F->SpinLeft->SetFocus();
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+  // Alt with a letter reaches the ribbon from a focused control too.
+  HeadlessKey(F, 'T', {ssAlt});
+  EXPECT_EQ(R->TabIndex(), 2);
+  EXPECT_EQ(R->KeyTipLevel(), klItems);
+  InputActivate(F, false);
   EXPECT_EQ(R->KeyTipLevel(), klNone);
 }
 
@@ -259,6 +296,109 @@ TEST_F(RibbonInput, DropDownMenusAndQuickAccessToolbar) {
   EXPECT_EQ(F->LastExecuted, u"Undo");
 }
 
+TEST_F(RibbonInput, ItemsFollowTheirActions) {
+  Click(R->TabRect(u"Styles"));
+  TRibbonItem* luna = R->FindItem(u"Luna");
+  TRibbonItem* obsidian = R->FindItem(u"Obsidian");
+  ASSERT_TRUE(luna && obsidian);
+  EXPECT_EQ(luna->Action(), F->LunaStyleActn);
+  EXPECT_TRUE(luna->Checked());
+  // Executing an item executes its action; the action's group decides the
+  // check marks, and the items show them.
+  Click(obsidian->Bounds());
+  EXPECT_EQ(F->LastExecuted, u"Obsidian");
+  EXPECT_TRUE(F->ObsidianStyleActn->Checked());
+  EXPECT_FALSE(F->LunaStyleActn->Checked());
+  EXPECT_TRUE(obsidian->Checked());
+  EXPECT_FALSE(luna->Checked());
+  // Changes of the action show on the item.
+  F->LunaStyleActn->SetChecked(true);
+  EXPECT_TRUE(luna->Checked());
+  EXPECT_FALSE(obsidian->Checked());
+  F->LunaStyleActn->SetCaption(u"&Blue");
+  EXPECT_EQ(luna->Caption(), u"&Blue");
+  EXPECT_FALSE(R->ItemRect(u"Blue").IsEmpty());
+  F->ObsidianStyleActn->SetEnabled(false);
+  EXPECT_FALSE(obsidian->Enabled());
+  const Integer n = F->Executions;
+  Click(obsidian->Bounds());
+  EXPECT_EQ(F->Executions, n);
+  // Key tips run the action as well.
+  Alt();
+  HeadlessType(F, u"S");  // the "Styles" tab is T; S is nothing at this level
+  EXPECT_EQ(R->KeyTipLevel(), klTabs);
+  HeadlessType(F, u"TS");
+  EXPECT_EQ(F->LastExecuted, u"Silver");
+  // An action that goes leaves its item.
+  TRibbonItem* silver = R->FindItem(u"Silver");
+  silver->Action()->Free();
+  EXPECT_EQ(silver->Action(), nullptr);
+  Click(silver->Bounds());
+}
+
+TEST_F(RibbonInput, ShortCutsAndHostedControlTips) {
+  TRibbonItem* cut = R->FindItem(u"Cut");
+  cut->SetShortCut(ShortCut('X', {ssCtrl}));
+  HeadlessKey(F, 'X', {ssCtrl});
+  EXPECT_EQ(F->LastExecuted, u"Cut");
+  // The hot item's hint is the ribbon's: caption and shortcut, or its own.
+  const TPoint p = At(cut->Bounds().Left + 5, cut->Bounds().Top + 5);
+  HeadlessMouseMove(F, p.X, p.Y);
+  EXPECT_EQ(R->Hint(), u"Cut (Ctrl+X)");
+  cut->SetHint(u"Cut|Moves the selection to the clipboard");
+  HeadlessMouseMove(F, 700, 120);
+  EXPECT_EQ(R->Hint(), u"");
+  HeadlessMouseMove(F, p.X, p.Y);
+  EXPECT_EQ(R->Hint(), u"Cut|Moves the selection to the clipboard");
+  // A ribbon that shows hints shows the short part after the pause.
+  R->SetShowHint(true);
+  HeadlessMouseMove(F, 700, 120);
+  HeadlessMouseMove(F, p.X, p.Y);
+  HeadlessAdvanceTime(HintTimes().Pause + 10);
+  ASSERT_NE(ShownHintWindow(), nullptr);
+  EXPECT_EQ(ShownHintWindow()->Caption(), u"Cut");
+  // A key tip of a hosted control focuses it.
+  Alt();
+  HeadlessType(F, u"CIL");
+  EXPECT_TRUE(F->SpinLeft->Focused());
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+}
+
+TEST_F(RibbonInput, ASkinRedrawnInPlaceShowsAtTheNextRepaint) {
+  const TRect tab = R->TabRect(u"Home");
+  const COLORREF before = Screen(tab.Left + 10, tab.Top + 10);
+  // The skin's bitmap is painted over in place (as a skin subclass does
+  // after loading); Repaint shows it.
+  TBitmap* skin = R->Skin()->Bitmap();
+  const TRect slot = RibbonSlot(rsTabSelected).Rect;
+  for (Integer y = slot.Top; y < slot.Bottom; ++y)
+    for (Integer x = slot.Left; x < slot.Right; ++x) skin->Surface().SetColor(x, y, 0x0000FF, 255);
+  R->Repaint();
+  EXPECT_EQ(Screen(tab.Left + 10, tab.Top + 10), 0x0000FFu);
+  // A reload puts the stock image back.
+  R->Skin()->LoadSkin();
+  R->Repaint();
+  EXPECT_EQ(Screen(tab.Left + 10, tab.Top + 10), before);
+}
+
+TEST_F(RibbonInput, ButtonImagesFollowTheirList) {
+  TRibbonItem* cut = R->FindItem(u"Cut");
+  const TRect r = cut->Bounds();
+  // The small picture lies 3 pixels into the button.
+  const COLORREF before = Screen(r.Left + 3 + 8, r.Top + 3 + 8);
+  TBitmap red(16, 16, pf24bit);
+  for (Integer y = 0; y < 16; ++y)
+    for (Integer x = 0; x < 16; ++x) red.Surface().SetColor(x, y, 0x0000FF);
+  R->SmallImages()->Replace(cut->ImageIndex(), &red);
+  Application->ProcessMessages();
+  EXPECT_EQ(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
+  EXPECT_NE(before, 0x0000FFu);
+  // Without an image list nothing is drawn there.
+  R->SetSmallImages(nullptr);
+  Application->ProcessMessages();
+  EXPECT_NE(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
+}
+
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->ColorMap()->GroupFontColor = 0x123456;
   R->Perform(WM_THEMECHANGED);
@@ -267,6 +407,11 @@ TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->SetStyleName(u"Ribbon - Obsidian");
   EXPECT_EQ(R->ColorMap()->GroupFontColor, 0xFFFFFF);
   EXPECT_EQ(R->Skin()->GetLoadTypeValue(), u"RIBBON_OBSIDIAN");
+  // Without a style name of its own the ribbon takes the action manager's.
+  R->SetStyleName(u"");
+  ASSERT_NE(R->ActionManager(), nullptr);
+  R->ActionManager()->SetStyleName(u"Ribbon - Silver");
+  EXPECT_EQ(R->Skin()->GetLoadTypeValue(), u"RIBBON_SILVER");
 }
 
 }  // namespace

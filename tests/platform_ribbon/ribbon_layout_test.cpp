@@ -1,11 +1,13 @@
 // Layout of groups and items, and which skin slot each element reads in
 // each state (through the ribbon's trace of slot reads).
+#include "platform/ribbon/ribbon_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon.h"
-#include "platform/ribbon/ribbon_layout.h"
 #include "platform/vcl/application.h"
 
 namespace kyt {
@@ -145,11 +147,27 @@ TEST_F(RibbonLayout, SlotReadsPerElementAndState) {
       {"normal large button", [&] { move(insert); }, lr, -1},
       {"hovered large button", [&] { move(lr); }, lr, rsLargeHover},
       {"pressed large button", [&] { down(lr); }, lr, rsLargePressed},
-      {"hovered small button", [&] { up(lr); move(sr); }, sr, rsSmallHover},
+      {"hovered small button",
+       [&] {
+         up(lr);
+         move(sr);
+       },
+       sr, rsSmallHover},
       {"pressed small button", [&] { down(sr); }, sr, rsSmallPressed},
-      {"checked large button", [&] { up(sr); large->SetChecked(true); move(insert); }, lr, rsLargeSelected},
+      {"checked large button",
+       [&] {
+         up(sr);
+         large->SetChecked(true);
+         move(insert);
+       },
+       lr, rsLargeSelected},
       {"checked hovered large button", [&] { move(lr); }, lr, rsLargeHoverSelected},
-      {"checked small button", [&] { small->SetChecked(true); move(insert); }, sr, rsSmallSelected},
+      {"checked small button",
+       [&] {
+         small->SetChecked(true);
+         move(insert);
+       },
+       sr, rsSmallSelected},
       {"checked hovered small button", [&] { move(sr); }, sr, rsSmallHoverSelected},
   };
   for (const TCase& c : cases) {
@@ -164,6 +182,28 @@ TEST_F(RibbonLayout, SlotReadsPerElementAndState) {
   EXPECT_EQ(RibbonSlot(rsTabHover).Rect.Bottom - 1, 340);
   EXPECT_EQ(RibbonSlot(rsTabNormal).Rect.Top, 294);
   EXPECT_EQ(RibbonSlot(rsTabNormal).Rect.Bottom - 1, 316);
+}
+
+TEST_F(RibbonLayout, LongLargeCaptionsBreakIntoTwoLines) {
+  TCanvas* c = FRibbon->BackBuffer()->Canvas();
+  c->SetFont(*FRibbon->Font());
+  const TLargeCaption one = LargeCaptionLines(c, u"Paste");
+  EXPECT_EQ(one.Line1, u"Paste");
+  EXPECT_TRUE(one.Line2.empty());
+  const TLargeCaption two = LargeCaptionLines(c, u"Select Everything Now");
+  // Of the two breaks, the one with the narrower wider line.
+  const Integer a = std::max(c->TextWidth(u"Select"), c->TextWidth(u"Everything Now"));
+  const Integer b = std::max(c->TextWidth(u"Select Everything"), c->TextWidth(u"Now"));
+  ASSERT_NE(a, b);
+  EXPECT_EQ(two.Line1, a < b ? u"Select" : u"Select Everything");
+  EXPECT_EQ(two.Line2, a < b ? u"Everything Now" : u"Now");
+  EXPECT_EQ(two.Width, std::min(a, b));
+  EXPECT_TRUE(LargeCaptionLines(c, u"Unbreakablecaptionhere").Line2.empty());
+  // The button is as wide as its wider line.
+  TRibbonGroup* g = AddGroup(u"G", 3);
+  TRibbonItem* large = AddItem(g, u"Select Everything Now", bsLarge, 0);
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(large->Bounds().Width(), two.Width + 10);
 }
 
 TEST_F(RibbonLayout, GroupCaptionAndLauncherSlots) {

@@ -14,14 +14,22 @@ TEST(RibbonSlotMap, FixedSlotsAndTabRows) {
     TRibbonSlotId Id;
     TRect Rect;
   } fixed[] = {
-      {rsLargeHover, {151, 207, 201, 273}},     {rsLargePressed, {101, 273, 151, 339}},
-      {rsLargeSelected, {151, 273, 201, 339}},  {rsLargeHoverSelected, {101, 339, 151, 405}},
-      {rsSmallHover, {99, 22, 199, 44}},        {rsSmallPressed, {99, 44, 199, 66}},
-      {rsSmallSelected, {99, 66, 199, 88}},     {rsSmallHoverSelected, {99, 88, 199, 110}},
-      {rsTabSelected, {275, 344, 375, 367}},    {rsTabNormal, {275, 294, 375, 317}},
-      {rsTabHover, {275, 319, 375, 341}},       {rsGroupBackground, {225, 504, 245, 590}},
-      {rsGroupBackgroundHover, {204, 504, 224, 590}}, {rsPage, {181, 497, 201, 588}},
-      {rsGroupCaption, {227, 573, 243, 585}},   {rsGroupCaptionHover, {206, 573, 222, 584}},
+      {rsLargeHover, {151, 207, 201, 273}},
+      {rsLargePressed, {101, 273, 151, 339}},
+      {rsLargeSelected, {151, 273, 201, 339}},
+      {rsLargeHoverSelected, {101, 339, 151, 405}},
+      {rsSmallHover, {99, 22, 199, 44}},
+      {rsSmallPressed, {99, 44, 199, 66}},
+      {rsSmallSelected, {99, 66, 199, 88}},
+      {rsSmallHoverSelected, {99, 88, 199, 110}},
+      {rsTabSelected, {275, 344, 375, 367}},
+      {rsTabNormal, {275, 294, 375, 317}},
+      {rsTabHover, {275, 319, 375, 341}},
+      {rsGroupBackground, {225, 504, 245, 590}},
+      {rsGroupBackgroundHover, {204, 504, 224, 590}},
+      {rsPage, {181, 497, 201, 588}},
+      {rsGroupCaption, {227, 573, 243, 585}},
+      {rsGroupCaptionHover, {206, 573, 222, 584}},
   };
   for (const auto& f : fixed) {
     SCOPED_TRACE(RibbonSlot(f.Id).Name);
@@ -38,9 +46,10 @@ TEST(RibbonSlotMap, FixedSlotsAndTabRows) {
     for (int b = a + 1; b < TRibbonSlotCount; ++b) {
       const TRect& rb = RibbonSlot(TRibbonSlotId(b)).Rect;
       const bool overlap = ra.Left < rb.Right && rb.Left < ra.Right && ra.Top < rb.Bottom && rb.Top < ra.Bottom;
-      const bool captionInGroup = (a == rsGroupBackground && b == rsGroupCaption) ||
-                                  (a == rsGroupBackgroundHover && b == rsGroupCaptionHover);
-      EXPECT_EQ(overlap, captionInGroup) << RibbonSlot(TRibbonSlotId(a)).Name << " / " << RibbonSlot(TRibbonSlotId(b)).Name;
+      const bool captionInGroup =
+          (a == rsGroupBackground && b == rsGroupCaption) || (a == rsGroupBackgroundHover && b == rsGroupCaptionHover);
+      EXPECT_EQ(overlap, captionInGroup) << RibbonSlot(TRibbonSlotId(a)).Name << " / "
+                                         << RibbonSlot(TRibbonSlotId(b)).Name;
     }
   }
 }
@@ -133,7 +142,8 @@ TEST(RibbonSkin, EncodedDataDecodesToTheSamePixelsAndBadDataIsRefused) {
   EXPECT_THROW(DecodeRibbonSkin(data, back), EInvalidGraphic);
   // A resource registered again under a name is decoded anew.
   RegisterResourceBytes(u"RIBBON_TEST", RT_RCDATA, EncodeRibbonSkin(*RibbonSkinResourceBitmap(u"RIBBON_SILVER")));
-  EXPECT_EQ(RibbonSkinResourceBitmap(u"RIBBON_TEST")->Surface().Bits, RibbonSkinResourceBitmap(u"RIBBON_SILVER")->Surface().Bits);
+  EXPECT_EQ(RibbonSkinResourceBitmap(u"RIBBON_TEST")->Surface().Bits,
+            RibbonSkinResourceBitmap(u"RIBBON_SILVER")->Surface().Bits);
   RegisterResourceBytes(u"RIBBON_TEST", RT_RCDATA, EncodeRibbonSkin(*luna));
   EXPECT_EQ(RibbonSkinResourceBitmap(u"RIBBON_TEST")->Surface().Bits, luna->Surface().Bits);
   // A resource that is no skin.

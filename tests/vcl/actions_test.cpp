@@ -331,6 +331,35 @@ TEST_F(Actions, EditActionsFollowTheFocusedEdit) {
   EXPECT_EQ(all->Control(), nullptr);
 }
 
+TEST_F(Actions, EditsTakeTheirEditingKeysWhenNoActionDoes) {
+  TEdit* edit = Place<TEdit>(10);
+  FForm->Show();
+  edit->SetFocus();
+  edit->SetText(u"abc def");
+  const struct {
+    Word key;
+    TShiftState shift;
+    const char16_t* text;
+    const char16_t* clipboard;
+  } steps[] = {
+      {'A', {ssCtrl}, u"abc def", u""},          {'C', {ssCtrl}, u"abc def", u"abc def"},
+      {VK_END, {}, u"abc def", u"abc def"},      {'V', {ssCtrl}, u"abc defabc def", u"abc def"},
+      {'Z', {ssCtrl}, u"abc def", u"abc def"},   {VK_HOME, {ssShift}, u"abc def", u"abc def"},
+      {VK_DELETE, {ssShift}, u"", u"abc def"},   {VK_INSERT, {ssShift}, u"abc def", u"abc def"},
+      {VK_HOME, {ssShift}, u"abc def", u"abc def"}, {'X', {ssCtrl}, u"", u"abc def"},
+      {'Z', {ssCtrl}, u"abc def", u"abc def"},
+  };
+  Clipboard()->Clear();
+  int i = 0;
+  for (const auto& st : steps) {
+    SCOPED_TRACE(i++);
+    InputKey(FForm, st.key, true, st.shift);
+    InputKey(FForm, st.key, false, st.shift);
+    EXPECT_EQ(edit->Text(), st.text);
+    EXPECT_EQ(Clipboard()->AsText(), st.clipboard);
+  }
+}
+
 TEST_F(Actions, ExitClosesTheApplicationAndTheFontActionShowsItsDialog) {
   TFileExit* exitAction = TComponent::Create<TFileExit>(FForm);
   exitAction->SetActionList(FList);
@@ -435,6 +464,14 @@ TEST(ActionsFromAForm, ListsActionsAndClientsAreRead) {
                           u"    object EditCopy1: TEditCopy\n"
                           u"      Category = 'Edit'\n"
                           u"    end\n"
+                          u"    object FontEdit1: TFontEdit\n"
+                          u"      Caption = 'F&ont...'\n"
+                          u"      Dialog.Font.Name = 'Tahoma'\n"
+                          u"      Dialog.Font.Height = -11\n"
+                          u"    end\n"
+                          u"    object FileExit1: TFileExit\n"
+                          u"      Caption = 'E&xit Ribbon Demo'\n"
+                          u"    end\n"
                           u"  end\n"
                           u"end\n",
                           u"actions.kfm");
@@ -444,7 +481,13 @@ TEST(ActionsFromAForm, ListsActionsAndClientsAreRead) {
   ASSERT_NE(form->EditCopy1, nullptr);
   TCustomActionList* list = form->LunaStyleActn->ActionList();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->ActionCount(), 3);
+  EXPECT_EQ(list->ActionCount(), 5);
+  auto* fontEdit = dynamic_cast<TFontEdit*>(list->FindAction(u"FontEdit1"));
+  ASSERT_NE(fontEdit, nullptr);
+  EXPECT_EQ(fontEdit->Caption(), u"F&ont...");
+  EXPECT_EQ(fontEdit->Dialog()->Font()->Name(), u"Tahoma");
+  EXPECT_EQ(fontEdit->Dialog()->Font()->Height(), -11);
+  ASSERT_NE(dynamic_cast<TFileExit*>(list->FindAction(u"fileexit1")), nullptr);
   EXPECT_EQ(form->ObsidianStyleActn->Index(), 1);
   EXPECT_EQ(form->Button1->Action(), form->ObsidianStyleActn);
   EXPECT_EQ(form->Button1->Caption(), u"Obsidian");

@@ -152,14 +152,39 @@ TEST_F(HostedControls, DatePickerStepsAndItsCalendarChooses) {
   FPicker->SetOnChange([&](TObject*) { trace += "change;"; });
   FPicker->SetOnCloseUp([&](TObject*) { trace += "closeup;"; });
   FPicker->SetFocus();
-  Key(VK_UP);
-  EXPECT_EQ(FPicker->Date(), EncodeDate(2026, 12, 22));
-  Key(VK_NEXT);
-  EXPECT_EQ(FPicker->Date(), EncodeDate(2026, 11, 22));
-  Key(VK_PRIOR);
-  Key(VK_DOWN);
-  EXPECT_EQ(FPicker->Date(), EncodeDate(2026, 12, 21));
-  EXPECT_EQ(trace, "change;change;change;change;");
+  struct Edit {
+    Word Key;       // 0: type Char
+    char16_t Char;
+    TDateTime Date;
+    Integer Field;
+  };
+  const Edit edits[] = {
+      {VK_UP, 0, EncodeDate(2026, 1, 21), 0},      // the month wraps within the year
+      {VK_DOWN, 0, EncodeDate(2026, 12, 21), 0},
+      {VK_RIGHT, 0, EncodeDate(2026, 12, 21), 1},
+      {VK_UP, 0, EncodeDate(2026, 12, 22), 1},
+      {0, u'3', EncodeDate(2026, 12, 3), 1},       // 3 may go on: 30, 31
+      {0, u'1', EncodeDate(2026, 12, 31), 2},      // complete: on to the year
+      {0, u'2', EncodeDate(2026, 12, 31), 2},      // a year takes four digits
+      {0, u'0', EncodeDate(2026, 12, 31), 2},
+      {0, u'2', EncodeDate(2026, 12, 31), 2},
+      {0, u'7', EncodeDate(2027, 12, 31), 2},
+      {VK_RIGHT, 0, EncodeDate(2027, 12, 31), 2},
+      {VK_LEFT, 0, EncodeDate(2027, 12, 31), 1},
+      {VK_UP, 0, EncodeDate(2027, 12, 1), 1},      // the day wraps within the month
+      {VK_NEXT, 0, EncodeDate(2027, 11, 1), 1},
+      {VK_LEFT, 0, EncodeDate(2027, 11, 1), 0},
+      {0, u'4', EncodeDate(2027, 4, 1), 1},        // 4 cannot go on: on to the day
+      {0, u'x', EncodeDate(2027, 4, 1), 1},
+  };
+  for (const Edit& e : edits) {
+    if (e.Key) Key(e.Key);
+    else InputChar(FForm, e.Char);
+    EXPECT_EQ(FPicker->Date(), e.Date) << e.Key << " " << char(e.Char);
+    EXPECT_EQ(FPicker->Field(), e.Field) << e.Key << " " << char(e.Char);
+  }
+  EXPECT_EQ(trace, "change;change;change;change;change;change;change;change;change;");  // one a date
+  FPicker->SetDate(EncodeDate(2026, 12, 21));
   trace.clear();
 
   // Alt+Down opens the calendar below the field; keys move in it and Enter

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/menus.h"
@@ -247,12 +248,34 @@ TEST_F(MenusTest, MouseSelectsOpensSubMenusChoosesAndAnOutsideClickCloses) {
   Click(Point(30, 30));
   EXPECT_EQ(buttonClicks, 1);
 
+  // A menu without a visible item does not open.
+  TComponentPtr<TPopupMenu> empty = MakeComponent<TPopupMenu>();
+  empty->SetPopupComponent(FButton);
+  empty->Popup(10, 10);
+  EXPECT_FALSE(empty->IsOpen());
+
   // Clicking a separator or a disabled item keeps the menu open.
   RightClick(Point(60, 30));
   Click(ItemPoint(FMenu->Window(), 2));
   Click(ItemPoint(FMenu->Window(), 1));
   EXPECT_TRUE(FMenu->IsOpen());
   EXPECT_EQ(FClicked, "mnuFileA;");
+}
+
+TEST_F(MenusTest, TheMenuKeyOpensTheFocusedControlsMenu) {
+  FButton->SetFocus();
+  for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+    Key(shift.Empty() ? Word(VK_APPS) : Word(VK_F10), shift);
+    ASSERT_TRUE(FMenu->IsOpen());
+    EXPECT_EQ(FMenu->PopupComponent(), FButton);
+    EXPECT_EQ(FMenu->Window()->Left(), FButton->Left());
+    EXPECT_EQ(FMenu->Window()->Top(), FButton->Top());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(FMenu->IsOpen());
+  }
+  // F10 alone does not.
+  Key(VK_F10);
+  EXPECT_FALSE(FMenu->IsOpen());
 }
 
 TEST_F(MenusTest, FocusLossAndHidingTheFormClose) {
@@ -340,6 +363,102 @@ TEST_F(MenusTest, FreeingTheFormOrTheMenuWithAMenuOpen) {
   EXPECT_EQ(OpenPopupCount(), 0);
   EXPECT_FALSE(menu->IsOpen());
   EXPECT_EQ(menu->PopupComponent(), nullptr);
+}
+
+const char16_t* kActionDescription = uR"(object Form2: TForm
+  Width = 300
+  Height = 200
+  object Edit1: TEdit
+    Left = 10
+    Top = 10
+    PopupMenu = pmEdit
+  end
+  object alMain: TActionList
+    object actBold: TAction
+      Caption = '&Bold'
+      Hint = 'Bold text'
+      ShortCut = 16450
+      AutoCheck = True
+    end
+  end
+  object pmEdit: TPopupMenu
+    object mnuBold: TMenuItem
+      Action = actBold
+    end
+    object mnuOwnCaption: TMenuItem
+      Caption = 'Mine'
+      Action = actBold
+      ShortCut = 16461
+    end
+    object mnuQuit: TMenuItem
+      Caption = '&Quit'
+      ShortCut = 16465
+    end
+  end
+end
+)";
+
+TEST(MenuActions, ItemsShowAndExecuteTheirActionAndShortCutsReachThem) {
+  Application->Initialize();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  ReadComponentFromText(form, kActionDescription, u"actions.kfm");
+  form->Show();
+  auto* act = dynamic_cast<TAction*>(form->FindComponent(u"actBold"));
+  auto* bold = dynamic_cast<TMenuItem*>(form->FindComponent(u"mnuBold"));
+  auto* mine = dynamic_cast<TMenuItem*>(form->FindComponent(u"mnuOwnCaption"));
+  auto* quit = dynamic_cast<TMenuItem*>(form->FindComponent(u"mnuQuit"));
+  auto* edit = dynamic_cast<TEdit*>(form->FindComponent(u"Edit1"));
+  ASSERT_TRUE(act && bold && mine && quit && edit);
+  Integer executed = 0, quits = 0;
+  act->SetOnExecute([&](TObject*) { ++executed; });
+  quit->SetOnClick([&](TObject*) { ++quits; });
+
+  // What the stored items show: the action's values, except those the item
+  // set itself.
+  EXPECT_EQ(bold->Action(), act);
+  EXPECT_EQ(bold->Caption(), u"&Bold");
+  EXPECT_EQ(bold->Hint(), u"Bold text");
+  EXPECT_EQ(bold->ShortCut(), ShortCut('B', {ssCtrl}));
+  EXPECT_EQ(mine->Caption(), u"Mine");
+  EXPECT_EQ(mine->ShortCut(), ShortCut('M', {ssCtrl}));
+  // Changes of the action reach the items that still show its values.
+  act->SetCaption(u"&Heavy");
+  act->SetEnabled(false);
+  EXPECT_EQ(bold->Caption(), u"&Heavy");
+  EXPECT_FALSE(bold->Enabled());
+  EXPECT_EQ(mine->Caption(), u"Mine");
+  act->SetEnabled(true);
+
+  // Choosing the item executes the action, which checks itself and the item.
+  bold->Click();
+  EXPECT_EQ(executed, 1);
+  EXPECT_TRUE(act->Checked());
+  EXPECT_TRUE(bold->Checked());
+  // An item's own OnClick comes before the action.
+  Integer own = 0;
+  mine->SetOnClick([&](TObject*) { ++own; });
+  mine->Click();
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(executed, 1);
+
+  // The shortcuts of the focused control's menu work while it is closed.
+  edit->SetFocus();
+  InputKey(form, 'Q', true, {ssCtrl});
+  InputKey(form, 'Q', false, {ssCtrl});
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(edit->Text(), u"");
+  quit->SetEnabled(false);
+  InputKey(form, 'Q', true, {ssCtrl});
+  EXPECT_EQ(quits, 1);
+
+  // The action goes; the item keeps what it showed.
+  act->Free();
+  EXPECT_EQ(bold->Action(), nullptr);
+  EXPECT_EQ(bold->Caption(), u"&Heavy");
+  bold->Click();
+  EXPECT_EQ(executed, 1);
+  FreeApplication();
 }
 
 }  // namespace

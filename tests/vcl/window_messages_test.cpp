@@ -295,7 +295,14 @@ TEST(ScreenDC, AnswersTheScreenResolutionAndMeasuresText) {
   TFont font;
   font.SetSize(9);
   EXPECT_EQ(font.Height(), -15);
+  Screen->SetSize(800, 600);
+  HDC screen = GetDC(0);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 800);
+  EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 600);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 169);  // millimetres at 120 pixels per inch
+  ReleaseDC(0, screen);
   SetScreenMetrics(saved);
+  EXPECT_EQ(Screen->Width(), saved.Width);
   EXPECT_EQ(Screen->PixelsPerInch(), 96);
   FreeApplication();
 }

@@ -3,7 +3,10 @@
 // freeing) must hold, and every saved form must read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "xml/filestream.h"
 #include "xmltest_util.h"
@@ -27,6 +30,13 @@ IKytXmlDocumentPtr DeepDocument() {
   for (int i = 1; i < kDepth; ++i) e = e->AppendElement(u"e");
   e->AppendText(u"x");
   return d;
+}
+
+// A file name of this process in the temporary folder.
+std::string ScratchName(const char* anExtension) {
+  return (std::filesystem::path(::testing::TempDir()) /
+          ("kyt_deep_tree_" + std::to_string(::getpid()) + "." + anExtension))
+      .string();
 }
 
 // Restores the indentation unit when the test ends.
@@ -83,7 +93,7 @@ TEST(XmlDeepTree, LaidOutSavesInEveryEncodingReadBack) {
     back->Load(m);
     EXPECT_EQ(back->XML(), expected);
   }
-  const TKytString file = Utf8ToKyt((std::filesystem::path(::testing::TempDir()) / "kyt_deep_tree.xml").string());
+  const TKytString file = Utf8ToKyt(ScratchName("xml"));
   d->Save(file);
   IKytXmlDocumentPtr back = xmltest::NewDoc();
   back->Load(file);
@@ -106,7 +116,7 @@ TEST(XmlDeepTree, BinaryFormsReadBack) {
     back->Load(m);
     EXPECT_EQ(back->XML(), expected);
   }
-  const TKytString file = Utf8ToKyt((std::filesystem::path(::testing::TempDir()) / "kyt_deep_tree.bin").string());
+  const TKytString file = Utf8ToKyt(ScratchName("bin"));
   d->SaveBinary(file, 1);
   back->Load(file);
   EXPECT_EQ(back->XML(), expected);

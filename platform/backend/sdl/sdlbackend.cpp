@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include "platform/backend/sdl/x11_watch.h"
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
@@ -166,6 +170,7 @@ class TSdlWindowSystem : public TWindowSystem {
     }
     SDL_ShowWindow(w);
     PresentAll(Form);
+    WatchX11Window(w);
   }
 
   void FormHidden(TCustomForm* Form) override {
@@ -176,6 +181,7 @@ class TSdlWindowSystem : public TWindowSystem {
     auto it = FWindows.find(Form);
     if (it == FWindows.end()) return;
     FForms.erase(SDL_GetWindowID(it->second));
+    ForgetX11Window(it->second);
     SDL_DestroyWindow(it->second);
     FWindows.erase(it);
   }
@@ -224,6 +230,10 @@ class TSdlWindowSystem : public TWindowSystem {
       any = true;
       Handle(e);
     }
+    for (SDL_Window* w : TakeX11WindowsFoundDestroyed()) {
+      WindowDestroyed(w);
+      any = true;
+    }
     return any;
   }
 
@@ -232,6 +242,18 @@ class TSdlWindowSystem : public TWindowSystem {
   void ShowMessageBox(const TKytString& Title, const TKytString& Text) override {
     std::string t = KytToUtf8(Title), m = KytToUtf8(Text);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr);
+  }
+
+  // The desktop's clipboard, shared with other programs.
+  bool GetClipboardText(TKytString& Text) const override {
+    char* t = SDL_GetClipboardText();
+    if (!t) return false;
+    Text = Utf8ToKyt(t);
+    SDL_free(t);
+    return true;
+  }
+  bool SetClipboardText(const TKytString& Text) override {
+    return SDL_SetClipboardText(KytToUtf8(Text).c_str()) == 0;
   }
 
  private:
@@ -247,8 +269,25 @@ class TSdlWindowSystem : public TWindowSystem {
     if (f->BackBuffer()) Present(f, Rect(0, 0, f->ClientWidth(), f->ClientHeight()));
   }
 
+  // A window destroyed from outside: the form loses it (a later show makes
+  // a new one) and is asked to close, as by the window's close button.
+  void WindowDestroyed(SDL_Window* w) {
+    for (auto it = FWindows.begin(); it != FWindows.end(); ++it) {
+      if (it->second != w) continue;
+      TCustomForm* f = it->first;
+      FForms.erase(SDL_GetWindowID(w));
+      FWindows.erase(it);
+      DestroyLostX11Window(w);
+      InputClose(f);
+      return;
+    }
+  }
+
   void Handle(const SDL_Event& e) {
     switch (e.type) {
+      case SDL_SYSWMEVENT:
+        if (SDL_Window* w = DestroyedX11Window(e)) WindowDestroyed(w);
+        break;
       case SDL_QUIT:
         if (Application->MainForm()) InputClose(Application->MainForm());
         else Application->Terminate();
@@ -326,15 +365,37 @@ class TSdlWindowSystem : public TWindowSystem {
 
 }  // namespace
 
+namespace {
+std::string gStartError;
+}  // namespace
+
+TKytString SdlStartError() { return Utf8ToKyt(gStartError); }
+
 std::unique_ptr<TWindowSystem> CreateSdlWindowSystem() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (std::getenv("DISPLAY")) PrepareX11Watch();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    gStartError = SDL_GetError();
+    return nullptr;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
       SDL_GetNumVideoDisplays() < 1) {
+    gStartError = driver ? std::string("no display for the video driver ") + driver : "no video driver";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_StartTextInput();
+  StartX11Watch();
+  // The screen's size, for the screen device context and the screen object.
+  // The resolution stays at 96 pixels per inch, which the forms' stored
+  // font heights and layouts assume.
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    TScreenMetrics m = ScreenMetrics();
+    m.Width = mode.w;
+    m.Height = mode.h;
+    SetScreenMetrics(m);
+  }
   return std::make_unique<TSdlWindowSystem>();
 }
 

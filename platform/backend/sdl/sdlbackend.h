@@ -9,7 +9,9 @@
 
 namespace kyt {
 
-// nullptr when no display can be opened.
+// nullptr when no display can be opened (SdlStartError tells why).
 std::unique_ptr<TWindowSystem> CreateSdlWindowSystem();
+// Why the last CreateSdlWindowSystem failed.
+TKytString SdlStartError();
 
 }  // namespace kyt

@@ -1,4 +1,4 @@
-#include "app/placeholder_form.h"
+#include "tests/backend/placeholder_form.h"
 
 #include "platform/rtl/strings.h"
 #include "platform/vcl/formreader.h"

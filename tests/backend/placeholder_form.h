@@ -1,5 +1,5 @@
 // The placeholder main form: a button, a check box and a status line, read
-// from its stored description (placeholder.kfm, compiled into the program).
+// from its stored description (placeholder.kfm, compiled into the test programs).
 #pragma once
 
 #include "platform/vcl/forms.h"
