@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "fill/compose.h"
 #include "fill/figures.h"
 #include "fill/frames.h"
 #include "fill/fillers.h"
+#include "fill/type_match.h"
 #include "fill_test_util.h"
 #include "graphics/color_utils.h"
 #include "graphics/geometry.h"
@@ -443,6 +446,33 @@ TEST(SpanPath, ByteProductRoundingIsMulDivForAllBytes) {
     for (int a = 0; a < 256; ++a)
       if (fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(c, a, 255)) ++mismatches;
   EXPECT_EQ(mismatches, 0);
+}
+
+// The class dispatch of the drawing paths: exact classes only, the same
+// answer every time, and still exact once more classes were seen than it
+// keeps answers for.
+template <int N>
+class TNumberedChannel : public TKytVerticalColorChannel {};
+
+TEST(SpanPath, ExactTypeIndexMatchesOnlyTheClassItself) {
+  using fill_detail::KytExactTypeIndex;
+  auto index = [](const TKytColorChannel& c) {
+    return KytExactTypeIndex<TKytSolidColorChannel, TKytVerticalColorChannel>(typeid(c));
+  };
+  const TKytSolidColorChannel solid;
+  const TKytVerticalColorChannel vertical;
+  const TNumberedChannel<0> derived;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(index(solid), 0);
+    EXPECT_EQ(index(vertical), 1);
+    EXPECT_EQ(index(derived), -1);
+  }
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    const int many[] = {index(TNumberedChannel<N + 1>())...};
+    for (int v : many) EXPECT_EQ(v, -1);
+  }(std::make_integer_sequence<int, 24>());
+  EXPECT_EQ(index(vertical), 1);
+  EXPECT_EQ(index(derived), -1);
 }
 
 // A channel class of its own: the span path has no fetcher for it.
