@@ -6,6 +6,7 @@
 
 #include "fill/figures.h"
 #include "fill/int_math.h"
+#include "fill/type_match.h"
 #include "graphics/color_utils.h"
 #include "graphics/geometry.h"
 #include "platform/rtl/arith.h"
@@ -66,7 +67,7 @@ void TKytColorChannel::BoundRect(const TRect& ARect) {
 }
 
 void TKytColorChannel::SetPosition(TObject* AObject) {
-  if (auto* figure = dynamic_cast<TKytFigure*>(AObject)) BoundRect(figure->IncludeRect());
+  if (auto* figure = KytFastCast<TKytFigure>(AObject)) BoundRect(figure->IncludeRect());
 }
 
 Byte TKytColorChannel::Value(const TPoint&) { return 0; }
@@ -373,11 +374,11 @@ void TKytEllipseColorChannel::SetParam() {
 }
 
 void TKytEllipseColorChannel::SetPosition(TObject* AObject) {
-  if (auto* circle = dynamic_cast<TKytCircle*>(AObject)) {
+  if (auto* circle = KytFastCast<TKytCircle>(AObject)) {
     SetBasePoint(circle->GetBasePoint());
     SetVectorN(circle->GetVectorN());
     SetVectorT(circle->GetVectorT());
-  } else if (auto* line = dynamic_cast<TKytLine*>(AObject)) {
+  } else if (auto* line = KytFastCast<TKytLine>(AObject)) {
     const TPoint B = line->GetBasePoint(), N = line->GetVectorN();
     const Integer W = line->Width();
     SetBasePoint({Low32(static_cast<Int64>(B.X) + N.X / 2), Low32(static_cast<Int64>(B.Y) + N.Y / 2)});
@@ -389,7 +390,7 @@ void TKytEllipseColorChannel::SetPosition(TObject* AObject) {
     else
       SetVectorT({Low32(-static_cast<Int64>(RoundLow32(static_cast<double>(N.Y) * W / L / 2))),
                   RoundLow32(static_cast<double>(N.X) * W / L / 2)});
-  } else if (auto* rect = dynamic_cast<TKytRectangle*>(AObject)) {
+  } else if (auto* rect = KytFastCast<TKytRectangle>(AObject)) {
     const TPoint B = rect->GetBasePoint(), N = rect->GetVectorN(), T = rect->GetVectorT();
     SetBasePoint({Low32(static_cast<Int64>(B.X) + N.X / 2 + T.X / 2), Low32(static_cast<Int64>(B.Y) + N.Y / 2 + T.Y / 2)});
     SetVectorN({N.X / 2, N.Y / 2});
@@ -408,12 +409,12 @@ void TKytDirectedColorChannel::BoundRect(const TRect& ARect) {
 }
 
 void TKytLineColorChannel::SetPosition(TObject* AObject) {
-  if (auto* circle = dynamic_cast<TKytCircle*>(AObject)) {
+  if (auto* circle = KytFastCast<TKytCircle>(AObject)) {
     const TPoint B = circle->GetBasePoint(), N = circle->GetVectorN();
     SetBasePoint({Low32(static_cast<Int64>(B.X) - N.X), Low32(static_cast<Int64>(B.Y) - N.Y)});
     SetVectorN({Low32(2 * static_cast<Int64>(N.X)), Low32(2 * static_cast<Int64>(N.Y))});
     SetVectorT(circle->GetVectorT());
-  } else if (dynamic_cast<TKytLine*>(AObject) || dynamic_cast<TKytRectangle*>(AObject)) {
+  } else if (KytFastCast<TKytLine>(AObject) || KytFastCast<TKytRectangle>(AObject)) {
     auto* figure = static_cast<TKytFigure*>(AObject);
     SetBasePoint(figure->GetBasePoint());
     SetVectorN(figure->GetVectorN());

@@ -1,5 +1,6 @@
 #include "fill/fillers.h"
 
+#include "fill/type_match.h"
 #include "graphics/color_utils.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -227,7 +228,7 @@ TKytFiller* TKytFiller::Clone(bool aCopyColorsAndAlpha) {
 
 void TKytFiller::ChangeColorBrightness(Integer aPercent, Integer aIndex) {
   if (aIndex < -1 || aIndex > 255) return;
-  if (auto* container = dynamic_cast<TKytContainerFiller*>(this)) {
+  if (auto* container = KytFastCast<TKytContainerFiller>(this)) {
     for (Integer i = 0; i < container->GetCount(); ++i)
       if (TKytFiller* item = container->GetItem(i)) item->ChangeColorBrightness(aPercent, aIndex);
     return;
@@ -270,7 +271,7 @@ void TKytHorizontalGradient::SetHeight(Integer Value) {
 template <typename F>
 static void ForEachEllipseChannel(TKytFiller* f, F op) {
   for (TKytColorChannel* c : {f->RedChannel(), f->GreenChannel(), f->BlueChannel(), f->AlphaChannel()})
-    if (auto* e = dynamic_cast<TKytEllipseColorChannel*>(c)) op(e);
+    if (auto* e = KytFastCast<TKytEllipseColorChannel>(c)) op(e);
 }
 
 void TKytEllipseFiller::SetAxis1(Integer Value) {
@@ -290,7 +291,7 @@ void TKytEllipseFiller::SetFirstAxisDirection(const TPoint& Value) {
 
 void TKytEllipseFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
   TKytFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
-  if (auto* dest = dynamic_cast<TKytEllipseFiller*>(aDestFiller); dest && dest != this) {
+  if (auto* dest = KytFastCast<TKytEllipseFiller>(aDestFiller); dest && dest != this) {
     dest->SetAxis1(FAxis1);
     dest->SetAxis2(FAxis2);
     dest->SetFirstAxisDirection(FFirstAxisDirection);
@@ -305,7 +306,7 @@ void TKytRoundFiller::SetRadius(Integer Value) {
 
 void TKytRoundFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
   TKytEllipseFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
-  if (auto* dest = dynamic_cast<TKytRoundFiller*>(aDestFiller); dest && dest != this) dest->SetRadius(Radius());
+  if (auto* dest = KytFastCast<TKytRoundFiller>(aDestFiller); dest && dest != this) dest->SetRadius(Radius());
 }
 
 // ---------------------------------------------------------------------------
@@ -387,7 +388,7 @@ void TKytContainerFiller::FreeItems() {
 }
 
 void TKytContainerFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
-  auto* dest = dynamic_cast<TKytContainerFiller*>(aDestFiller);
+  auto* dest = KytFastCast<TKytContainerFiller>(aDestFiller);
   if (!dest || dest == this) return;
   dest->SetUseRelativeUnits(FUseRelativeUnits);
   dest->Clear(true);
@@ -416,7 +417,7 @@ void TKytCompositeFiller::SetFillerRect(Integer Index, const TRect& Value) {
 
 void TKytCompositeFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
   TKytContainerFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
-  if (auto* dest = dynamic_cast<TKytCompositeFiller*>(aDestFiller))
+  if (auto* dest = KytFastCast<TKytCompositeFiller>(aDestFiller))
     for (Integer i = 0; i < GetCount(); ++i) dest->SetFillerRect(i, FillerRect(i));
 }
 
@@ -434,7 +435,7 @@ void TKytMixedFiller::SetWeight(Integer Index, Byte Value) {
 
 void TKytMixedFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
   TKytContainerFiller::AssignTo(aDestFiller, aCopyColorsAndAlpha);
-  if (auto* dest = dynamic_cast<TKytMixedFiller*>(aDestFiller))
+  if (auto* dest = KytFastCast<TKytMixedFiller>(aDestFiller))
     for (Integer i = 0; i < GetCount(); ++i) dest->SetWeight(i, Weight(i));
 }
 

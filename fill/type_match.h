@@ -1,4 +1,4 @@
-// Exact class tests for the drawing paths, which ask "which of these classes
+// Exact class tests and casts for the drawing paths, which ask "which of these classes
 // is this object exactly?" for every channel and figure they draw. Comparing
 // type_info objects falls back to comparing the class names whenever the
 // addresses differ, i.e. on every mismatch; here each distinct type_info
@@ -7,9 +7,11 @@
 // address already seen is the same type.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
 #include <typeinfo>
 
-namespace kyt::fill_detail {
+namespace kyt {
 
 // The index of t among Ts, or -1 when it is none of them exactly.
 template <typename... Ts>
@@ -37,4 +39,34 @@ int KytExactTypeIndex(const std::type_info& t) {
   return index;
 }
 
-}  // namespace kyt::fill_detail
+// dynamic_cast<T*>(p), with the answer for each dynamic type kept: whether
+// the cast succeeds and by how much it moves the pointer. Both depend only on
+// the dynamic type for the single-inheritance class families of the fill
+// engine and the renderer (figures, channels, fillers, frames), which are
+// the only ones it is used on.
+template <typename T, typename S>
+T* KytFastCast(S* p) {
+  if (!p) return nullptr;
+  static constexpr int kSlots = 16;
+  struct TSeen {
+    const std::type_info* Type[kSlots] = {};
+    std::ptrdiff_t Offset[kSlots] = {};
+    bool Ok[kSlots] = {};
+    int Count = 0;
+  };
+  thread_local TSeen seen;
+  const std::type_info* t = &typeid(*p);
+  char* const from = reinterpret_cast<char*>(const_cast<std::remove_cv_t<S>*>(p));
+  for (int i = 0; i < seen.Count; ++i)
+    if (seen.Type[i] == t) return seen.Ok[i] ? reinterpret_cast<T*>(from + seen.Offset[i]) : nullptr;
+  T* cast = dynamic_cast<T*>(p);
+  if (seen.Count < kSlots) {
+    seen.Type[seen.Count] = t;
+    seen.Ok[seen.Count] = cast != nullptr;
+    seen.Offset[seen.Count++] =
+        cast ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(cast)) - from : 0;
+  }
+  return cast;
+}
+
+}  // namespace kyt

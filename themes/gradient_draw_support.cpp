@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fill/type_match.h"
 #include "themes/gradient_renderer.h"
 
 namespace kyt::gradient_draw {
@@ -13,7 +14,7 @@ namespace {
 template <typename F>
 void ForEachPlainFiller(TKytFiller* aFiller, F&& Visit) {
   if (!aFiller) return;
-  if (auto* c = dynamic_cast<TKytContainerFiller*>(aFiller)) {
+  if (auto* c = KytFastCast<TKytContainerFiller>(aFiller)) {
     for (Integer i = 0; i < c->Count(); ++i) ForEachPlainFiller(c->Item(i), Visit);
     return;
   }

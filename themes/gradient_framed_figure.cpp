@@ -9,6 +9,7 @@
 #include "fill/figures.h"
 #include "fill/fillers.h"
 #include "fill/frames.h"
+#include "fill/type_match.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/region.h"
 #include "themes/gradient_draw_support.h"
@@ -56,7 +57,7 @@ TMainFigureGeometry MainFigureGeometry(const TKytGradientThemeFrameDescriptor& a
 // the same number of items of the same build.
 bool SameBuild(TKytFiller* a, TKytFiller* b) {
   if (!a || !b || typeid(*a) != typeid(*b)) return false;
-  auto* ca = dynamic_cast<TKytContainerFiller*>(a);
+  auto* ca = KytFastCast<TKytContainerFiller>(a);
   if (!ca) return true;
   auto* cb = static_cast<TKytContainerFiller*>(b);
   if (ca->Count() != cb->Count()) return false;
@@ -68,11 +69,11 @@ bool SameBuild(TKytFiller* a, TKytFiller* b) {
 // Gives aDest, built like aSrc, the properties a fresh clone of aSrc would
 // have, item by item, without creating any filler.
 void AssignInPlace(TKytFiller* aDest, TKytFiller* aSrc) {
-  auto* dc = dynamic_cast<TKytContainerFiller*>(aDest);
+  auto* dc = KytFastCast<TKytContainerFiller>(aDest);
   if (!dc) {
     // A fresh elliptic filler has no axes: cleared first, the axes that
     // AssignTo sets recompute the vectors exactly as on a fresh one.
-    if (auto* e = dynamic_cast<TKytEllipseFiller*>(aDest)) {
+    if (auto* e = KytFastCast<TKytEllipseFiller>(aDest)) {
       e->SetAxis1(0);
       e->SetAxis2(0);
       e->SetFirstAxisDirection({0, 0});
@@ -83,9 +84,9 @@ void AssignInPlace(TKytFiller* aDest, TKytFiller* aSrc) {
   auto* sc = static_cast<TKytContainerFiller*>(aSrc);
   dc->SetUseRelativeUnits(sc->UseRelativeUnits());
   for (Integer i = 0; i < sc->Count(); ++i) AssignInPlace(dc->Item(i), sc->Item(i));
-  if (auto* comp = dynamic_cast<TKytCompositeFiller*>(dc))
+  if (auto* comp = KytFastCast<TKytCompositeFiller>(dc))
     for (Integer i = 0; i < sc->Count(); ++i) comp->SetFillerRect(i, static_cast<TKytCompositeFiller*>(sc)->FillerRect(i));
-  if (auto* mix = dynamic_cast<TKytMixedFiller*>(dc))
+  if (auto* mix = KytFastCast<TKytMixedFiller>(dc))
     for (Integer i = 0; i < sc->Count(); ++i) mix->SetWeight(i, static_cast<TKytMixedFiller*>(sc)->Weight(i));
 }
 
@@ -94,7 +95,7 @@ void AssignInPlace(TKytFiller* aDest, TKytFiller* aSrc) {
 // aMain from the last drawing gets the properties item by item instead of
 // new item clones.
 TKytFiller* PrepareMainFiller(TKytBaseGradientThemeRenderer& Renderer, TKytFiller* aMain) {
-  if (dynamic_cast<TKytContainerFiller*>(aMain)) {
+  if (KytFastCast<TKytContainerFiller>(aMain)) {
     const TStringList& toolbox = Renderer.FillerToolBox();
     for (Integer i = 0; i < toolbox.Count(); ++i) {
       auto* instance = static_cast<TKytFiller*>(toolbox.GetObject(i));
@@ -115,8 +116,8 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
                        TKytFigure* aFigure, TPixelFormat aPixelFormat) {
   const auto& p = aFrameD.Params;
   const Byte mode = p[gfrpRenderMode];
-  auto* rectFrame = dynamic_cast<TKytGradientRectFrame*>(aFrame);
-  auto* circleFrame = dynamic_cast<TKytGradientCircleFrame*>(aFrame);
+  auto* rectFrame = KytFastCast<TKytGradientRectFrame>(aFrame);
+  auto* circleFrame = KytFastCast<TKytGradientCircleFrame>(aFrame);
   if (rectFrame) {
     Renderer.SetRectFrameParams(rectFrame, aFrameD);
   } else if (circleFrame) {
@@ -146,7 +147,7 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
   if (filler) {
     gradient_draw::ResetFigure(*aFigure, (fillMode & cStandardFillRenderMode) != 0);
     TRect figureRect = aContentsRect;
-    if (auto* cut = dynamic_cast<TKytCustomCutRectangle*>(aFigure)) {
+    if (auto* cut = KytFastCast<TKytCustomCutRectangle>(aFigure)) {
       const TMainFigureGeometry g = MainFigureGeometry(aFrameD, aContentsRect);
       for (Byte c = rcTopLeft; c <= rcBottomRight; ++c)
         cut->SetCornerCut(static_cast<TKytRectangleCorner>(c), g.Cuts[c]);
@@ -154,7 +155,7 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
       cut->SetCutY(g.CutY);
       figureRect = g.Rect;
       cut->Rectangle(figureRect);
-    } else if (auto* circle = dynamic_cast<TKytCircle*>(aFigure); circle && circleFrame) {
+    } else if (auto* circle = KytFastCast<TKytCircle>(aFigure); circle && circleFrame) {
       circle->SetCenter(circleFrame->ContentsCenter());
       circle->SetRadius(circleFrame->ContentsRadius());
     }

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "fill/corner_cuts.h"
+#include "fill/type_match.h"
 #include "graphics/geometry.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/exceptions.h"
@@ -196,7 +197,7 @@ TKytSolidFiller* TKytBaseGradientThemeRenderer::PrepareSolidFiller(TKytFiller* a
   // The color comes from the main filler, or from the first item of a
   // container that is not a container itself.
   TKytFiller* source = aMainFiller;
-  if (auto* container = dynamic_cast<TKytContainerFiller*>(aMainFiller)) {
+  if (auto* container = KytFastCast<TKytContainerFiller>(aMainFiller)) {
     source = nullptr;
     for (Integer i = 0; i < container->Count() && !source; ++i) {
       TKytFiller* item = container->Item(i);
@@ -215,15 +216,15 @@ void TKytBaseGradientThemeRenderer::SetFillerParams(TKytFiller* aDestFiller, TKy
                                                     const TRect& aRect) {
   if (!aDestFiller || !aSrcFiller) return;
 
-  if (auto* src = dynamic_cast<TKytMixedFiller*>(aSrcFiller)) {
-    auto* dst = dynamic_cast<TKytContainerFiller*>(aDestFiller);
+  if (auto* src = KytFastCast<TKytMixedFiller>(aSrcFiller)) {
+    auto* dst = KytFastCast<TKytContainerFiller>(aDestFiller);
     if (!dst) return;
     const Integer n = std::min(src->Count(), dst->Count());
     for (Integer i = 0; i < n; ++i) SetFillerParams(dst->Item(i), src->Item(i), aRect);
     return;
   }
-  if (auto* src = dynamic_cast<TKytCompositeFiller*>(aSrcFiller)) {
-    auto* dst = dynamic_cast<TKytCompositeFiller*>(aDestFiller);
+  if (auto* src = KytFastCast<TKytCompositeFiller>(aSrcFiller)) {
+    auto* dst = KytFastCast<TKytCompositeFiller>(aDestFiller);
     if (!dst) return;
     const Integer n = std::min(src->Count(), dst->Count());
     for (Integer i = 0; i < n; ++i) {
@@ -238,23 +239,23 @@ void TKytBaseGradientThemeRenderer::SetFillerParams(TKytFiller* aDestFiller, TKy
   const Integer H = aRect.Bottom - aRect.Top;
   aDestFiller->SetBasePoint(KytRelativePoint(aRect, aSrcFiller->BasePoint()));
 
-  if (auto* dst = dynamic_cast<TKytLineFiller*>(aDestFiller)) {
+  if (auto* dst = KytFastCast<TKytLineFiller>(aDestFiller)) {
     const TPoint n = KytRelativePoint(TRect{0, 0, W, H}, aSrcFiller->VectorN());
     dst->SetVectorN(n);
     dst->SetVectorT(TPoint{n.X, -n.Y});
-  } else if (auto* dst = dynamic_cast<TKytVerticalGradient*>(aDestFiller)) {
+  } else if (auto* dst = KytFastCast<TKytVerticalGradient>(aDestFiller)) {
     dst->SetHeight(H);
-  } else if (auto* dst = dynamic_cast<TKytHorizontalGradient*>(aDestFiller)) {
+  } else if (auto* dst = KytFastCast<TKytHorizontalGradient>(aDestFiller)) {
     dst->SetHeight(W);
-  } else if (auto* dst = dynamic_cast<TKytRectangleFiller*>(aDestFiller)) {
+  } else if (auto* dst = KytFastCast<TKytRectangleFiller>(aDestFiller)) {
     const TPoint n = aSrcFiller->VectorN(), t = aSrcFiller->VectorT();
     dst->SetVectorN(TPoint{MulDiv(W, n.X, 100), MulDiv(W, n.Y, 100)});
     dst->SetVectorT(TPoint{MulDiv(H, t.X, 100), MulDiv(H, t.Y, 100)});
-  } else if (auto* dst = dynamic_cast<TKytRoundFiller*>(aDestFiller)) {
-    auto* src = dynamic_cast<TKytRoundFiller*>(aSrcFiller);
+  } else if (auto* dst = KytFastCast<TKytRoundFiller>(aDestFiller)) {
+    auto* src = KytFastCast<TKytRoundFiller>(aSrcFiller);
     if (src) dst->SetRadius(MulDiv(W, src->Radius(), 100));
-  } else if (auto* dst = dynamic_cast<TKytEllipseFiller*>(aDestFiller)) {
-    auto* src = dynamic_cast<TKytEllipseFiller*>(aSrcFiller);
+  } else if (auto* dst = KytFastCast<TKytEllipseFiller>(aDestFiller)) {
+    auto* src = KytFastCast<TKytEllipseFiller>(aSrcFiller);
     if (src) {
       dst->SetFirstAxisDirection(src->FirstAxisDirection());
       dst->SetAxis1(MulDiv(W, src->Axis1(), 100));

@@ -455,7 +455,6 @@ template <int N>
 class TNumberedChannel : public TKytVerticalColorChannel {};
 
 TEST(SpanPath, ExactTypeIndexMatchesOnlyTheClassItself) {
-  using fill_detail::KytExactTypeIndex;
   auto index = [](const TKytColorChannel& c) {
     return KytExactTypeIndex<TKytSolidColorChannel, TKytVerticalColorChannel>(typeid(c));
   };
@@ -473,6 +472,22 @@ TEST(SpanPath, ExactTypeIndexMatchesOnlyTheClassItself) {
   }(std::make_integer_sequence<int, 24>());
   EXPECT_EQ(index(vertical), 1);
   EXPECT_EQ(index(derived), -1);
+}
+
+// The kept casts give what dynamic_cast gives, for hits and misses alike.
+TEST(SpanPath, FastCastAnswersAsDynamicCast) {
+  TKytCircle circle;
+  TKytLine line;
+  TKytSubtractionFigure sub;
+  TKytVerticalColorChannel vertical;
+  TNumberedChannel<1> derived;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (TObject* o : std::initializer_list<TObject*>{&circle, &line, &sub, &vertical, &derived, nullptr}) {
+      EXPECT_EQ(KytFastCast<TKytFigure>(o), dynamic_cast<TKytFigure*>(o));
+      EXPECT_EQ(KytFastCast<TKytLine>(o), dynamic_cast<TKytLine*>(o));
+      EXPECT_EQ(KytFastCast<TKytVerticalColorChannel>(o), dynamic_cast<TKytVerticalColorChannel*>(o));
+    }
+  }
 }
 
 // A channel class of its own: the span path has no fetcher for it.
