@@ -172,6 +172,32 @@ void TRaster::Blend(Integer x, Integer y, COLORREF c, Byte coverage) {
                      na);
 }
 
+void TRaster::BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, const Byte* map, COLORREF c) {
+  if (!FSurface || x0 >= x1) return;
+  const bool direct = FSurface->BitsPerPixel == 32;
+  const unsigned sb = GetBValue(c), sg = GetGValue(c), sr = GetRValue(c);
+  // The clip rectangles are disjoint, so each pixel is met at most once.
+  for (const TRect& r : FClip) {
+    if (y < r.Top || y >= r.Bottom) continue;
+    const Integer a = std::max(x0, r.Left), b = std::min(x1, r.Right);
+    if (a >= b) continue;
+    if (!direct) {
+      for (Integer x = a; x < b; ++x) Blend(x, y, c, map[coverage[x - x0]]);
+      continue;
+    }
+    Byte* p = FSurface->Row(y) + a * 4;
+    for (Integer x = a; x < b; ++x, p += 4) {
+      const unsigned cov = map[coverage[x - x0]];
+      if (!cov) continue;
+      const unsigned inv = 255u - cov;
+      p[0] = static_cast<Byte>((p[0] * inv + sb * cov + 127) / 255);
+      p[1] = static_cast<Byte>((p[1] * inv + sg * cov + 127) / 255);
+      p[2] = static_cast<Byte>((p[2] * inv + sr * cov + 127) / 255);
+      p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * cov + 127) / 255);
+    }
+  }
+}
+
 void TRaster::FillBrush(const TRect& r, const TGdiBrush& brush, COLORREF bkColor, Integer bkMode,
                         const TPoint& brushOrg) {
   if (brush.Style == BS_NULL || r.IsEmpty()) return;

@@ -79,6 +79,10 @@ class TRaster {
   void Plot(Integer x, Integer y, COLORREF c, Integer rop2 = R2_COPYPEN);
   // Blends c over the pixel by coverage / 255.
   void Blend(Integer x, Integer y, COLORREF c, Byte coverage);
+  // Blends c over the pixels [x0, x1) of row y, pixel x by
+  // map[coverage[x - x0]] / 255: the same pixels as Blend called for each,
+  // with the clipping worked out once for the row.
+  void BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, const Byte* map, COLORREF c);
   // Fills a surface rectangle with a brush (solid or hatched).
   void FillBrush(const TRect& r, const TGdiBrush& brush, COLORREF bkColor, Integer bkMode, const TPoint& brushOrg);
 

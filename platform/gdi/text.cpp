@@ -53,9 +53,9 @@ struct TGammaTable {
     for (int i = 0; i < 256; ++i) V[i] = static_cast<Byte>(std::lround(255.0 * std::pow(i / 255.0, 1.0 / 1.6)));
   }
 };
-Byte Gamma(Byte c) {
+const TGammaTable& GammaTable() {
   static const TGammaTable table;
-  return table.V[c];
+  return table;
 }
 
 }  // namespace
@@ -240,18 +240,23 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
   // descent are cut, so that what is measured is what is painted.
   Integer cellLeft = sx, cellRight = sx + width + tm.tmOverhang, cellTop = sBase - tm.tmAscent,
           cellBottom = cellTop + tm.tmHeight;
+  const Byte* gamma = GammaTable().V;
   Integer pen = sx;
   for (size_t i = 0; i < run.Cps.size(); ++i) {
     const TGlyph& g = f->Glyph(run.Cps[i]);
     Integer gx = pen + g.Left, gy = sBase - g.Top;
-    for (Integer row = 0; row < g.Height; ++row) {
+    // Each row is cut to the cells (and the clipping box) once, then blended
+    // as a run.
+    Integer x0 = std::max(gx, cellLeft), x1 = std::min(gx + g.Width, cellRight);
+    if (clip) {
+      x0 = std::max(x0, box.Left);
+      x1 = std::min(x1, box.Right);
+    }
+    for (Integer row = 0; row < g.Height && x0 < x1; ++row) {
+      Integer py = gy + row;
+      if (py < cellTop || py >= cellBottom || (clip && (py < box.Top || py >= box.Bottom))) continue;
       const Byte* cov = g.Coverage.data() + static_cast<size_t>(row) * g.Width;
-      for (Integer col = 0; col < g.Width; ++col) {
-        if (!cov[col]) continue;
-        Integer px = gx + col, py = gy + row;
-        if (px < cellLeft || px >= cellRight || py < cellTop || py >= cellBottom) continue;
-        if (inBox(px, py)) raster.Blend(px, py, color, Gamma(cov[col]));
-      }
+      raster.BlendRow(py, x0, x1, cov + (x0 - gx), gamma, color);
     }
     pen += run.Advances[i];
   }

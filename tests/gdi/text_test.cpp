@@ -26,7 +26,7 @@ HFONT MakeFont(const char16_t* face, Integer height, bool bold = false, bool ita
 
 // A surface with a font selected and a transparent background.
 struct TTextSurface : TTestSurface {
-  TTextSurface(Integer w, Integer h, HFONT f) : TTestSurface(w, h), Font(f) {
+  TTextSurface(Integer w, Integer h, HFONT f, TPixelFormat pf = pf24bit) : TTestSurface(w, h, pf), Font(f) {
     OldFont = SelectObject(DC, f);
     SetBkMode(DC, TRANSPARENT);
   }
@@ -259,6 +259,49 @@ TEST_F(TextTest, DrawTextAlignsWithinTheRectangle) {
   EXPECT_GE(right.Left, 110 - ext.cx);
   EXPECT_LE(right.Bottom, 35);
   EXPECT_GT(right.Top, center.Top);
+}
+
+// Glyph rows are cut to the clipping once and blended as runs: a clip region
+// of several rectangles (one with a hole), an ETO_CLIPPED box and both pixel
+// formats must paint exactly the pixels of the unclipped text inside the clip
+// and nothing outside it, the direct 32-bit blend matching the general one.
+TEST_F(TextTest, ClippedTextPaintsTheUnclippedPixelsInsideTheClip) {
+  const TKytString text(u"Clipping WAVE jjj ÄÖÜ ffi");
+  const COLORREF ink = RGB(200, 30, 90);
+  auto draw = [&](bool clipped, TTextSurface& s) {
+    SetTextColor(s.DC, ink);
+    TRect box = Rect(4, 3, 150, 24);
+    if (clipped) {
+      HRGN rgn = CreateRectRgn(0, 0, 120, 30);
+      HRGN hole = CreateRectRgn(20, 8, 47, 14);
+      HRGN more = CreateRectRgn(130, 0, 200, 12);
+      CombineRgn(rgn, rgn, hole, RGN_DIFF);
+      CombineRgn(rgn, rgn, more, RGN_OR);
+      SelectClipRgn(s.DC, rgn);
+      DeleteObject(rgn);
+      DeleteObject(hole);
+      DeleteObject(more);
+    }
+    ExtTextOutW(s.DC, 2, 2, clipped ? UINT{ETO_CLIPPED} : UINT{0}, &box, text.data(), static_cast<UINT>(text.size()), nullptr);
+  };
+  auto inside = [](Integer x, Integer y) {
+    bool inRgn = (x < 120 && y < 30 && !(x >= 20 && x < 47 && y >= 8 && y < 14)) || (x >= 130 && x < 200 && y < 12);
+    return inRgn && x >= 4 && x < 150 && y >= 3 && y < 24;
+  };
+  TTextSurface plain(220, 30, MakeFont(u"Tahoma", -15, true));
+  draw(false, plain);
+  for (TPixelFormat pf : {pf24bit, pf32bit}) {
+    TTextSurface s(220, 30, MakeFont(u"Tahoma", -15, true), pf);
+    draw(true, s);
+    Integer painted = 0;
+    for (Integer y = 0; y < 30; ++y)
+      for (Integer x = 0; x < 220; ++x) {
+        COLORREF want = inside(x, y) ? plain.At(x, y) : kWhite;
+        ASSERT_EQ(s.At(x, y), want) << "pixel " << x << "," << y << " format " << static_cast<int>(pf);
+        painted += want != kWhite;
+      }
+    EXPECT_GT(painted, 100);
+  }
 }
 
 }  // namespace
