@@ -361,5 +361,31 @@ TEST_F(HtmlLabel, StoredLabelParsesOnceLoadedWithTheDemoBevel) {
   root->Free();
 }
 
+// Drawn double-buffered, the render's own buffer clipped to the text
+// rectangle stands in for the label's: every pixel of the form matches the
+// label's buffered path, enabled and disabled, opaque and transparent, in
+// every alignment (ink reaching past the text rectangle stays cut off).
+TEST_F(HtmlLabel, RenderBufferPaintsTheSamePixelsAsTheLabelBuffer) {
+  Label->SetCaption(u"<i>italic fff at the edge</i><br><ul><li>bullet</li></ul><hr>"
+                    u"<a href=\"1\">link words</a> <font size=\"18\">big</font>");
+  Label->SetAutoSize(false);
+  Form->SetColor(TColor(0x3080C0));
+  for (bool transparent : {false, true})
+    for (bool enabled : {true, false})
+      for (TAlignment al : {taLeftJustify, taRightJustify, taCenter}) {
+        Label->SetTransparent(transparent);
+        Label->SetEnabled(enabled);
+        Label->SetAlignment(al);
+        Label->Render()->SetDoubleBuffered(false);
+        auto direct = Shot();
+        Label->Render()->SetDoubleBuffered(true);
+        auto buffered = Shot();
+        for (Integer y = 0; y < direct->Height(); ++y)
+          for (Integer x = 0; x < direct->Width(); ++x)
+            ASSERT_EQ(buffered->Canvas()->Pixel(x, y), direct->Canvas()->Pixel(x, y))
+                << x << "," << y << " transparent " << transparent << " enabled " << enabled << " alignment " << al;
+      }
+}
+
 }  // namespace
 }  // namespace kyt::test
