@@ -199,39 +199,29 @@ void TKytCustomHTMLLabel::Paint() {
   const Integer w = r.Width(), h = r.Height();
   if (w <= 0 || h <= 0 || !FRender) return;
 
-  auto draw = [&](TCanvas* target, const TRect& area) {
-    if (Enabled())
-      FRender->DrawText(target, {0, 0}, area, clNone);
-    else
-      // Every text color is lightened against black: plain text in gray,
-      // links in a lighter link color.
-      FRender->DrawTextEx(target, {0, 0}, area, true, clGrayText, clNone, clNone, clNone, 0);
-  };
-  if (FRender->DoubleBuffered()) {
-    // The render paints into a buffer of its own and copies it back: clipped
-    // to the text rectangle, that is already what the label shows, without a
-    // second buffer and its two copies.
-    HDC dc = canvas->Handle();
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    const bool hadClip = GetClipRgn(dc, clip) == 1;
-    IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
-    const TColor brushColor = canvas->Brush()->Color();
-    const TBrushStyle brushStyle = canvas->Brush()->Style();
-    canvas->Brush()->SetColor(Color());
-    draw(canvas, r);
-    canvas->Brush()->SetColor(brushColor);
-    canvas->Brush()->SetStyle(brushStyle);
-    SelectClipRgn(dc, hadClip ? clip : nullptr);
-    DeleteObject(clip);
-    return;
-  }
-  TBitmap bmp;
-  bmp.SetSize(w, h);
-  TCanvas* bc = bmp.Canvas();
-  BitBlt(bc->Handle(), 0, 0, w, h, canvas->Handle(), r.Left, r.Top, SRCCOPY);
-  bc->Brush()->SetColor(Color());
-  draw(bc, TRect{0, 0, w, h});
-  BitBlt(canvas->Handle(), r.Left, r.Top, w, h, bc->Handle(), 0, 0, SRCCOPY);
+  // The text is drawn straight onto the canvas clipped to the text
+  // rectangle: the canvas is already an off-screen surface, so a buffer of
+  // the rectangle (copied in and out) would paint the very same pixels.
+  HDC dc = canvas->Handle();
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  const bool hadClip = GetClipRgn(dc, clip) == 1;
+  IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  const TColor brushColor = canvas->Brush()->Color();
+  const TBrushStyle brushStyle = canvas->Brush()->Style();
+  canvas->Brush()->SetColor(Color());
+  const bool buffered = FRender->DoubleBuffered();
+  FRender->SetDoubleBuffered(false);
+  if (Enabled())
+    FRender->DrawText(canvas, {0, 0}, r, clNone);
+  else
+    // Every text color is lightened against black: plain text in gray, links
+    // in a lighter link color.
+    FRender->DrawTextEx(canvas, {0, 0}, r, true, clGrayText, clNone, clNone, clNone, 0);
+  FRender->SetDoubleBuffered(buffered);
+  canvas->Brush()->SetColor(brushColor);
+  canvas->Brush()->SetStyle(brushStyle);
+  SelectClipRgn(dc, hadClip ? clip : nullptr);
+  DeleteObject(clip);
 }
 
 // [SECTION] Links under the mouse

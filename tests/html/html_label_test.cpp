@@ -361,11 +361,12 @@ TEST_F(HtmlLabel, StoredLabelParsesOnceLoadedWithTheDemoBevel) {
   root->Free();
 }
 
-// Drawn double-buffered, the render's own buffer clipped to the text
-// rectangle stands in for the label's: every pixel of the form matches the
-// label's buffered path, enabled and disabled, opaque and transparent, in
-// every alignment (ink reaching past the text rectangle stays cut off).
-TEST_F(HtmlLabel, RenderBufferPaintsTheSamePixelsAsTheLabelBuffer) {
+// The label draws its text straight onto its canvas, clipped to the text
+// rectangle. The pixels must be those of the text drawn into a bitmap of the
+// rectangle (over the label's background; the demo bevel draws nothing) and
+// copied in: enabled and disabled, opaque and transparent, in every
+// alignment, with ink reaching past the rectangle cut off.
+TEST_F(HtmlLabel, TextDrawnOnTheCanvasMatchesTheTextDrawnIntoABuffer) {
   Label->SetCaption(u"<i>italic fff at the edge</i><br><ul><li>bullet</li></ul><hr>"
                     u"<a href=\"1\">link words</a> <font size=\"18\">big</font>");
   Label->SetAutoSize(false);
@@ -376,14 +377,29 @@ TEST_F(HtmlLabel, RenderBufferPaintsTheSamePixelsAsTheLabelBuffer) {
         Label->SetTransparent(transparent);
         Label->SetEnabled(enabled);
         Label->SetAlignment(al);
-        Label->Render()->SetDoubleBuffered(false);
-        auto direct = Shot();
-        Label->Render()->SetDoubleBuffered(true);
-        auto buffered = Shot();
-        for (Integer y = 0; y < direct->Height(); ++y)
-          for (Integer x = 0; x < direct->Width(); ++x)
-            ASSERT_EQ(buffered->Canvas()->Pixel(x, y), direct->Canvas()->Pixel(x, y))
+        auto shot = Shot();
+        const TRect r = Label->CalcTextRect();
+        const COLORREF background = ColorToRGB(transparent ? Form->Color() : Label->Color());
+        TBitmap bmp;
+        bmp.SetSize(r.Width(), r.Height());
+        bmp.Canvas()->Brush()->SetColor(TColor(background));
+        bmp.Canvas()->FillRect(TRect{0, 0, r.Width(), r.Height()});
+        bmp.Canvas()->Brush()->SetColor(Label->Color());
+        if (enabled)
+          Label->Render()->DrawText(bmp.Canvas(), {0, 0}, TRect{0, 0, r.Width(), r.Height()}, clNone);
+        else
+          Label->Render()->DrawTextEx(bmp.Canvas(), {0, 0}, TRect{0, 0, r.Width(), r.Height()}, true, clGrayText, clNone,
+                                      clNone, clNone, 0);
+        Integer ink = 0;
+        for (Integer y = 0; y < Label->Height(); ++y)
+          for (Integer x = 0; x < Label->Width(); ++x) {
+            const bool inText = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+            const COLORREF want = inText ? bmp.Canvas()->Pixel(x - r.Left, y - r.Top) : background;
+            ASSERT_EQ(ColorToRGB(shot->Canvas()->Pixel(x + Label->Left(), y + Label->Top())), want)
                 << x << "," << y << " transparent " << transparent << " enabled " << enabled << " alignment " << al;
+            ink += want != background;
+          }
+        EXPECT_GT(ink, 200);
       }
 }
 
