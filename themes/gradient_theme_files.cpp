@@ -10,18 +10,12 @@
 //
 // Loading deactivates the theme first and leaves the renderer disabled when
 // it fails; what was read before a failure stays in the descriptors.
-#include <cerrno>
-#include <cstdlib>
 #include <memory>
-
-#include <ftw.h>
-#include <unistd.h>
 
 #include "archive/cabinet.h"
 #include "platform/gdi/colors.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/debug.h"
-#include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "themes/gradient_renderer.h"
 #include "xml/xmldom.h"
@@ -66,14 +60,6 @@ void WriteStop(const IKytXmlElementPtr& aParent, const TKytString& aName, TColor
 
 bool IsGradientAlongAxis(TKytFiller* f) {
   return dynamic_cast<TKytVerticalGradient*>(f) || dynamic_cast<TKytHorizontalGradient*>(f);
-}
-
-// The private folder that a cabinet theme is extracted into, and everything
-// in it, goes when the load ends.
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-void RemoveTree(const std::string& aFolder) {
-  if (!aFolder.empty()) ::nftw(aFolder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 }  // namespace
@@ -464,7 +450,7 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromStream(TStream& aStream, const 
 bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, const TKytString& aColorScheme,
                                                       bool aDoApply) {
   TKytString fileToRead;
-  TKytString extractFolder;  // the private folder of an extracted cabinet entry, removed at the end
+  TKytString extractFolder;  // private folder (trailing '/') of an extracted entry, removed at the end
   if (aFile.find(u".xml") != TKytString::npos) {
     fileToRead = aFile;
   } else if (aFile.find(u".cab") != TKytString::npos) {
@@ -477,19 +463,16 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
           entry = files[i];
           break;
         }
-    if (!entry.empty()) {
-      // A fresh folder of our own, so nothing another user placed in the
-      // shared temporary folder can redirect the extraction.
-      std::string tmpl = KytToUtf8(GetTempPath()) + "kyt-theme-XXXXXX";
-      if (::mkdtemp(tmpl.data())) extractFolder = Utf8ToKyt(tmpl);
-    }
-    if (!extractFolder.empty() && KytCABExtractFile(cab, KytToAnsi(extractFolder + u"/"), KytToAnsi(entry))) {
+    // A fresh folder of our own, so nothing another user placed in the
+    // shared temporary folder can redirect the extraction.
+    if (!entry.empty()) extractFolder = KytCabCreateExtractFolder();
+    if (!extractFolder.empty() && KytCABExtractFile(cab, KytToAnsi(extractFolder), KytToAnsi(entry))) {
       // Cabinet folders are separated by backslashes; the extractor maps them
       // to the platform's separator.
       TKytString rel = entry;
       for (char16_t& ch : rel)
         if (ch == u'\\') ch = u'/';
-      fileToRead = extractFolder + u"/" + rel;
+      fileToRead = extractFolder + rel;
     } else {
       OutputDebugStringW(Format(u"Invalid theme file name [%s]", {aFile}));
     }
@@ -507,7 +490,7 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
       result = false;
     }
   }
-  if (!extractFolder.empty()) RemoveTree(KytToUtf8(extractFolder));
+  if (!extractFolder.empty()) KytCabRemoveExtractFolder(extractFolder);
   return result;
 }
 
