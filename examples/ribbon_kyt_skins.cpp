@@ -16,7 +16,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/png.h"
-#include "platform/ribbon/ribbonpaint.h"
+#include "platform/ribbon/ribbon_slots.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "ribbon/ribbon_adapter.h"

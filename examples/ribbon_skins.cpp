@@ -18,7 +18,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/png.h"
-#include "platform/ribbon/ribbonpaint.h"
+#include "platform/ribbon/ribbon_slots.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/hints.h"

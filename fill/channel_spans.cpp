@@ -1,4 +1,4 @@
-#include "fill/channel_spans.h"
+#include "fill/channel_spans_internal.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "fill/int_math.h"
+#include "fill/int_math_internal.h"
 #include "fill/type_match.h"
 #include "graphics/color_utils.h"
 #include "platform/rtl/arith.h"

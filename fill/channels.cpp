@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fill/figures.h"
-#include "fill/int_math.h"
+#include "fill/int_math_internal.h"
 #include "fill/type_match.h"
 #include "graphics/color_utils.h"
 #include "graphics/geometry.h"

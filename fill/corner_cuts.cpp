@@ -1,6 +1,6 @@
 #include "fill/corner_cuts.h"
 
-#include "fill/int_math.h"
+#include "fill/int_math_internal.h"
 
 #include "platform/rtl/arith.h"
 

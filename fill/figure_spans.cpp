@@ -26,10 +26,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "fill/channel_spans.h"
-#include "fill/compose.h"
-#include "fill/coverage_math.h"
-#include "fill/draw_area.h"
+#include "fill/channel_spans_internal.h"
+#include "fill/compose_internal.h"
+#include "fill/coverage_math_internal.h"
+#include "fill/draw_area_internal.h"
 #include "fill/figures.h"
 #include "fill/fillers.h"
 #include "fill/type_match.h"

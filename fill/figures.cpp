@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "fill/compose.h"
-#include "fill/coverage_math.h"
-#include "fill/draw_area.h"
+#include "fill/compose_internal.h"
+#include "fill/coverage_math_internal.h"
+#include "fill/draw_area_internal.h"
 #include "fill/fillers.h"
-#include "fill/int_math.h"
+#include "fill/int_math_internal.h"
 #include "graphics/color_utils.h"
 #include "platform/gdi/dc.h"
 #include "platform/rtl/arith.h"

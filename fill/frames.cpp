@@ -4,7 +4,7 @@
 
 #include "fill/figures.h"
 #include "fill/fillers.h"
-#include "fill/int_math.h"
+#include "fill/int_math_internal.h"
 #include "graphics/geometry.h"
 #include "platform/gdi/dc.h"
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "html/hook_component.h"
-#include "html/kyt_list.h"
+#include "controls/hook_component.h"
+#include "controls/kyt_list.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/colors.h"
 #include "platform/rtl/stringlist.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "html/graphic_controls.h"
+#include "controls/graphic_controls.h"
 #include "html/html_render.h"
 
 namespace kyt {

@@ -4,7 +4,7 @@
 
 #include "graphics/color_utils.h"
 #include "graphics/drawing.h"
-#include "html/bevel.h"
+#include "controls/bevel.h"
 #include "html/html_render.h"
 #include "platform/gdi/edges.h"
 #include "platform/rtl/strings.h"

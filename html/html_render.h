@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "html/hook_component.h"
+#include "controls/hook_component.h"
 #include "html/html_items.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/canvas.h"

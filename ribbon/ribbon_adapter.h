@@ -20,7 +20,7 @@
 
 #include <array>
 
-#include "platform/ribbon/ribbonenums.h"
+#include "platform/ribbon/ribbon_enums.h"
 #include "platform/rtl/sets.h"
 #include "ribbon/wndproc_component.h"
 #include "themes/gradient_types.h"

@@ -29,7 +29,7 @@
 // drawing; the renderer's own descriptors are put back afterwards.
 #pragma once
 
-#include "platform/ribbon/ribbonstyle.h"
+#include "platform/ribbon/ribbon_styles.h"
 
 namespace kyt {
 

@@ -25,10 +25,12 @@ ALLOWED = {
     "themes": ["platform/rtl", "platform/gdi", "platform/vcl", "core", "graphics", "fill", "xml", "archive"],
     "ribbon": ["platform/rtl", "platform/gdi", "platform/vcl", "platform/ribbon", "core", "graphics",
                "fill", "xml", "archive", "themes"],
+    "controls": ["platform/rtl", "platform/gdi", "platform/vcl", "core", "graphics", "fill", "xml", "archive",
+                 "themes"],
     "html": ["platform/rtl", "platform/gdi", "platform/vcl", "core", "graphics", "fill", "xml", "archive",
-             "themes"],
+             "themes", "controls"],
     "cli": ["platform/rtl", "platform/gdi", "platform/vcl", "platform/backend", "platform/ribbon", "platform/cab",
-            "core", "graphics", "fill", "xml", "archive", "themes", "ribbon", "html"],
+            "core", "graphics", "fill", "xml", "archive", "themes", "ribbon", "controls", "html"],
 }
 FOLDERS = sorted(ALLOWED, key=len, reverse=True)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -52,7 +52,7 @@
 // of the same kind.
 //
 // The ribbon paints only from the skin bitmap and the color map of its style
-// (platform/ribbon/ribbonskin.h lists the slots it reads). It paints the
+// (platform/ribbon/ribbon_skin.h lists the slots it reads). It paints the
 // whole band into a back buffer of its own and copies that to the screen.
 //
 // Theme changes: on WM_THEMECHANGED the ribbon asks its color map to update
@@ -72,7 +72,7 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/ribbon/ribbonstyle.h"
+#include "platform/ribbon/ribbon_styles.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/imglist.h"

@@ -7,7 +7,7 @@
 #include "platform/gdi/drawtext.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/ribbon/ribbon_layout.h"
-#include "platform/ribbon/ribbonpaint.h"
+#include "platform/ribbon/ribbon_slots.h"
 
 namespace kyt {
 

@@ -9,7 +9,7 @@
 #include "platform/gdi/drawtext.h"
 #include "platform/ribbon/ribbon.h"
 #include "platform/ribbon/ribbon_layout.h"
-#include "platform/ribbon/ribbonpaint.h"
+#include "platform/ribbon/ribbon_slots.h"
 #include "platform/vcl/forms.h"
 
 namespace kyt {

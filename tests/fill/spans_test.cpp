@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "fill/compose.h"
+#include "fill/compose_internal.h"
 #include "fill/figures.h"
 #include "fill/frames.h"
 #include "fill/fillers.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/ribbon/ribbonstyle.h"
+#include "platform/ribbon/ribbon_styles.h"
 #include "platform/rtl/files.h"
 
 namespace kyt {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "html/kyt_list.h"
+#include "controls/kyt_list.h"
 #include "platform/rtl/streams.h"
 
 namespace kyt {

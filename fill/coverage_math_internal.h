@@ -8,7 +8,7 @@
 
 #include "fill/corner_cuts.h"
 #include "fill/figures.h"
-#include "fill/int_math.h"
+#include "fill/int_math_internal.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/types.h"
 

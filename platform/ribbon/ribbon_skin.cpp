@@ -1,4 +1,4 @@
-#include "platform/ribbon/ribbonskin.h"
+#include "platform/ribbon/ribbon_skin.h"
 
 #include <cstring>
 #include <map>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/gdi/bitmap.h"
-#include "platform/ribbon/ribbonskin.h"
+#include "platform/ribbon/ribbon_skin.h"
 
 namespace kyt {
 

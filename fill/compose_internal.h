@@ -5,7 +5,7 @@
 // of it). Internal to the fill engine.
 #pragma once
 
-#include "fill/coverage_math.h"
+#include "fill/coverage_math_internal.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/types.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "html/graphic_controls.h"
+#include "controls/graphic_controls.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"

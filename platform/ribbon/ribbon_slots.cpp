@@ -1,4 +1,4 @@
-#include "platform/ribbon/ribbonpaint.h"
+#include "platform/ribbon/ribbon_slots.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/ribbon/ribbonstyle.h"
+#include "platform/ribbon/ribbon_styles.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "html/bevel.h"
+#include "controls/bevel.h"
 
 #include <utility>
 

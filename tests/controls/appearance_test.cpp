@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "html/fill_objects.h"
+#include "controls/fill_objects.h"
 #include "platform/rtl/exceptions.h"
 
 namespace kyt::test {

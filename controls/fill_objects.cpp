@@ -1,4 +1,4 @@
-#include "html/fill_objects.h"
+#include "controls/fill_objects.h"
 
 #include <cmath>
 #include <cstdio>

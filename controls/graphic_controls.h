@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "html/bevel.h"
-#include "html/fill_objects.h"
+#include "controls/bevel.h"
+#include "controls/fill_objects.h"
 #include "platform/vcl/imglist.h"
 #include "platform/rtl/sets.h"
 #include "platform/vcl/controls.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fill/channels.h"
-#include "fill/draw_area.h"
+#include "fill/draw_area_internal.h"
 #include "platform/rtl/types.h"
 
 namespace kyt::fill_detail {

@@ -1,4 +1,4 @@
-#include "html/hook_component.h"
+#include "controls/hook_component.h"
 
 #include <algorithm>
 #include <cstdlib>

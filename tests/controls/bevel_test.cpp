@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "html/bevel.h"
+#include "controls/bevel.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/edges.h"
 #include "platform/rtl/exceptions.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "html/hook_component.h"
+#include "controls/hook_component.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/forms.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/colors.h"
-#include "platform/ribbon/ribbonskin.h"
+#include "platform/ribbon/ribbon_skin.h"
 #include "platform/vcl/classes.h"
 
 namespace kyt {

@@ -1,4 +1,4 @@
-#include "html/graphic_controls.h"
+#include "controls/graphic_controls.h"
 
 #include "platform/vcl/filer.h"
 #include "platform/vcl/published.h"

@@ -1,4 +1,4 @@
-#include "html/kyt_list.h"
+#include "controls/kyt_list.h"
 
 #include <new>
 #include <vector>
