@@ -81,6 +81,23 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 Integer SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, Integer savedDC);
 
+// Saves the whole drawing state of DC for its own lifetime and restores that
+// state when it goes, on every way out, exceptions included. States saved
+// inside its lifetime are dropped with it.
+class TDCStateSaver {
+ public:
+  explicit TDCStateSaver(HDC DC) : FDC(DC), FLevel(SaveDC(DC)) {}
+  ~TDCStateSaver() {
+    if (FLevel > 0) RestoreDC(FDC, FLevel);
+  }
+  TDCStateSaver(const TDCStateSaver&) = delete;
+  TDCStateSaver& operator=(const TDCStateSaver&) = delete;
+
+ private:
+  HDC FDC;
+  Integer FLevel;
+};
+
 BOOL SetViewportOrgEx(HDC dc, Integer x, Integer y, TPoint* old);
 BOOL GetViewportOrgEx(HDC dc, TPoint* origin);
 BOOL OffsetViewportOrgEx(HDC dc, Integer dx, Integer dy, TPoint* old);

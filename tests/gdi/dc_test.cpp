@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 #include "platform/gdi/dc.h"
@@ -141,6 +142,24 @@ TEST_F(DCTest, SaveAndRestoreState) {
   DeleteObject(r);
   EXPECT_EQ(SelectObject(s.DC, oldPen), pen);
   DeleteObject(pen);
+}
+
+TEST_F(DCTest, StateSaverRestoresOnEveryWayOut) {
+  TTestSurface s(4, 4);
+  SetTextColor(s.DC, kRed);
+  try {
+    TDCStateSaver saved(s.DC);
+    SetTextColor(s.DC, 0);
+    SetViewportOrgEx(s.DC, 3, 3, nullptr);
+    EXPECT_EQ(SaveDC(s.DC), 2) << "a state saved inside the saver's lifetime";
+    throw std::runtime_error("leave early");
+  } catch (const std::runtime_error&) {
+  }
+  TPoint org{};
+  GetViewportOrgEx(s.DC, &org);
+  EXPECT_EQ(org, (TPoint{0, 0}));
+  EXPECT_EQ(GetTextColor(s.DC), kRed);
+  EXPECT_FALSE(RestoreDC(s.DC, -1)) << "the inner level went with the saver";
 }
 
 TEST_F(DCTest, SurfaceDCDrawsOnlyIntoItsArea) {
