@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,10 @@ constexpr std::uint16_t kEmpty = 0x8080;
 // Positions are compared as signed 16-bit values: from here on they never match.
 constexpr int kFirstUnmatched = 32768;
 constexpr Byte kCompressed = 0x40;
-// Largest encoded chunk the loader accepts (the codecs' sizes are 16-bit).
+// Largest encoded chunk the loader accepts: the LZRW writer's chunks grow
+// by one byte at most (stored), and a zlib chunk of KytZLibChunkSize by
+// deflate's worst case, well below the codecs' 16-bit sizes.
+constexpr Integer kMaxEncodedLZRWChunk = KytLZRWChunkSize + 1;
 constexpr Integer kMaxEncodedChunk = 0xFFFF;
 
 [[noreturn]] void LZRWError() { throw EKytCompressionError(u"LZRW Error!"); }
@@ -356,6 +360,10 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     command <<= 1;
     --left;
   }
+  // The items of the last control word end with the block; its remaining
+  // bits are padding, always 0. A 1 there is an item the block lacks: it
+  // was cut short.
+  if ((command & 0xFFFF) != 0) LZRWError();
   return static_cast<Word>(y);
 }
 
@@ -393,8 +401,14 @@ Integer KytZLibCompress(const Byte* Source, std::vector<Byte>& Dest, Integer Sou
 }
 
 Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer Size) {
+  return KytZLibDecompress(Source, Dest, Size, KytZLibChunkSize);
+}
+
+Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer Size, Integer MaxSize) {
   const bool own = Dest.empty();
   if (Size < 0) CCheckFail(Z_STREAM_ERROR, Dest);
+  // One byte beyond the limit is room enough to see that a stream exceeds it.
+  const size_t room = MaxSize >= 0 ? static_cast<size_t>(MaxSize) + 1 : SIZE_MAX;
   const size_t step = static_cast<size_t>(std::max(256, (Size + 255) / 256 * 256));
   if (own) Dest.resize(step);
   z_stream zs{};
@@ -403,9 +417,12 @@ Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer S
   zs.next_in = const_cast<Bytef*>(Source);
   zs.avail_in = static_cast<uInt>(Size);
   zs.next_out = Dest.data();
-  zs.avail_out = static_cast<uInt>(Dest.size());
+  zs.avail_out = static_cast<uInt>(std::min(Dest.size(), room));
   for (;;) {
     rc = inflate(&zs, Z_NO_FLUSH);
+    // A stream decoding to more than MaxSize, or followed by bytes of the
+    // block that are not its own, is not a block the writer made.
+    if (zs.total_out >= room || (rc == Z_STREAM_END && zs.avail_in != 0)) rc = Z_DATA_ERROR;
     if (rc == Z_STREAM_END) break;
     // A stream asking for a preset dictionary cannot be decoded here; without
     // this it would be asked again and again.
@@ -415,10 +432,10 @@ Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer S
       CCheckFail(rc, Dest);
     }
     if (zs.avail_out == 0) {
-      const size_t done = Dest.size();
-      Dest.resize(done + step);
+      const size_t done = zs.total_out;
+      if (done >= Dest.size()) Dest.resize(std::min(done + step, std::max(room, done + 1)));
       zs.next_out = Dest.data() + done;
-      zs.avail_out = static_cast<uInt>(step);
+      zs.avail_out = static_cast<uInt>(std::min(Dest.size(), room) - done);
     }
   }
   const auto result = static_cast<Integer>(zs.total_out);
@@ -458,24 +475,37 @@ void KytSaveCompressedStream(TStream& src, TStream& target, Int64 size, TKytComp
 
 void KytLoadCompressedStream(TStream& src, TStream& target, TKytCompressionType cType) {
   const bool zlib = cType == ctZLib;
+  const Integer chunk = zlib ? KytZLibChunkSize : KytLZRWChunkSize;
+  auto bad = [zlib]() {
+    if (zlib) throw EKytCompressionError(u"Compression error " + IntToStr(Z_DATA_ERROR));
+    LZRWError();
+  };
+  // Every size field is held against what was read: the total must be made
+  // of whole chunks, a chunk must fit in what the total leaves, decode to
+  // at most a chunk's worth and, unless it is the last, to exactly that (the
+  // writer fills every chunk but the last).
   Integer total = src.ReadValue<Integer>();
+  if (total < 0) bad();
   std::vector<Byte> in;
   std::vector<Byte> out(static_cast<size_t>(KytLZRWChunkSize));
+  Integer previous = chunk;
   while (total > 0) {
     const Integer encoded = src.ReadValue<Integer>();
-    if (encoded < 0 || encoded > kMaxEncodedChunk) {
-      if (zlib) throw EKytCompressionError(u"Compression error " + IntToStr(Z_DATA_ERROR));
-      LZRWError();
-    }
+    if (previous != chunk) bad();  // a chunk before this one was not full
+    if (encoded < 0 || encoded > (zlib ? kMaxEncodedChunk : kMaxEncodedLZRWChunk) || encoded > total - 4) bad();
     in.resize(static_cast<size_t>(encoded));
     src.ReadBuffer(in.data(), encoded);
     Integer decoded;
-    if (zlib)
-      decoded = KytZLibDecompress(in.data(), out, encoded);
-    else
+    if (zlib) {
+      decoded = KytZLibDecompress(in.data(), out, encoded, KytZLibChunkSize);
+    } else {
       decoded = KytLZRWDecompress(in.data(), out.data(), static_cast<Word>(encoded), KytLZRWChunkSize);
+      // A compressed block is only written when it is smaller than its source.
+      if (encoded > 0 && in[0] != kStored && decoded < encoded) bad();
+    }
     target.WriteBuffer(out.data(), decoded);
     total -= encoded + 4;
+    previous = decoded;
   }
 }
 
