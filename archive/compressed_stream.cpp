@@ -290,6 +290,132 @@ Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
   return static_cast<Word>(y);
 }
 
+namespace {
+
+// Decoding state of one block.
+struct LZRWDecoder {
+  const Byte* src;
+  Byte* dst;
+  int n, cap;
+  int x = 1, y = 0;
+  unsigned command = 0;  // the current control word, its next item's bit at 0x8000
+  int left = 0;          // items left in it
+};
+
+// Source bytes the longest control word takes (the word, 16 runs) and the
+// 16 bytes a stretch of literals copies at once; output bytes its longest
+// items write (16 matches of 18 bytes, the last copied in 24).
+constexpr int kWordIn = 2 + 16 * 4 + 16;
+// For a pattern of 1 to 7 bytes: the factor that repeats it through a
+// 64-bit word, and where the pattern stands at the output's bytes 8 and 16.
+constexpr std::uint64_t kRepeat[8] = {0,
+                                      0x0101010101010101ull,
+                                      0x0001000100010001ull,
+                                      0x0001000001000001ull,
+                                      0x0000000100000001ull,
+                                      0x0000010000000001ull,
+                                      0x0001000000000001ull,
+                                      0x0100000000000001ull};
+constexpr unsigned kPhase8[8] = {0, 0, 0, 2, 0, 3, 2, 1};
+constexpr unsigned kPhase16[8] = {0, 0, 0, 1, 0, 1, 4, 2};
+constexpr int kWordOut = 16 * kMaxMatch + 16;
+
+// Whole control words while their longest items fit on both sides: no
+// bounds check per item but for runs, whose length is their own. Leaves at
+// a control word boundary, or inside a word after a run that left too
+// little room, for the careful loop to go on.
+void DecompressMain(LZRWDecoder& d) {
+  const Byte* __restrict const src = d.src;
+  Byte* __restrict const dst = d.dst;
+  const int n = d.n, cap = d.cap;
+  int x = d.x, y = d.y;
+  while (x <= n - kWordIn && y <= cap - kWordOut) {
+    unsigned command = static_cast<unsigned>(src[x]) << 8 | src[x + 1];
+    x += 2;
+    int left = 16;
+    for (;;) {
+      if ((command & 0x8000) == 0) {
+        // A stretch of literals, as many as the 0 bits in a row (16 when
+        // the whole word is 0), copied 16 bytes at once; a match or run
+        // follows unless the word is done.
+        const int count = std::countl_zero(static_cast<std::uint16_t>(command | 0x8000u >> left));
+        std::memcpy(dst + y, src + x, 16);
+        x += count;
+        y += count;
+        command <<= count;
+        left -= count;
+        if (left == 0) break;
+      }
+      const unsigned b0 = src[x], b1 = src[x + 1];
+      const int offset = static_cast<int>(b0 << 4 | b1 >> 4);
+      if (offset >= 16) {
+        if (offset > y) LZRWError();
+        Byte* out = dst + y;
+        std::memcpy(out, out - offset, 16);
+        std::memcpy(out + 16, out + 16 - offset, 2);
+        y += static_cast<int>(b1 & 0x0F) + 3;
+        x += 2;
+      } else if (offset != 0) {
+        // A pattern shorter than 16 bytes repeats into the output. It is
+        // spread in registers from one read of the bytes before the
+        // output, not read back from the bytes the copy has just written
+        // (which would wait for those writes).
+        if (offset > y) LZRWError();
+        Byte* out = dst + y;
+        const Byte* from = out - offset;
+        const int len = static_cast<int>(b1 & 0x0F) + 3;
+        std::uint64_t w0, w1, w2;
+        if (offset < 8) {
+          const unsigned bits = 8u * static_cast<unsigned>(offset);
+          const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+          const std::uint64_t p = Load64(from) & mask;
+          auto rotated = [&](unsigned aPhase) {
+            return ((p >> (8 * aPhase)) | (p << (bits - 8 * aPhase))) & mask;
+          };
+          const std::uint64_t rep = kRepeat[offset];
+          w0 = p * rep;
+          w1 = rotated(kPhase8[offset]) * rep;
+          w2 = rotated(kPhase16[offset]) * rep;
+        } else {
+          const std::uint64_t a = Load64(from), b = Load64(from + 8);
+          const unsigned tail = 8u * static_cast<unsigned>(offset - 8);  // bits of b in the pattern
+          w0 = a;
+          w1 = (b & ((std::uint64_t{1} << tail) - 1)) | (a << tail);
+          const unsigned __int128 ab = static_cast<unsigned __int128>(b) << 64 | a;
+          w2 = static_cast<std::uint64_t>(ab >> (offset == 8 ? 0 : 8 * (16 - offset)));
+        }
+        std::memcpy(out, &w0, 8);
+        std::memcpy(out + 8, &w1, 8);
+        std::memcpy(out + 16, &w2, 8);
+        y += len;
+        x += 2;
+      } else {
+        const int count = static_cast<int>(b1 << 8 | src[x + 2]) + kMinRun;
+        if (count > cap - y) LZRWError();
+        std::memset(dst + y, src[x + 3], static_cast<size_t>(count));
+        y += count;
+        x += 4;
+        if (y > cap - kWordOut) {
+          // Too little room left for the word's other items unchecked.
+          d.x = x;
+          d.y = y;
+          d.command = command << 1;
+          d.left = left - 1;
+          return;
+        }
+      }
+      command <<= 1;
+      if (--left == 0) break;
+    }
+  }
+  d.x = x;
+  d.y = y;
+  d.command = 0;
+  d.left = 0;
+}
+
+}  // namespace
+
 Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize) {
   const int n = Size, cap = DestSize;
   if (n == 0) return 0;
@@ -299,12 +425,17 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     return static_cast<Word>(n - 1);
   }
   if (n < 3) LZRWError();
-  unsigned command = static_cast<unsigned>(Source[1]) << 8 | Source[2];
-  int x = 3, left = 16, y = 0;
-  // While 32 bytes are left on both sides, literals and matches are copied
-  // in whole words; the bytes copied beyond an item lie inside both buffers
-  // and are overwritten by the next items or lie past the result.
-  const int xFast = n - 32, yFast = cap - 32;
+  LZRWDecoder d{Source, Dest, n, cap};
+  DecompressMain(d);
+  // The rest, every item checked against both ends.
+  int x = d.x, y = d.y, left = d.left;
+  unsigned command = d.command;
+  if (left == 0) {
+    if (x + 2 > n) LZRWError();
+    command = static_cast<unsigned>(Source[x]) << 8 | Source[x + 1];
+    x += 2;
+    left = 16;
+  }
   while (x < n) {
     if (left == 0) {
       if (x + 2 > n) LZRWError();
@@ -312,20 +443,14 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
       x += 2;
       left = 16;
     }
-    const bool fast = (x <= xFast) & (y <= yFast);
     if ((command & 0x8000) == 0) {
       // A stretch of literals: as many as the control word has 0 bits in a
       // row (the trailing bits of the last word pad past the end).
       const unsigned bits = command & 0xFFFF;
       int count = bits ? std::countl_zero(static_cast<std::uint16_t>(bits)) : 16;
-      count = std::min(count, left);
-      if (fast) {
-        std::memcpy(Dest + y, Source + x, 16);
-      } else {
-        count = std::min(count, n - x);
-        if (count > cap - y) LZRWError();
-        std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
-      }
+      count = std::min({count, left, n - x});
+      if (count > cap - y) LZRWError();
+      std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
       x += count;
       y += count;
       command <<= count;
@@ -336,17 +461,10 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     const int offset = Source[x] << 4 | Source[x + 1] >> 4;
     if (offset != 0) {
       const int len = (Source[x + 1] & 0x0F) + 3;
-      if (offset > y) LZRWError();
+      if (offset > y || len > cap - y) LZRWError();
       Byte* out = Dest + y;
       const Byte* from = out - offset;
-      if (fast && offset >= 8) {
-        std::memcpy(out, from, 8);
-        std::memcpy(out + 8, from + 8, 8);
-        std::memcpy(out + 16, from + 16, 8);
-      } else {
-        if (len > cap - y) LZRWError();
-        for (int i = 0; i < len; ++i) out[i] = from[i];
-      }
+      for (int i = 0; i < len; ++i) out[i] = from[i];
       y += len;
       x += 2;
     } else {
