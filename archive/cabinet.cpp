@@ -141,12 +141,24 @@ void* CabAlloc(Cardinal cb) { return std::calloc(1, cb ? cb : 1); }
 void CabFree(void* pv) { std::free(pv); }
 NativeInt CabOpen(char* pszFile, int oflag, int pmode) { return LegacyOpen(pszFile, oflag, pmode); }
 Cardinal CabRead(NativeInt hf, void* pv, Cardinal cb) { return LegacyRead(hf, pv, cb); }
-Cardinal CabWrite(NativeInt hf, void* pv, Cardinal cb) { return LegacyWrite(hf, pv, cb); }
 int CabClose(NativeInt hf) { return LegacyClose(hf); }
 Longint CabSeek(NativeInt hf, Longint dist, int seektype) { return LegacySeek(hf, dist, seektype); }
 
+// The extraction under way (the copy call is synchronous), so that the
+// write callback can hold the file being written to its limit.
+TKytCabDeCompress* gExtracting = nullptr;
+
+}  // namespace
+
+Cardinal CabWriteCallback(NativeInt hf, void* pv, Cardinal cb) {
+  if (gExtracting && !gExtracting->AllowWrite(hf, cb)) return static_cast<Cardinal>(-1);
+  return LegacyWrite(hf, pv, cb);
+}
+
+namespace {
+
 HFDI CreateContext(TKytERF& erf) {
-  return cabinet::FDICreate(CabAlloc, CabFree, CabOpen, CabRead, CabWrite, CabClose, CabSeek, 0, &erf);
+  return cabinet::FDICreate(CabAlloc, CabFree, CabOpen, CabRead, CabWriteCallback, CabClose, CabSeek, 0, &erf);
 }
 
 // Everything up to and including the last separator ('\' or '/') of a path
@@ -280,6 +292,16 @@ bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath
   return cab->Extract(SourceFileName);
 }
 
+bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath, const AnsiString& SourceFileName,
+                       Int64 aMaxFileSize) {
+  if (!FileExists(AnsiToKyt(CABFileName))) return false;
+  TComponentPtr<TKytCabDeCompress> cab = MakeComponent<TKytCabDeCompress>();
+  cab->SetFileName(AnsiToKyt(CABFileName));
+  cab->SetDestinationPath(DestPath);
+  cab->SetMaxFileSize(aMaxFileSize);
+  return cab->Extract(SourceFileName);
+}
+
 bool KytCabIsSafePath(const AnsiString& Path) {
   if (Path.empty() || Path[0] == '\\' || Path[0] == '/') return false;
   if (Path.size() >= 2 && Path[1] == ':') return false;
@@ -365,6 +387,7 @@ struct TKytCabDeCompress::TPendingFile {
   std::string FinalName;
   TKytString Name;  // the path inside the cabinet, for messages
   NativeInt Handle = -1;
+  Int64 Written = 0;
 };
 
 TKytCabDeCompress::TKytCabDeCompress(TComponent* AOwner) : TKytCustomCabComponent(AOwner) {}
@@ -480,14 +503,20 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
         if (op != 0 && self->FOnFinish) self->FOnFinish(self);
       }
     } finish{this, hfdi, op};
+    struct Extracting {
+      TKytCabDeCompress* previous = gExtracting;
+      explicit Extracting(TKytCabDeCompress* aSelf) { gExtracting = aSelf; }
+      ~Extracting() { gExtracting = previous; }
+    } extracting{this};
     AnsiString name = KytToAnsi(ExtractFileName(FFileName));
     AnsiString folder = KytToAnsi(ExtractFilePath(FFileName));
     result = cabinet::FDICopy(hfdi, name.data(), folder.data(), 0, KytCabCallback, nullptr, this) != 0;
   }
-  if (!result) {
+  if (!result && FRefusals.empty()) {
     DoHandleError(static_cast<Word>(erf.ErrCode));
   } else if (!FRefusals.empty()) {
-    // Files that could not be written safely were skipped.
+    // Files that could not be written safely were skipped (or, grown past
+    // the size limit, stopped the run).
     result = false;
     TKytString message;
     for (const TKytString& line : FRefusals) message += (message.empty() ? u"" : u"\r\n") + line;
@@ -513,6 +542,11 @@ NativeInt TKytCabDeCompress::ProcessFile(TKytFDINotification* Info, const TKytSt
   if (!validUtf8) why = u"the name is not valid UTF-8";
   if (!validUtf8 || !SplitCabinetPath(aName, steps, why)) {
     Refuse(u"Unsafe file name in cabinet: " + aName + u" (" + why + u")");
+    return 0;
+  }
+  if (FMaxFileSize > 0 && size > FMaxFileSize) {
+    Refuse(u"File in cabinet is larger than " + IntToStr(FMaxFileSize) + u" bytes: " + aName + u" (" +
+           IntToStr(size) + u" bytes)");
     return 0;
   }
   std::string relative;
@@ -585,6 +619,14 @@ void TKytCabDeCompress::FinishFile(TKytFDINotification* Info) {
     p->Folder.Remove(p->TempName);
     Refuse(u"Cannot create file from cabinet: " + p->Name + u" (" + CreationFailure(err) + u")");
   }
+}
+
+bool TKytCabDeCompress::AllowWrite(NativeInt aHandle, Cardinal aCount) {
+  if (!FPending || FPending->Handle != aHandle || FMaxFileSize <= 0) return true;
+  FPending->Written += aCount;
+  if (FPending->Written <= FMaxFileSize) return true;
+  Refuse(u"File in cabinet grows past " + IntToStr(FMaxFileSize) + u" bytes: " + FPending->Name);
+  return false;
 }
 
 void TKytCabDeCompress::DropPendingFile() {

@@ -130,6 +130,11 @@ bool KytCabGetFileList(const AnsiString& CABFileName, TStringList* filelist);
 // cabinet of a set.
 bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath,
                        const AnsiString& SourceFileName);
+// The same, refusing (false) a file larger than aMaxFileSize bytes: from the
+// size the cabinet declares, before anything is written, and again while
+// the file is written. 0 sets no limit.
+bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath,
+                       const AnsiString& SourceFileName, Int64 aMaxFileSize);
 
 // True for a path inside a cabinet that stays below the folder it is
 // extracted to: not empty, not starting with a separator or a drive ("C:"),
@@ -270,6 +275,12 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
   void SetOnFolderRequired(TKytCabItemRequestEvent Value) { FOnFolderRequired = std::move(Value); }
   const TKytCabItemRequestEvent& OnFileExists() const { return FOnFileExists; }
   void SetOnFileExists(TKytCabItemRequestEvent Value) { FOnFileExists = std::move(Value); }
+  // The largest file an extraction writes, in bytes (0, the default: no
+  // limit). A larger file is refused from the size the cabinet declares,
+  // and a file that grows past it while it is written stops the run; the
+  // run then fails with FDITargetFile and nothing of that file is left.
+  Int64 MaxFileSize() const { return FMaxFileSize; }
+  void SetMaxFileSize(Int64 Value) { FMaxFileSize = Value; }
 
   // Lists the cabinet named by FileName when it is a valid cabinet.
   void Refresh();
@@ -299,11 +310,16 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
   void DropPendingFile();
   void Refuse(const TKytString& aMessage);
   void SetLastWriteTime(TKytFDINotification* Info);
+  // Counts aCount more bytes written to aHandle; false when that takes the
+  // file being extracted past MaxFileSize.
+  bool AllowWrite(NativeInt aHandle, Cardinal aCount);
+  friend Cardinal CabWriteCallback(NativeInt hf, void* pv, Cardinal cb);
 
   AnsiString FDestination;
   Integer FExtractFileCount = 0;
   TKytCabDeCompressOptions FOptions{dcoForceDirectories, dcoOverwriteFiles};
   Int64 FCurrentDeCompressed = 0;
+  Int64 FMaxFileSize = 0;
   TKytCabItemRequestEvent FOnFolderRequired;
   TKytCabItemRequestEvent FOnFileExists;
   // One line per file refused in this run.

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,10 @@ constexpr std::uint16_t kEmpty = 0x8080;
 // Positions are compared as signed 16-bit values: from here on they never match.
 constexpr int kFirstUnmatched = 32768;
 constexpr Byte kCompressed = 0x40;
-// Largest encoded chunk the loader accepts (the codecs' sizes are 16-bit).
+// Largest encoded chunk the loader accepts: the LZRW writer's chunks grow
+// by one byte at most (stored), and a zlib chunk of KytZLibChunkSize by
+// deflate's worst case, well below the codecs' 16-bit sizes.
+constexpr Integer kMaxEncodedLZRWChunk = KytLZRWChunkSize + 1;
 constexpr Integer kMaxEncodedChunk = 0xFFFF;
 
 [[noreturn]] void LZRWError() { throw EKytCompressionError(u"LZRW Error!"); }
@@ -286,6 +290,132 @@ Word KytLZRWCompress(const Byte* Source, Byte* Dest, Word SourceSize) {
   return static_cast<Word>(y);
 }
 
+namespace {
+
+// Decoding state of one block.
+struct LZRWDecoder {
+  const Byte* src;
+  Byte* dst;
+  int n, cap;
+  int x = 1, y = 0;
+  unsigned command = 0;  // the current control word, its next item's bit at 0x8000
+  int left = 0;          // items left in it
+};
+
+// Source bytes the longest control word takes (the word, 16 runs) and the
+// 16 bytes a stretch of literals copies at once; output bytes its longest
+// items write (16 matches of 18 bytes, the last copied in 24).
+constexpr int kWordIn = 2 + 16 * 4 + 16;
+// For a pattern of 1 to 7 bytes: the factor that repeats it through a
+// 64-bit word, and where the pattern stands at the output's bytes 8 and 16.
+constexpr std::uint64_t kRepeat[8] = {0,
+                                      0x0101010101010101ull,
+                                      0x0001000100010001ull,
+                                      0x0001000001000001ull,
+                                      0x0000000100000001ull,
+                                      0x0000010000000001ull,
+                                      0x0001000000000001ull,
+                                      0x0100000000000001ull};
+constexpr unsigned kPhase8[8] = {0, 0, 0, 2, 0, 3, 2, 1};
+constexpr unsigned kPhase16[8] = {0, 0, 0, 1, 0, 1, 4, 2};
+constexpr int kWordOut = 16 * kMaxMatch + 16;
+
+// Whole control words while their longest items fit on both sides: no
+// bounds check per item but for runs, whose length is their own. Leaves at
+// a control word boundary, or inside a word after a run that left too
+// little room, for the careful loop to go on.
+void DecompressMain(LZRWDecoder& d) {
+  const Byte* __restrict const src = d.src;
+  Byte* __restrict const dst = d.dst;
+  const int n = d.n, cap = d.cap;
+  int x = d.x, y = d.y;
+  while (x <= n - kWordIn && y <= cap - kWordOut) {
+    unsigned command = static_cast<unsigned>(src[x]) << 8 | src[x + 1];
+    x += 2;
+    int left = 16;
+    for (;;) {
+      if ((command & 0x8000) == 0) {
+        // A stretch of literals, as many as the 0 bits in a row (16 when
+        // the whole word is 0), copied 16 bytes at once; a match or run
+        // follows unless the word is done.
+        const int count = std::countl_zero(static_cast<std::uint16_t>(command | 0x8000u >> left));
+        std::memcpy(dst + y, src + x, 16);
+        x += count;
+        y += count;
+        command <<= count;
+        left -= count;
+        if (left == 0) break;
+      }
+      const unsigned b0 = src[x], b1 = src[x + 1];
+      const int offset = static_cast<int>(b0 << 4 | b1 >> 4);
+      if (offset >= 16) {
+        if (offset > y) LZRWError();
+        Byte* out = dst + y;
+        std::memcpy(out, out - offset, 16);
+        std::memcpy(out + 16, out + 16 - offset, 2);
+        y += static_cast<int>(b1 & 0x0F) + 3;
+        x += 2;
+      } else if (offset != 0) {
+        // A pattern shorter than 16 bytes repeats into the output. It is
+        // spread in registers from one read of the bytes before the
+        // output, not read back from the bytes the copy has just written
+        // (which would wait for those writes).
+        if (offset > y) LZRWError();
+        Byte* out = dst + y;
+        const Byte* from = out - offset;
+        const int len = static_cast<int>(b1 & 0x0F) + 3;
+        std::uint64_t w0, w1, w2;
+        if (offset < 8) {
+          const unsigned bits = 8u * static_cast<unsigned>(offset);
+          const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+          const std::uint64_t p = Load64(from) & mask;
+          auto rotated = [&](unsigned aPhase) {
+            return ((p >> (8 * aPhase)) | (p << (bits - 8 * aPhase))) & mask;
+          };
+          const std::uint64_t rep = kRepeat[offset];
+          w0 = p * rep;
+          w1 = rotated(kPhase8[offset]) * rep;
+          w2 = rotated(kPhase16[offset]) * rep;
+        } else {
+          const std::uint64_t a = Load64(from), b = Load64(from + 8);
+          const unsigned tail = 8u * static_cast<unsigned>(offset - 8);  // bits of b in the pattern
+          w0 = a;
+          w1 = (b & ((std::uint64_t{1} << tail) - 1)) | (a << tail);
+          const unsigned __int128 ab = static_cast<unsigned __int128>(b) << 64 | a;
+          w2 = static_cast<std::uint64_t>(ab >> (offset == 8 ? 0 : 8 * (16 - offset)));
+        }
+        std::memcpy(out, &w0, 8);
+        std::memcpy(out + 8, &w1, 8);
+        std::memcpy(out + 16, &w2, 8);
+        y += len;
+        x += 2;
+      } else {
+        const int count = static_cast<int>(b1 << 8 | src[x + 2]) + kMinRun;
+        if (count > cap - y) LZRWError();
+        std::memset(dst + y, src[x + 3], static_cast<size_t>(count));
+        y += count;
+        x += 4;
+        if (y > cap - kWordOut) {
+          // Too little room left for the word's other items unchecked.
+          d.x = x;
+          d.y = y;
+          d.command = command << 1;
+          d.left = left - 1;
+          return;
+        }
+      }
+      command <<= 1;
+      if (--left == 0) break;
+    }
+  }
+  d.x = x;
+  d.y = y;
+  d.command = 0;
+  d.left = 0;
+}
+
+}  // namespace
+
 Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize) {
   const int n = Size, cap = DestSize;
   if (n == 0) return 0;
@@ -295,12 +425,17 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     return static_cast<Word>(n - 1);
   }
   if (n < 3) LZRWError();
-  unsigned command = static_cast<unsigned>(Source[1]) << 8 | Source[2];
-  int x = 3, left = 16, y = 0;
-  // While 32 bytes are left on both sides, literals and matches are copied
-  // in whole words; the bytes copied beyond an item lie inside both buffers
-  // and are overwritten by the next items or lie past the result.
-  const int xFast = n - 32, yFast = cap - 32;
+  LZRWDecoder d{Source, Dest, n, cap};
+  DecompressMain(d);
+  // The rest, every item checked against both ends.
+  int x = d.x, y = d.y, left = d.left;
+  unsigned command = d.command;
+  if (left == 0) {
+    if (x + 2 > n) LZRWError();
+    command = static_cast<unsigned>(Source[x]) << 8 | Source[x + 1];
+    x += 2;
+    left = 16;
+  }
   while (x < n) {
     if (left == 0) {
       if (x + 2 > n) LZRWError();
@@ -308,20 +443,14 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
       x += 2;
       left = 16;
     }
-    const bool fast = (x <= xFast) & (y <= yFast);
     if ((command & 0x8000) == 0) {
       // A stretch of literals: as many as the control word has 0 bits in a
       // row (the trailing bits of the last word pad past the end).
       const unsigned bits = command & 0xFFFF;
       int count = bits ? std::countl_zero(static_cast<std::uint16_t>(bits)) : 16;
-      count = std::min(count, left);
-      if (fast) {
-        std::memcpy(Dest + y, Source + x, 16);
-      } else {
-        count = std::min(count, n - x);
-        if (count > cap - y) LZRWError();
-        std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
-      }
+      count = std::min({count, left, n - x});
+      if (count > cap - y) LZRWError();
+      std::memcpy(Dest + y, Source + x, static_cast<size_t>(count));
       x += count;
       y += count;
       command <<= count;
@@ -332,17 +461,10 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     const int offset = Source[x] << 4 | Source[x + 1] >> 4;
     if (offset != 0) {
       const int len = (Source[x + 1] & 0x0F) + 3;
-      if (offset > y) LZRWError();
+      if (offset > y || len > cap - y) LZRWError();
       Byte* out = Dest + y;
       const Byte* from = out - offset;
-      if (fast && offset >= 8) {
-        std::memcpy(out, from, 8);
-        std::memcpy(out + 8, from + 8, 8);
-        std::memcpy(out + 16, from + 16, 8);
-      } else {
-        if (len > cap - y) LZRWError();
-        for (int i = 0; i < len; ++i) out[i] = from[i];
-      }
+      for (int i = 0; i < len; ++i) out[i] = from[i];
       y += len;
       x += 2;
     } else {
@@ -356,6 +478,10 @@ Word KytLZRWDecompress(const Byte* Source, Byte* Dest, Word Size, Word DestSize)
     command <<= 1;
     --left;
   }
+  // The items of the last control word end with the block; its remaining
+  // bits are padding, always 0. A 1 there is an item the block lacks: it
+  // was cut short.
+  if ((command & 0xFFFF) != 0) LZRWError();
   return static_cast<Word>(y);
 }
 
@@ -393,8 +519,14 @@ Integer KytZLibCompress(const Byte* Source, std::vector<Byte>& Dest, Integer Sou
 }
 
 Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer Size) {
+  return KytZLibDecompress(Source, Dest, Size, KytZLibChunkSize);
+}
+
+Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer Size, Integer MaxSize) {
   const bool own = Dest.empty();
   if (Size < 0) CCheckFail(Z_STREAM_ERROR, Dest);
+  // One byte beyond the limit is room enough to see that a stream exceeds it.
+  const size_t room = MaxSize >= 0 ? static_cast<size_t>(MaxSize) + 1 : SIZE_MAX;
   const size_t step = static_cast<size_t>(std::max(256, (Size + 255) / 256 * 256));
   if (own) Dest.resize(step);
   z_stream zs{};
@@ -403,9 +535,12 @@ Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer S
   zs.next_in = const_cast<Bytef*>(Source);
   zs.avail_in = static_cast<uInt>(Size);
   zs.next_out = Dest.data();
-  zs.avail_out = static_cast<uInt>(Dest.size());
+  zs.avail_out = static_cast<uInt>(std::min(Dest.size(), room));
   for (;;) {
     rc = inflate(&zs, Z_NO_FLUSH);
+    // A stream decoding to more than MaxSize, or followed by bytes of the
+    // block that are not its own, is not a block the writer made.
+    if (zs.total_out >= room || (rc == Z_STREAM_END && zs.avail_in != 0)) rc = Z_DATA_ERROR;
     if (rc == Z_STREAM_END) break;
     // A stream asking for a preset dictionary cannot be decoded here; without
     // this it would be asked again and again.
@@ -415,10 +550,10 @@ Integer KytZLibDecompress(const Byte* Source, std::vector<Byte>& Dest, Integer S
       CCheckFail(rc, Dest);
     }
     if (zs.avail_out == 0) {
-      const size_t done = Dest.size();
-      Dest.resize(done + step);
+      const size_t done = zs.total_out;
+      if (done >= Dest.size()) Dest.resize(std::min(done + step, std::max(room, done + 1)));
       zs.next_out = Dest.data() + done;
-      zs.avail_out = static_cast<uInt>(step);
+      zs.avail_out = static_cast<uInt>(std::min(Dest.size(), room) - done);
     }
   }
   const auto result = static_cast<Integer>(zs.total_out);
@@ -458,24 +593,37 @@ void KytSaveCompressedStream(TStream& src, TStream& target, Int64 size, TKytComp
 
 void KytLoadCompressedStream(TStream& src, TStream& target, TKytCompressionType cType) {
   const bool zlib = cType == ctZLib;
+  const Integer chunk = zlib ? KytZLibChunkSize : KytLZRWChunkSize;
+  auto bad = [zlib]() {
+    if (zlib) throw EKytCompressionError(u"Compression error " + IntToStr(Z_DATA_ERROR));
+    LZRWError();
+  };
+  // Every size field is held against what was read: the total must be made
+  // of whole chunks, a chunk must fit in what the total leaves, decode to
+  // at most a chunk's worth and, unless it is the last, to exactly that (the
+  // writer fills every chunk but the last).
   Integer total = src.ReadValue<Integer>();
+  if (total < 0) bad();
   std::vector<Byte> in;
   std::vector<Byte> out(static_cast<size_t>(KytLZRWChunkSize));
+  Integer previous = chunk;
   while (total > 0) {
     const Integer encoded = src.ReadValue<Integer>();
-    if (encoded < 0 || encoded > kMaxEncodedChunk) {
-      if (zlib) throw EKytCompressionError(u"Compression error " + IntToStr(Z_DATA_ERROR));
-      LZRWError();
-    }
+    if (previous != chunk) bad();  // a chunk before this one was not full
+    if (encoded < 0 || encoded > (zlib ? kMaxEncodedChunk : kMaxEncodedLZRWChunk) || encoded > total - 4) bad();
     in.resize(static_cast<size_t>(encoded));
     src.ReadBuffer(in.data(), encoded);
     Integer decoded;
-    if (zlib)
-      decoded = KytZLibDecompress(in.data(), out, encoded);
-    else
+    if (zlib) {
+      decoded = KytZLibDecompress(in.data(), out, encoded, KytZLibChunkSize);
+    } else {
       decoded = KytLZRWDecompress(in.data(), out.data(), static_cast<Word>(encoded), KytLZRWChunkSize);
+      // A compressed block is only written when it is smaller than its source.
+      if (encoded > 0 && in[0] != kStored && decoded < encoded) bad();
+    }
     target.WriteBuffer(out.data(), decoded);
     total -= encoded + 4;
+    previous = decoded;
   }
 }
 

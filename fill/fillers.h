@@ -25,6 +25,10 @@
 
 namespace kyt {
 
+// The most color stops a theme file may give a filler: stop indexes run to
+// 255, as the color index of ChangeColorBrightness does.
+inline constexpr Integer KytMaxColorCount = 256;
+
 class TKytFiller : public TObject {
  public:
   TKytFiller();

@@ -177,6 +177,12 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   virtual bool LoadThemeFromStream(TStream& aStream, const TKytString& aColorScheme, bool aDoApply);
 
   bool LoadThemeFromFile(const TKytString& aFile, const TKytString& aColorScheme, bool aDoApply);
+  // The largest theme file LoadThemeFromFile reads, in bytes: a plain file,
+  // or the entry of a cabinet, refused from the size the cabinet declares
+  // before it is extracted and again while it is written.
+  Int64 MaxThemeFileSize() const { return FMaxThemeFileSize; }
+  void SetMaxThemeFileSize(Int64 Value) { FMaxThemeFileSize = Value; }
+  static constexpr Int64 DefaultMaxThemeFileSize = Int64{64} << 20;
 
   // [SECTION] Update batching
 
@@ -403,6 +409,7 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   TStringList FBmpCache;  // signature -> TBitmap* (owned), sorted
   TPixelFormat FPixelFormat = pf24bit;
   IKytXmlDocumentPtr FXmlDoc;
+  Int64 FMaxThemeFileSize = DefaultMaxThemeFileSize;
   bool FModified = false;
   bool FUseCache = true;
   TKytThemesOnDrawElement FOnDrawElement;

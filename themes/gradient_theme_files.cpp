@@ -10,15 +10,23 @@
 //
 // Loading deactivates the theme first and leaves the renderer disabled when
 // it fails; what was read before a failure stays in the descriptors.
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "archive/cabinet.h"
 #include "platform/gdi/colors.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/debug.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/variants.h"
 #include "themes/gradient_renderer.h"
 #include "xml/xmldom.h"
+#include "xml/xmlvalues.h"
 
 namespace kyt {
 
@@ -56,6 +64,83 @@ void WriteStop(const IKytXmlElementPtr& aParent, const TKytString& aName, TColor
   IKytXmlElementPtr e = aParent->AppendElement(aName);
   WriteColor(e, aColor);
   if (aAlpha != 255) e->SetIntAttr(u"Alpha", aAlpha);
+}
+
+// A count a file gives for aElement's children: more than the element holds
+// (or than aLimit) cannot be right, and would cost time and memory for
+// nothing; up to aFree is always accepted (what a new filler has anyway).
+// Raises EConvertError naming the value.
+Integer CheckedCount(const IKytXmlElementPtr& aElement, const TKytString& anAttr, Integer aLimit, Integer aFree) {
+  const Integer n = aElement->GetIntAttr(anAttr, 0);
+  const Integer children = aElement->ChildNodes()->Count();
+  if ((n > children && n > aFree) || n > aLimit)
+    throw EConvertError(Format(u"'%d' is not a valid %s value: \"%s\" holds %d children",
+                               {Int64{n}, anAttr, aElement->NodeName(), Int64{children}}));
+  return n;
+}
+
+// The number i of a text written as IntToStr(i) with 0 <= i < aCount, or -1.
+Integer CanonicalIndex(std::u16string_view aText, Integer aCount) {
+  if (aText.empty() || aText.size() > 10 || (aText.size() > 1 && aText[0] == u'0')) return -1;
+  Int64 v = 0;
+  for (char16_t c : aText) {
+    if (c < u'0' || c > u'9') return -1;
+    v = v * 10 + (c - u'0');
+  }
+  return v < aCount ? static_cast<Integer>(v) : -1;
+}
+
+// Entry i: the first child element of aParent named aPrefix + IntToStr(i),
+// for i below aCount (names compared as the document compares them). One
+// walk over the children instead of a search from the start per index.
+std::vector<IKytXmlElementPtr> NumberedChildren(const IKytXmlElementPtr& aParent, const TKytString& aPrefix,
+                                                Integer aCount) {
+  std::vector<IKytXmlElementPtr> found(static_cast<size_t>(std::max<Integer>(aCount, 0)));
+  IKytXmlNodeListPtr children = aParent->ChildNodes();
+  IKytXmlNameTablePtr names = aParent->NameTable();
+  for (Integer c = 0; c < children->Count(); ++c) {
+    IKytXmlElementPtr e = children->Item(c)->AsElement();
+    if (!e) continue;
+    const TKytString name = e->NodeName();
+    size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= u'0' && name[digits - 1] <= u'9') --digits;
+    if (digits != aPrefix.size()) continue;
+    const Integer i = CanonicalIndex(std::u16string_view(name).substr(digits), aCount);
+    if (i < 0 || found[static_cast<size_t>(i)]) continue;
+    if (e->NodeNameID() == names->GetID(aPrefix + IntToStr(i))) found[static_cast<size_t>(i)] = e;
+  }
+  return found;
+}
+
+// Entry i: the first child element of aParent named aName whose attribute
+// anAttr equals the text IntToStr(i) (as FindElement compares values), for
+// i below aCount, found in one walk over the children.
+std::vector<IKytXmlElementPtr> IndexedChildren(const IKytXmlElementPtr& aParent, const TKytString& aName,
+                                               const TKytString& anAttr, Integer aCount) {
+  std::vector<IKytXmlElementPtr> found(static_cast<size_t>(std::max<Integer>(aCount, 0)));
+  IKytXmlNodeListPtr children = aParent->ChildNodes();
+  const Integer nameID = aParent->NameTable()->GetID(aName);
+  for (Integer c = 0; c < children->Count(); ++c) {
+    IKytXmlElementPtr e = children->Item(c)->AsElement();
+    if (!e || e->NodeNameID() != nameID) continue;
+    const Variant v = e->GetVarAttr(anAttr);
+    if (v.IsEmpty() || v.IsNull()) continue;
+    TKytString text;
+    try {
+      text = KytVarToXSTR(v);
+    } catch (const Exception&) {
+      continue;
+    }
+    const Integer i = CanonicalIndex(text, aCount);
+    if (i < 0 || found[static_cast<size_t>(i)]) continue;
+    bool equal = false;
+    try {
+      equal = VarEquals(v, Variant(IntToStr(i)));
+    } catch (const Exception&) {
+    }
+    if (equal) found[static_cast<size_t>(i)] = e;
+  }
+  return found;
 }
 
 bool IsGradientAlongAxis(TKytFiller* f) {
@@ -135,9 +220,9 @@ TKytFiller* TKytBaseGradientThemeRenderer::ReadFillerFromXML(const IKytXmlElemen
   if (container) {
     auto* mixed = dynamic_cast<TKytMixedFiller*>(container);
     auto* composite = dynamic_cast<TKytCompositeFiller*>(container);
-    const Integer n = aNode->GetIntAttr(u"ItemCount", 0);
-    for (Integer i = 0; i < n; ++i) {
-      IKytXmlElementPtr item = aNode->FindElement(u"Item", u"Index", Str(IntToStr(i)));
+    const Integer n = CheckedCount(aNode, u"ItemCount", std::numeric_limits<Integer>::max(), 0);
+    const std::vector<IKytXmlElementPtr> items = IndexedChildren(aNode, u"Item", u"Index", n);
+    for (const IKytXmlElementPtr& item : items) {
       if (!item) continue;
       TKytFiller* sub = ReadFillerFromXML(item->FindElement(u"Filler"));
       if (!sub) continue;
@@ -178,10 +263,11 @@ TKytFiller* TKytBaseGradientThemeRenderer::ReadFillerFromXML(const IKytXmlElemen
     if (IKytXmlElementPtr vt = aNode->FindElement(u"VectorT")) f->SetVectorT(ReadPoint(vt));
   }
   if (IKytXmlElementPtr colors = aNode->FindElement(u"Colors")) {
-    f->SetColorCount(colors->GetIntAttr(u"ColorCount", 0));
+    f->SetColorCount(CheckedCount(colors, u"ColorCount", KytMaxColorCount, 2));
     const Integer n = f->ColorCount();
+    const std::vector<IKytXmlElementPtr> stops = NumberedChildren(colors, u"Color", n);
     for (Integer i = 0; i < n; ++i) {
-      IKytXmlElementPtr c = colors->FindElement(u"Color" + IntToStr(i));
+      const IKytXmlElementPtr& c = stops[static_cast<size_t>(i)];
       if (!c) continue;
       f->SetFixedColors(i, ReadColor(c));
       f->SetFixedAlpha(i, static_cast<Byte>(c->GetIntAttr(u"Alpha", 255)));
@@ -450,7 +536,14 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromStream(TStream& aStream, const 
 bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, const TKytString& aColorScheme,
                                                       bool aDoApply) {
   TKytString fileToRead;
-  TKytString extractFolder;  // private folder (trailing '/') of an extracted entry, removed at the end
+  // The private folder (trailing '/') of an extracted entry goes on every
+  // way out, exceptions of the cabinet layer included.
+  struct TExtractFolder {
+    TKytString Path;
+    ~TExtractFolder() {
+      if (!Path.empty()) KytCabRemoveExtractFolder(Path);
+    }
+  } extractFolder;
   if (aFile.find(u".xml") != TKytString::npos) {
     fileToRead = aFile;
   } else if (aFile.find(u".cab") != TKytString::npos) {
@@ -465,14 +558,15 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
         }
     // A fresh folder of our own, so nothing another user placed in the
     // shared temporary folder can redirect the extraction.
-    if (!entry.empty()) extractFolder = KytCabCreateExtractFolder();
-    if (!extractFolder.empty() && KytCABExtractFile(cab, KytToAnsi(extractFolder), KytToAnsi(entry))) {
+    if (!entry.empty()) extractFolder.Path = KytCabCreateExtractFolder();
+    if (!extractFolder.Path.empty() &&
+        KytCABExtractFile(cab, KytToAnsi(extractFolder.Path), KytToAnsi(entry), FMaxThemeFileSize)) {
       // Cabinet folders are separated by backslashes; the extractor maps them
       // to the platform's separator.
       TKytString rel = entry;
       for (char16_t& ch : rel)
         if (ch == u'\\') ch = u'/';
-      fileToRead = extractFolder + rel;
+      fileToRead = extractFolder.Path + rel;
     } else {
       OutputDebugStringW(Format(u"Invalid theme file name [%s]", {aFile}));
     }
@@ -482,6 +576,9 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
   bool result = false;
   if (!fileToRead.empty()) {
     try {
+      const Int64 size = FileSizeOf(fileToRead);
+      if (FMaxThemeFileSize > 0 && size > FMaxThemeFileSize)
+        throw EReadError(Format(u"File of %d bytes is larger than %d bytes", {size, FMaxThemeFileSize}));
       TMemoryStream stream;
       stream.LoadFromFile(fileToRead);
       result = LoadThemeFromStream(stream, aColorScheme, aDoApply);
@@ -490,7 +587,6 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
       result = false;
     }
   }
-  if (!extractFolder.empty()) KytCabRemoveExtractFolder(extractFolder);
   return result;
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <span>
 
+#include "platform/rtl/atomic_file.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
-#include "xml/filestream.h"
 #include "xml/xmldom.h"
 #include "xml/xmlparser.h"
 
@@ -565,8 +565,10 @@ void TKytXmlDocument::SaveBinary(TStream& aStream, Cardinal anOptions) {
 }
 
 void TKytXmlDocument::SaveBinary(const TKytString& aFileName, Cardinal anOptions) {
-  TKytFileStream stream(aFileName, KytFileCreateMode);
+  TAtomicFileStream stream(aFileName);
+  if (!stream.Opened()) throw EFCreateError(Format(u"Cannot create file %s", {aFileName}));
   SaveBinary(stream, anOptions);
+  stream.Commit();
 }
 
 }  // namespace kyt

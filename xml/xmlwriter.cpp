@@ -8,8 +8,8 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/rtl/atomic_file.h"
 #include "platform/rtl/strings.h"
-#include "xml/filestream.h"
 #include "xml/xmldom.h"
 #include "xml/xmlvalues.h"
 
@@ -778,8 +778,10 @@ void TKytXmlDocument::Save(TStream& aStream) {
 void TKytXmlDocument::Save(const TKytString& aFileName) {
   // A document that cannot be saved leaves an existing file as it was.
   if (FBOM == bomUTF8) CheckUtf8Savable(this);
-  TKytFileStream stream(aFileName, KytFileCreateMode);
+  TAtomicFileStream stream(aFileName);
+  if (!stream.Opened()) throw EFCreateError(Format(u"Cannot create file %s", {aFileName}));
   Save(stream);
+  stream.Commit();
 }
 
 }  // namespace kyt

@@ -1,5 +1,6 @@
 #include "platform/gdi/graphic.h"
 
+#include "platform/rtl/atomic_file.h"
 #include "platform/rtl/streams.h"
 
 namespace kyt {
@@ -10,8 +11,7 @@ void TGraphic::LoadFromFile(const TKytString& FileName) {
 }
 
 void TGraphic::SaveToFile(const TKytString& FileName) const {
-  TFileStream stream(FileName, fmCreate);
-  SaveToStream(stream);
+  KytSaveFileAtomically(FileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TGraphic::SetTransparent(bool v) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/rtl/atomic_file.h"
 #include "platform/rtl/streams.h"
 
 namespace kyt {
@@ -102,8 +103,7 @@ void LoadPngFromFile(const TKytString& FileName, TBitmap& Bitmap) {
 }
 
 void SavePngToFile(const TBitmap& Bitmap, const TKytString& FileName) {
-  TFileStream f(FileName, fmCreate);
-  SavePngToStream(Bitmap, f);
+  KytSaveFileAtomically(FileName, [&Bitmap](TStream& f) { SavePngToStream(Bitmap, f); });
 }
 
 // TPngImage -----------------------------------------------------------------

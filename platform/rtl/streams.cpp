@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/rtl/atomic_file.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
 
@@ -99,8 +100,7 @@ void TMemoryStream::LoadFromFile(const TKytString& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const TKytString& fileName) {
-  TFileStream f(fileName, fmCreate);
-  SaveToStream(f);
+  KytSaveFileAtomically(fileName, [this](TStream& f) { SaveToStream(f); });
 }
 
 // [SECTION] TFileStream

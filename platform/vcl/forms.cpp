@@ -120,6 +120,11 @@ void TCustomForm::DestroyWnd() {
   FActive = false;
 }
 
+void TCustomForm::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  const TSize most = KytMaxFormSize();
+  TWinControl::SetBounds(ALeft, ATop, std::min(AWidth, most.cx), std::min(AHeight, most.cy));
+}
+
 void TCustomForm::UpdateBackBuffer() {
   if (!FHandle) return;
   Integer w = std::max(ClientWidth(), 1), h = std::max(ClientHeight(), 1);

@@ -124,6 +124,11 @@ class TCustomForm : public TWinControl {
   // A canvas on the form's client area (painting in OnPaint).
   TCanvas* Canvas() const { return FCanvas.get(); }
 
+  // Width and height are clamped to what the window system shows
+  // (KytMaxFormSize), so a form never asks for a back buffer larger than
+  // a screen can hold.
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+
  protected:
   void CreateParams(TCreateWindowParams& Params) override;
   void CreateWnd() override;

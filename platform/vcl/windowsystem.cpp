@@ -203,4 +203,11 @@ void InputActivate(TCustomForm* Form, bool Active) {
   }
 }
 
+TSize TWindowSystem::MaxFormSize() const { return {KytMaxFormExtent, KytMaxFormExtent}; }
+
+TSize KytMaxFormSize() {
+  if (const TWindowSystem* ws = WindowSystem()) return ws->MaxFormSize();
+  return {KytMaxFormExtent, KytMaxFormExtent};
+}
+
 }  // namespace kyt

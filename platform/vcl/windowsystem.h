@@ -46,7 +46,16 @@ class TWindowSystem {
   // Shows an error message to the user (the application's exception
   // handler calls it); a backend without windows does nothing.
   virtual void ShowMessageBox(const TKytString& Title, const TKytString& Text) = 0;
+  // The largest form the window system shows, in pixels: forms are clamped
+  // to it, as a window system limits its windows. The default,
+  // KytMaxFormExtent square, is a backend without a screen's.
+  virtual TSize MaxFormSize() const;
 };
+
+// The largest side of a form without a screen to limit it.
+inline constexpr Integer KytMaxFormExtent = 16384;
+// The installed window system's MaxFormSize, or the default without one.
+TSize KytMaxFormSize();
 
 // Installs the window system (owned from then on); nullptr removes it.
 void SetWindowSystem(std::unique_ptr<TWindowSystem> System);

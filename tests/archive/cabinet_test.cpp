@@ -495,3 +495,48 @@ TEST_F(CabinetExtraction, PrivateExtractFolders) {
 
 }  // namespace
 }  // namespace kyt
+
+namespace kyt {
+namespace {
+
+TEST_F(CabinetExtraction, FilesLargerThanTheLimitAreRefusedBeforeTheyAreWritten) {
+  test::RawCabFile huge{"huge.xml", "<a/>"};
+  huge.Size = 0x80000000u;  // declares 2 GiB
+  huge.SizeOnly = true;
+  const std::string cab = Cab("limits.cab", {{"small.txt", std::string(100, 's')}, {"big.txt", std::string(5000, 'b')}});
+  const std::string liar = Cab("liar.cab", {huge});
+  struct Case {
+    std::string Cab, Entry;
+    Int64 Limit;
+    bool Extracts;
+  } cases[] = {
+      {cab, "small.txt", 1000, true},
+      {cab, "big.txt", 1000, false},
+      {cab, "big.txt", 5000, true},
+      {cab, "big.txt", 0, true},  // no limit
+      {liar, "huge.xml", Int64{64} << 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Entry + " limit " + std::to_string(c.Limit));
+    const std::string out = work / ("out-" + c.Entry + std::to_string(c.Limit));
+    fs::create_directories(out);
+    TComponentPtr<TKytCabDeCompress> d = MakeComponent<TKytCabDeCompress>();
+    d->SetFileName(Utf8ToKyt(c.Cab));
+    d->SetDestinationPath(out);
+    d->SetMaxFileSize(c.Limit);
+    EXPECT_EQ(d->Extract(c.Entry), c.Extracts);
+    EXPECT_EQ(KytCABExtractFile(c.Cab, out + "/again", c.Entry, c.Limit), c.Extracts);
+    if (c.Extracts) {
+      EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"again/" + c.Entry, c.Entry}));
+    } else {
+      EXPECT_EQ(d->LastError(), FDITargetFile);
+      EXPECT_NE(KytToUtf8(d->LastErrorMessage()).find("is larger than " + std::to_string(c.Limit) + " bytes: " + c.Entry),
+                std::string::npos)
+          << KytToUtf8(d->LastErrorMessage());
+      EXPECT_TRUE(FilesBelow(out).empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kyt

@@ -164,10 +164,91 @@ TEST(CompressedStream, LoadingBadContainersRaises) {
       }
     }
   }
-  // A total that ends inside a chunk stops after that chunk.
+  // A total that ends inside a chunk is a lie too.
   TMemoryStream s = StreamOf(patched(0, {1, 0, 0, 0})), out;
-  KytLoadCompressedStream(s, out, ctLZRW);
-  EXPECT_EQ(out.Bytes(), data);
+  EXPECT_THROW(KytLoadCompressedStream(s, out, ctLZRW), EKytCompressionError);
+}
+
+// Every size field of a two-chunk container told wrong, per codec: each
+// load fails, none gives short or wrong bytes without an error.
+TEST(CompressedStream, LyingSizeFieldsAreRefused) {
+  const Bytes data = Sample(40000, 17);
+  for (auto t : {ctLZRW, ctZLib}) {
+    SCOPED_TRACE(t == ctLZRW ? "LZRW" : "zlib");
+    TMemoryStream in = StreamOf(data), good;
+    KytSaveCompressedStream(in, good, static_cast<Int64>(data.size()), t);
+    const Bytes g = good.Bytes();
+    const auto chunks = Chunks(good, 0);
+    ASSERT_EQ(chunks.size(), 2u);
+    // The bytes with the 32-bit field at `at` changed by `by`, and `tail`
+    // bytes of the following data appended (so that reading on finds some).
+    auto lie = [&](size_t at, Integer by, size_t tail = 0) {
+      Bytes b = g;
+      Integer v;
+      std::memcpy(&v, b.data() + at, 4);
+      v += by;
+      std::memcpy(b.data() + at, &v, 4);
+      b.insert(b.end(), tail, 0x55);
+      return b;
+    };
+    const size_t first = chunks[0].Offset - 4, second = chunks[1].Offset - 4;
+    struct Case {
+      const char* Name;
+      Bytes Container;
+    } cases[] = {
+        {"total one more", lie(0, 1, 8)},
+        {"total one less", lie(0, -1)},
+        {"total four more", lie(0, 4, 8)},
+        {"total negative", lie(0, -0x7FFFFFF0)},
+        {"total of the first chunk and a half", lie(0, -(chunks[1].Size / 2))},
+        {"first chunk one longer", lie(first, 1)},
+        {"first chunk one shorter", lie(first, -1)},
+        {"first chunk ten shorter, total too", [&] {
+           Bytes b = lie(first, -10);
+           Integer v = Int32At(good, 0) - 10;
+           std::memcpy(b.data(), &v, 4);
+           return b;
+         }()},
+        {"first chunk negative", lie(first, -0x7FFFFFF0)},
+        {"first chunk beyond the total", lie(first, 0x10000)},
+        {"second chunk one longer", lie(second, 1, 8)},
+        {"second chunk one shorter", lie(second, -1)},
+        {"second chunk zero", lie(second, -chunks[1].Size)},
+        {"second chunk beyond the total", lie(second, 40000, 40000)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Name);
+      TMemoryStream s = StreamOf(c.Container), out;
+      EXPECT_ANY_THROW(KytLoadCompressedStream(s, out, t));
+    }
+  }
+}
+
+// A chunk the writer never makes: more than a chunk's worth from a small
+// block (60 MB of zeros are 61 KB of zlib).
+TEST(CompressedStream, ChunksDecodingPastTheChunkSizeAreRefused) {
+  const Bytes zeros(static_cast<size_t>(KytZLibChunkSize) + 1, 0);
+  Bytes enc;
+  const Integer n = KytZLibCompress(zeros.data(), enc, static_cast<Integer>(zeros.size()));
+  TMemoryStream c;
+  c.WriteValue<Integer>(n + 4);
+  c.WriteValue<Integer>(n);
+  c.WriteBuffer(enc.data(), n);
+  c.SetPosition(0);
+  TMemoryStream out;
+  try {
+    KytLoadCompressedStream(c, out, ctZLib);
+    ADD_FAILURE() << "no error";
+  } catch (const EKytCompressionError& e) {
+    EXPECT_EQ(e.Message(), u"Compression error -3");
+  }
+  EXPECT_LE(out.Size(), 0);
+  // The block function takes the same limit unless told otherwise.
+  Bytes back;
+  EXPECT_THROW(KytZLibDecompress(enc.data(), back, n), EKytCompressionError);
+  EXPECT_EQ(KytZLibDecompress(enc.data(), back, n, -1), KytZLibChunkSize + 1);
+  Bytes given(100000, 7);  // a large buffer handed in does not lift the limit
+  EXPECT_THROW(KytZLibDecompress(enc.data(), given, n, 1000), EKytCompressionError);
 }
 
 TEST(ZLibBlocks, RoundTripWithOwnAndGivenBuffers) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -232,6 +233,120 @@ TEST(LZRW, AgreesWithTheStepByStepEncoder) {
   }
 }
 
+// Decodes a block item by item, the plain way.
+Bytes ReferenceDecode(const Bytes& b) {
+  Bytes out;
+  if (b.empty()) return out;
+  if (b[0] == 0x80) return Bytes(b.begin() + 1, b.end());
+  size_t x = 1;
+  while (x < b.size()) {
+    const unsigned command = static_cast<unsigned>(b[x]) << 8 | b[x + 1];
+    x += 2;
+    for (int bit = 15; bit >= 0 && x < b.size(); --bit) {
+      if (!(command >> bit & 1)) {
+        out.push_back(b[x++]);
+        continue;
+      }
+      const unsigned offset = static_cast<unsigned>(b[x]) << 4 | b[x + 1] >> 4;
+      if (offset) {
+        for (unsigned i = 0; i < (b[x + 1] & 0x0Fu) + 3; ++i) out.push_back(out[out.size() - offset]);
+        x += 2;
+      } else {
+        out.insert(out.end(), (static_cast<size_t>(b[x + 1]) << 8 | b[x + 2]) + 16, b[x + 3]);
+        x += 4;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(LZRW, DecodesEveryItemShapeAsTheStepByStepDecoder) {
+  // Blocks made item by item (not by the encoder, which never writes some
+  // of these): matches at every distance from 1 to 40 and far ones, every
+  // length, runs long and short, stretches of literals, in blocks long
+  // enough for the word-at-a-time part and ending in its careful part.
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    Bytes block{0x40};
+    size_t y = 0;
+    const size_t target = 200 + rng() % 32000;
+    while (y < target) {
+      const size_t z = block.size();
+      block.insert(block.end(), {0, 0});
+      unsigned command = 0;
+      for (int item = 0; item < 16 && y < target; ++item) {
+        const unsigned r = rng();
+        if (r % 3 == 0 || y == 0) {
+          block.push_back(static_cast<Byte>(r >> 8));
+          ++y;
+          continue;
+        }
+        command |= 0x8000u >> item;
+        if (r % 29 == 1 && y + 4111 < 32781) {
+          const unsigned count = (r >> 8) % (round % 4 == 0 ? 4096 : 40);
+          block.insert(block.end(), {0, static_cast<Byte>(count >> 8), static_cast<Byte>(count), static_cast<Byte>(r)});
+          y += count + 16;
+          continue;
+        }
+        const unsigned far = (r >> 8) % 4 == 0 ? 1 + (r >> 10) % 4095 : 1 + (r >> 10) % 40;
+        const unsigned offset = static_cast<unsigned>(std::min<size_t>(far, y));
+        const unsigned len = 3 + (r >> 24) % 16;
+        block.insert(block.end(), {static_cast<Byte>(offset >> 4), static_cast<Byte>(offset << 4 | (len - 3))});
+        y += len;
+      }
+      block[z] = static_cast<Byte>(command >> 8);
+      block[z + 1] = static_cast<Byte>(command);
+    }
+    if (y > 32781 || block.size() > 0xFFFF) continue;
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << y << " bytes");
+    const Bytes want = ReferenceDecode(block);
+    ASSERT_EQ(want.size(), y);
+    ASSERT_EQ(Decode(block), want);
+    ASSERT_EQ(Decode(block, y), want);  // into a destination of exactly its size
+  }
+}
+
+std::uint64_t Fnv1a(const Bytes& b) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (Byte c : b) h = (h ^ c) * 0x100000001B3ull;
+  return h;
+}
+
+// The bytes the codec wrote before it was made faster, fixed: a container
+// of three chunks of words, pixels, runs and noise, by its size and hash.
+TEST(LZRW, WritesTheSameBytesAsEver) {
+  std::mt19937 rng(2024);
+  const char* words[] = {"theme ", "color ", "scheme ", "ribbon ", "gradient ", "\r\n", "Blue ", "Silver "};
+  Bytes data;
+  while (data.size() < 80000) {
+    const unsigned r = rng();
+    switch (r % 4) {
+      case 0: data.insert(data.end(), 1 + r % 200, static_cast<Byte>(r >> 8)); break;
+      case 1:
+        for (unsigned k = 0; k < 1 + (r >> 8) % 40; ++k) data.insert(data.end(), {static_cast<Byte>(r >> 16), 0xD8, 0xC4});
+        break;
+      case 2:
+        for (unsigned k = 0; k < (r >> 8) % 50; ++k) data.push_back(static_cast<Byte>(rng()));
+        break;
+      default:
+        for (int i = 0; i < 10; ++i) {
+          const char* w = words[rng() % 8];
+          data.insert(data.end(), w, w + std::strlen(w));
+        }
+    }
+  }
+  TMemoryStream in, container;
+  in.WriteBuffer(data.data(), static_cast<Int64>(data.size()));
+  in.SetPosition(0);
+  KytSaveCompressedStream(in, container, static_cast<Int64>(data.size()), ctLZRW);
+  EXPECT_EQ(container.Size(), 20757);
+  EXPECT_EQ(Fnv1a(container.Bytes()), 17087513854853066466ull);
+  container.SetPosition(0);
+  TMemoryStream back;
+  KytLoadCompressedStream(container, back, ctLZRW);
+  EXPECT_EQ(back.Bytes(), data);
+}
+
 TEST(LZRW, CorruptBlocksRaiseInsteadOfReadingOrWritingOutOfBounds) {
   struct Case {
     const char* Name;
@@ -246,6 +361,7 @@ TEST(LZRW, CorruptBlocksRaiseInsteadOfReadingOrWritingOutOfBounds) {
       {"match cut short", {0x40, 0x40, 0x00, 'a', 0x00}, 100},
       {"run cut short", {0x40, 0x80, 0x00, 0x00, 0x00, 0x04}, 100},
       {"control word cut short", {0x40}, 100},
+      {"last control word announcing a match it lacks", {0x40, 0x40, 0x00, 'a'}, 100},
       {"second control word cut short",
        {0x40, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0x80},
        100},

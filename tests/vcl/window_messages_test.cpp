@@ -35,8 +35,10 @@ class TRecordingSystem : public TWindowSystem {
   bool PumpEvents() override { return false; }
   void WaitEvents(Integer) override {}
   void ShowMessageBox(const TKytString&, const TKytString&) override {}
+  TSize MaxFormSize() const override { return MaxSize.cx ? MaxSize : TWindowSystem::MaxFormSize(); }
   std::vector<TRect> Presented;
   TCursor Cursor = crDefault;
+  TSize MaxSize;  // 0: the default
 };
 
 class Windows : public ::testing::Test {
@@ -90,6 +92,26 @@ TEST_F(Windows, HooksChainInFrontOfTheFormAndRestoreInReverse) {
   FForm->Perform(WM_PROBE);
   EXPECT_EQ(gTrace, (std::vector<std::string>{"form"}));
   FForm->SetWindowProc(formOwn);
+}
+
+TEST_F(Windows, FormsAreClampedToWhatTheWindowSystemShows) {
+  EXPECT_EQ(KytMaxFormSize(), (TSize{KytMaxFormExtent, KytMaxFormExtent}));  // no screen to limit it
+  FSystem->MaxSize = {300, 200};
+  struct Case {
+    Integer Width, Height, WantWidth, WantHeight;
+  } cases[] = {{20000, 20000, 300, 200}, {250, 20000, 250, 200}, {120, 80, 120, 80}, {301, 199, 300, 199}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    FForm->SetBounds(10, 20, c.Width, c.Height);
+    EXPECT_EQ(FForm->Left(), 10);
+    EXPECT_EQ(FForm->Width(), c.WantWidth);
+    EXPECT_EQ(FForm->Height(), c.WantHeight);
+    ASSERT_NE(FForm->BackBuffer(), nullptr);
+    EXPECT_EQ(FForm->BackBuffer()->Width(), c.WantWidth);
+    EXPECT_EQ(FForm->BackBuffer()->Height(), c.WantHeight);
+  }
+  FForm->SetClientWidth(5000);
+  EXPECT_EQ(FForm->Width(), 300);
 }
 
 TEST_F(Windows, RecreatingTheWindowKeepsWindowProcAndSendsDestroyThroughIt) {

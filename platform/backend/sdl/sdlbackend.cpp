@@ -150,6 +150,14 @@ class TSdlWindowSystem : public TWindowSystem {
 
   TKytString Name() const override { return u"sdl"; }
   bool HasWindows() const override { return true; }
+  // A window no larger than the screen it is on.
+  TSize MaxFormSize() const override {
+    TSize most = TWindowSystem::MaxFormSize();
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+      most = {std::min(mode.w, most.cx), std::min(mode.h, most.cy)};
+    return most;
+  }
 
   void FormShown(TCustomForm* Form) override {
     SDL_Window* w = WindowOf(Form);
