@@ -51,10 +51,9 @@ void SetCanvasFont(TCanvas& Canvas, const TKytString& Face, Integer Height, TFon
 }  // namespace
 
 TColor AdjustColor(TColor Color, TColor BkColor) {
-  TColor bk = ColorToRGB(BkColor);
-  Integer r = bk & 0xFF, g = (bk >> 8) & 0xFF, b = (bk >> 16) & 0xFF;
-  Integer hi = std::max({r, g, b}), lo = std::min({r, g, b});
-  Integer lightness = ((hi + lo) * 252 + 255) / 510;
+  // The lightness of the hue-lightness-saturation form, rounded as that
+  // conversion rounds it.
+  const Integer lightness = (KytRGBtoHLS(ColorToRGB(BkColor)) >> 8) & 0xFF;
   return lightness > 160 ? KytColorDarker(Color, 50) : KytColorLighter(Color, 50);
 }
 
@@ -201,7 +200,9 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
         TControl* control = static_cast<TKytHTMLControlItem*>(item)->FControl;
         if (control && !control->Visible()) {
           Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
-          Integer left = Coord(x - ASrcPoint.X), top = Coord(bottom - item->FHeight - ASrcPoint.Y);
+          // Where the item is painted on ACanvas: the text rectangle's
+          // corner plus the document position.
+          Integer left = Coord(AR.Left + x - ASrcPoint.X), top = Coord(AR.Top + bottom - item->FHeight - ASrcPoint.Y);
           TControl* host = Control();
           if (auto* owner = dynamic_cast<TWinControl*>(control->Owner())) {
             control->SetParent(owner);

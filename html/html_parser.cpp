@@ -382,6 +382,9 @@ void THTMLParser::WrapCheck() {
   TKytString carried;
   TKytHTMLItem* last = LastItem();
   if (space == TKytString::npos && last && last->IsBreak()) {
+    // A single character first on its line stays: moving it would leave
+    // a line that holds nothing.
+    if (text.size() == 1) return;
     carried.assign(1, text.back());
     text.pop_back();
   } else if (text.size() > 1 || (text[0] != u' ' && last && !last->IsBreak())) {

@@ -73,6 +73,21 @@ TEST(HTMLWrap, ARunOfOneCharacterMovesToTheNextLine) {
   EXPECT_EQ(Dump(d), "P|'aaa '|SB|'bold'");
 }
 
+TEST(HTMLWrap, EveryLineHoldsSomethingWhenNotEvenOneCharacterFits) {
+  struct TCase {
+    const char16_t* Markup;
+    Integer Width;
+    const char* Items;
+  };
+  for (const TCase& c : {TCase{u"abc", 0, "P|'a'|SB|'b'|SB|'c'"}, TCase{u"abc", -5, "P|'a'|SB|'b'|SB|'c'"},
+                         TCase{u"<p indent=50><img src=x width=0>abc", 40, "P|IMG|SB|'a'|SB|'b'|SB|'c'"},
+                         TCase{u"<p indent=50>ab", 40, "P|'a'|SB|'b'"}}) {
+    TKytHTMLRender render;
+    render.PrepareText(c.Markup, c.Width, true);
+    EXPECT_EQ(Dump(*render.Data()), c.Items) << KytToUtf8(c.Markup) << " at " << c.Width;
+  }
+}
+
 TEST(HTMLWrap, WrapBreaksAtTheLastSpace) {
   TKytHTMLRender render;
   render.PrepareText(u"aaa bbb", 10000, true);
