@@ -254,6 +254,16 @@ class THTMLParser {
   // The character the wrap took off, to be appended after the break.
   WideChar FReplay = 0;
   bool FHasReplay = false;
+
+  // The listed items that are not links, in list order: the end of a link
+  // takes its style from the last one without walking back over the links.
+  std::vector<TKytHTMLItem*> FPlainItems;
+  // The position of the next ';' at or after FSemiFrom (npos: none), so
+  // that references find it without searching the text again.
+  size_t FSemi = 0;
+  size_t FSemiFrom = 0;
+  bool FSemiKnown = false;
+  size_t NextSemicolon(size_t From);
 };
 
 // [SECTION] Item list
@@ -261,6 +271,7 @@ class THTMLParser {
 void THTMLParser::Append(TItemPtr Item) {
   TKytHTMLItem* item = Item.release();
   FData.AddItem(item);
+  if (!(item->FBoolState & flIsLink)) FPlainItems.push_back(item);
   if (item == FPendingLink) {
     FData.FControlsArray->Add(item);
     FPendingLink = nullptr;
@@ -294,6 +305,7 @@ void THTMLParser::RemoveLast(bool Recompute) {
   }
   list.Last();
   list.Get();
+  if (!FPlainItems.empty() && FPlainItems.back() == item) FPlainItems.pop_back();
   delete item;
   if (FAutoWrap && Recompute) RecomputeLineWidth();
 }
@@ -424,7 +436,7 @@ void THTMLParser::WrapCheck() {
 
 void THTMLParser::ReadCharRef() {
   // FPos is at '&', followed by a character other than a space.
-  size_t semi = FText.find(u';', FPos + 1);
+  size_t semi = NextSemicolon(FPos + 1);
   if (FText[FPos + 1] == u'#') {
     size_t end = semi == TKytString::npos ? FText.size() : semi;
     TKytString digits = FText.substr(FPos + 2, end - FPos - 2);
@@ -449,6 +461,16 @@ void THTMLParser::ReadCharRef() {
       AppendChar(r.Char);
       return;
     }
+}
+
+size_t THTMLParser::NextSemicolon(size_t From) {
+  // Reading only moves forward: a search resumes where the last one ended.
+  if (!FSemiKnown || From < FSemiFrom || (FSemi != TKytString::npos && FSemi < From)) {
+    FSemi = FText.find(u';', From);
+    FSemiKnown = true;
+  }
+  FSemiFrom = From;
+  return FSemi;
 }
 
 void THTMLParser::CollectParameters() {
@@ -726,14 +748,7 @@ void THTMLParser::DoTag(TTagCode Code, bool Closing) {
       s.FBoolState &= ~flIsLink;
       s.FLinkRef.clear();
       if (FPendingLink == FCur.get()) FPendingLink = nullptr;
-      TKytHTMLItem* plain = nullptr;
-      for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
-        auto* item = static_cast<TKytHTMLItem*>(n->item);
-        if (!(item->FBoolState & flIsLink)) {
-          plain = item;
-          break;
-        }
-      }
+      TKytHTMLItem* plain = FPlainItems.empty() ? nullptr : FPlainItems.back();
       s.FontStyle = plain ? plain->FontStyle : FData.FDefaultStyle;
       s.FontColor = plain ? plain->FontColor : FData.FDefaultColor;
       break;
