@@ -384,7 +384,7 @@ Integer THTMLParser::CurrentWidth() {
     FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
   if (!FCurAdvanceKnown) {
     Integer w = cur.GetWidth();
-    FCurAdvance = cur.FText.empty() ? 0 : w - 1 - FCurMeasure->Metrics().tmOverhang;
+    FCurAdvance = cur.FText.empty() ? 0 : w - 1;
     FCurAdvanceKnown = true;
     return w;
   }

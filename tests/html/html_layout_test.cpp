@@ -96,6 +96,26 @@ TEST(HTMLWrap, WrapBreaksAtTheLastSpace) {
   EXPECT_EQ(Dump(*render.Data()), "P|'aaa '|SB|'bbb'");
 }
 
+// A slant made from an upright face leans past its advances, but the next
+// run starts where the text would have continued: an italic run is as wide
+// as the same run upright, and wrapping measures it so too.
+TEST(HTMLLayout, ASlantedRunAdvancesAsItsUprightText) {
+  TKytHTMLRender render;
+  TKytHTMLData& d = *render.Data();
+  d.SetDefaultFont(u"Tahoma");
+  d.SetDefaultHeight(-13);
+  if (render.SelectMeasureFont(u"Tahoma", -13, {fsItalic}, 0).tmOverhang == 0)
+    GTEST_SKIP() << "this machine has an italic Tahoma";
+  for (bool wrap : {false, true}) {
+    render.PrepareText(u"Set <i>Style</i> property", 10000, wrap);
+    ASSERT_EQ(Dump(d), "P|'Set '|'Style'|' property'");
+    const Integer italic = d.Item(2)->FWidth;
+    render.PrepareText(u"Set <b></b>Style<b></b> property", 10000, wrap);
+    ASSERT_EQ(Dump(d), "P|'Set '|'Style'|' property'");
+    EXPECT_EQ(italic, d.Item(2)->FWidth) << wrap;
+  }
+}
+
 TEST(HTMLLayout, SubAndSuperscriptEnlargeTheLine) {
   TKytHTMLRender render;
   TKytHTMLData& d = *render.Data();
