@@ -251,6 +251,8 @@ class THTMLParser {
   // The current run takes the font settings' face, height and colors.
   void TakeFont(const TFontSettings& Settings);
   void ParseFontSettings(TFontSettings& Settings);
+  // The tag's attribute of that name with its quotes removed.
+  TKytString Unquoted(const char16_t* Name) const { return RemoveQuotes(HTMLAttrValue(FAttrs, Name)); }
   TColor ReadColor(const TKytString& Value, TColor Current, TColor Fallback);
 
   TKytHTMLRender& FRender;
@@ -596,10 +598,10 @@ TColor THTMLParser::ReadColor(const TKytString& Value, TColor Current, TColor Fa
 }
 
 void THTMLParser::ParseFontSettings(TFontSettings& S) {
-  TKytString face = RemoveQuotes(HTMLAttrValue(FAttrs, u"face"));
-  if (face.empty()) face = RemoveQuotes(HTMLAttrValue(FAttrs, u"name"));
+  TKytString face = Unquoted(u"face");
+  if (face.empty()) face = Unquoted(u"name");
   if (!face.empty()) S.FontName = face;
-  TKytString size = RemoveQuotes(HTMLAttrValue(FAttrs, u"size"));
+  TKytString size = Unquoted(u"size");
   if (!size.empty()) {
     Integer def = FData.FDefaultHeight;
     Int64 absDef = std::llabs(static_cast<Int64>(def));
@@ -614,10 +616,10 @@ void THTMLParser::ParseFontSettings(TFontSettings& S) {
       else S.Height = v;
     }
   }
-  TKytString color = RemoveQuotes(HTMLAttrValue(FAttrs, u"color"));
+  TKytString color = Unquoted(u"color");
   if (!color.empty()) S.Color = ReadColor(color, S.Color, FData.FDefaultColor);
-  TKytString bg = RemoveQuotes(HTMLAttrValue(FAttrs, u"bgcolor"));
-  if (bg.empty()) bg = RemoveQuotes(HTMLAttrValue(FAttrs, u"background"));
+  TKytString bg = Unquoted(u"bgcolor");
+  if (bg.empty()) bg = Unquoted(u"background");
   if (!bg.empty()) S.BgColor = ReadColor(bg, S.BgColor, FData.FDefaultBgColor);
 }
 
@@ -712,7 +714,7 @@ void THTMLParser::TagPara(TTagCode, bool Closing) {
     TKytString align = RemoveQuotes(LowerCase(HTMLAttrValue(FAttrs, u"align")));
     if (align == u"center") b->SetAlignment(1);
     else if (align == u"right") b->SetAlignment(2);
-    TKytString indent = RemoveQuotes(HTMLAttrValue(FAttrs, u"indent"));
+    TKytString indent = Unquoted(u"indent");
     if (!indent.empty()) b->FIndent = IntDef(Trim(indent), 0);
   }
   FCur->Assign(b.get());
@@ -728,28 +730,28 @@ void THTMLParser::TagBreak(TTagCode, bool) {
 }
 
 void THTMLParser::TagIndent(TTagCode, bool) {
-  TKytString width = RemoveQuotes(HTMLAttrValue(FAttrs, u"width"));
+  TKytString width = Unquoted(u"width");
   if (width.empty()) return;
   Flush();
   TItemPtr item = NewItem(hitIndent, FCur.get());
   item->FWidth = static_cast<Word>(IntDef(Trim(width), 0));
-  if (LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"pos"))) == u"abs") item->FBoolState |= flAbsInd;
+  if (LowerCase(Unquoted(u"pos")) == u"abs") item->FBoolState |= flAbsInd;
   else item->FBoolState &= ~flAbsInd;
   Append(std::move(item));
 }
 
 void THTMLParser::TagImage(TTagCode, bool) {
-  TKytString src = RemoveQuotes(HTMLAttrValue(FAttrs, u"src"));
+  TKytString src = Unquoted(u"src");
   if (src.empty()) return;
   Flush();
   TItemPtr item = NewItem(hitBitmap, FCur.get());
   item->FText = src;
   TPicture picture;
   FRender.TriggerImageNeededEvent(src, &picture);
-  item->FTransparent = RemoveQuotes(HTMLAttrValue(FAttrs, u"transparent")) != u"solid";
+  item->FTransparent = Unquoted(u"transparent") != u"solid";
   bool hasGraphic = picture.Graphic() && picture.Width() > 0 && picture.Height() > 0;
-  TKytString w = RemoveQuotes(HTMLAttrValue(FAttrs, u"width"));
-  TKytString h = RemoveQuotes(HTMLAttrValue(FAttrs, u"height"));
+  TKytString w = Unquoted(u"width");
+  TKytString h = Unquoted(u"height");
   Integer dw = hasGraphic ? picture.Width() : 0, dh = hasGraphic ? picture.Height() : 0;
   item->FWidth = static_cast<Word>(w.empty() ? dw : IntDef(Trim(w), dw));
   item->FHeight = static_cast<Word>(h.empty() ? dh : IntDef(Trim(h), dh));
@@ -764,7 +766,7 @@ void THTMLParser::TagLink(TTagCode, bool) {
   Append(std::move(old));
   TKytHTMLItem& s = *FCur;
   s.FBoolState |= flIsLink;
-  s.FLinkRef = RemoveQuotes(HTMLAttrValue(FAttrs, u"href"));
+  s.FLinkRef = Unquoted(u"href");
   s.FontColor = FData.FLinkColor;
   s.FontStyle = FData.FLinkStyle;
   FPendingLink = FCur.get();
@@ -787,7 +789,7 @@ void THTMLParser::TagRule(TTagCode, bool) {
   before->SetAlignment(0);
   Append(std::move(before));
   TItemPtr rule = NewItem(hitHR, FCur.get());
-  rule->FWidth = static_cast<Word>(IntDef(Trim(RemoveQuotes(HTMLAttrValue(FAttrs, u"width"))), 0));
+  rule->FWidth = static_cast<Word>(IntDef(Trim(Unquoted(u"width")), 0));
   Append(std::move(rule));
   std::unique_ptr<TKytHTMLBreakItem> after = NewBreak(hitBreak, FCur.get());
   after->SetAlignment(0);
@@ -833,12 +835,12 @@ void THTMLParser::TagFontEnd(TTagCode, bool) {
 
 void THTMLParser::TagInput(TTagCode, bool) {
   if (FAttrs.Count() == 0) return;
-  TKytString type = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"type")));
+  TKytString type = LowerCase(Unquoted(u"type"));
   Integer kind = type == u"checkbox" ? 1 : type == u"radio" ? 2 : 0;
   if (kind == 0) return;
   Flush();
   std::unique_ptr<TKytHTMLInputItem> item = NewItem<TKytHTMLInputItem>(hitInput, FCur.get());
-  TKytString name = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"name")));
+  TKytString name = LowerCase(Unquoted(u"name"));
   if (!name.empty()) item->FName = name;
   item->SetInputType(kind == 1 ? itCheckBox : itRadioButton);
   item->FWidth = 17;
@@ -851,7 +853,7 @@ void THTMLParser::TagInput(TTagCode, bool) {
 
 void THTMLParser::TagControl(TTagCode, bool) {
   if (FAttrs.Count() == 0) return;
-  TKytString cls = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"vclclass")));
+  TKytString cls = LowerCase(Unquoted(u"vclclass"));
   const TClassInfo* info = cls.empty() ? nullptr : GetClass(cls);
   if (!info || !info->InheritsFrom(&TControl::StaticClassInfo())) return;
   Flush();
