@@ -116,6 +116,25 @@ TEST(HTMLLayout, ASlantedRunAdvancesAsItsUprightText) {
   }
 }
 
+// Bold and italic runs are measured (and drawn) with a face of the plain
+// run's family, never another family's.
+TEST(HTMLLayout, StyledRunsKeepTheFamilyOfThePlainRun) {
+  TKytHTMLRender render;
+  HDC dc = render.Canvas()->Handle();
+  auto face = [&](const TKytString& Family, TFontStyles Style) {
+    render.SelectMeasureFont(Family, -13, Style, 0);
+    WideChar name[64] = {};
+    GetTextFaceW(dc, 64, name);
+    return TKytString(name);
+  };
+  for (const TKytString& family : {TKytString(u"Tahoma"), TKytString(u"DejaVu Sans"), TKytString(u"No Such Face")}) {
+    const TKytString plain = face(family, {});
+    ASSERT_FALSE(plain.empty());
+    for (TFontStyles style : {TFontStyles{fsBold}, TFontStyles{fsItalic}, TFontStyles{fsBold, fsItalic}})
+      EXPECT_EQ(KytToUtf8(face(family, style)), KytToUtf8(plain)) << KytToUtf8(family);
+  }
+}
+
 TEST(HTMLLayout, SubAndSuperscriptEnlargeTheLine) {
   TKytHTMLRender render;
   TKytHTMLData& d = *render.Data();
