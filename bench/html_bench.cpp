@@ -4,7 +4,13 @@
 //   demo  - the demo's explanatory label (bold and italic runs, a bulleted
 //           and a numbered list, four links), wrapped at the demo's 762
 //           pixels;
-//   100KB - the demo caption repeated to 100 KB of markup, same width.
+//   100KB - the demo caption repeated to 100 KB of markup, same width;
+//   1MB   - the same to 1 MB (engine only): its time per byte against the
+//           100 KB row shows whether layout stays linear.
+// Two hostile captions check the same for the parser alone, at two sizes
+// ten times apart (engine only; equal bytes per second mean linear time):
+//   Amps        - N ampersands, none of them a reference;
+//   NestedLinks - N links opened inside one another, one word, N closings.
 // Pango gets the same text with the same runs (links as blue underlined
 // spans), list items as lines starting with a bullet or a number, the same
 // face and height, the same wrap width and the same lines (the empty line
@@ -36,11 +42,22 @@ constexpr size_t k100KB = 100 * 1024;
 // much of the 100 KB caption.
 constexpr Integer kMaxSurfaceHeight = 32000;
 
-TKytString Caption100KB() {
+TKytString CaptionOfSize(size_t Size) {
   TKytString s;
-  while (s.size() < k100KB) s += KytDemoCaption() + u"\r\n";
+  while (s.size() < Size) s += KytDemoCaption() + u"\r\n";
   return s;
 }
+
+TKytString Caption100KB() { return CaptionOfSize(k100KB); }
+
+TKytString Repeated(std::u16string_view Part, int64_t N) {
+  TKytString s;
+  s.reserve(Part.size() * static_cast<size_t>(N));
+  for (int64_t i = 0; i < N; ++i) s += Part;
+  return s;
+}
+
+TKytString NestedLinks(int64_t N) { return Repeated(u"<a href=1>", N) + u"link" + Repeated(u"</a>", N); }
 
 // [SECTION] The same caption as Pango markup
 
@@ -235,6 +252,10 @@ void BM_100KB_Layout_Pango(benchmark::State& s) { RunPango(s, Caption100KB(), fa
 void BM_100KB_Paint_Kyt(benchmark::State& s) { RunKyt(s, Caption100KB(), true); }
 void BM_100KB_Paint_Pango(benchmark::State& s) { RunPango(s, Caption100KB(), true); }
 
+void BM_1MB_Layout_Kyt(benchmark::State& s) { RunKyt(s, CaptionOfSize(10 * k100KB), false); }
+void BM_Amps_Layout_Kyt(benchmark::State& s) { RunKyt(s, Repeated(u"&", s.range(0)), false); }
+void BM_NestedLinks_Layout_Kyt(benchmark::State& s) { RunKyt(s, NestedLinks(s.range(0)), false); }
+
 BENCHMARK(BM_Demo_Layout_Kyt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Demo_Layout_Pango)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Demo_Paint_Kyt)->Unit(benchmark::kMicrosecond);
@@ -243,6 +264,9 @@ BENCHMARK(BM_100KB_Layout_Kyt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_100KB_Layout_Pango)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_100KB_Paint_Kyt)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_100KB_Paint_Pango)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_1MB_Layout_Kyt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Amps_Layout_Kyt)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedLinks_Layout_Kyt)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "controls/kyt_list.h"
 
+#include <climits>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -87,6 +89,8 @@ void TKytList::Put(void* Item) {
 }
 
 void TKytList::Unlink(TKytBiDynNode* Node) {
+  // Removing the last node moves no other node's position.
+  if (Node == FSeekNode || Node != FLast) FSeekNode = nullptr;
   if (Node->prev) Node->prev->next = Node->next;
   else FRoot = Node->next;
   if (Node->next) Node->next->prev = Node->prev;
@@ -118,6 +122,7 @@ void TKytList::Clear() {
     n = next;
   }
   FRoot = FLast = FCurrent = nullptr;
+  FSeekNode = nullptr;
   FCount = 0;
 }
 
@@ -128,6 +133,7 @@ void TKytList::Insert(void* Item) {
     return;
   }
   TKytBiDynNode* n = AllocNode();
+  if (FCurrent->next) FSeekNode = nullptr;  // the nodes after the cursor move
   n->item = Item;
   n->prev = FCurrent;
   n->next = FCurrent->next;
@@ -151,6 +157,7 @@ void TKytList::Prepend(void* Item) {
   TKytBiDynNode* n = AllocNode();
   n->item = Item;
   n->next = FRoot;
+  if (FSeekNode) ++FSeekIndex;
   FRoot->prev = n;
   FRoot = n;
   ++FCount;
@@ -177,7 +184,12 @@ void TKytList::Prev() {
 void TKytList::Seek(Integer Index) {
   if (Index < 1 || Index > FCount) return;
   TKytBiDynNode* n;
-  if (Index < FCount / 2) {
+  const Integer fromSeek = FSeekNode ? std::abs(Index - FSeekIndex) : INT_MAX;
+  if (fromSeek < Index - 1 && fromSeek < FCount - Index) {
+    n = FSeekNode;
+    for (Integer i = FSeekIndex; i < Index; ++i) n = n->next;
+    for (Integer i = FSeekIndex; i > Index; --i) n = n->prev;
+  } else if (Index < FCount / 2) {
     n = FRoot;
     for (Integer i = 1; i < Index; ++i) n = n->next;
   } else {
@@ -185,6 +197,8 @@ void TKytList::Seek(Integer Index) {
     for (Integer i = FCount; i > Index; --i) n = n->prev;
   }
   FCurrent = n;
+  FSeekNode = n;
+  FSeekIndex = Index;
 }
 
 void* TKytList::GetItemByNr(Integer Index) {
@@ -197,6 +211,8 @@ Integer TKytList::IndexOf(void* Item) {
   for (TKytBiDynNode* n = FRoot; n; n = n->next, ++i) {
     if (n->item == Item) {
       FCurrent = n;
+      FSeekNode = n;
+      FSeekIndex = i + 1;
       return i;
     }
   }

@@ -91,7 +91,9 @@ class TKytList : public TKytBuffer {
   void Prev();
   bool IsLast() const { return FCurrent != nullptr && FCurrent == FLast; }
   void* Item() const { return FCurrent ? FCurrent->item : nullptr; }
-  void Seek(Integer Index);               // 1-based
+  // 1-based; walks from the nearest of the two ends and the position
+  // found last.
+  void Seek(Integer Index);
   void* GetItemByNr(Integer Index);       // 1-based; none outside 1..Count
   Integer IndexOf(void* Item);            // 0-based, -1 when absent; moves the cursor
   TKytBiDynNode* LastItem() const { return FLast; }
@@ -112,6 +114,11 @@ class TKytList : public TKytBuffer {
   TKytBiDynNode* FLast = nullptr;
   TKytBiDynNode* FRoot = nullptr;  // first node
   TCompareItemEvent FOnCompareItem;
+  // The node a positional access found last and its 1-based position, so
+  // that walking the list by position steps from there (none: unknown).
+  // Appending keeps it; other changes of the links drop it.
+  TKytBiDynNode* FSeekNode = nullptr;
+  Integer FSeekIndex = 0;
 };
 
 struct TKytDynNode {

@@ -27,7 +27,9 @@ static void Check(TKytHTMLData& data) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 4096) return 0;
+  // Large enough for the long hostile captions that must parse in linear
+  // time (see html_parse.options for the length the fuzzer makes).
+  if (size > 256 * 1024) return 0;
   static TKytHTMLRender* render = new TKytHTMLRender();
   static TBitmap* target = new TBitmap(48, 32);
   const TKytString text = Utf8ToKyt(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -106,7 +106,7 @@ Integer TKytHTMLItem::GetWidth() {
       TKytHTMLRender* render = FOwner ? FOwner->FRender : nullptr;
       if (!render) return 0;
       render->SelectMeasureFont(FFontRef, EffectiveFontHeight(), FontStyle, FOwner->FCharset);
-      FTWidth = static_cast<Word>(render->MeasureText(FText));
+      FTWidth = static_cast<Word>(render->MeasureRun(FText));
       return FTWidth;
     }
     case hitBitmap:

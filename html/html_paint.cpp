@@ -51,14 +51,242 @@ void SetCanvasFont(TCanvas& Canvas, const TKytString& Face, Integer Height, TFon
 }  // namespace
 
 TColor AdjustColor(TColor Color, TColor BkColor) {
-  TColor bk = ColorToRGB(BkColor);
-  Integer r = bk & 0xFF, g = (bk >> 8) & 0xFF, b = (bk >> 16) & 0xFF;
-  Integer hi = std::max({r, g, b}), lo = std::min({r, g, b});
-  Integer lightness = ((hi + lo) * 252 + 255) / 510;
+  // The lightness of the hue-lightness-saturation form, rounded as that
+  // conversion rounds it.
+  const Integer lightness = (KytRGBtoHLS(ColorToRGB(BkColor)) >> 8) & 0xFF;
   return lightness > 160 ? KytColorDarker(Color, 50) : KytColorLighter(Color, 50);
 }
 
 // [SECTION] Painting
+
+namespace {
+
+// The colors a paint was asked for: with UseOverColors the four given colors
+// replace the document's for items outside a color-setting font tag;
+// AdjustFrom (clNone: none) is the background text colors are adjusted to.
+struct TPaintColors {
+  bool UseOverColors;
+  TColor Color, BkColor, SelColor, SelBkColor, AdjustFrom;
+};
+
+// A hosted control and where the walk found its item, in the coordinates
+// of its new parent.
+struct TControlPlacement {
+  TControl* Control;
+  Integer Left, Top;
+};
+
+// One paint of a laid-out document: walks its lines from the top and hands
+// every item to the painter of its kind. Painters draw on the surface from
+// the layout, the document's state and the colors; they change nothing
+// else. The controls the walk meets are collected for placement.
+class THTMLPainter {
+ public:
+  THTMLPainter(TKytHTMLRender& Render, TKytHTMLData& Data, TCanvas& Surface, TPoint Origin, TPoint SrcPoint,
+               TPoint Corner, Integer Width, Integer Height, const TPaintColors& Colors)
+      : FRender(Render), FData(Data), FSurface(Surface), FOrigin(Origin), FSrc(SrcPoint), FCorner(Corner),
+        FWidth(Width), FHeight(Height), FColors(Colors), FSavedBrush(Surface.Brush()->Color()) {}
+
+  void Run(std::vector<TControlPlacement>& Placements);
+
+ private:
+  // Surface coordinates of a document position.
+  Integer Sx(Int64 X) const { return Coord(FOrigin.X + X - FSrc.X); }
+  Integer Sy(Int64 Y) const { return Coord(FOrigin.Y + Y - FSrc.Y); }
+  TColor Adjust(TColor C) const { return FColors.AdjustFrom == clNone ? C : AdjustColor(C, FColors.AdjustFrom); }
+  bool OverColors(const TKytHTMLItem& Item) const { return FColors.UseOverColors && Item.FFntCnt == 0; }
+  // The line's base line, raised for superscript and lowered for subscript.
+  Int64 TextY(TKytHTMLItem& Item) const;
+  Int64 LineBottomWithGap() const { return FY + FLineHeight + static_cast<Int64>(FData.FLineGap); }
+
+  // False when the line starts below the rectangle: painting stops.
+  bool StartLine(TKytHTMLBreakItem& Line);
+  void PaintListMark(TKytHTMLBreakItem& Line);
+  void PaintText(TKytHTMLItem& Item);
+  void PaintImage(TKytHTMLItem& Item);
+  void PaintRule(TKytHTMLItem& Item);
+  void PaintInput(TKytHTMLItem& Item);
+  void FindControlPlace(TKytHTMLItem& Item, std::vector<TControlPlacement>& Placements);
+
+  TKytHTMLRender& FRender;
+  TKytHTMLData& FData;
+  TCanvas& FSurface;
+  const TPoint FOrigin;  // where the document's (0, 0) lands on the surface
+  const TPoint FSrc;     // the document point shown at the rectangle's corner
+  const TPoint FCorner;  // the rectangle's corner on the target canvas
+  const Integer FWidth, FHeight;
+  const TPaintColors FColors;
+  const TColor FSavedBrush;
+
+  Int64 FX = 0, FY = 0, FLineWidth = 0;
+  Integer FLineHeight = 0, FBaseLine = 0;
+  bool FFirstLine = true;
+};
+
+Int64 THTMLPainter::TextY(TKytHTMLItem& Item) const {
+  Int64 ty = FY + FLineHeight - FBaseLine;
+  Integer bl = 0;
+  if (Item.IsSuper()) ty -= Item.GetHeight(bl) / 2;
+  else if (Item.IsSub()) ty += Item.GetHeight(bl) / 4;
+  return ty;
+}
+
+void THTMLPainter::Run(std::vector<TControlPlacement>& Placements) {
+  TKytList& list = *FData.FArray;
+  TKytBufferNode cursor;
+  for (list.FirstNode(cursor); !list.EOFBuffer(cursor); list.NextNode(cursor)) {
+    auto* item = static_cast<TKytHTMLItem*>(list.GetItem(cursor));
+    if (item->IsBreak()) {
+      auto* line = static_cast<TKytHTMLBreakItem*>(item);
+      if (!StartLine(*line)) break;
+      if (line->FItemType == hitLI) PaintListMark(*line);
+      continue;
+    }
+    switch (item->FItemType) {
+      case hitChar:
+      case hitVar:
+        PaintText(*item);
+        break;
+      case hitIndent:
+        if (item->FBoolState & flAbsInd) FX = item->FWidth;
+        else FX += item->FWidth;
+        break;
+      case hitBitmap:
+        PaintImage(*item);
+        break;
+      case hitHR:
+        PaintRule(*item);
+        break;
+      case hitInput:
+        PaintInput(*item);
+        break;
+      case hitControl:
+        FindControlPlace(*item, Placements);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool THTMLPainter::StartLine(TKytHTMLBreakItem& Line) {
+  if (!FFirstLine) FY += FLineHeight;
+  FFirstLine = false;
+  if (FY > static_cast<Int64>(FHeight) + 1 + FSrc.Y) return false;
+  FLineHeight = Line.FHeight;
+  FBaseLine = Line.BaseLine();
+  FLineWidth = std::max<Int64>(static_cast<Int64>(FWidth) + 1, Line.FWidth);
+  FX = LineStart(Line, static_cast<Int64>(FWidth) + 1);
+  return true;
+}
+
+void THTMLPainter::PaintListMark(TKytHTMLBreakItem& Line) {
+  if (Line.FListItemN < 1) {
+    // A bullet in the indentation.
+    Integer s = Line.GetWidth();
+    Int64 top = ((FLineHeight - FBaseLine) - s) / 2 + FY + FBaseLine;
+    TRect box{Sx(FX - s - 1 - kBulletMargin), Sy(top), Sx(FX - 1 - kBulletMargin), Sy(top + s)};
+    FSurface.Brush()->SetColor(OverColors(Line) ? FColors.Color : Line.FontColor);
+    FSurface.Ellipse(box);
+    return;
+  }
+  // A number at the start of the line, pushing its text right.
+  TKytString number = ListNumber(Line);
+  SetCanvasFont(FSurface, Line.FFontRef, Line.EffectiveFontHeight(), Line.FontStyle);
+  FSurface.Font()->SetColor(Line.FontColor);
+  FSurface.Brush()->SetColor(FSavedBrush);
+  FSurface.TextOut(Sx(FX), Sy(TextY(Line)), number);
+  FX += FSurface.TextWidth(number);
+}
+
+void THTMLPainter::PaintText(TKytHTMLItem& Item) {
+  const bool selected = &Item == FData.FSelectedItem;
+  const bool over = OverColors(Item);
+  TColor bk = selected ? (FColors.UseOverColors ? FColors.SelBkColor : FData.FHighlightBgColor)
+                       : (over ? FColors.BkColor : Item.FontBgColor);
+  if (bk == clNone) FSurface.Brush()->SetStyle(bsClear);
+  else FSurface.Brush()->SetColor(bk);
+  TColor color;
+  TFontStyles style = Item.FontStyle;
+  if (selected) {
+    color = FColors.UseOverColors ? FColors.SelColor : FData.FHighlightColor;
+  } else {
+    color = over ? FColors.Color : Item.FontColor;
+    if (Item.IsLink()) {
+      style = FData.FLinkStyle;
+      color = FData.FLinkColor;
+    }
+  }
+  SetCanvasFont(FSurface, Item.FFontRef, Item.EffectiveFontHeight(), style);
+  FSurface.Font()->SetColor(Adjust(color));
+  FSurface.TextOut(Sx(FX), Sy(TextY(Item)), Item.FText);
+  FX += Item.FWidth;
+}
+
+void THTMLPainter::PaintImage(TKytHTMLItem& Item) {
+  // The picture is asked for on every paint.
+  TPicture picture;
+  FRender.TriggerImageNeededEvent(Item.FText, &picture);
+  if (TGraphic* graphic = picture.Graphic()) {
+    auto* bitmap = dynamic_cast<TBitmap*>(graphic);
+    if (bitmap && Item.FTransparent && bitmap->Height() > 0) {
+      TColor transparent = bitmap->Canvas()->Pixel(0, bitmap->Height() - 1);
+      KytDrawTransparentBitmapEx(FSurface.Handle(), bitmap->Handle(), Sx(FX), Sy(FY + FData.FLineGap),
+                                 TRect{0, 0, Item.FWidth, Coord(static_cast<Int64>(Item.FHeight) - FData.FLineGap)},
+                                 transparent);
+    } else {
+      Int64 bottom = LineBottomWithGap();
+      FSurface.StretchDraw(TRect{Sx(FX), Sy(bottom - Item.FHeight), Sx(FX + Item.FWidth), Sy(bottom)}, graphic);
+    }
+  }
+  FX += static_cast<Int64>(Item.FWidth) + 1;
+}
+
+void THTMLPainter::PaintRule(TKytHTMLItem& Item) {
+  // Without a width the rule runs to the line's room; x stays.
+  Int64 right = Item.FWidth == 0 ? FLineWidth : FX + Item.FWidth;
+  Int64 top = FY + FLineHeight / 2;
+  TRect r{Sx(FX), Sy(top), Sx(right), Sy(top + 2)};
+  KytDrawFrame3D(&FSurface, r, bvRaised, clBtnShadow, clBtnFace, 1);
+}
+
+void THTMLPainter::PaintInput(TKytHTMLItem& Item) {
+  Int64 bottom = LineBottomWithGap();
+  TRect r{Sx(FX), Sy(bottom - Item.FHeight), Sx(FX + Item.FWidth), Sy(bottom)};
+  if (auto* painter = static_cast<TKytHTMLInputItem&>(Item).ControlPainter()) painter->PaintTo(&FSurface, r);
+  FX += Item.FWidth;
+}
+
+void THTMLPainter::FindControlPlace(TKytHTMLItem& Item, std::vector<TControlPlacement>& Placements) {
+  TControl* control = static_cast<TKytHTMLControlItem&>(Item).FControl;
+  if (control && !control->Visible()) {
+    // Where the item is painted on the target canvas: the rectangle's
+    // corner plus the document position.
+    Int64 top = LineBottomWithGap() - Item.FHeight;
+    Placements.push_back({control, Coord(FCorner.X + FX - FSrc.X), Coord(FCorner.Y + top - FSrc.Y)});
+  }
+  FX += Item.FWidth;
+}
+
+// Parents and shows the controls a paint found not yet visible: a control
+// owned by a windowed control goes into its owner at its place on the
+// painted canvas; otherwise into the host's parent, moved by the host's
+// position. A control once visible stays where it is.
+void PlaceControls(const std::vector<TControlPlacement>& Placements, TControl* Host) {
+  for (const TControlPlacement& p : Placements) {
+    TControl* control = p.Control;
+    if (auto* owner = dynamic_cast<TWinControl*>(control->Owner())) {
+      control->SetParent(owner);
+      control->SetBounds(p.Left, p.Top, control->Width(), control->Height());
+    } else if (Host && Host->Parent()) {
+      control->SetParent(Host->Parent());
+      control->SetBounds(Host->Left() + p.Left, Host->Top() + p.Top, control->Width(), control->Height());
+    }
+    control->SetVisible(true);
+  }
+}
+
+}  // namespace
 
 void TKytHTMLRender::DrawText(TCanvas* Canvas, TPoint SrcPoint, const TRect& R, TColor AdjustFromColor) {
   DrawTextEx(Canvas, SrcPoint, R, false, 0, 0, 0, 0, AdjustFromColor);
@@ -69,6 +297,8 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
   if (!FData || !ACanvas) return;
   TKytHTMLData& data = *FData;
   const Integer arWidth = std::max(0, AR.Right - AR.Left), arHeight = std::max(0, AR.Bottom - AR.Top);
+  // With double buffering the buffer receives the pixels under AR and the
+  // drawing origin is its corner; without, the drawing origin is AR's.
   TCanvas* surface = ACanvas;
   TPoint origin{AR.Left, AR.Top};
   if (FDoubleBuffered) {
@@ -78,149 +308,21 @@ void TKytHTMLRender::DrawTextEx(TCanvas* ACanvas, TPoint ASrcPoint, const TRect&
     surface->Brush()->SetColor(ACanvas->Brush()->Color());
     origin = TPoint{0, 0};
   }
-  const TColor savedBrush = surface->Brush()->Color();
-  HDC dc = surface->Handle();
-  const UINT savedAlign = GetTextAlign(dc);
-  struct TAlignGuard {
-    HDC DC;
-    UINT Align;
-    ~TAlignGuard() { SetTextAlign(DC, Align); }
-  } alignGuard{dc, savedAlign};
-  SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-  surface->Font()->SetCharset(data.FCharset);
-  data.FRect = AR;
-
-  auto sx = [&](Int64 x) { return Coord(origin.X + x - ASrcPoint.X); };
-  auto sy = [&](Int64 y) { return Coord(origin.Y + y - ASrcPoint.Y); };
-  auto adjust = [&](TColor c) { return AAdjustFromColor == clNone ? c : AdjustColor(c, AAdjustFromColor); };
-
-  Int64 x = 0, y = 0, lineWidth = 0;
-  Integer lineHeight = 0, baseLine = 0;
-  bool firstLine = true;
-  TKytList& list = *data.FArray;
-  TKytBufferNode cursor;
-  for (list.FirstNode(cursor); !list.EOFBuffer(cursor); list.NextNode(cursor)) {
-    TKytHTMLItem* item = static_cast<TKytHTMLItem*>(list.GetItem(cursor));
-    const bool overColors = UseOverColors && item->FFntCnt == 0;
-    if (item->IsBreak()) {
-      auto* line = static_cast<TKytHTMLBreakItem*>(item);
-      if (!firstLine) y += lineHeight;
-      firstLine = false;
-      if (y > static_cast<Int64>(arHeight) + 1 + ASrcPoint.Y) break;
-      lineHeight = line->FHeight;
-      baseLine = line->BaseLine();
-      lineWidth = std::max<Int64>(static_cast<Int64>(arWidth) + 1, line->FWidth);
-      x = LineStart(*line, static_cast<Int64>(arWidth) + 1);
-      if (line->FItemType != hitLI) continue;
-      TColor markColor = overColors ? AColor : line->FontColor;
-      if (line->FListItemN < 1) {
-        Integer s = line->GetWidth();
-        Int64 top = ((lineHeight - baseLine) - s) / 2 + y + baseLine;
-        TRect box{sx(x - s - 1 - kBulletMargin), sy(top), sx(x - 1 - kBulletMargin), sy(top + s)};
-        surface->Brush()->SetColor(markColor);
-        surface->Ellipse(box);
-      } else {
-        TKytString number = ListNumber(*line);
-        SetCanvasFont(*surface, line->FFontRef, line->EffectiveFontHeight(), line->FontStyle);
-        surface->Font()->SetColor(line->FontColor);
-        surface->Brush()->SetColor(savedBrush);
-        Int64 ty = y + lineHeight - baseLine;
-        Integer bl = 0;
-        if (line->IsSuper()) ty -= line->GetHeight(bl) / 2;
-        else if (line->IsSub()) ty += line->GetHeight(bl) / 4;
-        surface->TextOut(sx(x), sy(ty), number);
-        x += surface->TextWidth(number);
-      }
-      continue;
-    }
-    switch (item->FItemType) {
-      case hitChar:
-      case hitVar: {
-        const bool selected = item == data.FSelectedItem;
-        TColor bk = selected ? (UseOverColors ? ASelBkColor : data.FHighlightBgColor)
-                             : (overColors ? ABkColor : item->FontBgColor);
-        if (bk == clNone) surface->Brush()->SetStyle(bsClear);
-        else surface->Brush()->SetColor(bk);
-        TColor color;
-        TFontStyles style = item->FontStyle;
-        if (selected) {
-          color = UseOverColors ? ASelColor : data.FHighlightColor;
-        } else {
-          color = overColors ? AColor : item->FontColor;
-          if (item->IsLink()) {
-            style = data.FLinkStyle;
-            color = data.FLinkColor;
-          }
-        }
-        SetCanvasFont(*surface, item->FFontRef, item->EffectiveFontHeight(), style);
-        surface->Font()->SetColor(adjust(color));
-        Int64 ty = y + lineHeight - baseLine;
-        Integer bl = 0;
-        if (item->IsSuper()) ty -= item->GetHeight(bl) / 2;
-        else if (item->IsSub()) ty += item->GetHeight(bl) / 4;
-        surface->TextOut(sx(x), sy(ty), item->FText);
-        x += item->FWidth;
-        break;
-      }
-      case hitIndent:
-        if (item->FBoolState & flAbsInd) x = item->FWidth;
-        else x += item->FWidth;
-        break;
-      case hitBitmap: {
-        TPicture picture;
-        TriggerImageNeededEvent(item->FText, &picture);
-        if (TGraphic* graphic = picture.Graphic()) {
-          auto* bitmap = dynamic_cast<TBitmap*>(graphic);
-          if (bitmap && item->FTransparent && bitmap->Height() > 0) {
-            TColor transparent = bitmap->Canvas()->Pixel(0, bitmap->Height() - 1);
-            KytDrawTransparentBitmapEx(dc, bitmap->Handle(), sx(x), sy(y + data.FLineGap),
-                                       TRect{0, 0, item->FWidth, Coord(static_cast<Int64>(item->FHeight) - data.FLineGap)}, transparent);
-          } else {
-            Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
-            surface->StretchDraw(TRect{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)}, graphic);
-          }
-        }
-        x += static_cast<Int64>(item->FWidth) + 1;
-        break;
-      }
-      case hitHR: {
-        Int64 right = item->FWidth == 0 ? lineWidth : x + item->FWidth;
-        Int64 top = y + lineHeight / 2;
-        TRect r{sx(x), sy(top), sx(right), sy(top + 2)};
-        KytDrawFrame3D(surface, r, bvRaised, clBtnShadow, clBtnFace, 1);
-        break;
-      }
-      case hitInput: {
-        Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
-        TRect r{sx(x), sy(bottom - item->FHeight), sx(x + item->FWidth), sy(bottom)};
-        if (auto* painter = static_cast<TKytHTMLInputItem*>(item)->ControlPainter()) painter->PaintTo(surface, r);
-        x += item->FWidth;
-        break;
-      }
-      case hitControl: {
-        TControl* control = static_cast<TKytHTMLControlItem*>(item)->FControl;
-        if (control && !control->Visible()) {
-          Int64 bottom = y + lineHeight + static_cast<Int64>(data.FLineGap);
-          Integer left = Coord(x - ASrcPoint.X), top = Coord(bottom - item->FHeight - ASrcPoint.Y);
-          TControl* host = Control();
-          if (auto* owner = dynamic_cast<TWinControl*>(control->Owner())) {
-            control->SetParent(owner);
-            control->SetBounds(left, top, control->Width(), control->Height());
-          } else if (host && host->Parent()) {
-            control->SetParent(host->Parent());
-            control->SetBounds(host->Left() + left, host->Top() + top, control->Width(), control->Height());
-          }
-          control->SetVisible(true);
-        }
-        x += item->FWidth;
-        break;
-      }
-      default:
-        break;
-    }
+  std::vector<TControlPlacement> placements;
+  {
+    THTMLPainter painter(*this, data, *surface, origin, ASrcPoint, TPoint{AR.Left, AR.Top}, arWidth, arHeight,
+                         TPaintColors{UseOverColors, AColor, ABkColor, ASelColor, ASelBkColor, AAdjustFromColor});
+    // The surface's state (text alignment, selections, colors) is the
+    // caller's again when the walk ends.
+    TDCStateSaver saved(surface->Handle());
+    SetTextAlign(surface->Handle(), TA_LEFT | TA_BASELINE);
+    surface->Font()->SetCharset(data.FCharset);
+    data.FRect = AR;
+    painter.Run(placements);
   }
   if (FDoubleBuffered)
     BitBlt(ACanvas->Handle(), AR.Left, AR.Top, arWidth + 1, arHeight + 1, surface->Handle(), 0, 0, SRCCOPY);
+  PlaceControls(placements, Control());
 }
 
 // [SECTION] Check boxes and radio buttons

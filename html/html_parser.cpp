@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -185,8 +186,9 @@ class THTMLParser {
     }
     return nullptr;
   }
+  // Items are made owned (NewItem, NewBreak) and handed to the document's
+  // list only here; the document frees them.
   void Append(TItemPtr Item);
-  void Append(TKytHTMLItem* Item) { Append(TItemPtr(Item)); }
   // Removes and frees the last item of the list (and its controls entry);
   // without Recompute the caller brings the line width up to date.
   void RemoveLast(bool Recompute = true);
@@ -194,11 +196,16 @@ class THTMLParser {
   // The width a line has before its first item: the indent, and the number
   // of a numbered list item.
   Int64 LineStartWidth(TKytHTMLBreakItem* Line);
-  TKytHTMLBreakItem* NewBreak(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
-    auto* b = new TKytHTMLBreakItem(&FData);
-    b->Assign(Attrs);
-    b->FItemType = Type;
-    return b;
+  // A new item of a type with the attributes of Attrs.
+  template <typename T = TKytHTMLItem>
+  std::unique_ptr<T> NewItem(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
+    auto item = std::make_unique<T>(&FData);
+    item->Assign(Attrs);
+    item->FItemType = Type;
+    return item;
+  }
+  std::unique_ptr<TKytHTMLBreakItem> NewBreak(TKytHTMLItemType Type, const TKytHTMLItem* Attrs) {
+    return NewItem<TKytHTMLBreakItem>(Type, Attrs);
   }
 
   // [SECTION] Current item
@@ -220,7 +227,32 @@ class THTMLParser {
   void ReadTag();
   void CollectParameters();
   void DoTag(TTagCode Code, bool Closing);
+  // One handler per tag family; DoTag dispatches by the tag's code.
+  void TagStyle(TTagCode Code, bool Closing);
+  void TagListOpen(TTagCode Code, bool Closing);
+  void TagListClose(TTagCode Code, bool Closing);
+  void TagListItem(TTagCode Code, bool Closing);
+  void TagPara(TTagCode Code, bool Closing);
+  void TagBreak(TTagCode Code, bool Closing);
+  void TagIndent(TTagCode Code, bool Closing);
+  void TagImage(TTagCode Code, bool Closing);
+  void TagLink(TTagCode Code, bool Closing);
+  void TagLinkEnd(TTagCode Code, bool Closing);
+  void TagNone(TTagCode, bool) {}
+  void TagRule(TTagCode Code, bool Closing);
+  void TagFont(TTagCode Code, bool Closing);
+  void TagFontEnd(TTagCode Code, bool Closing);
+  void TagInput(TTagCode Code, bool Closing);
+  void TagControl(TTagCode Code, bool Closing);
+  void TagVar(TTagCode Code, bool Closing);
+  // Removes a list's leading empty line: the last soft or hard break and
+  // the blank runs after it, when the current run is blank too.
+  void DropEmptyLineBeforeList();
+  // The current run takes the font settings' face, height and colors.
+  void TakeFont(const TFontSettings& Settings);
   void ParseFontSettings(TFontSettings& Settings);
+  // The tag's attribute of that name with its quotes removed.
+  TKytString Unquoted(const char16_t* Name) const { return RemoveQuotes(HTMLAttrValue(FAttrs, Name)); }
   TColor ReadColor(const TKytString& Value, TColor Current, TColor Fallback);
 
   TKytHTMLRender& FRender;
@@ -254,6 +286,16 @@ class THTMLParser {
   // The character the wrap took off, to be appended after the break.
   WideChar FReplay = 0;
   bool FHasReplay = false;
+
+  // The listed items that are not links, in list order: the end of a link
+  // takes its style from the last one without walking back over the links.
+  std::vector<TKytHTMLItem*> FPlainItems;
+  // The position of the next ';' at or after FSemiFrom (npos: none), so
+  // that references find it without searching the text again.
+  size_t FSemi = 0;
+  size_t FSemiFrom = 0;
+  bool FSemiKnown = false;
+  size_t NextSemicolon(size_t From);
 };
 
 // [SECTION] Item list
@@ -261,6 +303,7 @@ class THTMLParser {
 void THTMLParser::Append(TItemPtr Item) {
   TKytHTMLItem* item = Item.release();
   FData.AddItem(item);
+  if (!(item->FBoolState & flIsLink)) FPlainItems.push_back(item);
   if (item == FPendingLink) {
     FData.FControlsArray->Add(item);
     FPendingLink = nullptr;
@@ -294,6 +337,7 @@ void THTMLParser::RemoveLast(bool Recompute) {
   }
   list.Last();
   list.Get();
+  if (!FPlainItems.empty() && FPlainItems.back() == item) FPlainItems.pop_back();
   delete item;
   if (FAutoWrap && Recompute) RecomputeLineWidth();
 }
@@ -342,7 +386,7 @@ Integer THTMLParser::CurrentWidth() {
     FCurMeasure = FRender.MeasureFont(cur.FFontRef, cur.EffectiveFontHeight(), cur.FontStyle, FData.FCharset);
   if (!FCurAdvanceKnown) {
     Integer w = cur.GetWidth();
-    FCurAdvance = cur.FText.empty() ? 0 : w - 1 - FCurMeasure->Metrics().tmOverhang;
+    FCurAdvance = cur.FText.empty() ? 0 : w - 1;
     FCurAdvanceKnown = true;
     return w;
   }
@@ -382,6 +426,9 @@ void THTMLParser::WrapCheck() {
   TKytString carried;
   TKytHTMLItem* last = LastItem();
   if (space == TKytString::npos && last && last->IsBreak()) {
+    // A single character first on its line stays: moving it would leave
+    // a line that holds nothing.
+    if (text.size() == 1) return;
     carried.assign(1, text.back());
     text.pop_back();
   } else if (text.size() > 1 || (text[0] != u' ' && last && !last->IsBreak())) {
@@ -401,15 +448,16 @@ void THTMLParser::WrapCheck() {
   cur.FTWidth = kHTMLWidthUnmeasured;
   TItemPtr old = std::move(FCur);
   TKytHTMLBreakItem* lastBreak = LastBreak();
-  TKytHTMLBreakItem* soft = NewBreak(hitSoftBreak, old.get());
+  std::unique_ptr<TKytHTMLBreakItem> soft = NewBreak(hitSoftBreak, old.get());
   soft->AssignBreakProps(lastBreak);
+  TKytHTMLBreakItem* softItem = soft.get();
   // An emptied run goes nowhere (appending and removing it again); a link
   // waiting for content passes to the next run.
   bool passLink = old->FText.empty() && old.get() == FPendingLink;
   if (!old->FText.empty()) Append(std::move(old));
   else old.reset();
-  Append(soft);
-  NewCurrent(soft);
+  Append(std::move(soft));
+  NewCurrent(softItem);
   if (passLink) FPendingLink = (FCur->FBoolState & flIsLink) ? FCur.get() : nullptr;
   if (!carried.empty()) {
     FCur->FText = std::move(carried);
@@ -421,7 +469,7 @@ void THTMLParser::WrapCheck() {
 
 void THTMLParser::ReadCharRef() {
   // FPos is at '&', followed by a character other than a space.
-  size_t semi = FText.find(u';', FPos + 1);
+  size_t semi = NextSemicolon(FPos + 1);
   if (FText[FPos + 1] == u'#') {
     size_t end = semi == TKytString::npos ? FText.size() : semi;
     TKytString digits = FText.substr(FPos + 2, end - FPos - 2);
@@ -446,6 +494,16 @@ void THTMLParser::ReadCharRef() {
       AppendChar(r.Char);
       return;
     }
+}
+
+size_t THTMLParser::NextSemicolon(size_t From) {
+  // Reading only moves forward: a search resumes where the last one ended.
+  if (!FSemiKnown || From < FSemiFrom || (FSemi != TKytString::npos && FSemi < From)) {
+    FSemi = FText.find(u';', From);
+    FSemiKnown = true;
+  }
+  FSemiFrom = From;
+  return FSemi;
 }
 
 void THTMLParser::CollectParameters() {
@@ -540,10 +598,10 @@ TColor THTMLParser::ReadColor(const TKytString& Value, TColor Current, TColor Fa
 }
 
 void THTMLParser::ParseFontSettings(TFontSettings& S) {
-  TKytString face = RemoveQuotes(HTMLAttrValue(FAttrs, u"face"));
-  if (face.empty()) face = RemoveQuotes(HTMLAttrValue(FAttrs, u"name"));
+  TKytString face = Unquoted(u"face");
+  if (face.empty()) face = Unquoted(u"name");
   if (!face.empty()) S.FontName = face;
-  TKytString size = RemoveQuotes(HTMLAttrValue(FAttrs, u"size"));
+  TKytString size = Unquoted(u"size");
   if (!size.empty()) {
     Integer def = FData.FDefaultHeight;
     Int64 absDef = std::llabs(static_cast<Int64>(def));
@@ -558,290 +616,269 @@ void THTMLParser::ParseFontSettings(TFontSettings& S) {
       else S.Height = v;
     }
   }
-  TKytString color = RemoveQuotes(HTMLAttrValue(FAttrs, u"color"));
+  TKytString color = Unquoted(u"color");
   if (!color.empty()) S.Color = ReadColor(color, S.Color, FData.FDefaultColor);
-  TKytString bg = RemoveQuotes(HTMLAttrValue(FAttrs, u"bgcolor"));
-  if (bg.empty()) bg = RemoveQuotes(HTMLAttrValue(FAttrs, u"background"));
+  TKytString bg = Unquoted(u"bgcolor");
+  if (bg.empty()) bg = Unquoted(u"background");
   if (!bg.empty()) S.BgColor = ReadColor(bg, S.BgColor, FData.FDefaultBgColor);
 }
 
 void THTMLParser::DoTag(TTagCode Code, bool Closing) {
-  bool hasAttrs = FAttrs.Count() > 0;
-  switch (Code) {
-    case tcSub:
-    case tcSup:
-    case tcBold:
-    case tcItalic:
-    case tcBoldItalic:
-    case tcStrikeOut:
-    case tcUnderline: {
-      Flush();
-      TKytHTMLItem& s = *FCur;
-      Cardinal flag = Code == tcSub ? flSub : Code == tcSup ? flSuper : 0;
-      TFontStyles styles = TagStyles(Code);
-      if (!Closing) {
-        s.FBoolState |= flag;
-        s.FontStyle = s.FontStyle + styles;
-      } else {
-        s.FBoolState &= ~flag;
-        if (!(styles - FData.FDefaultStyle).Empty()) s.FontStyle = s.FontStyle - styles;
-      }
-      break;
-    }
-    case tcUL:
-    case tcOL: {
-      // A list right after a line break leaves no empty line.
-      TKytHTMLBreakItem* lb = LastBreak();
-      if (lb && (lb->FItemType == hitSoftBreak || lb->FItemType == hitBreak) && IsBlank(FCur->FText)) {
-        bool blank = true;
-        for (TKytBiDynNode* n = FData.FArray->LastItem(); n && n->item != lb; n = n->prev) {
-          auto* item = static_cast<TKytHTMLItem*>(n->item);
-          if (item->FItemType != hitChar || !IsBlank(item->FText)) {
-            blank = false;
-            break;
-          }
-        }
-        if (blank) {
-          while (LastItem() != lb) RemoveLast(false);
-          RemoveLast();
-        }
-      }
-      Flush();
-      ++FListLevel;
-      FRender.FCurListItem = Code == tcUL ? -1 : 1;
-      TKytHTMLBreakItem* b = NewBreak(Code == tcUL ? hitUL : hitOL, FCur.get());
-      Int64 indent = static_cast<Int64>(b->FIndent) + b->GetWidth();
-      b->FIndent = ClampInt(indent);
-      FCur->FIndent = b->FIndent;
-      Append(b);
-      break;
-    }
-    case tcULEnd:
-    case tcOLEnd: {
-      Flush();
-      --FListLevel;
-      TKytHTMLItem& s = *FCur;
-      Integer widest = 0;
-      if (FData.FRender)
-        widest = FRender.SelectMeasureFont(s.FFontRef, s.FontHeight, s.FontStyle, FData.FCharset).tmMaxCharWidth;
-      s.FIndent = ClampInt(static_cast<Int64>(s.FIndent) - widest);
-      if (LastItem() && LastItem()->FItemType == hitBreak) RemoveLast();
-      if (Code == tcOLEnd) FRender.FCurListItem = -1;
-      Append(NewBreak(hitBreak, FCur.get()));
-      break;
-    }
-    case tcLI: {
-      Flush();
-      if (LastItem() && LastItem()->FItemType == hitBreak) RemoveLast();
-      TKytHTMLBreakItem* b = NewBreak(hitLI, FCur.get());
-      b->FListItemN = FRender.FCurListItem;
-      b->FListLevel = FListLevel;
-      Append(b);
-      if (FRender.FCurListItem > 0 && FRender.FCurListItem < INT_MAX) ++FRender.FCurListItem;
-      break;
-    }
-    case tcPara: {
-      TKytHTMLItem* last = LastItem();
-      if (last && last->FItemType == hitBreak && (last->FBoolState & flIsParE)) {
-        if (!Closing) last->FBoolState &= ~flIsParE;
-        break;
-      }
-      Flush();
-      TKytHTMLBreakItem* b = NewBreak(hitPara, FCur.get());
-      if (Closing) b->FBoolState |= flIsParE;
-      b->SetAlignment(0);
-      if (hasAttrs) {
-        TKytString align = LowerCase(HTMLAttrValue(FAttrs, u"align"));
-        align = RemoveQuotes(align);
-        if (align == u"center") b->SetAlignment(1);
-        else if (align == u"right") b->SetAlignment(2);
-        TKytString indent = RemoveQuotes(HTMLAttrValue(FAttrs, u"indent"));
-        if (!indent.empty()) b->FIndent = IntDef(Trim(indent), 0);
-      }
-      FCur->Assign(b);
-      Append(b);
-      break;
-    }
-    case tcBreak: {
-      Flush();
-      TKytHTMLBreakItem* lb = LastBreak();
-      TKytHTMLBreakItem* b = NewBreak(hitBreak, FCur.get());
-      b->SetAlignment(lb ? lb->Alignment() : 0);
-      Append(b);
-      break;
-    }
-    case tcIndent: {
-      TKytString width = RemoveQuotes(HTMLAttrValue(FAttrs, u"width"));
-      if (width.empty()) break;
-      Flush();
-      auto* item = new TKytHTMLItem(&FData);
-      item->Assign(FCur.get());
-      item->FItemType = hitIndent;
-      item->FWidth = static_cast<Word>(IntDef(Trim(width), 0));
-      if (LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"pos"))) == u"abs") item->FBoolState |= flAbsInd;
-      else item->FBoolState &= ~flAbsInd;
-      Append(item);
-      break;
-    }
-    case tcImage: {
-      TKytString src = RemoveQuotes(HTMLAttrValue(FAttrs, u"src"));
-      if (src.empty()) break;
-      Flush();
-      auto item = std::make_unique<TKytHTMLItem>(&FData);
-      item->Assign(FCur.get());
-      item->FItemType = hitBitmap;
-      item->FText = src;
-      TPicture picture;
-      FRender.TriggerImageNeededEvent(src, &picture);
-      item->FTransparent = RemoveQuotes(HTMLAttrValue(FAttrs, u"transparent")) != u"solid";
-      bool hasGraphic = picture.Graphic() && picture.Width() > 0 && picture.Height() > 0;
-      TKytString w = RemoveQuotes(HTMLAttrValue(FAttrs, u"width"));
-      TKytString h = RemoveQuotes(HTMLAttrValue(FAttrs, u"height"));
-      Integer dw = hasGraphic ? picture.Width() : 0, dh = hasGraphic ? picture.Height() : 0;
-      item->FWidth = static_cast<Word>(w.empty() ? dw : IntDef(Trim(w), dw));
-      item->FHeight = static_cast<Word>(h.empty() ? dh : IntDef(Trim(h), dh));
-      Append(std::move(item));
-      break;
-    }
-    case tcLink: {
-      if (!hasAttrs) break;
-      // The current item goes to the list even when it is empty.
-      TItemPtr old = std::move(FCur);
-      NewCurrent(old.get());
-      Append(std::move(old));
-      TKytHTMLItem& s = *FCur;
-      s.FBoolState |= flIsLink;
-      s.FLinkRef = RemoveQuotes(HTMLAttrValue(FAttrs, u"href"));
-      s.FontColor = FData.FLinkColor;
-      s.FontStyle = FData.FLinkStyle;
-      FPendingLink = FCur.get();
-      break;
-    }
-    case tcLinkEnd: {
-      Flush();
-      TKytHTMLItem& s = *FCur;
-      s.FBoolState &= ~flIsLink;
-      s.FLinkRef.clear();
-      if (FPendingLink == FCur.get()) FPendingLink = nullptr;
-      TKytHTMLItem* plain = nullptr;
-      for (TKytBiDynNode* n = FData.FArray->LastItem(); n; n = n->prev) {
-        auto* item = static_cast<TKytHTMLItem*>(n->item);
-        if (!(item->FBoolState & flIsLink)) {
-          plain = item;
-          break;
-        }
-      }
-      s.FontStyle = plain ? plain->FontStyle : FData.FDefaultStyle;
-      s.FontColor = plain ? plain->FontColor : FData.FDefaultColor;
-      break;
-    }
-    case tcHtml:
-      break;
-    case tcRule: {
-      Flush();
-      TKytHTMLBreakItem* b1 = NewBreak(hitBreak, FCur.get());
-      b1->SetAlignment(0);
-      Append(b1);
-      auto* rule = new TKytHTMLItem(&FData);
-      rule->Assign(FCur.get());
-      rule->FItemType = hitHR;
-      rule->FWidth = static_cast<Word>(IntDef(Trim(RemoveQuotes(HTMLAttrValue(FAttrs, u"width"))), 0));
-      Append(rule);
-      TKytHTMLBreakItem* b2 = NewBreak(hitBreak, FCur.get());
-      b2->SetAlignment(0);
-      Append(b2);
-      break;
-    }
-    case tcFont: {
-      Flush();
-      TKytHTMLItem& s = *FCur;
-      FStack.push_back(FCurFont);
-      TFontSettings next{s.FFontRef, s.FontHeight, s.FontColor, s.FontBgColor, false};
-      if (hasAttrs) {
-        ParseFontSettings(next);
-        bool colored = !HTMLAttrValue(FAttrs, u"color").empty() || !HTMLAttrValue(FAttrs, u"bgcolor").empty() ||
-                       !HTMLAttrValue(FAttrs, u"background").empty();
-        if (colored && s.FFntCnt < INT_MAX) {
-          ++s.FFntCnt;
-          FStack.back().Counted = true;
-        }
-      }
-      FCurFont = next;
-      s.FFontRef = FCurFont.FontName;
-      s.FontHeight = FCurFont.Height;
-      s.FontColor = FCurFont.Color;
-      s.FontBgColor = FCurFont.BgColor;
-      break;
-    }
-    case tcFontEnd: {
-      Flush();
-      TKytHTMLItem& s = *FCur;
-      if (!FStack.empty()) {
-        if (FStack.back().Counted && s.FFntCnt > 0) --s.FFntCnt;
-        FCurFont = std::move(FStack.back());
-        FStack.pop_back();
-      }
-      s.FFontRef = FCurFont.FontName;
-      s.FontHeight = FCurFont.Height;
-      s.FontColor = FCurFont.Color;
-      s.FontBgColor = FCurFont.BgColor;
-      break;
-    }
-    case tcInput: {
-      if (!hasAttrs) break;
-      TKytString type = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"type")));
-      Integer kind = type == u"checkbox" ? 1 : type == u"radio" ? 2 : 0;
-      if (kind == 0) break;
-      Flush();
-      auto item = std::make_unique<TKytHTMLInputItem>(&FData);
-      item->Assign(FCur.get());
-      item->FItemType = hitInput;
-      TKytString name = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"name")));
-      if (!name.empty()) item->FName = name;
-      item->SetInputType(kind == 1 ? itCheckBox : itRadioButton);
-      item->FWidth = 17;
-      item->FHeight = 17;
-      item->ProcessAtributes(FAttrs);
-      TKytHTMLInputItem* raw = item.get();
-      Append(std::move(item));
-      FData.FControlsArray->Add(raw);
-      break;
-    }
-    case tcControl: {
-      if (!hasAttrs) break;
-      TKytString cls = LowerCase(RemoveQuotes(HTMLAttrValue(FAttrs, u"vclclass")));
-      const TClassInfo* info = cls.empty() ? nullptr : GetClass(cls);
-      if (!info || !info->InheritsFrom(&TControl::StaticClassInfo())) break;
-      Flush();
-      auto item = std::make_unique<TKytHTMLControlItem>(&FData);
-      item->Assign(FCur.get());
-      item->FItemType = hitControl;
-      item->ProcessAtributes(FAttrs);
-      TKytHTMLControlItem* raw = item.get();
-      Append(std::move(item));
-      FData.FControlsArray->Add(raw);
-      break;
-    }
-    case tcVar: {
-      Flush();
-      auto item = std::make_unique<TKytHTMLItem>(&FData);
-      item->Assign(FCur.get());
-      item->FItemType = hitVar;
-      TKytString name;
-      if (hasAttrs) {
-        name = HTMLAttrValue(FAttrs, u"name");
-        if (name.empty()) name = HTMLAttrValue(FAttrs, u"p1");
-      }
-      TKytString value = u"~~";
-      FRender.TriggerVariableNeededEvent(name, value);
-      item->SetText(value);
-      Append(std::move(item));
-      FCur->FText = u" ";
-      FCurAdvanceKnown = false;
-      FCur->FTWidth = kHTMLWidthUnmeasured;
-      break;
+  using THandler = void (THTMLParser::*)(TTagCode, bool);
+  // Indexed by the tag code.
+  static constexpr THandler kHandlers[] = {
+      &THTMLParser::TagStyle,     &THTMLParser::TagStyle,     &THTMLParser::TagStyle,    &THTMLParser::TagStyle,
+      &THTMLParser::TagStyle,     &THTMLParser::TagStyle,     &THTMLParser::TagStyle,    &THTMLParser::TagListOpen,
+      &THTMLParser::TagListClose, &THTMLParser::TagListOpen,  &THTMLParser::TagListClose, &THTMLParser::TagListItem,
+      &THTMLParser::TagPara,      &THTMLParser::TagBreak,     &THTMLParser::TagIndent,   &THTMLParser::TagImage,
+      &THTMLParser::TagLink,      &THTMLParser::TagLinkEnd,   &THTMLParser::TagNone,     &THTMLParser::TagRule,
+      &THTMLParser::TagFontEnd,   &THTMLParser::TagFont,      &THTMLParser::TagInput,    &THTMLParser::TagControl,
+      &THTMLParser::TagVar,
+  };
+  static_assert(std::size(kHandlers) == tcVar + 1);
+  (this->*kHandlers[Code])(Code, Closing);
+}
+
+void THTMLParser::TagStyle(TTagCode Code, bool Closing) {
+  Flush();
+  TKytHTMLItem& s = *FCur;
+  Cardinal flag = Code == tcSub ? flSub : Code == tcSup ? flSuper : 0;
+  TFontStyles styles = TagStyles(Code);
+  if (!Closing) {
+    s.FBoolState |= flag;
+    s.FontStyle = s.FontStyle + styles;
+  } else {
+    s.FBoolState &= ~flag;
+    if (!(styles - FData.FDefaultStyle).Empty()) s.FontStyle = s.FontStyle - styles;
+  }
+}
+
+void THTMLParser::DropEmptyLineBeforeList() {
+  TKytHTMLBreakItem* lb = LastBreak();
+  if (!lb || (lb->FItemType != hitSoftBreak && lb->FItemType != hitBreak) || !IsBlank(FCur->FText)) return;
+  for (TKytBiDynNode* n = FData.FArray->LastItem(); n && n->item != lb; n = n->prev) {
+    auto* item = static_cast<TKytHTMLItem*>(n->item);
+    if (item->FItemType != hitChar || !IsBlank(item->FText)) return;
+  }
+  while (LastItem() != lb) RemoveLast(false);
+  RemoveLast();
+}
+
+void THTMLParser::TagListOpen(TTagCode Code, bool) {
+  // A list right after a line break leaves no empty line.
+  DropEmptyLineBeforeList();
+  Flush();
+  ++FListLevel;
+  FRender.FCurListItem = Code == tcUL ? -1 : 1;
+  std::unique_ptr<TKytHTMLBreakItem> b = NewBreak(Code == tcUL ? hitUL : hitOL, FCur.get());
+  Int64 indent = static_cast<Int64>(b->FIndent) + b->GetWidth();
+  b->FIndent = ClampInt(indent);
+  FCur->FIndent = b->FIndent;
+  Append(std::move(b));
+}
+
+void THTMLParser::TagListClose(TTagCode Code, bool) {
+  Flush();
+  --FListLevel;
+  TKytHTMLItem& s = *FCur;
+  Integer widest = 0;
+  if (FData.FRender)
+    widest = FRender.SelectMeasureFont(s.FFontRef, s.FontHeight, s.FontStyle, FData.FCharset).tmMaxCharWidth;
+  s.FIndent = ClampInt(static_cast<Int64>(s.FIndent) - widest);
+  if (LastItem() && LastItem()->FItemType == hitBreak) RemoveLast();
+  if (Code == tcOLEnd) FRender.FCurListItem = -1;
+  Append(NewBreak(hitBreak, FCur.get()));
+}
+
+void THTMLParser::TagListItem(TTagCode, bool) {
+  Flush();
+  if (LastItem() && LastItem()->FItemType == hitBreak) RemoveLast();
+  std::unique_ptr<TKytHTMLBreakItem> b = NewBreak(hitLI, FCur.get());
+  b->FListItemN = FRender.FCurListItem;
+  b->FListLevel = FListLevel;
+  Append(std::move(b));
+  if (FRender.FCurListItem > 0 && FRender.FCurListItem < INT_MAX) ++FRender.FCurListItem;
+}
+
+void THTMLParser::TagPara(TTagCode, bool Closing) {
+  TKytHTMLItem* last = LastItem();
+  if (last && last->FItemType == hitBreak && (last->FBoolState & flIsParE)) {
+    if (!Closing) last->FBoolState &= ~flIsParE;
+    return;
+  }
+  Flush();
+  std::unique_ptr<TKytHTMLBreakItem> b = NewBreak(hitPara, FCur.get());
+  if (Closing) b->FBoolState |= flIsParE;
+  b->SetAlignment(0);
+  if (FAttrs.Count() > 0) {
+    TKytString align = RemoveQuotes(LowerCase(HTMLAttrValue(FAttrs, u"align")));
+    if (align == u"center") b->SetAlignment(1);
+    else if (align == u"right") b->SetAlignment(2);
+    TKytString indent = Unquoted(u"indent");
+    if (!indent.empty()) b->FIndent = IntDef(Trim(indent), 0);
+  }
+  FCur->Assign(b.get());
+  Append(std::move(b));
+}
+
+void THTMLParser::TagBreak(TTagCode, bool) {
+  Flush();
+  TKytHTMLBreakItem* lb = LastBreak();
+  std::unique_ptr<TKytHTMLBreakItem> b = NewBreak(hitBreak, FCur.get());
+  b->SetAlignment(lb ? lb->Alignment() : 0);
+  Append(std::move(b));
+}
+
+void THTMLParser::TagIndent(TTagCode, bool) {
+  TKytString width = Unquoted(u"width");
+  if (width.empty()) return;
+  Flush();
+  TItemPtr item = NewItem(hitIndent, FCur.get());
+  item->FWidth = static_cast<Word>(IntDef(Trim(width), 0));
+  if (LowerCase(Unquoted(u"pos")) == u"abs") item->FBoolState |= flAbsInd;
+  else item->FBoolState &= ~flAbsInd;
+  Append(std::move(item));
+}
+
+void THTMLParser::TagImage(TTagCode, bool) {
+  TKytString src = Unquoted(u"src");
+  if (src.empty()) return;
+  Flush();
+  TItemPtr item = NewItem(hitBitmap, FCur.get());
+  item->FText = src;
+  TPicture picture;
+  FRender.TriggerImageNeededEvent(src, &picture);
+  item->FTransparent = Unquoted(u"transparent") != u"solid";
+  bool hasGraphic = picture.Graphic() && picture.Width() > 0 && picture.Height() > 0;
+  TKytString w = Unquoted(u"width");
+  TKytString h = Unquoted(u"height");
+  Integer dw = hasGraphic ? picture.Width() : 0, dh = hasGraphic ? picture.Height() : 0;
+  item->FWidth = static_cast<Word>(w.empty() ? dw : IntDef(Trim(w), dw));
+  item->FHeight = static_cast<Word>(h.empty() ? dh : IntDef(Trim(h), dh));
+  Append(std::move(item));
+}
+
+void THTMLParser::TagLink(TTagCode, bool) {
+  if (FAttrs.Count() == 0) return;
+  // The current item goes to the list even when it is empty.
+  TItemPtr old = std::move(FCur);
+  NewCurrent(old.get());
+  Append(std::move(old));
+  TKytHTMLItem& s = *FCur;
+  s.FBoolState |= flIsLink;
+  s.FLinkRef = Unquoted(u"href");
+  s.FontColor = FData.FLinkColor;
+  s.FontStyle = FData.FLinkStyle;
+  FPendingLink = FCur.get();
+}
+
+void THTMLParser::TagLinkEnd(TTagCode, bool) {
+  Flush();
+  TKytHTMLItem& s = *FCur;
+  s.FBoolState &= ~flIsLink;
+  s.FLinkRef.clear();
+  if (FPendingLink == FCur.get()) FPendingLink = nullptr;
+  TKytHTMLItem* plain = FPlainItems.empty() ? nullptr : FPlainItems.back();
+  s.FontStyle = plain ? plain->FontStyle : FData.FDefaultStyle;
+  s.FontColor = plain ? plain->FontColor : FData.FDefaultColor;
+}
+
+void THTMLParser::TagRule(TTagCode, bool) {
+  Flush();
+  std::unique_ptr<TKytHTMLBreakItem> before = NewBreak(hitBreak, FCur.get());
+  before->SetAlignment(0);
+  Append(std::move(before));
+  TItemPtr rule = NewItem(hitHR, FCur.get());
+  rule->FWidth = static_cast<Word>(IntDef(Trim(Unquoted(u"width")), 0));
+  Append(std::move(rule));
+  std::unique_ptr<TKytHTMLBreakItem> after = NewBreak(hitBreak, FCur.get());
+  after->SetAlignment(0);
+  Append(std::move(after));
+}
+
+void THTMLParser::TakeFont(const TFontSettings& Settings) {
+  TKytHTMLItem& s = *FCur;
+  s.FFontRef = Settings.FontName;
+  s.FontHeight = Settings.Height;
+  s.FontColor = Settings.Color;
+  s.FontBgColor = Settings.BgColor;
+}
+
+void THTMLParser::TagFont(TTagCode, bool) {
+  Flush();
+  TKytHTMLItem& s = *FCur;
+  FStack.push_back(FCurFont);
+  TFontSettings next{s.FFontRef, s.FontHeight, s.FontColor, s.FontBgColor, false};
+  if (FAttrs.Count() > 0) {
+    ParseFontSettings(next);
+    bool colored = !HTMLAttrValue(FAttrs, u"color").empty() || !HTMLAttrValue(FAttrs, u"bgcolor").empty() ||
+                   !HTMLAttrValue(FAttrs, u"background").empty();
+    if (colored && s.FFntCnt < INT_MAX) {
+      ++s.FFntCnt;
+      FStack.back().Counted = true;
     }
   }
+  FCurFont = next;
+  TakeFont(FCurFont);
+}
+
+void THTMLParser::TagFontEnd(TTagCode, bool) {
+  Flush();
+  TKytHTMLItem& s = *FCur;
+  if (!FStack.empty()) {
+    if (FStack.back().Counted && s.FFntCnt > 0) --s.FFntCnt;
+    FCurFont = std::move(FStack.back());
+    FStack.pop_back();
+  }
+  TakeFont(FCurFont);
+}
+
+void THTMLParser::TagInput(TTagCode, bool) {
+  if (FAttrs.Count() == 0) return;
+  TKytString type = LowerCase(Unquoted(u"type"));
+  Integer kind = type == u"checkbox" ? 1 : type == u"radio" ? 2 : 0;
+  if (kind == 0) return;
+  Flush();
+  std::unique_ptr<TKytHTMLInputItem> item = NewItem<TKytHTMLInputItem>(hitInput, FCur.get());
+  TKytString name = LowerCase(Unquoted(u"name"));
+  if (!name.empty()) item->FName = name;
+  item->SetInputType(kind == 1 ? itCheckBox : itRadioButton);
+  item->FWidth = 17;
+  item->FHeight = 17;
+  item->ProcessAtributes(FAttrs);
+  TKytHTMLInputItem* listed = item.get();
+  Append(std::move(item));
+  FData.FControlsArray->Add(listed);
+}
+
+void THTMLParser::TagControl(TTagCode, bool) {
+  if (FAttrs.Count() == 0) return;
+  TKytString cls = LowerCase(Unquoted(u"vclclass"));
+  const TClassInfo* info = cls.empty() ? nullptr : GetClass(cls);
+  if (!info || !info->InheritsFrom(&TControl::StaticClassInfo())) return;
+  Flush();
+  std::unique_ptr<TKytHTMLControlItem> item = NewItem<TKytHTMLControlItem>(hitControl, FCur.get());
+  item->ProcessAtributes(FAttrs);
+  TKytHTMLControlItem* listed = item.get();
+  Append(std::move(item));
+  FData.FControlsArray->Add(listed);
+}
+
+void THTMLParser::TagVar(TTagCode, bool) {
+  Flush();
+  TItemPtr item = NewItem(hitVar, FCur.get());
+  TKytString name;
+  if (FAttrs.Count() > 0) {
+    name = HTMLAttrValue(FAttrs, u"name");
+    if (name.empty()) name = HTMLAttrValue(FAttrs, u"p1");
+  }
+  TKytString value = u"~~";
+  FRender.TriggerVariableNeededEvent(name, value);
+  item->SetText(value);
+  Append(std::move(item));
+  FCur->FText = u" ";
+  FCurAdvanceKnown = false;
+  FCur->FTWidth = kHTMLWidthUnmeasured;
 }
 
 void THTMLParser::Run() {
@@ -887,10 +924,10 @@ void THTMLParser::Run() {
   FPendingLink = nullptr;
   TKytList& list = *FData.FArray;
   if (!list.IsEmpty() && static_cast<TKytHTMLItem*>(list.GetItemByNr(1))->FItemType != hitPara) {
-    auto* para = new TKytHTMLBreakItem(&FData);
+    auto para = std::make_unique<TKytHTMLBreakItem>(&FData);
     para->FItemType = hitPara;
     para->FontColor = 0;
-    list.Prepend(para);
+    list.Prepend(para.release());  // the document owns its items
   }
   FRender.CalcTokenSizes(&FData);
   FStack.clear();

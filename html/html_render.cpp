@@ -194,6 +194,12 @@ const TEXTMETRICW& TKytHTMLRender::SelectMeasureFont(const TKytString& Face, Int
   return MeasureFont(Face, Height, Style, Charset)->Metrics();
 }
 
+Integer TKytHTMLRender::MeasureRun(const TKytString& Text) {
+  Integer w = MeasureText(Text);
+  if (!Text.empty() && FCurFont) w -= FCurFont->Metrics().tmOverhang;
+  return w;
+}
+
 Integer TKytHTMLRender::MeasureText(const TKytString& Text) {
   TRect r{0, 0, 0, 0};
   KytDrawText(FMeasureDC, Text, -1, kMeasureFormat, r);

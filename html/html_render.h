@@ -55,8 +55,9 @@ class TKytHTMLMeasureFont {
     if (C < FAdvances.size() && FAdvances[C] >= 0) return FAdvances[C];
     return MeasureAdvance(C);
   }
-  // The single-line measure of a text whose advances sum to Sum (non-empty).
-  Integer WidthOfAdvances(Int64 Sum) const { return static_cast<Integer>(Sum + FMetrics.tmOverhang + 1); }
+  // The width of a run whose advances sum to Sum (non-empty), as MeasureRun
+  // gives it.
+  Integer WidthOfAdvances(Int64 Sum) const { return static_cast<Integer>(Sum + 1); }
 
  private:
   friend class TKytHTMLRender;
@@ -159,6 +160,10 @@ class TKytHTMLRender : public TObject {
   // The width of Text in the selected measuring font, as the single-line
   // calculate-rectangle measure gives it (right - left + 1).
   Integer MeasureText(const TKytString& Text);
+  // The width of a text run in the selected measuring font: MeasureText
+  // without the overhang of a slant made from an upright face, so that the
+  // next run starts where the run's text would have continued.
+  Integer MeasureRun(const TKytString& Text);
 
   // Fields in the design's order.
   bool FLinkSelect = false;

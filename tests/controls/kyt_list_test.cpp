@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/kyt_list.h"
@@ -33,6 +34,84 @@ TEST(TKytList, PositionalAccessIsOneBasedAndLeavesTheCursorOutsideTheRange) {
   EXPECT_EQ(l.IndexOf(P(3)), 3);
   EXPECT_EQ(l.Item(), P(3));
   EXPECT_EQ(l.IndexOf(P(7)), -1);
+}
+
+// Positional access steps from the position it found last: after every
+// kind of change, every position must still give the item a plain vector
+// of the same operations holds.
+TEST(TKytList, PositionsStayRightAfterEveryChangeBetweenSeeks) {
+  static int many[64];
+  TKytList l;
+  std::vector<void*> model;
+  unsigned state = 12345;
+  auto next = [&state](unsigned n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  for (int step = 0; step < 2000; ++step) {
+    void* item = &many[next(64)];
+    // The position found last lies anywhere, and the cursor moves off it.
+    Integer cursor = -1;
+    if (!model.empty()) {
+      cursor = static_cast<Integer>(next(static_cast<unsigned>(model.size())));
+      l.Seek(cursor + 1);
+      for (unsigned k = next(4); k > 0; --k)
+        if (next(2)) {
+          l.Next();
+          if (static_cast<size_t>(cursor) + 1 < model.size()) ++cursor;
+        } else {
+          l.Prev();
+          if (cursor > 0) --cursor;
+        }
+    }
+    switch (next(7)) {
+      case 0:
+        l.Put(item);
+        model.push_back(item);
+        break;
+      case 1:
+        l.Prepend(item);
+        model.insert(model.begin(), item);
+        break;
+      case 2: {
+        const Integer at = static_cast<Integer>(next(static_cast<unsigned>(model.size()) + 1));
+        l.InsertAt(item, at);
+        model.insert(model.begin() + std::min<size_t>(static_cast<size_t>(at), model.size()), item);
+        break;
+      }
+      case 3:
+        if (cursor >= 0) {
+          l.Get();
+          model.erase(model.begin() + cursor);
+        }
+        break;
+      case 4:
+        if (!model.empty()) {
+          l.Last();
+          l.Get();
+          model.pop_back();
+        }
+        break;
+      case 5:
+        if (cursor >= 0) {
+          l.Insert(item);
+          model.insert(model.begin() + cursor + 1, item);
+        }
+        break;
+      default:
+        l.Seek(static_cast<Integer>(next(static_cast<unsigned>(model.size()) + 2)));
+        break;
+    }
+    ASSERT_EQ(l.Count(), static_cast<Integer>(model.size())) << step;
+    // First one position anywhere (reached from the position found last,
+    // when that is nearest), then every position, near and far.
+    if (!model.empty()) {
+      const size_t i = next(static_cast<unsigned>(model.size()));
+      ASSERT_EQ(l.GetItemByNr(static_cast<Integer>(i) + 1), model[i]) << "step " << step << " position " << i;
+    }
+    for (size_t i = 0; i < model.size(); ++i)
+      ASSERT_EQ(l.GetItemByNr(static_cast<Integer>(i) + 1), model[i]) << "step " << step << " position " << i;
+  }
 }
 
 TEST(TKytList, AddInsertAtAndPrepend) {

@@ -15,6 +15,7 @@
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/rtl/strings.h"
 #include "themes/theme_services.h"
 
@@ -401,6 +402,33 @@ TEST_F(HtmlLabel, TextDrawnOnTheCanvasMatchesTheTextDrawnIntoABuffer) {
           }
         EXPECT_GT(ink, 200);
       }
+}
+
+// An embedded control sits where its item is painted: inside the text
+// rectangle (inset by the bevel), on its own line, clear of the line above.
+TEST_F(HtmlLabel, EmbeddedControlSitsOnItsLineInsideTheTextRectangle) {
+  Label->SetLeft(10);
+  Label->SetTop(30);
+  Label->SetCaption(u"first line of text<br>A <control vclclass=TButton caption=Ok width=40 height=22>");
+  auto shot = Shot();
+  TKytHTMLData& d = *Label->Render()->Data();
+  ASSERT_EQ(d.Count(), 5);  // P, run, BR, run, control
+  auto* button = dynamic_cast<TButton*>(static_cast<TKytHTMLControlItem*>(d.Item(4))->Control());
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->Visible());
+  ASSERT_EQ(button->Parent(), Form);
+  const TRect r = Label->CalcTextRect();
+  const Integer firstHeight = d.Item(0)->FHeight, secondHeight = d.Item(2)->FHeight;
+  EXPECT_EQ(secondHeight, 22);  // the line holds the control
+  EXPECT_EQ(button->Left(), Label->Left() + r.Left + d.Item(3)->FWidth);
+  EXPECT_EQ(button->Top(), Label->Top() + r.Top + firstHeight + secondHeight - 22);
+  // The first line's text in the control's columns lies above it.
+  Integer lowestInk = -1;
+  for (Integer y = 0; y < Form->ClientHeight(); ++y)
+    for (Integer x = button->Left(); x < button->Left() + button->Width(); ++x)
+      if (ColorToRGB(shot->Canvas()->Pixel(x, y)) == ColorToRGB(clNavy)) lowestInk = std::max(lowestInk, y);
+  ASSERT_GE(lowestInk, Label->Top() + r.Top);
+  EXPECT_LT(lowestInk, button->Top());
 }
 
 }  // namespace

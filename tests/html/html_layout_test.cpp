@@ -73,12 +73,66 @@ TEST(HTMLWrap, ARunOfOneCharacterMovesToTheNextLine) {
   EXPECT_EQ(Dump(d), "P|'aaa '|SB|'bold'");
 }
 
+TEST(HTMLWrap, EveryLineHoldsSomethingWhenNotEvenOneCharacterFits) {
+  struct TCase {
+    const char16_t* Markup;
+    Integer Width;
+    const char* Items;
+  };
+  for (const TCase& c : {TCase{u"abc", 0, "P|'a'|SB|'b'|SB|'c'"}, TCase{u"abc", -5, "P|'a'|SB|'b'|SB|'c'"},
+                         TCase{u"<p indent=50><img src=x width=0>abc", 40, "P|IMG|SB|'a'|SB|'b'|SB|'c'"},
+                         TCase{u"<p indent=50>ab", 40, "P|'a'|SB|'b'"}}) {
+    TKytHTMLRender render;
+    render.PrepareText(c.Markup, c.Width, true);
+    EXPECT_EQ(Dump(*render.Data()), c.Items) << KytToUtf8(c.Markup) << " at " << c.Width;
+  }
+}
+
 TEST(HTMLWrap, WrapBreaksAtTheLastSpace) {
   TKytHTMLRender render;
   render.PrepareText(u"aaa bbb", 10000, true);
   const Integer full = render.Data()->Item(0)->FWidth;
   render.PrepareText(u"aaa bbb", full - 2, true);
   EXPECT_EQ(Dump(*render.Data()), "P|'aaa '|SB|'bbb'");
+}
+
+// A slant made from an upright face leans past its advances, but the next
+// run starts where the text would have continued: an italic run is as wide
+// as the same run upright, and wrapping measures it so too.
+TEST(HTMLLayout, ASlantedRunAdvancesAsItsUprightText) {
+  TKytHTMLRender render;
+  TKytHTMLData& d = *render.Data();
+  d.SetDefaultFont(u"Tahoma");
+  d.SetDefaultHeight(-13);
+  if (render.SelectMeasureFont(u"Tahoma", -13, {fsItalic}, 0).tmOverhang == 0)
+    GTEST_SKIP() << "this machine has an italic Tahoma";
+  for (bool wrap : {false, true}) {
+    render.PrepareText(u"Set <i>Style</i> property", 10000, wrap);
+    ASSERT_EQ(Dump(d), "P|'Set '|'Style'|' property'");
+    const Integer italic = d.Item(2)->FWidth;
+    render.PrepareText(u"Set <b></b>Style<b></b> property", 10000, wrap);
+    ASSERT_EQ(Dump(d), "P|'Set '|'Style'|' property'");
+    EXPECT_EQ(italic, d.Item(2)->FWidth) << wrap;
+  }
+}
+
+// Bold and italic runs are measured (and drawn) with a face of the plain
+// run's family, never another family's.
+TEST(HTMLLayout, StyledRunsKeepTheFamilyOfThePlainRun) {
+  TKytHTMLRender render;
+  HDC dc = render.Canvas()->Handle();
+  auto face = [&](const TKytString& Family, TFontStyles Style) {
+    render.SelectMeasureFont(Family, -13, Style, 0);
+    WideChar name[64] = {};
+    GetTextFaceW(dc, 64, name);
+    return TKytString(name);
+  };
+  for (const TKytString& family : {TKytString(u"Tahoma"), TKytString(u"DejaVu Sans"), TKytString(u"No Such Face")}) {
+    const TKytString plain = face(family, {});
+    ASSERT_FALSE(plain.empty());
+    for (TFontStyles style : {TFontStyles{fsBold}, TFontStyles{fsItalic}, TFontStyles{fsBold, fsItalic}})
+      EXPECT_EQ(KytToUtf8(face(family, style)), KytToUtf8(plain)) << KytToUtf8(family);
+  }
 }
 
 TEST(HTMLLayout, SubAndSuperscriptEnlargeTheLine) {

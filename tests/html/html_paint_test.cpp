@@ -98,6 +98,18 @@ TEST(HTMLPaint, AdjustedColorsFollowTheBackground) {
   EXPECT_EQ(AdjustColor(0x804020, clWhite), KytColorDarker(0x804020, 50));
   EXPECT_EQ(AdjustColor(0x804020, 0x000000), KytColorLighter(0x804020, 50));
   EXPECT_EQ(AdjustColor(0x804020, clBtnFace), KytColorDarker(0x804020, 50));
+  // Lightness is rounded: 0xA1 gray is 159.6 (160, not above the
+  // threshold), 0xA2 gray 160.6 (161); a mixed color counts by its extremes
+  // (0xFF and 0x44: 160.1, 0xFF and 0x45: 160.6).
+  struct TBoundary {
+    TColor Background;
+    bool Darker;
+  };
+  for (const TBoundary& c : {TBoundary{0xA1A1A1, false}, TBoundary{0xA2A2A2, true}, TBoundary{0x44FF80, false},
+                             TBoundary{0x45FF80, true}})
+    EXPECT_EQ(AdjustColor(0x804020, c.Background),
+              c.Darker ? KytColorDarker(0x804020, 50) : KytColorLighter(0x804020, 50))
+        << std::hex << c.Background;
   TPainted p(u"aaaa");
   p.Paint(false, 0, 0x000000);
   EXPECT_GT(p.Count(KytColorLighter(clBlack, 50)), 0);

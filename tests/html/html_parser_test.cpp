@@ -38,13 +38,60 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"<li>x", "P|LI-1|'x'"}, TParseCase{"a<ind width=5>b", "P|'a'|IND5|'b'"},
         TParseCase{"a<hr>b", "P|'a'|BR|HR|BR|'b'"}, TParseCase{"<~~ name=v>", "P|VAR'~~'|' '"},
         TParseCase{"<~~v>", "P|VAR'~~'|' '"}, TParseCase{"x<b", "P|'x'"}, TParseCase{"<unknown a=1>x", "P|'x'"},
-        TParseCase{"a\r\nb\nc", "P|'ab\nc'"}, TParseCase{"<p>a</p><p>b", "P|'a'|P|P|'b'"}));
+        TParseCase{"a\r\nb\nc", "P|'ab\nc'"}, TParseCase{"<p>a</p><p>b", "P|'a'|P|P|'b'"},
+        TParseCase{"a&b c;d&amp;e", "P|'ad&e'"}, TParseCase{"&#65;&lt;&#66", "P|'A<B'"},
+        TParseCase{"&x&&amp;", ""}));
 
 }  // namespace
 }  // namespace kyt
 
 namespace kyt {
 namespace {
+
+// Large hostile captions, built here: the results stay those of the rules.
+TEST(HTMLParserScale, ManyAmpersandsStayLiteral) {
+  TKytHTMLRender render;
+  const TKytString amps(100000, u'&');
+  for (const TKytString& tail : {TKytString(u"x"), TKytString(u"x;y")}) {
+    render.PrepareText(amps + tail, 300, true);
+    TKytHTMLData& d = *render.Data();
+    TKytString all;
+    for (Integer i = 0; i < d.Count(); ++i) all += d.Item(i)->FText;
+    // Without a semicolon every ampersand is literal; with one, the first
+    // ampersand reads everything up to it as an unknown reference.
+    const TKytString expected = tail == u"x" ? amps + u"x" : TKytString(u"y");
+    EXPECT_TRUE(all == expected) << all.size() << " characters";
+  }
+}
+
+TEST(HTMLParserScale, ClosingNestedLinksRestoresTheStyleBeforeThem) {
+  struct TCase {
+    Integer Depth;
+    TFontStyles Before;  // the style in force before the links
+  };
+  for (const TCase& c : {TCase{1, {}}, TCase{3, {fsBold}}, TCase{100000, {fsBold}}, TCase{100000, {}}}) {
+    TKytHTMLRender render;
+    TKytHTMLData& d = *render.Data();
+    TKytString markup = c.Before.Contains(fsBold) ? u"<b>x" : u"x";
+    for (Integer i = 0; i < c.Depth; ++i) markup += u"<a href=1>";
+    markup += u"link";
+    for (Integer i = 0; i < c.Depth; ++i) markup += u"</a>";
+    markup += u"z";
+    render.PrepareText(markup, 0, false);
+    TKytHTMLItem* link = nullptr;
+    for (Integer i = 0; i < d.Count(); ++i)
+      if (d.Item(i)->FText == u"link") link = d.Item(i);
+    ASSERT_NE(link, nullptr) << c.Depth;
+    EXPECT_TRUE(link->IsLink());
+    EXPECT_EQ(link->FontColor, d.LinkColor());
+    TKytHTMLItem* last = d.Item(d.Count() - 1);
+    EXPECT_EQ(last->FText, u"z");
+    EXPECT_FALSE(last->IsLink());
+    EXPECT_EQ(last->FontStyle, c.Before) << c.Depth;
+    EXPECT_EQ(last->FontColor, d.DefaultColor());
+    EXPECT_EQ(d.ControlsArray().Count(), c.Depth);  // every link tag lists its run
+  }
+}
 
 TEST(HTMLParserEvents, VariablesAskTheHandlerAndShowTheAnswer) {
   TKytHTMLRender render;
