@@ -30,20 +30,6 @@ bool AllStopsTransparent(TKytFiller& f) {
 
 }  // namespace
 
-TClipGuard::TClipGuard(HDC DC, const TRect* ClipRect) {
-  if (!DC || !ClipRect) return;
-  FDC = DC;
-  FSaved = CreateRectRgn(0, 0, 0, 0);
-  FHadRegion = GetClipRgn(DC, FSaved) == 1;
-  IntersectClipRect(DC, ClipRect->Left, ClipRect->Top, ClipRect->Right, ClipRect->Bottom);
-}
-
-TClipGuard::~TClipGuard() {
-  if (!FDC) return;
-  SelectClipRgn(FDC, FHadRegion ? FSaved : nullptr);
-  DeleteObject(FSaved);
-}
-
 TScratchPool::TScratchPool() {
   for (TEntry* e : {&F24, &F32}) {
     e->Bitmap.SetPixelFormat(e == &F24 ? pf24bit : pf32bit);

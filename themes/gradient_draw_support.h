@@ -73,22 +73,6 @@ inline void ResetFigure(TKytFigure& Figure, bool aAntiAliasing) {
   Figure.SetBorderColor(clNone);
 }
 
-// Restricts a device context's clipping to a rectangle (logical
-// coordinates) for as long as it lives, then restores the clip region it had,
-// or none. Without a device context or a rectangle it does nothing.
-class TClipGuard {
- public:
-  TClipGuard(HDC DC, const TRect* ClipRect);
-  ~TClipGuard();
-  TClipGuard(const TClipGuard&) = delete;
-  TClipGuard& operator=(const TClipGuard&) = delete;
-
- private:
-  HDC FDC = nullptr;
-  HRGN FSaved = nullptr;
-  bool FHadRegion = false;
-};
-
 // Memory device contexts with a bitmap selected, one per pixel format,
 // kept by the renderer and grown as needed, so that drawing onto a device
 // context does not create a bitmap each time.

@@ -19,7 +19,6 @@ namespace kyt {
 
 namespace {
 
-using gradient_draw::TClipGuard;
 
 // The part of the frame descriptor's parameters the main figure reads.
 struct TMainFigureGeometry {
@@ -192,7 +191,7 @@ void TKytBaseGradientThemeRenderer::DrawGradientFramedFigure(HDC DC, TBitmap* Bm
   // fringes) and is copied back as one block. The drawing is moved to the
   // bitmap's origin: fillers are positioned on their figures, so moving
   // everything together changes no pixel.
-  TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   const TRect area{aBoundsRect.Left - 1, aBoundsRect.Top - 1, aBoundsRect.Right + 2, aBoundsRect.Bottom + 2};
   gradient_draw::TScratchBitmap scratch(DrawScratch(), DC, area, aPixelFormat);
   if (!scratch.Ok()) return;
@@ -233,7 +232,7 @@ void TKytBaseGradientThemeRenderer::DrawSimpleFrame(HDC DC, TBitmap* Bmp,
       ::kyt::Rectangle(target, r.Left, r.Top, r.Right, r.Bottom);
   };
   if (DC) {
-    TClipGuard clip(DC, ClipRect);
+    TDCClipSaver clip(DC, ClipRect);
     paint(DC);
   }
   if (Bmp) paint(Bmp->Canvas()->Handle());

@@ -141,7 +141,7 @@ void TKytBaseGradientThemeRenderer::DrawArrow(HDC DC, const TRect& ARect, TKytDi
                                               bool aEnabled) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawArrow) FOnDrawArrow(this, DC, R, ADir, aDrawShadow, aEnabled, exitPainter);
+  if (FDrawEvents.OnDrawArrow) FDrawEvents.OnDrawArrow(this, DC, R, ADir, aDrawShadow, aEnabled, exitPainter);
   if (exitPainter) return;
   R.Right += 1;
   R.Bottom += 1;
@@ -161,7 +161,7 @@ void TKytBaseGradientThemeRenderer::DrawGradientArrow(HDC DC, const TRect& ARect
                                                       TKytThemedButtonState aState) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawGradientArrow) FOnDrawGradientArrow(this, DC, R, ADir, aState, exitPainter);
+  if (FDrawEvents.OnDrawGradientArrow) FDrawEvents.OnDrawGradientArrow(this, DC, R, ADir, aState, exitPainter);
   if (exitPainter) return;
   TKytFiller* filler = FGradientArrowFiller[ADir][aState];
   if (!filler) return;
@@ -187,14 +187,14 @@ void TKytBaseGradientThemeRenderer::DrawCross(HDC DC, const TRect& ARect, bool a
   // No cross of its own: only the event, for a handler that paints one.
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawCross) FOnDrawCross(this, DC, R, aDrawShadow, exitPainter);
+  if (FDrawEvents.OnDrawCross) FDrawEvents.OnDrawCross(this, DC, R, aDrawShadow, exitPainter);
 }
 
 void TKytBaseGradientThemeRenderer::DrawMinus(HDC DC, const TRect& ARect, TColor aFrameColor, TColor AFillColor1,
                                               TColor aFillColor2, TColor aShadowColor, bool aDrawShadow) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawMinus) FOnDrawMinus(this, DC, R, aDrawShadow, exitPainter);
+  if (FDrawEvents.OnDrawMinus) FDrawEvents.OnDrawMinus(this, DC, R, aDrawShadow, exitPainter);
   if (!exitPainter) DrawSign(DC, R, false, aFrameColor, AFillColor1, aFillColor2, aShadowColor, aDrawShadow);
 }
 
@@ -202,14 +202,14 @@ void TKytBaseGradientThemeRenderer::DrawPlus(HDC DC, const TRect& ARect, TColor 
                                              TColor aFillColor2, TColor aShadowColor, bool aDrawShadow) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawPlus) FOnDrawPlus(this, DC, R, aDrawShadow, exitPainter);
+  if (FDrawEvents.OnDrawPlus) FDrawEvents.OnDrawPlus(this, DC, R, aDrawShadow, exitPainter);
   if (!exitPainter) DrawSign(DC, R, true, aFrameColor, AFillColor1, aFillColor2, aShadowColor, aDrawShadow);
 }
 
 void TKytBaseGradientThemeRenderer::DrawCheckMark(HDC DC, const TRect& ARect, TThemedButton acb) {
   const TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawCheckMark) FOnDrawCheckMark(this, DC, R, acb, exitPainter);
+  if (FDrawEvents.OnDrawCheckMark) FDrawEvents.OnDrawCheckMark(this, DC, R, acb, exitPainter);
   if (exitPainter) return;
   if (acb >= tbCheckBoxCheckedNormal && acb <= tbCheckBoxCheckedDisabled) {
     TKytFiller* filler = MarkFiller(*this, FCheckMarkFill[acb != tbCheckBoxCheckedDisabled].Fillers[gfpMain]);
@@ -264,7 +264,7 @@ void TKytBaseGradientThemeRenderer::DrawCheckMark(HDC DC, const TRect& ARect, TT
 void TKytBaseGradientThemeRenderer::DrawScrollThumbGripper(HDC DC, const TRect& aRect, TThemedScrollBar Detail) {
   const TRect R = aRect;
   bool exitPainter = false;
-  if (FOnDrawScrollThumbGripper) FOnDrawScrollThumbGripper(this, DC, R, Detail, exitPainter);
+  if (FDrawEvents.OnDrawScrollThumbGripper) FDrawEvents.OnDrawScrollThumbGripper(this, DC, R, Detail, exitPainter);
   if (exitPainter) return;
   if (Detail < tsThumbBtnHorzNormal || Detail > tsThumbBtnVertDisabled) return;
   // Four ridges, each a dark line with a light one a pixel to the right and

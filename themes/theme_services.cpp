@@ -192,32 +192,34 @@ Integer TKytThemeServices::GetDetailOrd(const TThemedElementDetails& Details) {
 
 // [SECTION] Routed requests
 
-void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, TThemedButton Detail, const TRect& R,
-                                    const TRect* ClipRect) {
-  switch (UseTheme(Theme)) {
+namespace {
+// One typed detail through the effective mode: the pack's renderer, the
+// platform's visual styles (with the detail turned into a detail record), or
+// nothing.
+template <typename TDetail>
+void RouteDrawElement(TKytThemeMode aMode, TKytThemeRenderer* aRenderer, HDC aDC, TDetail aDetail,
+                      const TRect& aRect, const TRect* aClipRect) {
+  switch (aMode) {
     case ttmNative:
-      FCurrentRenderer->DrawElement(DC, Detail, R, ClipRect);
+      aRenderer->DrawElement(aDC, aDetail, aRect, aClipRect);
       break;
     case ttmPlatform:
-      ThemeServices()->DrawElement(DC, ThemeServices()->GetElementDetails(Detail), R, ClipRect);
+      ThemeServices()->DrawElement(aDC, ThemeServices()->GetElementDetails(aDetail), aRect, aClipRect);
       break;
     case ttmNone:
       break;
   }
 }
+}  // namespace
+
+void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, TThemedButton Detail, const TRect& R,
+                                    const TRect* ClipRect) {
+  RouteDrawElement(UseTheme(Theme), FCurrentRenderer, DC, Detail, R, ClipRect);
+}
 
 void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, TThemedWindow Detail, const TRect& R,
                                     const TRect* ClipRect) {
-  switch (UseTheme(Theme)) {
-    case ttmNative:
-      FCurrentRenderer->DrawElement(DC, Detail, R, ClipRect);
-      break;
-    case ttmPlatform:
-      ThemeServices()->DrawElement(DC, ThemeServices()->GetElementDetails(Detail), R, ClipRect);
-      break;
-    case ttmNone:
-      break;
-  }
+  RouteDrawElement(UseTheme(Theme), FCurrentRenderer, DC, Detail, R, ClipRect);
 }
 
 void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, const TThemedElementDetails& Details,

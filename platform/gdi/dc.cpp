@@ -561,6 +561,20 @@ Integer IntersectClipRect(HDC h, Integer left, Integer top, Integer right, Integ
   return ClipComplexity(*dc);
 }
 
+TDCClipSaver::TDCClipSaver(HDC aDC, const TRect* aClipRect) {
+  if (!aDC || !aClipRect) return;
+  FDC = aDC;
+  FSaved = CreateRectRgn(0, 0, 0, 0);
+  FHadRegion = GetClipRgn(aDC, FSaved) == 1;
+  IntersectClipRect(aDC, aClipRect->Left, aClipRect->Top, aClipRect->Right, aClipRect->Bottom);
+}
+
+TDCClipSaver::~TDCClipSaver() {
+  if (!FDC) return;
+  SelectClipRgn(FDC, FHadRegion ? FSaved : nullptr);
+  DeleteObject(FSaved);
+}
+
 Integer ExcludeClipRect(HDC h, Integer left, Integer top, Integer right, Integer bottom) {
   auto dc = LookupDC(h);
   if (!dc) return RGN_ERROR;

@@ -166,6 +166,24 @@ Integer GetClipBox(HDC dc, TRect* box);
 BOOL PtVisible(HDC dc, Integer x, Integer y);
 BOOL RectVisible(HDC dc, const TRect* r);
 
+// Narrows the clipping of DC to aClipRect (logical coordinates) for its own
+// lifetime and then puts back the clip region DC had, or none; the rest of
+// the state is left as the code inside made it (unlike TDCStateSaver), so
+// that drawing handlers called inside may leave their colors and modes
+// behind. Without a device context or a rectangle it does nothing.
+class TDCClipSaver {
+ public:
+  TDCClipSaver(HDC aDC, const TRect* aClipRect);
+  ~TDCClipSaver();
+  TDCClipSaver(const TDCClipSaver&) = delete;
+  TDCClipSaver& operator=(const TDCClipSaver&) = delete;
+
+ private:
+  HDC FDC = nullptr;
+  HRGN FSaved = nullptr;
+  bool FHadRegion = false;
+};
+
 // Ternary raster operations.
 enum : DWORD {
   SRCCOPY = 0x00CC0020,

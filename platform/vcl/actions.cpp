@@ -385,18 +385,8 @@ void TCustomActionList::RemoveAction(TContainedAction* Action) {
   Change();
 }
 
-void TCustomActionList::SetImages(TCustomImageList* Value) {
-  if (Value == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
-  ImageListChange(FImages);
+void TCustomActionList::SetImages(TCustomImageList* aValue) {
+  if (AttachImageList(this, FImages, aValue, FImageChangeLink.get())) ImageListChange(FImages);
 }
 
 void TCustomActionList::ImageListChange(TObject*) { Change(); }

@@ -285,7 +285,7 @@ class TCustomActionList : public TComponent {
 
   // The images the actions' ImageIndex refers to (not owned).
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* aValue);
 
   // Offers OnExecute / OnUpdate the action first; true when it handled it.
   virtual bool ExecuteAction(TBasicAction* Action);

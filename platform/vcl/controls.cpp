@@ -229,6 +229,7 @@ void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   if (gCaptureControl == this) SetCaptureControl(nullptr);
   ControlDestroying(this);
+  DestroyContents();
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -647,12 +648,7 @@ TWinControl::~TWinControl() {
   if (FObjectInstance) FreeObjectInstance(FObjectInstance);
 }
 
-void TWinControl::BeforeDestruction() {
-  if (FDestroyStarted) return;
-  FDestroyStarted = true;
-  TComponent::BeforeDestruction();
-  if (gCaptureControl == this) SetCaptureControl(nullptr);
-  ControlDestroying(this);
+void TWinControl::DestroyContents() {
   // The window goes first, so that WM_DESTROY reaches WindowProc (and the
   // components hooked into it) while everything is whole.
   DestroyHandle();
@@ -662,7 +658,6 @@ void TWinControl::BeforeDestruction() {
     TControl* c = !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
     c->Free();
   }
-  if (Parent()) Parent()->RemoveControl(this);
 }
 
 TControl* TWinControl::Controls(Integer Index) const {

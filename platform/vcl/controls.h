@@ -347,6 +347,12 @@ class TControl : public TComponent {
   void SetOnStartDock(TStartDragEvent v) { FOnStartDock = std::move(v); }
 
  protected:
+  // The middle of BeforeDestruction, after the control stopped capturing
+  // the mouse and before it leaves its parent: what the control holds goes
+  // first. A graphic control holds nothing; a windowed control frees its
+  // window, its owned components and its children.
+  virtual void DestroyContents() {}
+
   virtual TKytString GetText() const { return FText; }
   // Stores the text; SetText sends CM_TEXTCHANGED when it changed.
   virtual void SetTextBuf(const TKytString& v) { FText = v; }
@@ -445,7 +451,6 @@ class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
-  void BeforeDestruction() override;
 
   // The window handle, created (with the parents' handles) on first use.
   HWND Handle();
@@ -518,6 +523,7 @@ class TWinControl : public TControl {
   void SetOnExit(TNotifyEvent v) { FOnExit = std::move(v); }
 
  protected:
+  void DestroyContents() override;
   virtual void CreateParams(TCreateWindowParams& Params);
   virtual void CreateWnd();
   virtual void DestroyWnd();

@@ -210,4 +210,18 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
   Canvas->Draw(X, Y, &gray);
 }
 
+bool AttachImageList(TComponent* aHolder, TCustomImageList*& aSlot, TCustomImageList* aList, TChangeLink* aLink) {
+  if (aList == aSlot) return false;
+  if (aSlot) {
+    aSlot->UnRegisterChanges(aLink);
+    aSlot->RemoveFreeNotification(aHolder);
+  }
+  aSlot = aList;
+  if (aSlot) {
+    aSlot->RegisterChanges(aLink);
+    aSlot->FreeNotification(aHolder);
+  }
+  return true;
+}
+
 }  // namespace kyt

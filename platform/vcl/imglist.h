@@ -124,6 +124,13 @@ class TCustomImageList : public TComponent {
   TColor FBkColor = clNone;
 };
 
+// Points aSlot, a holder's image list reference, at aList: the old list
+// loses aLink and its free notification to aHolder, the new one gains both,
+// so that aLink hears of every change and aHolder's Notification of the
+// list's removal. Answers false, doing nothing, when aSlot already holds
+// aList. aLink must exist whenever a list is attached.
+bool AttachImageList(TComponent* aHolder, TCustomImageList*& aSlot, TCustomImageList* aList, TChangeLink* aLink);
+
 class TImageList : public TCustomImageList {
   KYT_PUBLISHED(TImageList, TCustomImageList)
 

@@ -181,23 +181,14 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {
   FItems->FMenu = this;
 }
 
-void TPopupMenu::SetImages(TCustomImageList* v) {
-  if (v == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
+void TPopupMenu::SetImages(TCustomImageList* aValue) {
+  if (aValue && !FImageChangeLink) {
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject*) {
+      if (FWindow) FWindow->Invalidate();
+    };
   }
-  FImages = v;
-  if (FImages) {
-    if (!FImageChangeLink) {
-      FImageChangeLink = std::make_unique<TChangeLink>();
-      FImageChangeLink->OnChange = [this](TObject*) {
-        if (FWindow) FWindow->Invalidate();
-      };
-    }
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  AttachImageList(this, FImages, aValue, FImageChangeLink.get());
 }
 
 bool TPopupMenu::IsShortCut(Word Key, TShiftState Shift) {

@@ -163,7 +163,7 @@ class TPopupMenu : public TComponent {
   TMenuItem* Items() const { return FItems; }
   // Images of the items by ImageIndex (not owned).
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* v);
+  void SetImages(TCustomImageList* aValue);
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool v) { FAutoPopup = v; }
   // The control the menu was last opened for.

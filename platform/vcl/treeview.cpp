@@ -349,22 +349,12 @@ void TTreeView::SetIndent(Integer v) {
   FIndent = std::max(v, 8);
   Invalidate();
 }
-void TTreeView::SetImages(TCustomImageList* v) {
-  if (v == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
+void TTreeView::SetImages(TCustomImageList* aValue) {
+  if (aValue && !FImageChangeLink) {
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
   }
-  FImages = v;
-  if (FImages) {
-    if (!FImageChangeLink) {
-      FImageChangeLink = std::make_unique<TChangeLink>();
-      FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
-    }
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
-  Invalidate();
+  if (AttachImageList(this, FImages, aValue, FImageChangeLink.get())) Invalidate();
 }
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {

@@ -134,7 +134,7 @@ class TTreeView : public TCustomControl {
   Integer Indent() const { return FIndent; }
   void SetIndent(Integer v);
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* v);
+  void SetImages(TCustomImageList* aValue);
 
   // The node in the row at Y (client coordinates), or nullptr; and where a
   // row's parts lie.
