@@ -82,7 +82,7 @@ void R_::DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& 
     case teTrackBar: DrawElement(DC, static_cast<TThemedTrackBar>(d), R); break;
     case teTreeview: DrawElement(DC, static_cast<TThemedTreeview>(d), R); break;
     case teWindow:
-      if (Details.Part == 19) DrawElement(DC, static_cast<TThemedWindow>(d), R);
+      if (Details.Part == kWindowSmallCloseButtonPart) DrawElement(DC, static_cast<TThemedWindow>(d), R);
       break;
     default: break;
   }

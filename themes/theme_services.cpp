@@ -182,7 +182,7 @@ Integer TKytThemeServices::GetDetailOrd(const TThemedElementDetails& Details) {
       base = part == 0 ? 1 : PartBase({2, 7, 9}, part);
       break;
     case teWindow:
-      return part == 19 ? state + 55 : 0;
+      return part == kWindowSmallCloseButtonPart ? state + 55 : 0;
     default:
       return 0;
   }

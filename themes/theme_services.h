@@ -24,6 +24,10 @@
 
 namespace kyt {
 
+// The window part of the small close button, the only window part that
+// detail records reach a renderer with.
+constexpr Integer kWindowSmallCloseButtonPart = 19;
+
 class TKytThemeRenderer;
 
 class TKytThemeServices : public TObject {
