@@ -134,7 +134,7 @@ bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath
 // True for a path inside a cabinet that stays below the folder it is
 // extracted to: not empty, not starting with a separator or a drive ("C:"),
 // and without a ".." step.
-bool KytCabIsSafePath(const AnsiString& Path);
+bool KytCabIsSafePath(const AnsiString& aPath);
 
 // A fresh folder inside the temporary folder that only the current user can
 // enter, made to extract a cabinet into (so that no one else can place
@@ -143,13 +143,13 @@ bool KytCabIsSafePath(const AnsiString& Path);
 TKytString KytCabCreateExtractFolder();
 // Removes such a folder and everything in it; links inside are removed,
 // never followed. True when nothing is left.
-bool KytCabRemoveExtractFolder(const TKytString& Folder);
+bool KytCabRemoveExtractFolder(const TKytString& aFolder);
 
 // [SECTION] Items
 
 class TKytCabinetItem : public TCollectionItem {
  public:
-  explicit TKytCabinetItem(TCollection* Collection);
+  explicit TKytCabinetItem(TCollection* aCollection);
 
   Int64 FileSize() const { return FSize; }
   void SetFileSize(Int64 Value) { FSize = Value; }
@@ -290,8 +290,8 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
   static constexpr Byte kCabExtractCurrent = 1;
   static constexpr Byte kCabExtractSelected = 2;
   static constexpr Byte kCabExtractAll = 3;
-  // Runs aOp (stored in FInternal); true when the run went through.
-  virtual bool DoDeCompress(Byte aOp);
+  // Runs op (stored in FInternal); true when the run went through.
+  virtual bool DoDeCompress(Byte op);
 
   void Loaded() override;
 

@@ -16,7 +16,7 @@ namespace {
 
 using R_ = TKytBaseGradientThemeRenderer;
 
-bool InRange(Integer v, Integer lo, Integer hi) { return v >= lo && v <= hi; }
+bool InRange(Integer v, Integer aLo, Integer aHi) { return v >= aLo && v <= aHi; }
 
 // Right and bottom edges moved in by one: the frames paint their right and
 // bottom edges inclusively.
@@ -26,19 +26,19 @@ TColor FixedColor0(TKytFiller* aFiller, TColor aDefault) {
   return aFiller ? static_cast<TColor>(aFiller->FixedColors(0)) : aDefault;
 }
 
-[[noreturn]] void Unsupported(const TKytThemeRenderer& Renderer, const char* aDetailType) {
+[[noreturn]] void Unsupported(const TKytThemeRenderer& aRenderer, const char* aDetailType) {
   throw Exception(Format(u"The element %s is not supported by current renderer (%s)",
-                         {Utf8ToKyt(aDetailType), Renderer.GetThemeRendererName()}));
+                         {Utf8ToKyt(aDetailType), aRenderer.GetThemeRendererName()}));
 }
 
 // Raises OnDrawElement; true when the handler took the drawing over.
 template <typename TDetail>
-bool RaiseDrawElement(TKytBaseGradientThemeRenderer& Renderer, HDC DC, TThemedElement aElement, TDetail aDetail,
+bool RaiseDrawElement(TKytBaseGradientThemeRenderer& aRenderer, HDC DC, TThemedElement aElement, TDetail aDetail,
                       const TRect& R, const TRect* ClipRect) {
-  const TKytThemesOnDrawElement& handler = Renderer.OnDrawElement();
+  const TKytThemesOnDrawElement& handler = aRenderer.OnDrawElement();
   if (!handler) return false;
   bool exitPainter = false;
-  handler(&Renderer, DC, &TypeInfo<TThemedElement>(), &TypeInfo<TDetail>(), aElement, aDetail, R, ClipRect,
+  handler(&aRenderer, DC, &TypeInfo<TThemedElement>(), &TypeInfo<TDetail>(), aElement, aDetail, R, ClipRect,
           exitPainter);
   return exitPainter;
 }

@@ -45,9 +45,9 @@ class TGlyphPen {
     MoveToEx(FDC, x1, y1, nullptr);
     LineTo(FDC, x2, y2);
   }
-  void Polyline(const TPoint* Points, Integer Count) {
-    MoveToEx(FDC, Points[0].X, Points[0].Y, nullptr);
-    for (Integer i = 1; i < Count; ++i) LineTo(FDC, Points[i].X, Points[i].Y);
+  void Polyline(const TPoint* aPoints, Integer Count) {
+    MoveToEx(FDC, aPoints[0].X, aPoints[0].Y, nullptr);
+    for (Integer i = 1; i < Count; ++i) LineTo(FDC, aPoints[i].X, aPoints[i].Y);
   }
 
  private:
@@ -61,16 +61,16 @@ class TGlyphPen {
 // positioned on the figure), with the given anti-aliasing. The filler goes
 // first, so that setting the geometry does not position a filler of an
 // earlier drawing.
-inline void ResetFigure(TKytFigure& Figure, bool aAntiAliasing) {
-  Figure.SetFiller(nullptr);
-  Figure.SetAntiAliasing(aAntiAliasing);
-  Figure.SetAutoBoundFill(true);
-  Figure.SetMoveFillerWithFigure(false);
-  Figure.SetSoftBorder(false);
-  Figure.SetTransparent(false);
-  Figure.SetBorderSides(KytAllBorderSides);
-  Figure.SetBorderWidth(0);
-  Figure.SetBorderColor(clNone);
+inline void ResetFigure(TKytFigure& aFigure, bool aAntiAliasing) {
+  aFigure.SetFiller(nullptr);
+  aFigure.SetAntiAliasing(aAntiAliasing);
+  aFigure.SetAutoBoundFill(true);
+  aFigure.SetMoveFillerWithFigure(false);
+  aFigure.SetSoftBorder(false);
+  aFigure.SetTransparent(false);
+  aFigure.SetBorderSides(KytAllBorderSides);
+  aFigure.SetBorderWidth(0);
+  aFigure.SetBorderColor(clNone);
 }
 
 // Memory device contexts with a bitmap selected, one per pixel format,
@@ -83,7 +83,7 @@ class TScratchPool {
   TScratchPool(const TScratchPool&) = delete;
   TScratchPool& operator=(const TScratchPool&) = delete;
   // The bitmap of that pixel format, at least w x h, and its device context.
-  TBitmap* Bitmap(TPixelFormat aPixelFormat, Integer w, Integer h, HDC& aDC);
+  TBitmap* Bitmap(TPixelFormat aPixelFormat, Integer aW, Integer aH, HDC& aDC);
 
  private:
   struct TEntry {
@@ -100,7 +100,7 @@ class TScratchPool {
 // larger than Area; only Area's size is copied either way.
 class TScratchBitmap {
  public:
-  TScratchBitmap(TScratchPool& Pool, HDC DC, const TRect& Area, TPixelFormat aPixelFormat);
+  TScratchBitmap(TScratchPool& aPool, HDC DC, const TRect& aArea, TPixelFormat aPixelFormat);
   TScratchBitmap(const TScratchBitmap&) = delete;
   TScratchBitmap& operator=(const TScratchBitmap&) = delete;
 
@@ -116,8 +116,8 @@ class TScratchBitmap {
 };
 
 // Copies the top-left w x h pixels of the bitmap to (x, y) of DC.
-inline void CopyBitmapTo(HDC DC, TBitmap* Bmp, Integer x, Integer y, Integer w, Integer h) {
-  BitBlt(DC, x, y, w, h, Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+inline void CopyBitmapTo(HDC DC, TBitmap* Bmp, Integer x, Integer y, Integer aW, Integer aH) {
+  BitBlt(DC, x, y, aW, aH, Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // Whether a plain filler, or any plain item of a container filler, has the

@@ -79,12 +79,12 @@ void TKytThemeServices::SelectThemeRenderer(const TKytString& aRendererName) {
   ApplyThemeChange();
 }
 
-void TKytThemeServices::RendererDestroyed(TKytThemeRenderer* Renderer) {
+void TKytThemeServices::RendererDestroyed(TKytThemeRenderer* aRenderer) {
   TKytThemeServices* s = gThemeServices;
   if (!s) return;
   for (Integer i = s->FAvailableRenderers.Count() - 1; i >= 0; --i)
-    if (s->FAvailableRenderers.GetObject(i) == Renderer) s->FAvailableRenderers.Delete(i);
-  if (s->FCurrentRenderer == Renderer) s->FCurrentRenderer = nullptr;
+    if (s->FAvailableRenderers.GetObject(i) == aRenderer) s->FAvailableRenderers.Delete(i);
+  if (s->FCurrentRenderer == aRenderer) s->FCurrentRenderer = nullptr;
 }
 
 // [SECTION] Theme mode
@@ -121,7 +121,7 @@ void TKytThemeServices::WndProc(TMessage& Message) {
   if (!KytApplication->UseXPThemes()) return;
   struct TChanging {
     bool& Flag;
-    explicit TChanging(bool& f) : Flag(f) { Flag = true; }
+    explicit TChanging(bool& aF) : Flag(aF) { Flag = true; }
     ~TChanging() { Flag = false; }
   } changing(FSystemThemeIsChanging);
   ThemeServices()->ApplyThemeChange();
@@ -132,9 +132,9 @@ void TKytThemeServices::WndProc(TMessage& Message) {
 
 namespace {
 // Ordinal of the first state of each part, for parts 1, 2, ...
-Integer PartBase(std::initializer_list<Integer> bases, Integer part) {
-  if (part < 1 || part > static_cast<Integer>(bases.size())) return 0;
-  return bases.begin()[part - 1];
+Integer PartBase(std::initializer_list<Integer> aBases, Integer aPart) {
+  if (aPart < 1 || aPart > static_cast<Integer>(aBases.size())) return 0;
+  return aBases.begin()[aPart - 1];
 }
 }  // namespace
 

@@ -89,7 +89,7 @@ class TKytThemeServices : public TObject {
 
   // Called by a renderer that goes away: its entries leave the registry and,
   // when it was current, no renderer is current any more.
-  static void RendererDestroyed(TKytThemeRenderer* Renderer);
+  static void RendererDestroyed(TKytThemeRenderer* aRenderer);
 
  private:
   HWND FHWND = 0;
