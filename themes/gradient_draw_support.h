@@ -82,7 +82,7 @@ class TScratchPool {
   ~TScratchPool();
   TScratchPool(const TScratchPool&) = delete;
   TScratchPool& operator=(const TScratchPool&) = delete;
-  // The bitmap of that pixel format, at least w x h, and its device context.
+  // The bitmap of that pixel format, at least aW x aH, and its device context.
   TBitmap* Bitmap(TPixelFormat aPixelFormat, Integer aW, Integer aH, HDC& aDC);
 
  private:
@@ -115,7 +115,7 @@ class TScratchBitmap {
   HDC FMem = nullptr;
 };
 
-// Copies the top-left w x h pixels of the bitmap to (x, y) of DC.
+// Copies the top-left aW x aH pixels of the bitmap to (x, y) of DC.
 inline void CopyBitmapTo(HDC DC, TBitmap* Bmp, Integer x, Integer y, Integer aW, Integer aH) {
   BitBlt(DC, x, y, aW, aH, Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }

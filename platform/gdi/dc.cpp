@@ -701,8 +701,8 @@ TSource MakeSource(const TGdiDC& aSrc, TSurfaceData* aCopy) {
   return s;
 }
 
-// Maps destination pixel index i (0..|w|-1) to a source offset for a
-// stretch from w destination pixels to ws source pixels; mirrored when the
+// Maps destination pixel index aI (0..|aW|-1) to a source offset for a
+// stretch from aW destination pixels to aWs source pixels; mirrored when the
 // signs differ.
 inline Integer MapIndex(Integer aI, Integer aW, Integer aWs) {
   Integer aw = aW < 0 ? -aW : aW, aws = aWs < 0 ? -aWs : aWs;

@@ -21,10 +21,10 @@
 namespace kyt {
 
 // A memory device context holding a 1 x 1 monochrome bitmap until a bitmap
-// is selected; dc is only a hint (may be 0).
+// is selected; aDC is only a hint (may be 0).
 HDC CreateCompatibleDC(HDC aDC);
 // A device context over the area of a bitmap whose top-left pixel is at
-// Origin in the bitmap, Visible (device coordinates, relative to Origin)
+// aOrigin in the bitmap, aVisible (device coordinates, relative to aOrigin)
 // being the part it may draw into.
 HDC CreateSurfaceDC(HBITMAP aSurface, const TPoint& aOrigin, const TRect& aVisible);
 // Moves the area of a surface device context (after its window moved).
@@ -76,7 +76,7 @@ HGDIOBJ SelectObject(HDC aDC, HGDIOBJ aObj);
 HGDIOBJ GetCurrentObject(HDC aDC, UINT aType);
 
 // Saves the whole drawing state; answers the new save level (1, 2...), 0 on
-// failure. RestoreDC(dc, -1) restores the last saved state, a positive level
+// failure. RestoreDC(aDC, -1) restores the last saved state, a positive level
 // that state (dropping the later ones).
 Integer SaveDC(HDC aDC);
 BOOL RestoreDC(HDC aDC, Integer aSavedDC);
@@ -152,7 +152,7 @@ Integer GetStretchBltMode(HDC aDC);
 
 // Clipping. SelectClipRgn copies the region (0 removes the clip region);
 // answers the complexity of the new clipping. GetClipRgn answers 1 and
-// copies the clip region into rgn when there is one, 0 when there is none,
+// copies the clip region into aRgn when there is one, 0 when there is none,
 // -1 on error.
 Integer SelectClipRgn(HDC aDC, HRGN aRgn);
 Integer ExtSelectClipRgn(HDC aDC, HRGN aRgn, Integer aMode);
@@ -203,12 +203,12 @@ enum : DWORD {
   WHITENESS = 0x00FF0062,
 };
 
-// Copies a w x h block from (xSrc, ySrc) of src to (x, y) of dest. Pixels
+// Copies an aW x aH block from (aXSrc, aYSrc) of aSrc to (aX, aY) of aDest. Pixels
 // whose source lies outside the source surface are left alone; the
 // destination is clipped as every output. Monochrome sources become the
 // destination's text color (0 bits) and background color (1 bits); color
 // sources copied into a monochrome bitmap become 1 where they equal the
-// source's background color and 0 elsewhere. src may be 0 for operations
+// source's background color and 0 elsewhere. aSrc may be 0 for operations
 // that do not read a source.
 BOOL BitBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, DWORD aRop);
 BOOL PatBlt(HDC aDC, Integer aX, Integer aY, Integer aW, Integer aH, DWORD aRop);

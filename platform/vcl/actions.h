@@ -75,7 +75,7 @@ class TBasicActionLink : public TObject {
   // nullptr once the action is gone.
   TBasicAction* Action() const { return FAction; }
   void SetAction(TBasicAction* aValue);
-  // Executes the action for AComponent (which becomes its ActionComponent);
+  // Executes the action for aComponent (which becomes its ActionComponent);
   // false when there is no action or nobody handled it.
   virtual bool Execute(TComponent* aComponent = nullptr);
   virtual bool Update();
@@ -154,7 +154,7 @@ class TBasicAction : public TComponent {
   // Raises OnUpdate; false when it is not assigned.
   virtual bool Update();
   // Actions that act on a target (standard actions) answer whether they act
-  // on Target, and update or act on it.
+  // on aTarget, and update or act on it.
   virtual bool HandlesTarget(TObject* aTarget);
   virtual void UpdateTarget(TObject* aTarget);
   virtual void ExecuteTarget(TObject* aTarget);
@@ -290,7 +290,7 @@ class TCustomActionList : public TComponent {
   // Offers OnExecute / OnUpdate the action first; true when it handled it.
   virtual bool ExecuteAction(TBasicAction* aAction);
   virtual bool UpdateAction(TBasicAction* aAction);
-  // Executes the enabled action whose ShortCut is Key with Shift; false
+  // Executes the enabled action whose ShortCut is aKey with aShift; false
   // when there is none (or it is disabled), so that the key goes on.
   virtual bool IsShortCut(Word aKey, TShiftState aShift);
   // Updates every action (what the application does when idle).
@@ -334,7 +334,7 @@ bool DispatchActionToForms(TBasicAction* aAction, bool aExecute);
 // control, the form itself, then every visible control of the form, until
 // one is a target of the action.
 bool DispatchActionToForm(TCustomForm* aForm, TBasicAction* aAction, bool aExecute);
-// Whether a shortcut of Form's action lists handles Key with Shift (the form
+// Whether a shortcut of aForm's action lists handles aKey with aShift (the form
 // does this when a key goes down, before the focused control sees it).
 bool FormActionListsShortCut(TCustomForm* aForm, Word aKey, TShiftState aShift);
 // Updates the actions of every action list of every form of the screen.

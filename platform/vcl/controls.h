@@ -140,12 +140,12 @@ TShiftState KeyDataToShiftState(LPARAM aKeyData);
 
 // Mnemonics: in a caption, "&x" marks x as the accelerator character (shown
 // underlined); "&&" is a plain "&".
-// True when Key (a character, or the virtual key code of a letter or digit)
-// is the accelerator of Caption, compared without case.
+// True when aKey (a character, or the virtual key code of a letter or digit)
+// is the accelerator of aCaption, compared without case.
 bool IsAccel(Word aKey, const TKytString& aCaption);
-// The accelerator character of Caption, 0 when it has none.
+// The accelerator character of aCaption, 0 when it has none.
 char16_t GetHotkey(const TKytString& aCaption);
-// Caption without its "&" marks.
+// aCaption without its "&" marks.
 TKytString StripHotkey(const TKytString& aCaption);
 
 // Size limits of a control; 0 means no limit.
@@ -365,10 +365,10 @@ class TControl : public TComponent {
   virtual void MouseUp(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY);
   virtual void MouseEnter();
   virtual void MouseLeave();
-  // The right button was released at MousePos (client coordinates): raises
+  // The right button was released at aMousePos (client coordinates): raises
   // OnContextPopup, then opens PopupMenu unless the handler handled it.
   virtual void DoContextPopup(const TPoint& aMousePos, bool& aHandled);
-  // Takes the action's properties; with CheckDefaults (while loading) only
+  // Takes the action's properties; with aCheckDefaults (while loading) only
   // those the control still has at their defaults.
   virtual void ActionChange(TObject* aSender, bool aCheckDefaults);
   virtual std::shared_ptr<TControlActionLink> CreateActionLink();
@@ -469,9 +469,9 @@ class TWinControl : public TControl {
   void InsertControl(TControl* aControl);
   void RemoveControl(TControl* aControl);
   bool ContainsControl(const TControl* aControl) const;
-  // The visible child under Pos (client coordinates), the topmost first.
+  // The visible child under aPos (client coordinates), the topmost first.
   TControl* ControlAtPos(const TPoint& aPos, bool aAllowDisabled, bool aAllowWinControls = false) const;
-  // Sends Message to every child control's WindowProc, stopping at the first
+  // Sends aMessage to every child control's WindowProc, stopping at the first
   // that sets a non-zero Result.
   void Broadcast(TMessage& aMessage);
 
@@ -489,7 +489,7 @@ class TWinControl : public TControl {
   void SetTabStop(bool aValue);
   Integer TabOrder() const;
   void SetTabOrder(Integer aValue);
-  // The next control in tab order after CurControl inside this control.
+  // The next control in tab order after aCurControl inside this control.
   TWinControl* FindNextControl(TWinControl* aCurControl, bool aGoForward, bool aCheckTabStop, bool aCheckParent) const;
   void SelectNext(TWinControl* aCurControl, bool aGoForward, bool aCheckTabStop);
 
@@ -498,7 +498,7 @@ class TWinControl : public TControl {
   bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
   void SetParentDoubleBuffered(bool aValue) { FParentDoubleBuffered = aValue; }
 
-  // Paints the control's client area and its graphic children into DC
+  // Paints the control's client area and its graphic children into aDC
   // (client coordinates), as WM_PRINTCLIENT does.
   void PaintTo(HDC aDC, Integer aX, Integer aY);
 

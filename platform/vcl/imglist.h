@@ -69,12 +69,12 @@ class TCustomImageList : public TComponent {
   // An image wider than the list adds one image per Width columns. Answers
   // the index of the first image added.
   Integer Add(const TBitmap* aImage, const TBitmap* aMask = nullptr);
-  // Pixels of MaskColor become transparent.
+  // Pixels of aMaskColor become transparent.
   Integer AddMasked(const TBitmap* aImage, TColor aMaskColor);
   void Replace(Integer aIndex, const TBitmap* aImage, const TBitmap* aMask = nullptr);
   void Delete(Integer aIndex);
   void Clear();
-  // Copies image Index into Image (pf32bit, afDefined); false for a bad index.
+  // Copies image aIndex into aImage (pf32bit, afDefined); false for a bad index.
   bool GetBitmap(Integer aIndex, TBitmap* aImage) const;
   void Draw(TCanvas* aCanvas, Integer aX, Integer aY, Integer aIndex, bool aEnabled = true) const;
 

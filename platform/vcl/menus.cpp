@@ -265,7 +265,7 @@ struct TBoldFont {
   }
 };
 
-// A 7 x 7 check mark with its top-left corner at (x, y).
+// A 7 x 7 check mark with its top-left corner at (aX, aY).
 void DrawCheck(HDC aDC, Integer aX, Integer aY, TColor aC) {
   static constexpr Integer kTops[] = {2, 3, 4, 3, 2, 1, 0};
   for (Integer i = 0; i < 7; ++i) FillSolid(aDC, Rect(aX + i, aY + kTops[i], aX + i + 1, aY + kTops[i] + 3), aC);

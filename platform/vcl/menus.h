@@ -131,7 +131,7 @@ class TMenuItem : public TComponent {
   void SetParentComponent(TComponent* aValue) override;
 
  protected:
-  // Takes the action's properties; with CheckDefaults (while loading) only
+  // Takes the action's properties; with aCheckDefaults (while loading) only
   // those the item still has at their defaults.
   virtual void ActionChange(TObject* aSender, bool aCheckDefaults);
 
@@ -181,7 +181,7 @@ class TPopupMenu : public TComponent {
   bool IsOpen() const;
   // The window of the top level (nullptr before the first Popup).
   TMenuWindow* Window() const { return FWindow; }
-  // Clicks the enabled, visible item with the shortcut of Key and Shift.
+  // Clicks the enabled, visible item with the shortcut of aKey and aShift.
   bool IsShortCut(Word aKey, TShiftState aShift);
 
  protected:
@@ -203,7 +203,7 @@ class TMenuWindow : public TPopupWindow {
 
  public:
   TMenuWindow(TComponent* AOwner, TPopupMenu* aMenu);
-  // Shows the sub-items of Item at the point (client coordinates of Form).
+  // Shows the sub-items of aItem at the point (client coordinates of aForm).
   void ShowItems(TMenuItem* aItem, TCustomForm* aForm, const TPoint& aPos, TMenuWindow* aParentWindow);
   TMenuItem* Item() const { return FItem; }
   // The index of the selected sub-item, -1 for none.
@@ -211,7 +211,7 @@ class TMenuWindow : public TPopupWindow {
   void Select(Integer aIndex);
   // The open sub-menu's window, or nullptr.
   TMenuWindow* SubMenu() const;
-  // The rectangle of sub-item Index (client coordinates).
+  // The rectangle of sub-item aIndex (client coordinates).
   TRect ItemRect(Integer aIndex);
 
  protected:

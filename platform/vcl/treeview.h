@@ -80,9 +80,9 @@ class TTreeNodes : public TPersistent {
   ~TTreeNodes() override;
   TTreeView* Owner() const { return FOwner; }
 
-  // A node at the end of Sibling's level (the top level for nullptr).
+  // A node at the end of aSibling's level (the top level for nullptr).
   TTreeNode* Add(TTreeNode* aSibling, const TKytString& aText);
-  // A node at the end of Parent's children (the top level for nullptr).
+  // A node at the end of aParent's children (the top level for nullptr).
   TTreeNode* AddChild(TTreeNode* aParent, const TKytString& aText);
   // Removes the node with its children.
   void Delete(TTreeNode* aNode);
@@ -136,7 +136,7 @@ class TTreeView : public TCustomControl {
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* aValue);
 
-  // The node in the row at Y (client coordinates), or nullptr; and where a
+  // The node in the row at aY (client coordinates), or nullptr; and where a
   // row's parts lie.
   TTreeNode* GetNodeAt(Integer aX, Integer aY) const;
   TRect NodeRect(const TTreeNode* aNode) const;  // the whole row; empty when not shown
