@@ -137,13 +137,13 @@ const TUnitRegistration kCabinetUnit(u"KytCabinet", {}, &LoadCabDll, &UnLoadCabD
 
 namespace {
 
-void* CabAlloc(Cardinal aCb) { return std::calloc(1, aCb ? aCb : 1); }
-void CabFree(void* aPv) { std::free(aPv); }
-NativeInt CabOpen(char* aPszFile, int aOflag, int aPmode) { return LegacyOpen(aPszFile, aOflag, aPmode); }
-Cardinal CabRead(NativeInt aHf, void* aPv, Cardinal aCb) { return LegacyRead(aHf, aPv, aCb); }
-Cardinal CabWrite(NativeInt aHf, void* aPv, Cardinal aCb) { return LegacyWrite(aHf, aPv, aCb); }
-int CabClose(NativeInt aHf) { return LegacyClose(aHf); }
-Longint CabSeek(NativeInt aHf, Longint dist, int aSeektype) { return LegacySeek(aHf, dist, aSeektype); }
+void* CabAlloc(Cardinal cb) { return std::calloc(1, cb ? cb : 1); }
+void CabFree(void* pv) { std::free(pv); }
+NativeInt CabOpen(char* pszFile, int oflag, int pmode) { return LegacyOpen(pszFile, oflag, pmode); }
+Cardinal CabRead(NativeInt hf, void* pv, Cardinal cb) { return LegacyRead(hf, pv, cb); }
+Cardinal CabWrite(NativeInt hf, void* pv, Cardinal cb) { return LegacyWrite(hf, pv, cb); }
+int CabClose(NativeInt hf) { return LegacyClose(hf); }
+Longint CabSeek(NativeInt hf, Longint dist, int seektype) { return LegacySeek(hf, dist, seektype); }
 
 HFDI CreateContext(TKytERF& erf) {
   return cabinet::FDICreate(CabAlloc, CabFree, CabOpen, CabRead, CabWrite, CabClose, CabSeek, 0, &erf);
@@ -151,9 +151,9 @@ HFDI CreateContext(TKytERF& erf) {
 
 // Everything up to and including the last separator ('\' or '/') of a path
 // inside a cabinet.
-AnsiString FolderPart(const AnsiString& aPath) {
-  const size_t p = aPath.find_last_of("\\/");
-  return p == AnsiString::npos ? AnsiString() : aPath.substr(0, p + 1);
+AnsiString FolderPart(const AnsiString& path) {
+  const size_t p = path.find_last_of("\\/");
+  return p == AnsiString::npos ? AnsiString() : path.substr(0, p + 1);
 }
 
 // The path inside the cabinet as text: UTF-8 when the cabinet marks it so,
@@ -215,19 +215,19 @@ bool SplitCabinetPath(const TKytString& aName, std::vector<TKytString>& aSteps, 
 }
 
 // Why a folder or file could not be made, from errno.
-TKytString CreationFailure(int aErr) {
-  switch (aErr) {
+TKytString CreationFailure(int err) {
+  switch (err) {
     case ELOOP: return u"a symbolic link stands in the way";
     case ENOTDIR: return u"a file stands where a folder is needed";
     case EISDIR: return u"a folder of that name exists";
-    default: return Utf8ToKyt(std::strerror(aErr));
+    default: return Utf8ToKyt(std::strerror(err));
   }
 }
 
-TDateTime DosToDateTime(Word aDate, Word aTime) {
+TDateTime DosToDateTime(Word date, Word time) {
   TDateTime value = 0;
-  if (!TryEncodeDateTime(1980 + (aDate >> 9), (aDate >> 5) & 0x0F, aDate & 0x1F, aTime >> 11, (aTime >> 5) & 0x3F,
-                         (aTime & 0x1F) * 2, 0, value))
+  if (!TryEncodeDateTime(1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F, time >> 11, (time >> 5) & 0x3F,
+                         (time & 0x1F) * 2, 0, value))
     value = 0;
   return value;
 }
@@ -280,14 +280,14 @@ bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath
   return cab->Extract(SourceFileName);
 }
 
-bool KytCabIsSafePath(const AnsiString& aPath) {
-  if (aPath.empty() || aPath[0] == '\\' || aPath[0] == '/') return false;
-  if (aPath.size() >= 2 && aPath[1] == ':') return false;
+bool KytCabIsSafePath(const AnsiString& Path) {
+  if (Path.empty() || Path[0] == '\\' || Path[0] == '/') return false;
+  if (Path.size() >= 2 && Path[1] == ':') return false;
   size_t start = 0;
-  while (start <= aPath.size()) {
-    size_t end = aPath.find_first_of("\\/", start);
-    if (end == AnsiString::npos) end = aPath.size();
-    if (aPath.compare(start, end - start, "..") == 0) return false;
+  while (start <= Path.size()) {
+    size_t end = Path.find_first_of("\\/", start);
+    if (end == AnsiString::npos) end = Path.size();
+    if (Path.compare(start, end - start, "..") == 0) return false;
     start = end + 1;
   }
   return true;
@@ -298,15 +298,15 @@ TKytString KytCabCreateExtractFolder() {
   return folder.empty() ? TKytString() : Utf8ToKyt(folder + "/");
 }
 
-bool KytCabRemoveExtractFolder(const TKytString& aFolder) {
-  std::string path = KytToUtf8(aFolder);
+bool KytCabRemoveExtractFolder(const TKytString& Folder) {
+  std::string path = KytToUtf8(Folder);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return !path.empty() && RemoveFolderTree(path);
 }
 
 // [SECTION] Items
 
-TKytCabinetItem::TKytCabinetItem(TCollection* aCollection) : TCollectionItem(aCollection) {}
+TKytCabinetItem::TKytCabinetItem(TCollection* Collection) : TCollectionItem(Collection) {}
 
 TKytCabinetItems::TKytCabinetItems(TPersistent* Owner)
     : TCollection(Owner, TCollection::FactoryOf<TKytCabinetItem>()) {}

@@ -134,7 +134,7 @@ bool KytCABExtractFile(const AnsiString& CABFileName, const AnsiString& DestPath
 // True for a path inside a cabinet that stays below the folder it is
 // extracted to: not empty, not starting with a separator or a drive ("C:"),
 // and without a ".." step.
-bool KytCabIsSafePath(const AnsiString& aPath);
+bool KytCabIsSafePath(const AnsiString& Path);
 
 // A fresh folder inside the temporary folder that only the current user can
 // enter, made to extract a cabinet into (so that no one else can place
@@ -143,13 +143,13 @@ bool KytCabIsSafePath(const AnsiString& aPath);
 TKytString KytCabCreateExtractFolder();
 // Removes such a folder and everything in it; links inside are removed,
 // never followed. True when nothing is left.
-bool KytCabRemoveExtractFolder(const TKytString& aFolder);
+bool KytCabRemoveExtractFolder(const TKytString& Folder);
 
 // [SECTION] Items
 
 class TKytCabinetItem : public TCollectionItem {
  public:
-  explicit TKytCabinetItem(TCollection* aCollection);
+  explicit TKytCabinetItem(TCollection* Collection);
 
   Int64 FileSize() const { return FSize; }
   void SetFileSize(Int64 Value) { FSize = Value; }
