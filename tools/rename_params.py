@@ -3,6 +3,7 @@
 project's rule: aName (a lower-case a, then PascalCase).
 
   tools/rename_params.py [--names FILE] [--dry-run] FILE...
+  tools/rename_params.py --self-test
 
 A parameter is renamed in its parameter list and, for a definition, in the
 constructor's initializer list and the body; comments and string literals
@@ -181,7 +182,45 @@ def read_keep(path):
     return keep
 
 
+def self_test():
+    """The renamer against a made-up source: what it renames and what it
+    leaves."""
+    import tempfile
+    source = (
+        "// Sets v.\n"
+        "void TFoo::SetWidth(Integer v) { FWidth = v; Other.v = v; }\n"
+        "TFoo::TFoo(TComponent* AOwner, Integer Size) : TBase(AOwner), FSize(Size), FRect{0, 0, Size} {\n"
+        "  auto f = [](int Size) { return Size; };\n"
+        "  Log(u\"Size\", Size, T::Size);\n"
+        "}\n"
+        "void Draw(HDC DC, const TRect& R, int aValue, int Value);\n"
+        "void Keep(int x, int aX) { Use(x, aX); }\n"
+        "bool operator==(const TFoo& a, const TFoo& b);\n")
+    expected = (
+        "// Sets v.\n"
+        "void TFoo::SetWidth(Integer aValue) { FWidth = aValue; Other.v = aValue; }\n"
+        "TFoo::TFoo(TComponent* AOwner, Integer aSize) : TBase(AOwner), FSize(aSize), FRect{0, 0, aSize} {\n"
+        "  auto f = [](int aSize) { return aSize; };\n"
+        "  Log(u\"Size\", aSize, T::Size);\n"
+        "}\n"
+        "void Draw(HDC DC, const TRect& aR, int aValue, int Value);\n"
+        "void Keep(int x, int aX) { Use(x, aX); }\n"
+        "bool operator==(const TFoo& a, const TFoo& b);\n")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "sample.cpp")
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(source)
+        rename_file(path, {"Draw": {"DC"}, "Create": {"AOwner"}}, False)
+        got = open(path, encoding="utf-8").read()
+    if got != expected:
+        print("self test: got\n" + got)
+        return 1
+    return 0
+
+
 def main(argv):
+    if "--self-test" in argv:
+        return self_test()
     args = argv[1:]
     names = None
     if "--names" in args:
