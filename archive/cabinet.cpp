@@ -408,7 +408,7 @@ void TKytCabDeCompress::Loaded() {
 }
 
 void TKytCabDeCompress::Refresh() {
-  if (IsCabFile(FFileName)) DoDeCompress(0);
+  if (IsCabFile(FFileName)) DoDeCompress(kCabList);
 }
 
 bool TKytCabDeCompress::Extract(const AnsiString& Value) { return Extract(GetItemByName(Value)); }
@@ -422,7 +422,7 @@ bool TKytCabDeCompress::Extract(TKytCabinetItem* Item) {
     TKytCabinetItem* previous;
     ~Restore() { items->FSelected = previous; }
   } restore{FItems.get(), previous};
-  return DoDeCompress(1);
+  return DoDeCompress(kCabExtractCurrent);
 }
 
 void TKytCabDeCompress::GetFileList(TStringList* aList) const {
@@ -451,7 +451,7 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
   FLastErrorMessage.clear();
   FRefusals.clear();
   FWritten.clear();
-  if (op == 0) {
+  if (op == kCabList) {
     FItems->FSelected = nullptr;
     FItems->Clear();
   }
@@ -468,13 +468,13 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
     DoHandleError(static_cast<Word>(erf.ErrCode));
     return false;
   }
-  if (op != 0) {
-    if (op == 1) {
+  if (op != kCabList) {
+    if (op == kCabExtractCurrent) {
       if (FItems->FSelected) {
         FSourceSize = FItems->FSelected->FileSize();
         FExtractFileCount = 1;
       }
-    } else if (op == 2) {
+    } else if (op == kCabExtractSelected) {
       for (Integer i = 0; i < FItems->Count(); ++i) {
         TKytCabinetItem* item = FItems->GetItem(i);
         if (!item->Selected()) continue;
@@ -500,7 +500,7 @@ bool TKytCabDeCompress::DoDeCompress(Byte op) {
         // A file whose extraction did not complete leaves nothing behind.
         self->DropPendingFile();
         cabinet::FDIDestroy(hfdi);
-        if (op != 0 && self->FOnFinish) self->FOnFinish(self);
+        if (op != kCabList && self->FOnFinish) self->FOnFinish(self);
       }
     } finish{this, hfdi, op};
     struct Extracting {
@@ -647,7 +647,7 @@ NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* I
     case fdintCopyFile: {
       const TKytString name = StoredName(Info);
       switch (self->FInternal) {
-        case 0: {
+        case TKytCabDeCompress::kCabList: {
           const AnsiString path = KytToAnsi(name);
           TKytCabinetItem* item = self->FItems->Add();
           item->SetFileName(path);
@@ -657,12 +657,12 @@ NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* I
           item->SetFileDate(DosToDateTime(Info->Date, Info->Time));
           return 0;
         }
-        case 1: {
+        case TKytCabDeCompress::kCabExtractCurrent: {
           const TKytCabinetItem* selected = self->FItems->FSelected;
           if (selected && selected->UnicodeFileName() == name) return self->ProcessFile(Info, name);
           return 0;
         }
-        case 2: {
+        case TKytCabDeCompress::kCabExtractSelected: {
           for (Integer i = 0; i < self->FItems->Count(); ++i) {
             const TKytCabinetItem* item = self->FItems->GetItem(i);
             if (item->UnicodeFileName() != name) continue;
@@ -676,7 +676,7 @@ NativeInt KytCabCallback(TFDINotificationType NotifyType, TKytFDINotification* I
       }
     }
     case fdintCloseFileInfo:
-      if (self->FInternal != 0) self->FinishFile(Info);
+      if (self->FInternal != TKytCabDeCompress::kCabList) self->FinishFile(Info);
       return 1;
     default:
       return 0;

@@ -295,8 +295,13 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
   Integer GetSelCount() const { return FItems->GetSelCount(); }
   Int64 GetTotalFileSize() const override;
 
-  // 0 lists the cabinet, 1 extracts Items()->FSelected, 2 every selected
-  // item, any other value every file. True when the run went through.
+  // The runs of DoDeCompress: list the cabinet, extract Items()->FSelected,
+  // extract every selected item; any other value extracts every file.
+  static constexpr Byte kCabList = 0;
+  static constexpr Byte kCabExtractCurrent = 1;
+  static constexpr Byte kCabExtractSelected = 2;
+  static constexpr Byte kCabExtractAll = 3;
+  // Runs op (stored in FInternal); true when the run went through.
   virtual bool DoDeCompress(Byte op);
 
   void Loaded() override;

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
     c->SetFileName(Utf8ToKyt(cab.string()));
     c->SetDestinationPath(KytToAnsi(Utf8ToKyt(out.string())));
-    c->DoDeCompress(3);
+    c->DoDeCompress(TKytCabDeCompress::kCabExtractAll);
   } catch (const EKytCabError&) {
   }
   // Nothing may appear beside the input and the destination.

@@ -95,14 +95,7 @@ void TKytThemesGradientThemeController::Loaded() {
   inherited::Loaded();
   auto* renderer = dynamic_cast<TKytBaseGradientThemeRenderer*>(GetThemeRenderer());
   if (!renderer) return;
-  renderer->SetOnDrawElement(FOnDrawElement);
-  renderer->SetOnDrawCheckMark(FOnDrawCheckMark);
-  renderer->SetOnDrawScrollThumbGripper(FOnDrawScrollThumbGripper);
-  renderer->SetOnDrawArrow(FOnDrawArrow);
-  renderer->SetOnDrawGradientArrow(FOnDrawGradientArrow);
-  renderer->SetOnDrawPlus(FOnDrawPlus);
-  renderer->SetOnDrawMinus(FOnDrawMinus);
-  renderer->SetOnDrawCross(FOnDrawCross);
+  renderer->SetDrawEvents(FDrawEvents);
 }
 
 }  // namespace kyt

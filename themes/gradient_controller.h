@@ -1,6 +1,7 @@
 // The registered gradient renderer, its process-wide instance, and the
 // controller component a form carries to switch the gradient theme on and to
-// override the drawing of single elements and glyphs through eight events.
+// override the drawing of single elements and glyphs through eight events
+// (TKytGradientThemeDrawEventHolder, shared with the renderer).
 //
 // The first controller created outside design mode creates the renderer and
 // registers it with theme services, which make it current and activate its
@@ -10,7 +11,6 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 
 #include "platform/vcl/classes.h"
 #include "themes/controller_base.h"
@@ -44,7 +44,7 @@ void RegisterRenderer();
 void InitializeGradientRenderer();
 void FinalizeGradientRenderer();
 
-class TKytThemesGradientThemeController : public TKytThemesControllerBase {
+class TKytThemesGradientThemeController : public TKytThemesControllerBase, public TKytGradientThemeDrawEventHolder {
   KYT_PUBLISHED(TKytThemesGradientThemeController, TKytThemesControllerBase)
 
  public:
@@ -57,38 +57,9 @@ class TKytThemesGradientThemeController : public TKytThemesControllerBase {
   void UnregisterController() override;
   TKytThemeRenderer* GetThemeRenderer() const override;
 
-  const TKytThemesOnDrawElement& OnDrawElement() const { return FOnDrawElement; }
-  void SetOnDrawElement(TKytThemesOnDrawElement Value) { FOnDrawElement = std::move(Value); }
-  const TKytThemesOnDrawCheckMarkEvent& OnDrawCheckMark() const { return FOnDrawCheckMark; }
-  void SetOnDrawCheckMark(TKytThemesOnDrawCheckMarkEvent Value) { FOnDrawCheckMark = std::move(Value); }
-  const TKytThemesOnDrawScrollThumbGripperEvent& OnDrawScrollThumbGripper() const { return FOnDrawScrollThumbGripper; }
-  void SetOnDrawScrollThumbGripper(TKytThemesOnDrawScrollThumbGripperEvent Value) {
-    FOnDrawScrollThumbGripper = std::move(Value);
-  }
-  const TKytThemesOnDrawArrowEvent& OnDrawArrow() const { return FOnDrawArrow; }
-  void SetOnDrawArrow(TKytThemesOnDrawArrowEvent Value) { FOnDrawArrow = std::move(Value); }
-  const TKytThemesOnDrawGradientArrowEvent& OnDrawGradientArrow() const { return FOnDrawGradientArrow; }
-  void SetOnDrawGradientArrow(TKytThemesOnDrawGradientArrowEvent Value) { FOnDrawGradientArrow = std::move(Value); }
-  const TKytThemesOnDrawSimpleSignEvent& OnDrawPlus() const { return FOnDrawPlus; }
-  void SetOnDrawPlus(TKytThemesOnDrawSimpleSignEvent Value) { FOnDrawPlus = std::move(Value); }
-  const TKytThemesOnDrawSimpleSignEvent& OnDrawMinus() const { return FOnDrawMinus; }
-  void SetOnDrawMinus(TKytThemesOnDrawSimpleSignEvent Value) { FOnDrawMinus = std::move(Value); }
-  const TKytThemesOnDrawSimpleSignEvent& OnDrawCross() const { return FOnDrawCross; }
-  void SetOnDrawCross(TKytThemesOnDrawSimpleSignEvent Value) { FOnDrawCross = std::move(Value); }
-
  protected:
   // Hands the eight events, assigned or empty, to the renderer.
   void Loaded() override;
-
- private:
-  TKytThemesOnDrawElement FOnDrawElement;
-  TKytThemesOnDrawCheckMarkEvent FOnDrawCheckMark;
-  TKytThemesOnDrawScrollThumbGripperEvent FOnDrawScrollThumbGripper;
-  TKytThemesOnDrawArrowEvent FOnDrawArrow;
-  TKytThemesOnDrawGradientArrowEvent FOnDrawGradientArrow;
-  TKytThemesOnDrawSimpleSignEvent FOnDrawPlus;
-  TKytThemesOnDrawSimpleSignEvent FOnDrawMinus;
-  TKytThemesOnDrawSimpleSignEvent FOnDrawCross;
 };
 
 }  // namespace kyt

@@ -16,7 +16,7 @@ namespace {
 
 using R_ = TKytBaseGradientThemeRenderer;
 
-bool InRange(Integer v, Integer lo, Integer hi) { return v >= lo && v <= hi; }
+bool InRange(Integer v, Integer aLo, Integer aHi) { return v >= aLo && v <= aHi; }
 
 // Right and bottom edges moved in by one: the frames paint their right and
 // bottom edges inclusively.
@@ -26,19 +26,19 @@ TColor FixedColor0(TKytFiller* aFiller, TColor aDefault) {
   return aFiller ? static_cast<TColor>(aFiller->FixedColors(0)) : aDefault;
 }
 
-[[noreturn]] void Unsupported(const TKytThemeRenderer& Renderer, const char* aDetailType) {
+[[noreturn]] void Unsupported(const TKytThemeRenderer& aRenderer, const char* aDetailType) {
   throw Exception(Format(u"The element %s is not supported by current renderer (%s)",
-                         {Utf8ToKyt(aDetailType), Renderer.GetThemeRendererName()}));
+                         {Utf8ToKyt(aDetailType), aRenderer.GetThemeRendererName()}));
 }
 
 // Raises OnDrawElement; true when the handler took the drawing over.
 template <typename TDetail>
-bool RaiseDrawElement(TKytBaseGradientThemeRenderer& Renderer, HDC DC, TThemedElement aElement, TDetail aDetail,
+bool RaiseDrawElement(TKytBaseGradientThemeRenderer& aRenderer, HDC DC, TThemedElement aElement, TDetail aDetail,
                       const TRect& R, const TRect* ClipRect) {
-  const TKytThemesOnDrawElement& handler = Renderer.OnDrawElement();
+  const TKytThemesOnDrawElement& handler = aRenderer.OnDrawElement();
   if (!handler) return false;
   bool exitPainter = false;
-  handler(&Renderer, DC, &TypeInfo<TThemedElement>(), &TypeInfo<TDetail>(), aElement, aDetail, R, ClipRect,
+  handler(&aRenderer, DC, &TypeInfo<TThemedElement>(), &TypeInfo<TDetail>(), aElement, aDetail, R, ClipRect,
           exitPainter);
   return exitPainter;
 }
@@ -82,7 +82,7 @@ void R_::DrawElement(HDC DC, const TThemedElementDetails& Details, const TRect& 
     case teTrackBar: DrawElement(DC, static_cast<TThemedTrackBar>(d), R); break;
     case teTreeview: DrawElement(DC, static_cast<TThemedTreeview>(d), R); break;
     case teWindow:
-      if (Details.Part == 19) DrawElement(DC, static_cast<TThemedWindow>(d), R);
+      if (Details.Part == kWindowSmallCloseButtonPart) DrawElement(DC, static_cast<TThemedWindow>(d), R);
       break;
     default: break;
   }
@@ -103,7 +103,7 @@ void R_::DrawElement(HDC DC, TThemedWindow Detail, const TRect& R, const TRect* 
 void R_::DrawElement(HDC DC, TThemedButton Detail, const TRect& R, const TRect* ClipRect) {
   if (R.Right <= R.Left || R.Bottom <= R.Top) return;
   if (RaiseDrawElement(*this, DC, teButton, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect w = R;
   if (Detail < tbRadioButtonUncheckedNormal) InflateRect(w, -1, -1);
   w = InclusiveEdges(w);
@@ -127,7 +127,7 @@ void R_::DrawElement(HDC DC, TThemedButton Detail, const TRect& R, const TRect* 
 
 void R_::DrawElement(HDC DC, TThemedToolBar Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teToolBar, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect w = InclusiveEdges(R);
   if (InRange(Detail, ttbSplitButtonNormal, ttbSplitButtonCheckedHot)) w.Right += 1;
   Integer d = Detail;
@@ -147,7 +147,7 @@ void R_::DrawElement(HDC DC, TThemedToolBar Detail, const TRect& R, const TRect*
 
 void R_::DrawElement(HDC DC, TThemedComboBox Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teComboBox, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect w = InclusiveEdges(R);
   const bool button = InRange(Detail, tcDropDownButtonNormal, tcDropDownButtonDisabled);
   if (button) InflateRect(w, 1, 1);
@@ -159,7 +159,7 @@ void R_::DrawElement(HDC DC, TThemedComboBox Detail, const TRect& R, const TRect
 
 void R_::DrawElement(HDC DC, TThemedEdit Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teEdit, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect contents;
   DrawGradientFramedFigure(DC, nullptr, InclusiveEdges(R), contents, ClipRect, FEditFrame[Detail], FEditFill[Detail],
                            FRFrame.get(), FCCRectangle.get(), FPixelFormat);
@@ -167,7 +167,7 @@ void R_::DrawElement(HDC DC, TThemedEdit Detail, const TRect& R, const TRect* Cl
 
 void R_::DrawElement(HDC DC, TThemedHeader Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teHeader, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect contents;
   DrawGradientFramedFigure(DC, nullptr, InclusiveEdges(R), contents, ClipRect, FHeaderFrame[Detail],
                            FHeaderFill[Detail], FRFrame.get(), FCCRectangle.get(), FPixelFormat);
@@ -177,7 +177,7 @@ void R_::DrawElement(HDC DC, TThemedHeader Detail, const TRect& R, const TRect* 
 
 void R_::DrawElement(HDC DC, TThemedSpin Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teSpin, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect w = R;
   InflateRect(w, 1, 1);
   w.Right -= 1;
@@ -194,7 +194,7 @@ void R_::DrawElement(HDC DC, TThemedSpin Detail, const TRect& R, const TRect* Cl
 
 void R_::DrawElement(HDC DC, TThemedScrollBar Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teScrollBar, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect contents;
   DrawGradientFramedFigure(DC, nullptr, InclusiveEdges(R), contents, ClipRect, FScrollBarFrame[Detail],
                            FScrollBarFill[Detail], FRFrame.get(), FCCRectangle.get(), FPixelFormat);
@@ -219,7 +219,7 @@ void R_::DrawElement(HDC DC, TThemedScrollBar Detail, const TRect& R, const TRec
 
 void R_::DrawElement(HDC DC, TThemedStatus Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teStatus, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect contents;
   if (Detail == tsPane || Detail == tsGripperPane) {
     TRect w = R;
@@ -255,7 +255,7 @@ void R_::DrawElement(HDC DC, TThemedStatus Detail, const TRect& R, const TRect* 
 
 void R_::DrawElement(HDC DC, TThemedProgress Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teProgress, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect w = InclusiveEdges(R);
   if (Detail == tpChunk) {
     w.Right -= 1;
@@ -278,7 +278,7 @@ void R_::DrawElement(HDC DC, TThemedProgress Detail, const TRect& R, const TRect
 
 void R_::DrawElement(HDC DC, TThemedTrackBar Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teTrackBar, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   TRect w = R;
   InflateRect(w, -1, -1);
   const bool sideThumb = InRange(Detail, ttbThumbLeftNormal, ttbThumbRightDisabled);
@@ -326,7 +326,7 @@ void R_::DrawElement(HDC DC, TThemedTrackBar Detail, const TRect& R, const TRect
 
 void R_::DrawElement(HDC DC, TThemedTab Detail, const TRect& R, const TRect* ClipRect) {
   if (RaiseDrawElement(*this, DC, teTab, Detail, R, ClipRect)) return;
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   if (Detail == ttTopTabItemNormal) {
     TKytFiller* root = FTabFill[ttTabRoot].Fillers[gfpMain];
     const bool themed = FTabFill[ttPane].Fillers[gfpMain] && root;
@@ -377,7 +377,7 @@ void R_::DrawElement(HDC DC, TThemedTab Detail, const TRect& R, const TRect* Cli
 // [SECTION] Tree views
 
 void R_::DrawElement(HDC DC, TThemedTreeview Detail, const TRect& R, const TRect* ClipRect) {
-  gradient_draw::TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   if (Detail == ttTreeviewDontCare) {
     TRect contents;
     DrawSimpleFrame(DC, nullptr, FTreeViewFrame[ttTreeviewDontCare], ClipRect, contents, R);

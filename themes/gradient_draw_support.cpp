@@ -12,37 +12,23 @@ namespace {
 // Calls Visit on every plain filler: the filler itself, or the items of a
 // container, recursively.
 template <typename F>
-void ForEachPlainFiller(TKytFiller* aFiller, F&& Visit) {
+void ForEachPlainFiller(TKytFiller* aFiller, F&& aVisit) {
   if (!aFiller) return;
   if (auto* c = KytFastCast<TKytContainerFiller>(aFiller)) {
-    for (Integer i = 0; i < c->Count(); ++i) ForEachPlainFiller(c->Item(i), Visit);
+    for (Integer i = 0; i < c->Count(); ++i) ForEachPlainFiller(c->Item(i), aVisit);
     return;
   }
-  Visit(*aFiller);
+  aVisit(*aFiller);
 }
 
-bool AllStopsTransparent(TKytFiller& f) {
-  const Integer n = f.ColorCount();
+bool AllStopsTransparent(TKytFiller& aF) {
+  const Integer n = aF.ColorCount();
   for (Integer i = 0; i < n; ++i)
-    if (f.FixedAlpha(i) != 0) return false;
+    if (aF.FixedAlpha(i) != 0) return false;
   return n > 0;
 }
 
 }  // namespace
-
-TClipGuard::TClipGuard(HDC DC, const TRect* ClipRect) {
-  if (!DC || !ClipRect) return;
-  FDC = DC;
-  FSaved = CreateRectRgn(0, 0, 0, 0);
-  FHadRegion = GetClipRgn(DC, FSaved) == 1;
-  IntersectClipRect(DC, ClipRect->Left, ClipRect->Top, ClipRect->Right, ClipRect->Bottom);
-}
-
-TClipGuard::~TClipGuard() {
-  if (!FDC) return;
-  SelectClipRgn(FDC, FHadRegion ? FSaved : nullptr);
-  DeleteObject(FSaved);
-}
 
 TScratchPool::TScratchPool() {
   for (TEntry* e : {&F24, &F32}) {
@@ -61,21 +47,21 @@ TScratchPool::~TScratchPool() {
   }
 }
 
-TBitmap* TScratchPool::Bitmap(TPixelFormat aPixelFormat, Integer w, Integer h, HDC& aDC) {
+TBitmap* TScratchPool::Bitmap(TPixelFormat aPixelFormat, Integer aW, Integer aH, HDC& aDC) {
   TEntry& e = aPixelFormat == pf32bit ? F32 : F24;
   aDC = e.DC;
   if (!aDC) return nullptr;
-  if (e.Bitmap.Width() < w || e.Bitmap.Height() < h)
-    e.Bitmap.SetSize(std::max(w, e.Bitmap.Width()), std::max(h, e.Bitmap.Height()));
+  if (e.Bitmap.Width() < aW || e.Bitmap.Height() < aH)
+    e.Bitmap.SetSize(std::max(aW, e.Bitmap.Width()), std::max(aH, e.Bitmap.Height()));
   return &e.Bitmap;
 }
 
-TScratchBitmap::TScratchBitmap(TScratchPool& Pool, HDC DC, const TRect& Area, TPixelFormat aPixelFormat)
-    : FDC(DC), FArea(Area) {
-  const Integer w = Area.Right - Area.Left, h = Area.Bottom - Area.Top;
+TScratchBitmap::TScratchBitmap(TScratchPool& aPool, HDC DC, const TRect& aArea, TPixelFormat aPixelFormat)
+    : FDC(DC), FArea(aArea) {
+  const Integer w = aArea.Right - aArea.Left, h = aArea.Bottom - aArea.Top;
   if (!DC || w <= 0 || h <= 0 || (aPixelFormat != pf24bit && aPixelFormat != pf32bit)) return;
-  FBitmap = Pool.Bitmap(aPixelFormat, w, h, FMem);
-  if (FBitmap) BitBlt(FMem, 0, 0, w, h, DC, Area.Left, Area.Top, SRCCOPY);
+  FBitmap = aPool.Bitmap(aPixelFormat, w, h, FMem);
+  if (FBitmap) BitBlt(FMem, 0, 0, w, h, DC, aArea.Left, aArea.Top, SRCCOPY);
 }
 
 void TScratchBitmap::CopyBack() {

@@ -45,9 +45,9 @@ class TGlyphPen {
     MoveToEx(FDC, x1, y1, nullptr);
     LineTo(FDC, x2, y2);
   }
-  void Polyline(const TPoint* Points, Integer Count) {
-    MoveToEx(FDC, Points[0].X, Points[0].Y, nullptr);
-    for (Integer i = 1; i < Count; ++i) LineTo(FDC, Points[i].X, Points[i].Y);
+  void Polyline(const TPoint* aPoints, Integer Count) {
+    MoveToEx(FDC, aPoints[0].X, aPoints[0].Y, nullptr);
+    for (Integer i = 1; i < Count; ++i) LineTo(FDC, aPoints[i].X, aPoints[i].Y);
   }
 
  private:
@@ -61,33 +61,17 @@ class TGlyphPen {
 // positioned on the figure), with the given anti-aliasing. The filler goes
 // first, so that setting the geometry does not position a filler of an
 // earlier drawing.
-inline void ResetFigure(TKytFigure& Figure, bool aAntiAliasing) {
-  Figure.SetFiller(nullptr);
-  Figure.SetAntiAliasing(aAntiAliasing);
-  Figure.SetAutoBoundFill(true);
-  Figure.SetMoveFillerWithFigure(false);
-  Figure.SetSoftBorder(false);
-  Figure.SetTransparent(false);
-  Figure.SetBorderSides(KytAllBorderSides);
-  Figure.SetBorderWidth(0);
-  Figure.SetBorderColor(clNone);
+inline void ResetFigure(TKytFigure& aFigure, bool aAntiAliasing) {
+  aFigure.SetFiller(nullptr);
+  aFigure.SetAntiAliasing(aAntiAliasing);
+  aFigure.SetAutoBoundFill(true);
+  aFigure.SetMoveFillerWithFigure(false);
+  aFigure.SetSoftBorder(false);
+  aFigure.SetTransparent(false);
+  aFigure.SetBorderSides(KytAllBorderSides);
+  aFigure.SetBorderWidth(0);
+  aFigure.SetBorderColor(clNone);
 }
-
-// Restricts a device context's clipping to a rectangle (logical
-// coordinates) for as long as it lives, then restores the clip region it had,
-// or none. Without a device context or a rectangle it does nothing.
-class TClipGuard {
- public:
-  TClipGuard(HDC DC, const TRect* ClipRect);
-  ~TClipGuard();
-  TClipGuard(const TClipGuard&) = delete;
-  TClipGuard& operator=(const TClipGuard&) = delete;
-
- private:
-  HDC FDC = nullptr;
-  HRGN FSaved = nullptr;
-  bool FHadRegion = false;
-};
 
 // Memory device contexts with a bitmap selected, one per pixel format,
 // kept by the renderer and grown as needed, so that drawing onto a device
@@ -98,8 +82,8 @@ class TScratchPool {
   ~TScratchPool();
   TScratchPool(const TScratchPool&) = delete;
   TScratchPool& operator=(const TScratchPool&) = delete;
-  // The bitmap of that pixel format, at least w x h, and its device context.
-  TBitmap* Bitmap(TPixelFormat aPixelFormat, Integer w, Integer h, HDC& aDC);
+  // The bitmap of that pixel format, at least aW x aH, and its device context.
+  TBitmap* Bitmap(TPixelFormat aPixelFormat, Integer aW, Integer aH, HDC& aDC);
 
  private:
   struct TEntry {
@@ -116,7 +100,7 @@ class TScratchPool {
 // larger than Area; only Area's size is copied either way.
 class TScratchBitmap {
  public:
-  TScratchBitmap(TScratchPool& Pool, HDC DC, const TRect& Area, TPixelFormat aPixelFormat);
+  TScratchBitmap(TScratchPool& aPool, HDC DC, const TRect& aArea, TPixelFormat aPixelFormat);
   TScratchBitmap(const TScratchBitmap&) = delete;
   TScratchBitmap& operator=(const TScratchBitmap&) = delete;
 
@@ -131,9 +115,9 @@ class TScratchBitmap {
   HDC FMem = nullptr;
 };
 
-// Copies the top-left w x h pixels of the bitmap to (x, y) of DC.
-inline void CopyBitmapTo(HDC DC, TBitmap* Bmp, Integer x, Integer y, Integer w, Integer h) {
-  BitBlt(DC, x, y, w, h, Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
+// Copies the top-left aW x aH pixels of the bitmap to (x, y) of DC.
+inline void CopyBitmapTo(HDC DC, TBitmap* Bmp, Integer x, Integer y, Integer aW, Integer aH) {
+  BitBlt(DC, x, y, aW, aH, Bmp->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 // Whether a plain filler, or any plain item of a container filler, has the

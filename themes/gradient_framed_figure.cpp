@@ -19,7 +19,6 @@ namespace kyt {
 
 namespace {
 
-using gradient_draw::TClipGuard;
 
 // The part of the frame descriptor's parameters the main figure reads.
 struct TMainFigureGeometry {
@@ -94,9 +93,9 @@ void AssignInPlace(TKytFiller* aDest, TKytFiller* aSrc) {
 // filler's class with its properties. A toolbox container still built like
 // aMain from the last drawing gets the properties item by item instead of
 // new item clones.
-TKytFiller* PrepareMainFiller(TKytBaseGradientThemeRenderer& Renderer, TKytFiller* aMain) {
+TKytFiller* PrepareMainFiller(TKytBaseGradientThemeRenderer& aRenderer, TKytFiller* aMain) {
   if (KytFastCast<TKytContainerFiller>(aMain)) {
-    const TStringList& toolbox = Renderer.FillerToolBox();
+    const TStringList& toolbox = aRenderer.FillerToolBox();
     for (Integer i = 0; i < toolbox.Count(); ++i) {
       auto* instance = static_cast<TKytFiller*>(toolbox.GetObject(i));
       if (!instance || typeid(*instance) != typeid(*aMain)) continue;
@@ -105,12 +104,12 @@ TKytFiller* PrepareMainFiller(TKytBaseGradientThemeRenderer& Renderer, TKytFille
       return instance;
     }
   }
-  return Renderer.PrepareFillerFrom(aMain, false);
+  return aRenderer.PrepareFillerFrom(aMain, false);
 }
 
 // Paints figure and frame into Bmp, whose pixel (x, y) is coordinate
 // (x, y) of aBoundsRect.
-void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, const TRect& aBoundsRect,
+void PaintFramedFigure(TKytBaseGradientThemeRenderer& aRenderer, TBitmap* Bmp, const TRect& aBoundsRect,
                        TRect& aContentsRect, const TKytGradientThemeFrameDescriptor& aFrameD,
                        const TKytGradientThemeFillDescriptor& aFillD, TKytBaseGradientFrame* aFrame,
                        TKytFigure* aFigure, TPixelFormat aPixelFormat) {
@@ -119,7 +118,7 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
   auto* rectFrame = KytFastCast<TKytGradientRectFrame>(aFrame);
   auto* circleFrame = KytFastCast<TKytGradientCircleFrame>(aFrame);
   if (rectFrame) {
-    Renderer.SetRectFrameParams(rectFrame, aFrameD);
+    aRenderer.SetRectFrameParams(rectFrame, aFrameD);
   } else if (circleFrame) {
     circleFrame->OuterBorder()->SetWidth(p[gfrpOuterBorderWidth]);
     circleFrame->InnerBorder()->SetWidth(p[gfrpInnerBorderWidth]);
@@ -134,16 +133,16 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
 
   aContentsRect = aFrame->CalcContentsRect(aBoundsRect);
   aFrame->SetContentsRect(aContentsRect);
-  aFrame->OuterBorder()->SetFiller(Renderer.PrepareFiller(aFrameD.Fillers[sfpOuterBorder], aFrame->BoundsRect()));
-  aFrame->InnerBorder()->SetFiller(Renderer.PrepareFiller(aFrameD.Fillers[sfpInnerBorder], aFrame->InnerBorderRect()));
-  aFrame->InnerSpace()->SetFiller(Renderer.PrepareFiller(aFrameD.Fillers[sfpInnerSpace], aFrame->OuterBorderRect()));
+  aFrame->OuterBorder()->SetFiller(aRenderer.PrepareFiller(aFrameD.Fillers[sfpOuterBorder], aFrame->BoundsRect()));
+  aFrame->InnerBorder()->SetFiller(aRenderer.PrepareFiller(aFrameD.Fillers[sfpInnerBorder], aFrame->InnerBorderRect()));
+  aFrame->InnerSpace()->SetFiller(aRenderer.PrepareFiller(aFrameD.Fillers[sfpInnerSpace], aFrame->OuterBorderRect()));
 
   TKytFiller* main = aFillD.Fillers[gfpMain];
   const Byte fillMode = aFillD.Params[gflpRenderMode];
   // Solid mode: one color, from the toolbox's solid filler.
   TKytFiller* filler = !main ? nullptr
-                       : (fillMode & 3) ? Renderer.PrepareSolidFiller(main)
-                                        : PrepareMainFiller(Renderer, main);
+                       : (fillMode & 3) ? aRenderer.PrepareSolidFiller(main)
+                                        : PrepareMainFiller(aRenderer, main);
   if (filler) {
     gradient_draw::ResetFigure(*aFigure, (fillMode & cStandardFillRenderMode) != 0);
     TRect figureRect = aContentsRect;
@@ -160,14 +159,14 @@ void PaintFramedFigure(TKytBaseGradientThemeRenderer& Renderer, TBitmap* Bmp, co
       circle->SetRadius(circleFrame->ContentsRadius());
     }
     aFigure->SetFiller(filler);
-    if (filler->UseRelativeUnits()) Renderer.SetFillerParams(filler, main, figureRect);
+    if (filler->UseRelativeUnits()) aRenderer.SetFillerParams(filler, main, figureRect);
     if (aPixelFormat == pf32bit) gradient_draw::MakeTransparentItemsOpaque(filler);
     aFigure->Draw(Bmp, aPixelFormat, true);
     aFigure->SetFiller(nullptr);
   }
 
   aFrame->Draw(Bmp, aContentsRect, aPixelFormat);
-  Renderer.FinalizeFrameFillers(aFrame, aFrameD);
+  aRenderer.FinalizeFrameFillers(aFrame, aFrameD);
   // The descriptor's own fillers stay where they are; the shared frame
   // keeps no reference to them.
   aFrame->OuterBorder()->SetFiller(nullptr);
@@ -192,7 +191,7 @@ void TKytBaseGradientThemeRenderer::DrawGradientFramedFigure(HDC DC, TBitmap* Bm
   // fringes) and is copied back as one block. The drawing is moved to the
   // bitmap's origin: fillers are positioned on their figures, so moving
   // everything together changes no pixel.
-  TClipGuard clip(DC, ClipRect);
+  TDCClipSaver clip(DC, ClipRect);
   const TRect area{aBoundsRect.Left - 1, aBoundsRect.Top - 1, aBoundsRect.Right + 2, aBoundsRect.Bottom + 2};
   gradient_draw::TScratchBitmap scratch(DrawScratch(), DC, area, aPixelFormat);
   if (!scratch.Ok()) return;
@@ -233,7 +232,7 @@ void TKytBaseGradientThemeRenderer::DrawSimpleFrame(HDC DC, TBitmap* Bmp,
       ::kyt::Rectangle(target, r.Left, r.Top, r.Right, r.Bottom);
   };
   if (DC) {
-    TClipGuard clip(DC, ClipRect);
+    TDCClipSaver clip(DC, ClipRect);
     paint(DC);
   }
   if (Bmp) paint(Bmp->Canvas()->Handle());

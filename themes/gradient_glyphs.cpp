@@ -25,54 +25,54 @@ using gradient_draw::TGlyphPen;
 
 // A three-row arrow pointing in ADir around (x, y), in the pen's color: a
 // five-pixel base, a three-pixel middle row and the tip.
-void ArrowShape(TGlyphPen& Pen, TKytDirection ADir, Integer x, Integer y) {
+void ArrowShape(TGlyphPen& aPen, TKytDirection ADir, Integer x, Integer y) {
   switch (ADir) {
     case tdDown:
-      Pen.Line(x - 2, y - 1, x + 3, y - 1);
-      Pen.Line(x - 1, y, x + 2, y);
-      Pen.Line(x, y, x, y + 2);
+      aPen.Line(x - 2, y - 1, x + 3, y - 1);
+      aPen.Line(x - 1, y, x + 2, y);
+      aPen.Line(x, y, x, y + 2);
       break;
     case tdUp:
-      Pen.Line(x - 2, y + 1, x + 3, y + 1);
-      Pen.Line(x - 1, y, x + 2, y);
-      Pen.Line(x, y, x, y - 2);
+      aPen.Line(x - 2, y + 1, x + 3, y + 1);
+      aPen.Line(x - 1, y, x + 2, y);
+      aPen.Line(x, y, x, y - 2);
       break;
     case tdLeft:
-      Pen.Line(x + 1, y - 2, x + 1, y + 3);
-      Pen.Line(x, y - 1, x, y + 2);
-      Pen.Line(x, y, x - 2, y);
+      aPen.Line(x + 1, y - 2, x + 1, y + 3);
+      aPen.Line(x, y - 1, x, y + 2);
+      aPen.Line(x, y, x - 2, y);
       break;
     case tdRight:
-      Pen.Line(x - 1, y - 2, x - 1, y + 3);
-      Pen.Line(x, y - 1, x, y + 2);
-      Pen.Line(x, y, x + 2, y);
+      aPen.Line(x - 1, y - 2, x - 1, y + 3);
+      aPen.Line(x, y - 1, x, y + 2);
+      aPen.Line(x, y, x + 2, y);
       break;
   }
 }
 
 // The two-color bars of a plus or minus sign anchored at (x, y).
-void SignFill(TGlyphPen& Pen, bool aPlus, Integer x, Integer y, TColor c1, TColor c2) {
-  Pen.SetColor(c1);
-  Pen.Line(x, y, x + 8, y);
+void SignFill(TGlyphPen& aPen, bool aPlus, Integer x, Integer y, TColor aC1, TColor aC2) {
+  aPen.SetColor(aC1);
+  aPen.Line(x, y, x + 8, y);
   if (aPlus) {
-    Pen.Line(x + 3, y, x + 3, y - 4);
-    Pen.Line(x + 4, y, x + 4, y - 4);
+    aPen.Line(x + 3, y, x + 3, y - 4);
+    aPen.Line(x + 4, y, x + 4, y - 4);
   }
-  Pen.SetColor(c2);
-  Pen.Line(x, y + 1, x + 8, y + 1);
+  aPen.SetColor(aC2);
+  aPen.Line(x, y + 1, x + 8, y + 1);
   if (aPlus) {
-    Pen.Line(x + 3, y + 1, x + 3, y + 5);
-    Pen.Line(x + 4, y + 1, x + 4, y + 5);
+    aPen.Line(x + 3, y + 1, x + 3, y + 5);
+    aPen.Line(x + 4, y + 1, x + 4, y + 5);
   }
 }
 
 // The plus sign's shadow: its upper bar and lower half, all in one color.
-void PlusShadow(TGlyphPen& Pen, Integer x, Integer y, TColor c) {
-  Pen.SetColor(c);
-  Pen.Line(x, y, x + 8, y);
-  Pen.Line(x, y + 1, x + 8, y + 1);
-  Pen.Line(x + 3, y + 1, x + 3, y + 5);
-  Pen.Line(x + 4, y + 1, x + 4, y + 5);
+void PlusShadow(TGlyphPen& aPen, Integer x, Integer y, TColor c) {
+  aPen.SetColor(c);
+  aPen.Line(x, y, x + 8, y);
+  aPen.Line(x, y + 1, x + 8, y + 1);
+  aPen.Line(x + 3, y + 1, x + 3, y + 5);
+  aPen.Line(x + 4, y + 1, x + 4, y + 5);
 }
 
 // A plus or minus sign of fixed size anchored at R's top-left corner (the
@@ -109,28 +109,28 @@ void DrawSign(HDC DC, const TRect& R, bool aPlus, TColor aFrameColor, TColor aFi
 // geometry and filler moved by an offset, once without one to find the
 // pixels the figure may touch, then moved to the bitmap's origin.
 template <typename TPlace>
-void DrawPlaced(TKytBaseGradientThemeRenderer& Renderer, HDC DC, TKytFigure& Figure, TPlace&& Place) {
+void DrawPlaced(TKytBaseGradientThemeRenderer& aRenderer, HDC DC, TKytFigure& aFigure, TPlace&& aPlace) {
   if (!DC) return;
-  Place(TPoint{0, 0});
-  const TRect inc = Figure.IncludeRect();
-  const Integer bw = std::max<Integer>(Figure.BorderWidth(), 0);
+  aPlace(TPoint{0, 0});
+  const TRect inc = aFigure.IncludeRect();
+  const Integer bw = std::max<Integer>(aFigure.BorderWidth(), 0);
   const TRect area{inc.Left - bw, inc.Top - bw, inc.Right + bw + 1, inc.Bottom + bw + 1};
-  gradient_draw::TScratchBitmap scratch(Renderer.DrawScratch(), DC, area, Renderer.PixelFormat());
+  gradient_draw::TScratchBitmap scratch(aRenderer.DrawScratch(), DC, area, aRenderer.PixelFormat());
   if (!scratch.Ok()) return;
-  Place(TPoint{-area.Left, -area.Top});
-  if (Figure.Filler()) Figure.Draw(scratch.Bitmap(), Renderer.PixelFormat(), true);
+  aPlace(TPoint{-area.Left, -area.Top});
+  if (aFigure.Filler()) aFigure.Draw(scratch.Bitmap(), aRenderer.PixelFormat(), true);
   scratch.CopyBack();
 }
 
-TRect Moved(const TRect& R, const TPoint& o) { return {R.Left + o.X, R.Top + o.Y, R.Right + o.X, R.Bottom + o.Y}; }
+TRect Moved(const TRect& R, const TPoint& aO) { return {R.Left + aO.X, R.Top + aO.Y, R.Right + aO.X, R.Bottom + aO.Y}; }
 
 // The filler a mark is painted with: the descriptor's own, except in 32-bit
 // drawing when it has stops of alpha 0 (which 24-bit drawing ignores): then
 // the toolbox copy of it, made opaque, so that the mark shows the same
 // colors in both pixel formats instead of a transparent hole.
-TKytFiller* MarkFiller(TKytBaseGradientThemeRenderer& Renderer, TKytFiller* aSource) {
-  if (!aSource || Renderer.PixelFormat() != pf32bit || !gradient_draw::HasTransparentItem(aSource)) return aSource;
-  TKytFiller* filler = Renderer.PrepareFillerFrom(aSource, false);
+TKytFiller* MarkFiller(TKytBaseGradientThemeRenderer& aRenderer, TKytFiller* aSource) {
+  if (!aSource || aRenderer.PixelFormat() != pf32bit || !gradient_draw::HasTransparentItem(aSource)) return aSource;
+  TKytFiller* filler = aRenderer.PrepareFillerFrom(aSource, false);
   gradient_draw::MakeTransparentItemsOpaque(filler);
   return filler;
 }
@@ -141,7 +141,7 @@ void TKytBaseGradientThemeRenderer::DrawArrow(HDC DC, const TRect& ARect, TKytDi
                                               bool aEnabled) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawArrow) FOnDrawArrow(this, DC, R, ADir, aDrawShadow, aEnabled, exitPainter);
+  if (FDrawEvents.OnDrawArrow) FDrawEvents.OnDrawArrow(this, DC, R, ADir, aDrawShadow, aEnabled, exitPainter);
   if (exitPainter) return;
   R.Right += 1;
   R.Bottom += 1;
@@ -161,7 +161,7 @@ void TKytBaseGradientThemeRenderer::DrawGradientArrow(HDC DC, const TRect& ARect
                                                       TKytThemedButtonState aState) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawGradientArrow) FOnDrawGradientArrow(this, DC, R, ADir, aState, exitPainter);
+  if (FDrawEvents.OnDrawGradientArrow) FDrawEvents.OnDrawGradientArrow(this, DC, R, ADir, aState, exitPainter);
   if (exitPainter) return;
   TKytFiller* filler = FGradientArrowFiller[ADir][aState];
   if (!filler) return;
@@ -187,14 +187,14 @@ void TKytBaseGradientThemeRenderer::DrawCross(HDC DC, const TRect& ARect, bool a
   // No cross of its own: only the event, for a handler that paints one.
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawCross) FOnDrawCross(this, DC, R, aDrawShadow, exitPainter);
+  if (FDrawEvents.OnDrawCross) FDrawEvents.OnDrawCross(this, DC, R, aDrawShadow, exitPainter);
 }
 
 void TKytBaseGradientThemeRenderer::DrawMinus(HDC DC, const TRect& ARect, TColor aFrameColor, TColor AFillColor1,
                                               TColor aFillColor2, TColor aShadowColor, bool aDrawShadow) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawMinus) FOnDrawMinus(this, DC, R, aDrawShadow, exitPainter);
+  if (FDrawEvents.OnDrawMinus) FDrawEvents.OnDrawMinus(this, DC, R, aDrawShadow, exitPainter);
   if (!exitPainter) DrawSign(DC, R, false, aFrameColor, AFillColor1, aFillColor2, aShadowColor, aDrawShadow);
 }
 
@@ -202,14 +202,14 @@ void TKytBaseGradientThemeRenderer::DrawPlus(HDC DC, const TRect& ARect, TColor 
                                              TColor aFillColor2, TColor aShadowColor, bool aDrawShadow) {
   TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawPlus) FOnDrawPlus(this, DC, R, aDrawShadow, exitPainter);
+  if (FDrawEvents.OnDrawPlus) FDrawEvents.OnDrawPlus(this, DC, R, aDrawShadow, exitPainter);
   if (!exitPainter) DrawSign(DC, R, true, aFrameColor, AFillColor1, aFillColor2, aShadowColor, aDrawShadow);
 }
 
 void TKytBaseGradientThemeRenderer::DrawCheckMark(HDC DC, const TRect& ARect, TThemedButton acb) {
   const TRect R = ARect;
   bool exitPainter = false;
-  if (FOnDrawCheckMark) FOnDrawCheckMark(this, DC, R, acb, exitPainter);
+  if (FDrawEvents.OnDrawCheckMark) FDrawEvents.OnDrawCheckMark(this, DC, R, acb, exitPainter);
   if (exitPainter) return;
   if (acb >= tbCheckBoxCheckedNormal && acb <= tbCheckBoxCheckedDisabled) {
     TKytFiller* filler = MarkFiller(*this, FCheckMarkFill[acb != tbCheckBoxCheckedDisabled].Fillers[gfpMain]);
@@ -264,7 +264,7 @@ void TKytBaseGradientThemeRenderer::DrawCheckMark(HDC DC, const TRect& ARect, TT
 void TKytBaseGradientThemeRenderer::DrawScrollThumbGripper(HDC DC, const TRect& aRect, TThemedScrollBar Detail) {
   const TRect R = aRect;
   bool exitPainter = false;
-  if (FOnDrawScrollThumbGripper) FOnDrawScrollThumbGripper(this, DC, R, Detail, exitPainter);
+  if (FDrawEvents.OnDrawScrollThumbGripper) FDrawEvents.OnDrawScrollThumbGripper(this, DC, R, Detail, exitPainter);
   if (exitPainter) return;
   if (Detail < tsThumbBtnHorzNormal || Detail > tsThumbBtnVertDisabled) return;
   // Four ridges, each a dark line with a light one a pixel to the right and

@@ -58,7 +58,7 @@ namespace gradient_draw {
 class TScratchPool;
 }
 
-class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
+class TKytBaseGradientThemeRenderer : public TKytThemeRenderer, public TKytGradientThemeDrawEventHolder {
  public:
   // Enabled, 24-bit, cache on, no theme: every descriptor filler is nil until
   // a theme is activated.
@@ -298,26 +298,6 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   const TKytThemeElementMetaData& ElementMetaData() const { return FMetaData; }
   const TStringList& MetaDataPool() const { return FMetaDataPool; }
 
-  // [SECTION] Drawing events (handed over by the controller)
-
-  const TKytThemesOnDrawElement& OnDrawElement() const { return FOnDrawElement; }
-  void SetOnDrawElement(TKytThemesOnDrawElement Value) { FOnDrawElement = std::move(Value); }
-  const TKytThemesOnDrawCheckMarkEvent& OnDrawCheckMark() const { return FOnDrawCheckMark; }
-  void SetOnDrawCheckMark(TKytThemesOnDrawCheckMarkEvent Value) { FOnDrawCheckMark = std::move(Value); }
-  const TKytThemesOnDrawScrollThumbGripperEvent& OnDrawScrollThumbGripper() const { return FOnDrawScrollThumbGripper; }
-  void SetOnDrawScrollThumbGripper(TKytThemesOnDrawScrollThumbGripperEvent Value) {
-    FOnDrawScrollThumbGripper = std::move(Value);
-  }
-  const TKytThemesOnDrawArrowEvent& OnDrawArrow() const { return FOnDrawArrow; }
-  void SetOnDrawArrow(TKytThemesOnDrawArrowEvent Value) { FOnDrawArrow = std::move(Value); }
-  const TKytThemesOnDrawGradientArrowEvent& OnDrawGradientArrow() const { return FOnDrawGradientArrow; }
-  void SetOnDrawGradientArrow(TKytThemesOnDrawGradientArrowEvent Value) { FOnDrawGradientArrow = std::move(Value); }
-  const TKytThemesOnDrawSimpleSignEvent& OnDrawPlus() const { return FOnDrawPlus; }
-  void SetOnDrawPlus(TKytThemesOnDrawSimpleSignEvent Value) { FOnDrawPlus = std::move(Value); }
-  const TKytThemesOnDrawSimpleSignEvent& OnDrawMinus() const { return FOnDrawMinus; }
-  void SetOnDrawMinus(TKytThemesOnDrawSimpleSignEvent Value) { FOnDrawMinus = std::move(Value); }
-  const TKytThemesOnDrawSimpleSignEvent& OnDrawCross() const { return FOnDrawCross; }
-  void SetOnDrawCross(TKytThemesOnDrawSimpleSignEvent Value) { FOnDrawCross = std::move(Value); }
 
   // The shared drawing objects, for drawing code and tests.
   TKytGradientRectFrame* RFrame() const { return FRFrame.get(); }
@@ -412,14 +392,6 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer {
   Int64 FMaxThemeFileSize = DefaultMaxThemeFileSize;
   bool FModified = false;
   bool FUseCache = true;
-  TKytThemesOnDrawElement FOnDrawElement;
-  TKytThemesOnDrawCheckMarkEvent FOnDrawCheckMark;
-  TKytThemesOnDrawScrollThumbGripperEvent FOnDrawScrollThumbGripper;
-  TKytThemesOnDrawArrowEvent FOnDrawArrow;
-  TKytThemesOnDrawGradientArrowEvent FOnDrawGradientArrow;
-  TKytThemesOnDrawSimpleSignEvent FOnDrawPlus;
-  TKytThemesOnDrawSimpleSignEvent FOnDrawMinus;
-  TKytThemesOnDrawSimpleSignEvent FOnDrawCross;
   bool FSuppressUpdate = false;
   TKytThemesControllerBase* FController = nullptr;  // declared only; not used
 

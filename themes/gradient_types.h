@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "fill/frames.h"
@@ -186,6 +187,53 @@ using TKytThemesOnDrawGradientArrowEvent =
                        TKytThemedButtonState aState, bool& aExitPainter)>;
 using TKytThemesOnDrawSimpleSignEvent =
     std::function<void(TObject* Sender, HDC DC, const TRect& ARect, bool aDrawShadow, bool& aExitPainter)>;
+
+// The eight drawing events in one record, in their published order.
+struct TKytGradientThemeDrawEvents {
+  TKytThemesOnDrawElement OnDrawElement;
+  TKytThemesOnDrawCheckMarkEvent OnDrawCheckMark;
+  TKytThemesOnDrawScrollThumbGripperEvent OnDrawScrollThumbGripper;
+  TKytThemesOnDrawArrowEvent OnDrawArrow;
+  TKytThemesOnDrawGradientArrowEvent OnDrawGradientArrow;
+  TKytThemesOnDrawSimpleSignEvent OnDrawPlus;
+  TKytThemesOnDrawSimpleSignEvent OnDrawMinus;
+  TKytThemesOnDrawSimpleSignEvent OnDrawCross;
+};
+
+// The holder both the controller and the renderer derive from: one accessor
+// pair per event, and the record as a whole, which the controller's Loaded
+// hands to the renderer assigned and empty events alike.
+class TKytGradientThemeDrawEventHolder {
+ public:
+  const TKytGradientThemeDrawEvents& DrawEvents() const { return FDrawEvents; }
+  void SetDrawEvents(const TKytGradientThemeDrawEvents& aEvents) { FDrawEvents = aEvents; }
+
+  const TKytThemesOnDrawElement& OnDrawElement() const { return FDrawEvents.OnDrawElement; }
+  void SetOnDrawElement(TKytThemesOnDrawElement aValue) { FDrawEvents.OnDrawElement = std::move(aValue); }
+  const TKytThemesOnDrawCheckMarkEvent& OnDrawCheckMark() const { return FDrawEvents.OnDrawCheckMark; }
+  void SetOnDrawCheckMark(TKytThemesOnDrawCheckMarkEvent aValue) { FDrawEvents.OnDrawCheckMark = std::move(aValue); }
+  const TKytThemesOnDrawScrollThumbGripperEvent& OnDrawScrollThumbGripper() const {
+    return FDrawEvents.OnDrawScrollThumbGripper;
+  }
+  void SetOnDrawScrollThumbGripper(TKytThemesOnDrawScrollThumbGripperEvent aValue) {
+    FDrawEvents.OnDrawScrollThumbGripper = std::move(aValue);
+  }
+  const TKytThemesOnDrawArrowEvent& OnDrawArrow() const { return FDrawEvents.OnDrawArrow; }
+  void SetOnDrawArrow(TKytThemesOnDrawArrowEvent aValue) { FDrawEvents.OnDrawArrow = std::move(aValue); }
+  const TKytThemesOnDrawGradientArrowEvent& OnDrawGradientArrow() const { return FDrawEvents.OnDrawGradientArrow; }
+  void SetOnDrawGradientArrow(TKytThemesOnDrawGradientArrowEvent aValue) {
+    FDrawEvents.OnDrawGradientArrow = std::move(aValue);
+  }
+  const TKytThemesOnDrawSimpleSignEvent& OnDrawPlus() const { return FDrawEvents.OnDrawPlus; }
+  void SetOnDrawPlus(TKytThemesOnDrawSimpleSignEvent aValue) { FDrawEvents.OnDrawPlus = std::move(aValue); }
+  const TKytThemesOnDrawSimpleSignEvent& OnDrawMinus() const { return FDrawEvents.OnDrawMinus; }
+  void SetOnDrawMinus(TKytThemesOnDrawSimpleSignEvent aValue) { FDrawEvents.OnDrawMinus = std::move(aValue); }
+  const TKytThemesOnDrawSimpleSignEvent& OnDrawCross() const { return FDrawEvents.OnDrawCross; }
+  void SetOnDrawCross(TKytThemesOnDrawSimpleSignEvent aValue) { FDrawEvents.OnDrawCross = std::move(aValue); }
+
+ protected:
+  TKytGradientThemeDrawEvents FDrawEvents;
+};
 
 }  // namespace kyt
 

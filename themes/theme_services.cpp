@@ -79,12 +79,12 @@ void TKytThemeServices::SelectThemeRenderer(const TKytString& aRendererName) {
   ApplyThemeChange();
 }
 
-void TKytThemeServices::RendererDestroyed(TKytThemeRenderer* Renderer) {
+void TKytThemeServices::RendererDestroyed(TKytThemeRenderer* aRenderer) {
   TKytThemeServices* s = gThemeServices;
   if (!s) return;
   for (Integer i = s->FAvailableRenderers.Count() - 1; i >= 0; --i)
-    if (s->FAvailableRenderers.GetObject(i) == Renderer) s->FAvailableRenderers.Delete(i);
-  if (s->FCurrentRenderer == Renderer) s->FCurrentRenderer = nullptr;
+    if (s->FAvailableRenderers.GetObject(i) == aRenderer) s->FAvailableRenderers.Delete(i);
+  if (s->FCurrentRenderer == aRenderer) s->FCurrentRenderer = nullptr;
 }
 
 // [SECTION] Theme mode
@@ -121,7 +121,7 @@ void TKytThemeServices::WndProc(TMessage& Message) {
   if (!KytApplication->UseXPThemes()) return;
   struct TChanging {
     bool& Flag;
-    explicit TChanging(bool& f) : Flag(f) { Flag = true; }
+    explicit TChanging(bool& aF) : Flag(aF) { Flag = true; }
     ~TChanging() { Flag = false; }
   } changing(FSystemThemeIsChanging);
   ThemeServices()->ApplyThemeChange();
@@ -132,9 +132,9 @@ void TKytThemeServices::WndProc(TMessage& Message) {
 
 namespace {
 // Ordinal of the first state of each part, for parts 1, 2, ...
-Integer PartBase(std::initializer_list<Integer> bases, Integer part) {
-  if (part < 1 || part > static_cast<Integer>(bases.size())) return 0;
-  return bases.begin()[part - 1];
+Integer PartBase(std::initializer_list<Integer> aBases, Integer aPart) {
+  if (aPart < 1 || aPart > static_cast<Integer>(aBases.size())) return 0;
+  return aBases.begin()[aPart - 1];
 }
 }  // namespace
 
@@ -182,7 +182,7 @@ Integer TKytThemeServices::GetDetailOrd(const TThemedElementDetails& Details) {
       base = part == 0 ? 1 : PartBase({2, 7, 9}, part);
       break;
     case teWindow:
-      return part == 19 ? state + 55 : 0;
+      return part == kWindowSmallCloseButtonPart ? state + 55 : 0;
     default:
       return 0;
   }
@@ -192,32 +192,34 @@ Integer TKytThemeServices::GetDetailOrd(const TThemedElementDetails& Details) {
 
 // [SECTION] Routed requests
 
-void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, TThemedButton Detail, const TRect& R,
-                                    const TRect* ClipRect) {
-  switch (UseTheme(Theme)) {
+namespace {
+// One typed detail through the effective mode: the pack's renderer, the
+// platform's visual styles (with the detail turned into a detail record), or
+// nothing.
+template <typename TDetail>
+void RouteDrawElement(TKytThemeMode aMode, TKytThemeRenderer* aRenderer, HDC aDC, TDetail aDetail,
+                      const TRect& aRect, const TRect* aClipRect) {
+  switch (aMode) {
     case ttmNative:
-      FCurrentRenderer->DrawElement(DC, Detail, R, ClipRect);
+      aRenderer->DrawElement(aDC, aDetail, aRect, aClipRect);
       break;
     case ttmPlatform:
-      ThemeServices()->DrawElement(DC, ThemeServices()->GetElementDetails(Detail), R, ClipRect);
+      ThemeServices()->DrawElement(aDC, ThemeServices()->GetElementDetails(aDetail), aRect, aClipRect);
       break;
     case ttmNone:
       break;
   }
 }
+}  // namespace
+
+void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, TThemedButton Detail, const TRect& R,
+                                    const TRect* ClipRect) {
+  RouteDrawElement(UseTheme(Theme), FCurrentRenderer, DC, Detail, R, ClipRect);
+}
 
 void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, TThemedWindow Detail, const TRect& R,
                                     const TRect* ClipRect) {
-  switch (UseTheme(Theme)) {
-    case ttmNative:
-      FCurrentRenderer->DrawElement(DC, Detail, R, ClipRect);
-      break;
-    case ttmPlatform:
-      ThemeServices()->DrawElement(DC, ThemeServices()->GetElementDetails(Detail), R, ClipRect);
-      break;
-    case ttmNone:
-      break;
-  }
+  RouteDrawElement(UseTheme(Theme), FCurrentRenderer, DC, Detail, R, ClipRect);
 }
 
 void TKytThemeServices::DrawElement(TKytThemeMode Theme, HDC DC, const TThemedElementDetails& Details,

@@ -24,6 +24,10 @@
 
 namespace kyt {
 
+// The window part of the small close button, the only window part that
+// detail records reach a renderer with.
+constexpr Integer kWindowSmallCloseButtonPart = 19;
+
 class TKytThemeRenderer;
 
 class TKytThemeServices : public TObject {
@@ -85,7 +89,7 @@ class TKytThemeServices : public TObject {
 
   // Called by a renderer that goes away: its entries leave the registry and,
   // when it was current, no renderer is current any more.
-  static void RendererDestroyed(TKytThemeRenderer* Renderer);
+  static void RendererDestroyed(TKytThemeRenderer* aRenderer);
 
  private:
   HWND FHWND = 0;

@@ -10,7 +10,7 @@ namespace kyt {
 
 // [SECTION] Object lookup and clipping
 
-std::shared_ptr<TGdiDC> LookupDC(HDC dc) { return gdi_detail::Lookup<TGdiDC>(dc); }
+std::shared_ptr<TGdiDC> LookupDC(HDC aDC) { return gdi_detail::Lookup<TGdiDC>(aDC); }
 
 TRect TGdiDC::DeviceBounds() const {
   TGdiBitmap* t = Target();
@@ -41,40 +41,40 @@ std::shared_ptr<TGdiBitmap> DefaultBitmap() {
   return *bmp;
 }
 
-void InitState(TDCState& s) {
-  s.Pen = gdi_detail::Lookup<TGdiPen>(GetStockObject(BLACK_PEN));
-  s.Brush = gdi_detail::Lookup<TGdiBrush>(GetStockObject(WHITE_BRUSH));
-  s.Font = gdi_detail::Lookup<TGdiFont>(GetStockObject(SYSTEM_FONT));
+void InitState(TDCState& aS) {
+  aS.Pen = gdi_detail::Lookup<TGdiPen>(GetStockObject(BLACK_PEN));
+  aS.Brush = gdi_detail::Lookup<TGdiBrush>(GetStockObject(WHITE_BRUSH));
+  aS.Font = gdi_detail::Lookup<TGdiFont>(GetStockObject(SYSTEM_FONT));
 }
 }  // namespace
 
 // [SECTION] Raster operations
 
-Byte ApplyRop2(Integer rop2, Byte pen, Byte dst) {
-  unsigned code = static_cast<unsigned>(rop2 - 1) & 0xF;
+Byte ApplyRop2(Integer aRop2, Byte aPen, Byte aDst) {
+  unsigned code = static_cast<unsigned>(aRop2 - 1) & 0xF;
   unsigned r = 0;
-  if (code & 1) r |= ~pen & ~dst;
-  if (code & 2) r |= ~pen & dst;
-  if (code & 4) r |= pen & ~dst;
-  if (code & 8) r |= pen & dst;
+  if (code & 1) r |= ~aPen & ~aDst;
+  if (code & 2) r |= ~aPen & aDst;
+  if (code & 4) r |= aPen & ~aDst;
+  if (code & 8) r |= aPen & aDst;
   return static_cast<Byte>(r);
 }
 
-Byte ApplyRop3(Byte table, Byte pat, Byte src, Byte dst) {
+Byte ApplyRop3(Byte aTable, Byte aPat, Byte aSrc, Byte aDst) {
   unsigned r = 0;
   for (int i = 0; i < 8; ++i) {
-    if (!(table & (1 << i))) continue;
-    unsigned p = (i & 4) ? pat : static_cast<Byte>(~pat);
-    unsigned s = (i & 2) ? src : static_cast<Byte>(~src);
-    unsigned d = (i & 1) ? dst : static_cast<Byte>(~dst);
+    if (!(aTable & (1 << i))) continue;
+    unsigned p = (i & 4) ? aPat : static_cast<Byte>(~aPat);
+    unsigned s = (i & 2) ? aSrc : static_cast<Byte>(~aSrc);
+    unsigned d = (i & 1) ? aDst : static_cast<Byte>(~aDst);
     r |= p & s & d;
   }
   return static_cast<Byte>(r);
 }
 
-bool HatchBit(Integer hatch, Integer x, Integer y) {
-  Integer px = x & 7, py = y & 7;
-  switch (hatch) {
+bool HatchBit(Integer aHatch, Integer aX, Integer aY) {
+  Integer px = aX & 7, py = aY & 7;
+  switch (aHatch) {
     case HS_HORIZONTAL: return py == 7;
     case HS_VERTICAL: return px == 7;
     case HS_FDIAGONAL: return px == py;
@@ -85,45 +85,45 @@ bool HatchBit(Integer hatch, Integer x, Integer y) {
   }
 }
 
-TRaster::TRaster(TGdiDC& dc) {
-  TGdiBitmap* t = dc.Target();
+TRaster::TRaster(TGdiDC& aDC) {
+  TGdiBitmap* t = aDC.Target();
   if (!t) return;
   FSurface = &t->Surface;
-  FClip = dc.SurfaceClip();
-  TPoint o = dc.ToDevice(0, 0);
-  Dx = o.X + dc.Origin.X;
-  Dy = o.Y + dc.Origin.Y;
+  FClip = aDC.SurfaceClip();
+  TPoint o = aDC.ToDevice(0, 0);
+  Dx = o.X + aDC.Origin.X;
+  Dy = o.Y + aDC.Origin.Y;
 }
 
-bool TRaster::Visible(Integer x, Integer y) const {
+bool TRaster::Visible(Integer aX, Integer aY) const {
   for (const TRect& r : FClip)
-    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return true;
+    if (aX >= r.Left && aX < r.Right && aY >= r.Top && aY < r.Bottom) return true;
   return false;
 }
 
 namespace {
-void WritePixel(TSurfaceData& s, Integer x, Integer y, COLORREF c, Integer rop2) {
-  if (rop2 == R2_COPYPEN) {
-    s.SetColor(x, y, c, 255);
+void WritePixel(TSurfaceData& aS, Integer aX, Integer aY, COLORREF aC, Integer aRop2) {
+  if (aRop2 == R2_COPYPEN) {
+    aS.SetColor(aX, aY, aC, 255);
     return;
   }
-  if (rop2 == R2_NOP) return;
-  COLORREF d = s.GetColor(x, y);
-  COLORREF r = RGB(ApplyRop2(rop2, GetRValue(c), GetRValue(d)), ApplyRop2(rop2, GetGValue(c), GetGValue(d)),
-                   ApplyRop2(rop2, GetBValue(c), GetBValue(d)));
-  s.SetColor(x, y, r, 255);
+  if (aRop2 == R2_NOP) return;
+  COLORREF d = aS.GetColor(aX, aY);
+  COLORREF r = RGB(ApplyRop2(aRop2, GetRValue(aC), GetRValue(d)), ApplyRop2(aRop2, GetGValue(aC), GetGValue(d)),
+                   ApplyRop2(aRop2, GetBValue(aC), GetBValue(d)));
+  aS.SetColor(aX, aY, r, 255);
 }
 }  // namespace
 
-void TRaster::Span(Integer y, Integer x0, Integer x1, COLORREF c, Integer rop2) {
-  if (!FSurface || x0 >= x1) return;
+void TRaster::Span(Integer aY, Integer aX0, Integer aX1, COLORREF aC, Integer aRop2) {
+  if (!FSurface || aX0 >= aX1) return;
   for (const TRect& r : FClip) {
-    if (y < r.Top || y >= r.Bottom) continue;
-    Integer a = std::max(x0, r.Left), b = std::min(x1, r.Right);
+    if (aY < r.Top || aY >= r.Bottom) continue;
+    Integer a = std::max(aX0, r.Left), b = std::min(aX1, r.Right);
     if (a >= b) continue;
-    if (rop2 == R2_COPYPEN && FSurface->BitsPerPixel != 1) {
-      Byte* row = FSurface->Row(y);
-      Byte bl = GetBValue(c), g = GetGValue(c), rd = GetRValue(c);
+    if (aRop2 == R2_COPYPEN && FSurface->BitsPerPixel != 1) {
+      Byte* row = FSurface->Row(aY);
+      Byte bl = GetBValue(aC), g = GetGValue(aC), rd = GetRValue(aC);
       if (FSurface->BitsPerPixel == 32) {
         // Whole pixels at a time: the compiler turns these into wide stores.
         const uint32_t px = bl | (uint32_t{g} << 8) | (uint32_t{rd} << 16) | 0xFF000000u;
@@ -138,56 +138,56 @@ void TRaster::Span(Integer y, Integer x0, Integer x1, COLORREF c, Integer rop2) 
         }
       }
     } else {
-      for (Integer x = a; x < b; ++x) WritePixel(*FSurface, x, y, c, rop2);
+      for (Integer x = a; x < b; ++x) WritePixel(*FSurface, x, aY, aC, aRop2);
     }
   }
 }
 
-void TRaster::Plot(Integer x, Integer y, COLORREF c, Integer rop2) {
-  if (FSurface && Visible(x, y)) WritePixel(*FSurface, x, y, c, rop2);
+void TRaster::Plot(Integer aX, Integer aY, COLORREF aC, Integer aRop2) {
+  if (FSurface && Visible(aX, aY)) WritePixel(*FSurface, aX, aY, aC, aRop2);
 }
 
-void TRaster::Blend(Integer x, Integer y, COLORREF c, Byte coverage) {
-  if (!FSurface || coverage == 0 || !Visible(x, y)) return;
-  unsigned inv = 255u - coverage;
-  auto mix = [&](Byte dc, Byte sc) { return static_cast<Byte>((dc * inv + sc * coverage + 127) / 255); };
+void TRaster::Blend(Integer aX, Integer aY, COLORREF aC, Byte aCoverage) {
+  if (!FSurface || aCoverage == 0 || !Visible(aX, aY)) return;
+  unsigned inv = 255u - aCoverage;
+  auto mix = [&](Byte dc, Byte sc) { return static_cast<Byte>((dc * inv + sc * aCoverage + 127) / 255); };
   if (FSurface->BitsPerPixel == 32) {
     // The same as the general path below, on the pixel's bytes (blue, green,
     // red, alpha) directly: text is drawn pixel by pixel through here.
-    Byte* p = FSurface->Row(y) + x * 4;
-    p[0] = mix(p[0], GetBValue(c));
-    p[1] = mix(p[1], GetGValue(c));
-    p[2] = mix(p[2], GetRValue(c));
-    p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * coverage + 127) / 255);
+    Byte* p = FSurface->Row(aY) + aX * 4;
+    p[0] = mix(p[0], GetBValue(aC));
+    p[1] = mix(p[1], GetGValue(aC));
+    p[2] = mix(p[2], GetRValue(aC));
+    p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * aCoverage + 127) / 255);
     return;
   }
-  if (coverage == 255) {
-    FSurface->SetColor(x, y, c, 255);
+  if (aCoverage == 255) {
+    FSurface->SetColor(aX, aY, aC, 255);
     return;
   }
-  COLORREF d = FSurface->GetColor(x, y);
-  Byte a = FSurface->GetAlpha(x, y);
-  Byte na = static_cast<Byte>(a + ((255u - a) * coverage + 127) / 255);
-  FSurface->SetColor(x, y, RGB(mix(GetRValue(d), GetRValue(c)), mix(GetGValue(d), GetGValue(c)), mix(GetBValue(d), GetBValue(c))),
+  COLORREF d = FSurface->GetColor(aX, aY);
+  Byte a = FSurface->GetAlpha(aX, aY);
+  Byte na = static_cast<Byte>(a + ((255u - a) * aCoverage + 127) / 255);
+  FSurface->SetColor(aX, aY, RGB(mix(GetRValue(d), GetRValue(aC)), mix(GetGValue(d), GetGValue(aC)), mix(GetBValue(d), GetBValue(aC))),
                      na);
 }
 
-void TRaster::BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, const Byte* map, COLORREF c) {
-  if (!FSurface || x0 >= x1) return;
+void TRaster::BlendRow(Integer aY, Integer aX0, Integer aX1, const Byte* aCoverage, const Byte* aMap, COLORREF aC) {
+  if (!FSurface || aX0 >= aX1) return;
   const bool direct = FSurface->BitsPerPixel == 32;
-  const unsigned sb = GetBValue(c), sg = GetGValue(c), sr = GetRValue(c);
+  const unsigned sb = GetBValue(aC), sg = GetGValue(aC), sr = GetRValue(aC);
   // The clip rectangles are disjoint, so each pixel is met at most once.
   for (const TRect& r : FClip) {
-    if (y < r.Top || y >= r.Bottom) continue;
-    const Integer a = std::max(x0, r.Left), b = std::min(x1, r.Right);
+    if (aY < r.Top || aY >= r.Bottom) continue;
+    const Integer a = std::max(aX0, r.Left), b = std::min(aX1, r.Right);
     if (a >= b) continue;
     if (!direct) {
-      for (Integer x = a; x < b; ++x) Blend(x, y, c, map[coverage[x - x0]]);
+      for (Integer x = a; x < b; ++x) Blend(x, aY, aC, aMap[aCoverage[x - aX0]]);
       continue;
     }
-    Byte* p = FSurface->Row(y) + a * 4;
+    Byte* p = FSurface->Row(aY) + a * 4;
     for (Integer x = a; x < b; ++x, p += 4) {
-      const unsigned cov = map[coverage[x - x0]];
+      const unsigned cov = aMap[aCoverage[x - aX0]];
       if (!cov) continue;
       const unsigned inv = 255u - cov;
       p[0] = static_cast<Byte>((p[0] * inv + sb * cov + 127) / 255);
@@ -198,19 +198,19 @@ void TRaster::BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, 
   }
 }
 
-void TRaster::FillBrush(const TRect& r, const TGdiBrush& brush, COLORREF bkColor, Integer bkMode,
-                        const TPoint& brushOrg) {
-  if (brush.Style == BS_NULL || r.IsEmpty()) return;
-  if (brush.Style == BS_SOLID) {
-    for (Integer y = r.Top; y < r.Bottom; ++y) Span(y, r.Left, r.Right, brush.Color);
+void TRaster::FillBrush(const TRect& aR, const TGdiBrush& aBrush, COLORREF aBkColor, Integer aBkMode,
+                        const TPoint& aBrushOrg) {
+  if (aBrush.Style == BS_NULL || aR.IsEmpty()) return;
+  if (aBrush.Style == BS_SOLID) {
+    for (Integer y = aR.Top; y < aR.Bottom; ++y) Span(y, aR.Left, aR.Right, aBrush.Color);
     return;
   }
-  for (Integer y = r.Top; y < r.Bottom; ++y)
-    for (Integer x = r.Left; x < r.Right; ++x) {
-      if (HatchBit(brush.Hatch, x - brushOrg.X, y - brushOrg.Y))
-        Plot(x, y, brush.Color);
-      else if (bkMode == OPAQUE)
-        Plot(x, y, bkColor);
+  for (Integer y = aR.Top; y < aR.Bottom; ++y)
+    for (Integer x = aR.Left; x < aR.Right; ++x) {
+      if (HatchBit(aBrush.Hatch, x - aBrushOrg.X, y - aBrushOrg.Y))
+        Plot(x, y, aBrush.Color);
+      else if (aBkMode == OPAQUE)
+        Plot(x, y, aBkColor);
     }
 }
 
@@ -223,22 +223,22 @@ HDC CreateCompatibleDC(HDC) {
   return static_cast<HDC>(gdi_detail::RegisterObject(dc));
 }
 
-HDC CreateSurfaceDC(HBITMAP Surface, const TPoint& Origin, const TRect& Visible) {
-  auto bmp = gdi_detail::Lookup<TGdiBitmap>(Surface);
+HDC CreateSurfaceDC(HBITMAP aSurface, const TPoint& aOrigin, const TRect& aVisible) {
+  auto bmp = gdi_detail::Lookup<TGdiBitmap>(aSurface);
   if (!bmp) return nullptr;
   auto dc = std::make_shared<TGdiDC>(false);
   InitState(dc->S);
   dc->FixedSurface = bmp;
-  dc->Origin = Origin;
-  dc->Visible = Visible;
+  dc->Origin = aOrigin;
+  dc->Visible = aVisible;
   return static_cast<HDC>(gdi_detail::RegisterObject(dc));
 }
 
-BOOL SetSurfaceDCArea(HDC h, const TPoint& Origin, const TRect& Visible) {
-  auto dc = LookupDC(h);
+BOOL SetSurfaceDCArea(HDC aH, const TPoint& aOrigin, const TRect& aVisible) {
+  auto dc = LookupDC(aH);
   if (!dc || dc->Memory) return 0;
-  dc->Origin = Origin;
-  dc->Visible = Visible;
+  dc->Origin = aOrigin;
+  dc->Visible = aVisible;
   return 1;
 }
 
@@ -259,18 +259,18 @@ TScreenMetrics& ScreenMetricsRef() {
 
 const TScreenMetrics& ScreenMetrics() { return ScreenMetricsRef(); }
 
-void SetScreenMetrics(const TScreenMetrics& metrics) {
+void SetScreenMetrics(const TScreenMetrics& aMetrics) {
   TScreenMetrics& m = ScreenMetricsRef();
-  if (metrics.Width > 0) m.Width = metrics.Width;
-  if (metrics.Height > 0) m.Height = metrics.Height;
-  if (metrics.PixelsPerInchX > 0) m.PixelsPerInchX = metrics.PixelsPerInchX;
-  if (metrics.PixelsPerInchY > 0) m.PixelsPerInchY = metrics.PixelsPerInchY;
+  if (aMetrics.Width > 0) m.Width = aMetrics.Width;
+  if (aMetrics.Height > 0) m.Height = aMetrics.Height;
+  if (aMetrics.PixelsPerInchX > 0) m.PixelsPerInchX = aMetrics.PixelsPerInchX;
+  if (aMetrics.PixelsPerInchY > 0) m.PixelsPerInchY = aMetrics.PixelsPerInchY;
 }
 
-Integer GetDeviceCaps(HDC h, Integer index) {
-  if (!LookupDC(h)) return 0;
+Integer GetDeviceCaps(HDC aH, Integer aIndex) {
+  if (!LookupDC(aH)) return 0;
   const TScreenMetrics& m = ScreenMetrics();
-  switch (index) {
+  switch (aIndex) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;
     case HORZSIZE: return MulDiv(m.Width, 254, m.PixelsPerInchX * 10);
@@ -286,24 +286,24 @@ Integer GetDeviceCaps(HDC h, Integer index) {
   }
 }
 
-BOOL DeleteDC(HDC h) {
-  auto dc = LookupDC(h);
+BOOL DeleteDC(HDC aH) {
+  auto dc = LookupDC(aH);
   if (!dc) return 0;
-  return gdi_detail::UnregisterObject(h) ? 1 : 0;
+  return gdi_detail::UnregisterObject(aH) ? 1 : 0;
 }
 
-BOOL GetDCOrgEx(HDC h, TPoint* origin) {
-  auto dc = LookupDC(h);
-  if (!dc || !origin) return 0;
-  *origin = dc->Origin;
+BOOL GetDCOrgEx(HDC aH, TPoint* aOrigin) {
+  auto dc = LookupDC(aH);
+  if (!dc || !aOrigin) return 0;
+  *aOrigin = dc->Origin;
   return 1;
 }
 
 // [SECTION] Selecting objects and the state stack
 
-HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
-  auto dc = LookupDC(h);
-  auto o = gdi_detail::LookupObject(obj);
+HGDIOBJ SelectObject(HDC aH, HGDIOBJ aObj) {
+  auto dc = LookupDC(aH);
+  auto o = gdi_detail::LookupObject(aObj);
   if (!dc || !o) return nullptr;
   switch (o->ObjectType()) {
     case OBJ_PEN: {
@@ -328,16 +328,16 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
       return old;
     }
     case OBJ_REGION:
-      return reinterpret_cast<HGDIOBJ>(static_cast<NativeInt>(SelectClipRgn(h, static_cast<HRGN>(obj))));
+      return reinterpret_cast<HGDIOBJ>(static_cast<NativeInt>(SelectClipRgn(aH, static_cast<HRGN>(aObj))));
     default: return nullptr;
   }
 }
 
-HGDIOBJ GetCurrentObject(HDC h, UINT type) {
-  auto dc = LookupDC(h);
+HGDIOBJ GetCurrentObject(HDC aH, UINT aType) {
+  auto dc = LookupDC(aH);
   if (!dc) return nullptr;
   TGdiObject* o = nullptr;
-  switch (type) {
+  switch (aType) {
     case OBJ_PEN: o = dc->S.Pen.get(); break;
     case OBJ_BRUSH: o = dc->S.Brush.get(); break;
     case OBJ_FONT: o = dc->S.Font.get(); break;
@@ -347,18 +347,18 @@ HGDIOBJ GetCurrentObject(HDC h, UINT type) {
   return o ? o->Handle() : nullptr;
 }
 
-Integer SaveDC(HDC h) {
-  auto dc = LookupDC(h);
+Integer SaveDC(HDC aH) {
+  auto dc = LookupDC(aH);
   if (!dc) return 0;
   dc->Saved.push_back(dc->S);
   return static_cast<Integer>(dc->Saved.size());
 }
 
-BOOL RestoreDC(HDC h, Integer savedDC) {
-  auto dc = LookupDC(h);
+BOOL RestoreDC(HDC aH, Integer aSavedDC) {
+  auto dc = LookupDC(aH);
   if (!dc) return 0;
   Integer n = static_cast<Integer>(dc->Saved.size());
-  Integer level = savedDC < 0 ? n + 1 + savedDC : savedDC;
+  Integer level = aSavedDC < 0 ? n + 1 + aSavedDC : aSavedDC;
   if (level < 1 || level > n) return 0;
   dc->S = dc->Saved[static_cast<size_t>(level - 1)];
   dc->Saved.resize(static_cast<size_t>(level - 1));
@@ -369,10 +369,10 @@ BOOL RestoreDC(HDC h, Integer savedDC) {
 
 namespace {
 template <typename F>
-BOOL WithDC(HDC h, F f) {
-  auto dc = LookupDC(h);
+BOOL WithDC(HDC aH, F aF) {
+  auto dc = LookupDC(aH);
   if (!dc) return 0;
-  f(*dc);
+  aF(*dc);
   return 1;
 }
 
@@ -396,108 +396,108 @@ BOOL OffsetOrigin(HDC h, TPoint TDCState::*origin, Integer dx, Integer dy, TPoin
 }
 }  // namespace
 
-BOOL SetViewportOrgEx(HDC h, Integer x, Integer y, TPoint* old) {
-  return SetOrigin(h, &TDCState::ViewportOrg, {x, y}, old);
+BOOL SetViewportOrgEx(HDC aH, Integer aX, Integer aY, TPoint* aOld) {
+  return SetOrigin(aH, &TDCState::ViewportOrg, {aX, aY}, aOld);
 }
-BOOL GetViewportOrgEx(HDC h, TPoint* origin) { return GetOrigin(h, &TDCState::ViewportOrg, origin); }
-BOOL OffsetViewportOrgEx(HDC h, Integer dx, Integer dy, TPoint* old) {
-  return OffsetOrigin(h, &TDCState::ViewportOrg, dx, dy, old);
+BOOL GetViewportOrgEx(HDC aH, TPoint* aOrigin) { return GetOrigin(aH, &TDCState::ViewportOrg, aOrigin); }
+BOOL OffsetViewportOrgEx(HDC aH, Integer aDx, Integer aDy, TPoint* aOld) {
+  return OffsetOrigin(aH, &TDCState::ViewportOrg, aDx, aDy, aOld);
 }
-BOOL SetWindowOrgEx(HDC h, Integer x, Integer y, TPoint* old) {
-  return SetOrigin(h, &TDCState::WindowOrg, {x, y}, old);
+BOOL SetWindowOrgEx(HDC aH, Integer aX, Integer aY, TPoint* aOld) {
+  return SetOrigin(aH, &TDCState::WindowOrg, {aX, aY}, aOld);
 }
-BOOL GetWindowOrgEx(HDC h, TPoint* origin) { return GetOrigin(h, &TDCState::WindowOrg, origin); }
-BOOL OffsetWindowOrgEx(HDC h, Integer dx, Integer dy, TPoint* old) {
-  return OffsetOrigin(h, &TDCState::WindowOrg, dx, dy, old);
+BOOL GetWindowOrgEx(HDC aH, TPoint* aOrigin) { return GetOrigin(aH, &TDCState::WindowOrg, aOrigin); }
+BOOL OffsetWindowOrgEx(HDC aH, Integer aDx, Integer aDy, TPoint* aOld) {
+  return OffsetOrigin(aH, &TDCState::WindowOrg, aDx, aDy, aOld);
 }
-BOOL LPtoDP(HDC h, TPoint* pts, Integer count) {
-  if (!pts && count > 0) return 0;
-  return WithDC(h, [&](TGdiDC& dc) {
-    for (Integer i = 0; i < count; ++i) pts[i] = dc.ToDevice(pts[i].X, pts[i].Y);
+BOOL LPtoDP(HDC aH, TPoint* aPts, Integer aCount) {
+  if (!aPts && aCount > 0) return 0;
+  return WithDC(aH, [&](TGdiDC& dc) {
+    for (Integer i = 0; i < aCount; ++i) aPts[i] = dc.ToDevice(aPts[i].X, aPts[i].Y);
   });
 }
-BOOL DPtoLP(HDC h, TPoint* pts, Integer count) {
-  if (!pts && count > 0) return 0;
-  return WithDC(h, [&](TGdiDC& dc) {
-    for (Integer i = 0; i < count; ++i) pts[i] = dc.ToLogical(pts[i].X, pts[i].Y);
+BOOL DPtoLP(HDC aH, TPoint* aPts, Integer aCount) {
+  if (!aPts && aCount > 0) return 0;
+  return WithDC(aH, [&](TGdiDC& dc) {
+    for (Integer i = 0; i < aCount; ++i) aPts[i] = dc.ToLogical(aPts[i].X, aPts[i].Y);
   });
 }
 
-Integer SetMapMode(HDC h, Integer mode) {
-  auto dc = LookupDC(h);
-  if (!dc || mode < 1 || mode > 8) return 0;
+Integer SetMapMode(HDC aH, Integer aMode) {
+  auto dc = LookupDC(aH);
+  if (!dc || aMode < 1 || aMode > 8) return 0;
   Integer old = dc->S.MapMode;
-  dc->S.MapMode = mode;
+  dc->S.MapMode = aMode;
   return old;
 }
-Integer GetMapMode(HDC h) {
-  auto dc = LookupDC(h);
+Integer GetMapMode(HDC aH) {
+  auto dc = LookupDC(aH);
   return dc ? dc->S.MapMode : 0;
 }
 
-COLORREF SetTextColor(HDC h, COLORREF color) {
-  auto dc = LookupDC(h);
+COLORREF SetTextColor(HDC aH, COLORREF aColor) {
+  auto dc = LookupDC(aH);
   if (!dc) return CLR_INVALID;
   COLORREF old = dc->S.TextColor;
-  dc->S.TextColor = color & 0xFFFFFF;
+  dc->S.TextColor = aColor & 0xFFFFFF;
   return old;
 }
-COLORREF GetTextColor(HDC h) {
-  auto dc = LookupDC(h);
+COLORREF GetTextColor(HDC aH) {
+  auto dc = LookupDC(aH);
   return dc ? dc->S.TextColor : CLR_INVALID;
 }
-COLORREF SetBkColor(HDC h, COLORREF color) {
-  auto dc = LookupDC(h);
+COLORREF SetBkColor(HDC aH, COLORREF aColor) {
+  auto dc = LookupDC(aH);
   if (!dc) return CLR_INVALID;
   COLORREF old = dc->S.BkColor;
-  dc->S.BkColor = color & 0xFFFFFF;
+  dc->S.BkColor = aColor & 0xFFFFFF;
   return old;
 }
-COLORREF GetBkColor(HDC h) {
-  auto dc = LookupDC(h);
+COLORREF GetBkColor(HDC aH) {
+  auto dc = LookupDC(aH);
   return dc ? dc->S.BkColor : CLR_INVALID;
 }
-Integer SetBkMode(HDC h, Integer mode) {
-  auto dc = LookupDC(h);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+Integer SetBkMode(HDC aH, Integer aMode) {
+  auto dc = LookupDC(aH);
+  if (!dc || (aMode != TRANSPARENT && aMode != OPAQUE)) return 0;
   Integer old = dc->S.BkMode;
-  dc->S.BkMode = mode;
+  dc->S.BkMode = aMode;
   return old;
 }
-Integer GetBkMode(HDC h) {
-  auto dc = LookupDC(h);
+Integer GetBkMode(HDC aH) {
+  auto dc = LookupDC(aH);
   return dc ? dc->S.BkMode : 0;
 }
-Integer SetROP2(HDC h, Integer rop2) {
-  auto dc = LookupDC(h);
-  if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+Integer SetROP2(HDC aH, Integer aRop2) {
+  auto dc = LookupDC(aH);
+  if (!dc || aRop2 < R2_BLACK || aRop2 > R2_WHITE) return 0;
   Integer old = dc->S.Rop2;
-  dc->S.Rop2 = rop2;
+  dc->S.Rop2 = aRop2;
   return old;
 }
-Integer GetROP2(HDC h) {
-  auto dc = LookupDC(h);
+Integer GetROP2(HDC aH) {
+  auto dc = LookupDC(aH);
   return dc ? dc->S.Rop2 : 0;
 }
-BOOL SetBrushOrgEx(HDC h, Integer x, Integer y, TPoint* old) {
-  return WithDC(h, [&](TGdiDC& dc) {
-    if (old) *old = dc.S.BrushOrg;
-    dc.S.BrushOrg = {x, y};
+BOOL SetBrushOrgEx(HDC aH, Integer aX, Integer aY, TPoint* aOld) {
+  return WithDC(aH, [&](TGdiDC& dc) {
+    if (aOld) *aOld = dc.S.BrushOrg;
+    dc.S.BrushOrg = {aX, aY};
   });
 }
-BOOL GetBrushOrgEx(HDC h, TPoint* origin) {
-  if (!origin) return 0;
-  return WithDC(h, [&](TGdiDC& dc) { *origin = dc.S.BrushOrg; });
+BOOL GetBrushOrgEx(HDC aH, TPoint* aOrigin) {
+  if (!aOrigin) return 0;
+  return WithDC(aH, [&](TGdiDC& dc) { *aOrigin = dc.S.BrushOrg; });
 }
-Integer SetStretchBltMode(HDC h, Integer mode) {
-  auto dc = LookupDC(h);
+Integer SetStretchBltMode(HDC aH, Integer aMode) {
+  auto dc = LookupDC(aH);
   if (!dc) return 0;
   Integer old = dc->S.StretchMode;
-  dc->S.StretchMode = mode;
+  dc->S.StretchMode = aMode;
   return old;
 }
-Integer GetStretchBltMode(HDC h) {
-  auto dc = LookupDC(h);
+Integer GetStretchBltMode(HDC aH) {
+  auto dc = LookupDC(aH);
   return dc ? dc->S.StretchMode : 0;
 }
 
@@ -505,28 +505,28 @@ Integer GetStretchBltMode(HDC h) {
 
 namespace {
 // Complexity of what can be drawn: the clip region within the device bounds.
-Integer ClipComplexity(const TGdiDC& dc) {
-  TRegionData r(dc.DeviceBounds());
-  if (dc.S.HasClip) r = dc.S.Clip;
+Integer ClipComplexity(const TGdiDC& aDC) {
+  TRegionData r(aDC.DeviceBounds());
+  if (aDC.S.HasClip) r = aDC.S.Clip;
   return r.Complexity();
 }
 }  // namespace
 
-Integer SelectClipRgn(HDC h, HRGN rgn) { return ExtSelectClipRgn(h, rgn, RGN_COPY); }
+Integer SelectClipRgn(HDC aH, HRGN aRgn) { return ExtSelectClipRgn(aH, aRgn, RGN_COPY); }
 
-Integer ExtSelectClipRgn(HDC h, HRGN rgn, Integer mode) {
-  auto dc = LookupDC(h);
+Integer ExtSelectClipRgn(HDC aH, HRGN aRgn, Integer aMode) {
+  auto dc = LookupDC(aH);
   if (!dc) return RGN_ERROR;
-  if (!rgn) {
-    if (mode != RGN_COPY) return RGN_ERROR;
+  if (!aRgn) {
+    if (aMode != RGN_COPY) return RGN_ERROR;
     dc->S.HasClip = false;
     dc->S.Clip.Clear();
     return ClipComplexity(*dc);
   }
-  auto r = gdi_detail::Lookup<TGdiRegion>(rgn);
+  auto r = gdi_detail::Lookup<TGdiRegion>(aRgn);
   if (!r) return RGN_ERROR;
   TRegionData current = dc->S.HasClip ? dc->S.Clip : TRegionData(dc->DeviceBounds());
-  switch (mode) {
+  switch (aMode) {
     case RGN_COPY: current = r->Data; break;
     case RGN_AND: current.Intersect(r->Data); break;
     case RGN_OR: current.Unite(r->Data); break;
@@ -539,19 +539,19 @@ Integer ExtSelectClipRgn(HDC h, HRGN rgn, Integer mode) {
   return ClipComplexity(*dc);
 }
 
-Integer GetClipRgn(HDC h, HRGN rgn) {
-  auto dc = LookupDC(h);
-  auto r = gdi_detail::Lookup<TGdiRegion>(rgn);
+Integer GetClipRgn(HDC aH, HRGN aRgn) {
+  auto dc = LookupDC(aH);
+  auto r = gdi_detail::Lookup<TGdiRegion>(aRgn);
   if (!dc || !r) return -1;
   if (!dc->S.HasClip) return 0;
   r->Data = dc->S.Clip;
   return 1;
 }
 
-Integer IntersectClipRect(HDC h, Integer left, Integer top, Integer right, Integer bottom) {
-  auto dc = LookupDC(h);
+Integer IntersectClipRect(HDC aH, Integer aLeft, Integer aTop, Integer aRight, Integer aBottom) {
+  auto dc = LookupDC(aH);
   if (!dc) return RGN_ERROR;
-  TPoint a = dc->ToDevice(left, top), b = dc->ToDevice(right, bottom);
+  TPoint a = dc->ToDevice(aLeft, aTop), b = dc->ToDevice(aRight, aBottom);
   TRect rc{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
   if (!dc->S.HasClip) {
     dc->S.Clip = TRegionData(dc->DeviceBounds());
@@ -561,10 +561,24 @@ Integer IntersectClipRect(HDC h, Integer left, Integer top, Integer right, Integ
   return ClipComplexity(*dc);
 }
 
-Integer ExcludeClipRect(HDC h, Integer left, Integer top, Integer right, Integer bottom) {
-  auto dc = LookupDC(h);
+TDCClipSaver::TDCClipSaver(HDC aDC, const TRect* aClipRect) {
+  if (!aDC || !aClipRect) return;
+  FDC = aDC;
+  FSaved = CreateRectRgn(0, 0, 0, 0);
+  FHadRegion = GetClipRgn(aDC, FSaved) == 1;
+  IntersectClipRect(aDC, aClipRect->Left, aClipRect->Top, aClipRect->Right, aClipRect->Bottom);
+}
+
+TDCClipSaver::~TDCClipSaver() {
+  if (!FDC) return;
+  SelectClipRgn(FDC, FHadRegion ? FSaved : nullptr);
+  DeleteObject(FSaved);
+}
+
+Integer ExcludeClipRect(HDC aH, Integer aLeft, Integer aTop, Integer aRight, Integer aBottom) {
+  auto dc = LookupDC(aH);
   if (!dc) return RGN_ERROR;
-  TPoint a = dc->ToDevice(left, top), b = dc->ToDevice(right, bottom);
+  TPoint a = dc->ToDevice(aLeft, aTop), b = dc->ToDevice(aRight, aBottom);
   TRect rc{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
   if (!dc->S.HasClip) {
     dc->S.Clip = TRegionData(dc->DeviceBounds());
@@ -574,36 +588,36 @@ Integer ExcludeClipRect(HDC h, Integer left, Integer top, Integer right, Integer
   return ClipComplexity(*dc);
 }
 
-Integer OffsetClipRgn(HDC h, Integer dx, Integer dy) {
-  auto dc = LookupDC(h);
+Integer OffsetClipRgn(HDC aH, Integer aDx, Integer aDy) {
+  auto dc = LookupDC(aH);
   if (!dc) return RGN_ERROR;
-  if (dc->S.HasClip) dc->S.Clip.Offset(dx, dy);
+  if (dc->S.HasClip) dc->S.Clip.Offset(aDx, aDy);
   return ClipComplexity(*dc);
 }
 
-Integer GetClipBox(HDC h, TRect* box) {
-  auto dc = LookupDC(h);
-  if (!dc || !box) return RGN_ERROR;
+Integer GetClipBox(HDC aH, TRect* aBox) {
+  auto dc = LookupDC(aH);
+  if (!dc || !aBox) return RGN_ERROR;
   TRegionData r(dc->DeviceBounds());
   if (dc->S.HasClip) r.Intersect(dc->S.Clip);
   TRect b = r.Box();
   TPoint a = dc->ToLogical(b.Left, b.Top), c = dc->ToLogical(b.Right, b.Bottom);
-  *box = {a.X, a.Y, c.X, c.Y};
+  *aBox = {a.X, a.Y, c.X, c.Y};
   return r.Complexity();
 }
 
-BOOL PtVisible(HDC h, Integer x, Integer y) {
-  auto dc = LookupDC(h);
+BOOL PtVisible(HDC aH, Integer aX, Integer aY) {
+  auto dc = LookupDC(aH);
   if (!dc) return 0;
   TRaster r(*dc);
-  return r.Visible(x + r.Dx, y + r.Dy) ? 1 : 0;
+  return r.Visible(aX + r.Dx, aY + r.Dy) ? 1 : 0;
 }
 
-BOOL RectVisible(HDC h, const TRect* rc) {
-  auto dc = LookupDC(h);
-  if (!dc || !rc) return 0;
+BOOL RectVisible(HDC aH, const TRect* aRc) {
+  auto dc = LookupDC(aH);
+  if (!dc || !aRc) return 0;
   TRaster r(*dc);
-  TRect s = *rc;
+  TRect s = *aRc;
   OffsetRect(s, r.Dx, r.Dy);
   for (const TRect& c : r.Clip()) {
     TRect i;
@@ -614,34 +628,34 @@ BOOL RectVisible(HDC h, const TRect* rc) {
 
 // [SECTION] Pixels
 
-COLORREF GetPixel(HDC h, Integer x, Integer y) {
-  auto dc = LookupDC(h);
+COLORREF GetPixel(HDC aH, Integer aX, Integer aY) {
+  auto dc = LookupDC(aH);
   if (!dc) return CLR_INVALID;
   TRaster r(*dc);
-  Integer sx = x + r.Dx, sy = y + r.Dy;
+  Integer sx = aX + r.Dx, sy = aY + r.Dy;
   if (!r.Visible(sx, sy)) return CLR_INVALID;
   return r.Surface().GetColor(sx, sy);
 }
 
-COLORREF SetPixel(HDC h, Integer x, Integer y, COLORREF color) {
-  auto dc = LookupDC(h);
+COLORREF SetPixel(HDC aH, Integer aX, Integer aY, COLORREF aColor) {
+  auto dc = LookupDC(aH);
   if (!dc) return CLR_INVALID;
   TRaster r(*dc);
-  Integer sx = x + r.Dx, sy = y + r.Dy;
+  Integer sx = aX + r.Dx, sy = aY + r.Dy;
   if (!r.Visible(sx, sy)) return CLR_INVALID;
-  r.Surface().SetColor(sx, sy, color & 0xFFFFFF, 255);
+  r.Surface().SetColor(sx, sy, aColor & 0xFFFFFF, 255);
   return r.Surface().GetColor(sx, sy);
 }
 
-BOOL SetPixelV(HDC h, Integer x, Integer y, COLORREF color) {
-  return SetPixel(h, x, y, color) != CLR_INVALID ? 1 : 0;
+BOOL SetPixelV(HDC aH, Integer aX, Integer aY, COLORREF aColor) {
+  return SetPixel(aH, aX, aY, aColor) != CLR_INVALID ? 1 : 0;
 }
 
 // [SECTION] Block transfers
 
 namespace {
-bool UsesSource(Byte table) { return ((table >> 2) ^ table) & 0x33; }
-bool UsesPattern(Byte table) { return ((table >> 4) ^ table) & 0x0F; }
+bool UsesSource(Byte aTable) { return ((aTable >> 2) ^ aTable) & 0x33; }
+bool UsesPattern(Byte aTable) { return ((aTable >> 4) ^ aTable) & 0x0F; }
 
 struct TSource {
   const TSurfaceData* Surface = nullptr;
@@ -650,117 +664,117 @@ struct TSource {
 };
 
 // What a source pixel becomes in the destination's format.
-inline void SourcePixel(const TSource& src, Integer x, Integer y, const TSurfaceData& dst, COLORREF dstText,
-                        COLORREF dstBk, COLORREF& c, Byte& a) {
-  const TSurfaceData& s = *src.Surface;
-  if (s.BitsPerPixel == 1 && dst.BitsPerPixel != 1) {
-    c = s.GetColor(x, y) ? dstBk : dstText;
-    a = 255;
-  } else if (s.BitsPerPixel != 1 && dst.BitsPerPixel == 1) {
-    c = s.GetColor(x, y) == src.BkColor ? 0xFFFFFF : 0;
-    a = 255;
+inline void SourcePixel(const TSource& aSrc, Integer aX, Integer aY, const TSurfaceData& aDst, COLORREF aDstText,
+                        COLORREF aDstBk, COLORREF& aC, Byte& aA) {
+  const TSurfaceData& s = *aSrc.Surface;
+  if (s.BitsPerPixel == 1 && aDst.BitsPerPixel != 1) {
+    aC = s.GetColor(aX, aY) ? aDstBk : aDstText;
+    aA = 255;
+  } else if (s.BitsPerPixel != 1 && aDst.BitsPerPixel == 1) {
+    aC = s.GetColor(aX, aY) == aSrc.BkColor ? 0xFFFFFF : 0;
+    aA = 255;
   } else {
-    c = s.GetColor(x, y);
-    a = s.GetAlpha(x, y);
+    aC = s.GetColor(aX, aY);
+    aA = s.GetAlpha(aX, aY);
   }
 }
 
-COLORREF PatternPixel(const TGdiDC& dc, Integer sx, Integer sy) {
-  const TGdiBrush* b = dc.S.Brush.get();
+COLORREF PatternPixel(const TGdiDC& aDC, Integer aSx, Integer aSy) {
+  const TGdiBrush* b = aDC.S.Brush.get();
   if (!b || b->Style == BS_NULL) return 0;
   if (b->Style == BS_HATCHED) {
-    TPoint d = {sx - dc.Origin.X - dc.S.BrushOrg.X, sy - dc.Origin.Y - dc.S.BrushOrg.Y};
-    return HatchBit(b->Hatch, d.X, d.Y) ? b->Color : dc.S.BkColor;
+    TPoint d = {aSx - aDC.Origin.X - aDC.S.BrushOrg.X, aSy - aDC.Origin.Y - aDC.S.BrushOrg.Y};
+    return HatchBit(b->Hatch, d.X, d.Y) ? b->Color : aDC.S.BkColor;
   }
   return b->Color;
 }
 
-TSource MakeSource(const TGdiDC& src, TSurfaceData* copy) {
+TSource MakeSource(const TGdiDC& aSrc, TSurfaceData* aCopy) {
   TSource s;
-  TGdiBitmap* t = src.Target();
+  TGdiBitmap* t = aSrc.Target();
   if (!t) return s;
-  s.Surface = copy ? copy : &t->Surface;
-  TRect b = src.DeviceBounds();
-  OffsetRect(b, src.Origin.X, src.Origin.Y);
+  s.Surface = aCopy ? aCopy : &t->Surface;
+  TRect b = aSrc.DeviceBounds();
+  OffsetRect(b, aSrc.Origin.X, aSrc.Origin.Y);
   IntersectRect(s.Valid, b, {0, 0, t->Surface.Width, t->Surface.Height});
-  s.BkColor = src.S.BkColor;
+  s.BkColor = aSrc.S.BkColor;
   return s;
 }
 
-// Maps destination pixel index i (0..|w|-1) to a source offset for a
-// stretch from w destination pixels to ws source pixels; mirrored when the
+// Maps destination pixel index aI (0..|aW|-1) to a source offset for a
+// stretch from aW destination pixels to aWs source pixels; mirrored when the
 // signs differ.
-inline Integer MapIndex(Integer i, Integer w, Integer ws) {
-  Integer aw = w < 0 ? -w : w, aws = ws < 0 ? -ws : ws;
-  Integer k = static_cast<Integer>((static_cast<Int64>(2 * i + 1) * aws) / (2 * static_cast<Int64>(aw)));
-  if ((w < 0) != (ws < 0)) k = aws - 1 - k;
+inline Integer MapIndex(Integer aI, Integer aW, Integer aWs) {
+  Integer aw = aW < 0 ? -aW : aW, aws = aWs < 0 ? -aWs : aWs;
+  Integer k = static_cast<Integer>((static_cast<Int64>(2 * aI + 1) * aws) / (2 * static_cast<Int64>(aw)));
+  if ((aW < 0) != (aWs < 0)) k = aws - 1 - k;
   return k;
 }
 
 // The general transfer: for every visible destination pixel, find its
 // source pixel (when the operation reads one) and combine.
 template <typename Combine>
-BOOL Transfer(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, Integer wSrc,
-              Integer hSrc, bool needSource, Combine combine) {
-  auto d = LookupDC(dest);
+BOOL Transfer(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, Integer aWSrc,
+              Integer aHSrc, bool aNeedSource, Combine aCombine) {
+  auto d = LookupDC(aDest);
   if (!d) return 0;
   std::shared_ptr<TGdiDC> s;
-  if (needSource) {
-    s = LookupDC(src);
+  if (aNeedSource) {
+    s = LookupDC(aSrc);
     if (!s || !s->Target()) return 0;
   }
-  if (w == 0 || h == 0) return 1;
+  if (aW == 0 || aH == 0) return 1;
   TRaster r(*d);
   if (!r.Valid()) return 1;
   TSurfaceData& ds = r.Surface();
   // Destination rectangle in surface coordinates, normalised.
-  Integer dx0 = x + r.Dx, dy0 = y + r.Dy;
-  Integer aw = w < 0 ? -w : w, ah = h < 0 ? -h : h;
-  if (w < 0) dx0 -= aw;
-  if (h < 0) dy0 -= ah;
+  Integer dx0 = aX + r.Dx, dy0 = aY + r.Dy;
+  Integer aw = aW < 0 ? -aW : aW, ah = aH < 0 ? -aH : aH;
+  if (aW < 0) dx0 -= aw;
+  if (aH < 0) dy0 -= ah;
   TSurfaceData copy;
   TSource source;
   Integer sx0 = 0, sy0 = 0;
-  if (needSource) {
-    TPoint sp = s->ToDevice(xSrc, ySrc);
+  if (aNeedSource) {
+    TPoint sp = s->ToDevice(aXSrc, aYSrc);
     sx0 = sp.X + s->Origin.X;
     sy0 = sp.Y + s->Origin.Y;
-    if (wSrc < 0) sx0 += wSrc;
-    if (hSrc < 0) sy0 += hSrc;
+    if (aWSrc < 0) sx0 += aWSrc;
+    if (aHSrc < 0) sy0 += aHSrc;
     // Reading from the surface being written: work from a copy.
     bool same = s->Target() == d->Target();
     if (same) copy = s->Target()->Surface;
     source = MakeSource(*s, same ? &copy : nullptr);
   }
-  Integer mapW = w < 0 ? -aw : aw, mapH = h < 0 ? -ah : ah;
+  Integer mapW = aW < 0 ? -aw : aw, mapH = aH < 0 ? -ah : ah;
   for (const TRect& c : r.Clip()) {
     TRect area;
     if (!IntersectRect(area, c, {dx0, dy0, dx0 + aw, dy0 + ah})) continue;
     for (Integer py = area.Top; py < area.Bottom; ++py) {
       Integer syy = 0;
-      if (needSource) {
-        syy = sy0 + MapIndex(py - dy0, mapH, hSrc);
+      if (aNeedSource) {
+        syy = sy0 + MapIndex(py - dy0, mapH, aHSrc);
         if (syy < source.Valid.Top || syy >= source.Valid.Bottom) continue;
       }
       for (Integer px = area.Left; px < area.Right; ++px) {
         Integer sxx = 0;
-        if (needSource) {
-          sxx = sx0 + MapIndex(px - dx0, mapW, wSrc);
+        if (aNeedSource) {
+          sxx = sx0 + MapIndex(px - dx0, mapW, aWSrc);
           if (sxx < source.Valid.Left || sxx >= source.Valid.Right) continue;
         }
-        combine(*d, ds, px, py, source, sxx, syy);
+        aCombine(*d, ds, px, py, source, sxx, syy);
       }
     }
   }
   return 1;
 }
 
-BOOL Rop3Transfer(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc,
-                  Integer wSrc, Integer hSrc, DWORD rop) {
-  Byte table = static_cast<Byte>((rop >> 16) & 0xFF);
+BOOL Rop3Transfer(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc,
+                  Integer aWSrc, Integer aHSrc, DWORD aRop) {
+  Byte table = static_cast<Byte>((aRop >> 16) & 0xFF);
   bool needSource = UsesSource(table);
   bool needPattern = UsesPattern(table);
-  return Transfer(dest, x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, needSource,
+  return Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aWSrc, aHSrc, needSource,
                   [&](TGdiDC& d, TSurfaceData& ds, Integer px, Integer py, const TSource& source, Integer sx, Integer sy) {
                     COLORREF sc = 0, pc = 0;
                     Byte sa = 255;
@@ -781,12 +795,12 @@ BOOL Rop3Transfer(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src,
 }
 }  // namespace
 
-BOOL BitBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, DWORD rop) {
-  if (w < 0 || h < 0) return 1;
+BOOL BitBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, DWORD aRop) {
+  if (aW < 0 || aH < 0) return 1;
   // Fast path: a plain copy between bitmaps of the same depth.
-  Byte table = static_cast<Byte>((rop >> 16) & 0xFF);
-  auto d = LookupDC(dest);
-  auto s = table == 0xCC ? LookupDC(src) : nullptr;
+  Byte table = static_cast<Byte>((aRop >> 16) & 0xFF);
+  auto d = LookupDC(aDest);
+  auto s = table == 0xCC ? LookupDC(aSrc) : nullptr;
   if (d && s && s->Target() && d->Target() && s->Target() != d->Target() &&
       s->Target()->Surface.BitsPerPixel == d->Target()->Surface.BitsPerPixel &&
       d->Target()->Surface.BitsPerPixel != 1) {
@@ -794,11 +808,11 @@ BOOL BitBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integ
     TSurfaceData& ds = r.Surface();
     const TSurfaceData& ss = s->Target()->Surface;
     TSource source = MakeSource(*s, nullptr);
-    TPoint sp = s->ToDevice(xSrc, ySrc);
-    Integer offX = sp.X + s->Origin.X - (x + r.Dx), offY = sp.Y + s->Origin.Y - (y + r.Dy);
+    TPoint sp = s->ToDevice(aXSrc, aYSrc);
+    Integer offX = sp.X + s->Origin.X - (aX + r.Dx), offY = sp.Y + s->Origin.Y - (aY + r.Dy);
     TRect valid = source.Valid;
     OffsetRect(valid, -offX, -offY);
-    TRect want{x + r.Dx, y + r.Dy, x + r.Dx + w, y + r.Dy + h};
+    TRect want{aX + r.Dx, aY + r.Dy, aX + r.Dx + aW, aY + r.Dy + aH};
     IntersectRect(want, want, valid);
     Integer bpp = ds.BitsPerPixel / 8;
     for (const TRect& c : r.Clip()) {
@@ -810,28 +824,28 @@ BOOL BitBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integ
     }
     return 1;
   }
-  return Rop3Transfer(dest, x, y, w, h, src, xSrc, ySrc, w, h, rop);
+  return Rop3Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aW, aH, aRop);
 }
 
-BOOL PatBlt(HDC dc, Integer x, Integer y, Integer w, Integer h, DWORD rop) {
-  Byte table = static_cast<Byte>((rop >> 16) & 0xFF);
+BOOL PatBlt(HDC aDC, Integer aX, Integer aY, Integer aW, Integer aH, DWORD aRop) {
+  Byte table = static_cast<Byte>((aRop >> 16) & 0xFF);
   if (UsesSource(table)) return 0;
-  return Rop3Transfer(dc, x, y, w, h, nullptr, 0, 0, w, h, rop);
+  return Rop3Transfer(aDC, aX, aY, aW, aH, nullptr, 0, 0, aW, aH, aRop);
 }
 
-BOOL StretchBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, Integer wSrc,
-                Integer hSrc, DWORD rop) {
-  Byte table = static_cast<Byte>((rop >> 16) & 0xFF);
-  if (UsesSource(table) && (wSrc == 0 || hSrc == 0)) return 0;
-  return Rop3Transfer(dest, x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, rop);
+BOOL StretchBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, Integer aWSrc,
+                Integer aHSrc, DWORD aRop) {
+  Byte table = static_cast<Byte>((aRop >> 16) & 0xFF);
+  if (UsesSource(table) && (aWSrc == 0 || aHSrc == 0)) return 0;
+  return Rop3Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aWSrc, aHSrc, aRop);
 }
 
-BOOL AlphaBlend(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, Integer wSrc,
-                Integer hSrc, BLENDFUNCTION blend) {
-  if (w < 0 || h < 0 || wSrc <= 0 || hSrc <= 0 || blend.BlendOp != AC_SRC_OVER) return 0;
-  bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
-  unsigned sca = blend.SourceConstantAlpha;
-  return Transfer(dest, x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, true,
+BOOL AlphaBlend(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, Integer aWSrc,
+                Integer aHSrc, BLENDFUNCTION aBlend) {
+  if (aW < 0 || aH < 0 || aWSrc <= 0 || aHSrc <= 0 || aBlend.BlendOp != AC_SRC_OVER) return 0;
+  bool perPixel = (aBlend.AlphaFormat & AC_SRC_ALPHA) != 0;
+  unsigned sca = aBlend.SourceConstantAlpha;
+  return Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aWSrc, aHSrc, true,
                   [&](TGdiDC&, TSurfaceData& ds, Integer px, Integer py, const TSource& source, Integer sx, Integer sy) {
                     const TSurfaceData& ss = *source.Surface;
                     COLORREF c = ss.GetColor(sx, sy);
@@ -852,11 +866,11 @@ BOOL AlphaBlend(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, I
                   });
 }
 
-BOOL TransparentBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc,
-                    Integer wSrc, Integer hSrc, UINT transparent) {
-  if (w < 0 || h < 0 || wSrc <= 0 || hSrc <= 0) return 0;
-  COLORREF key = transparent & 0xFFFFFF;
-  return Transfer(dest, x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, true,
+BOOL TransparentBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc,
+                    Integer aWSrc, Integer aHSrc, UINT aTransparent) {
+  if (aW < 0 || aH < 0 || aWSrc <= 0 || aHSrc <= 0) return 0;
+  COLORREF key = aTransparent & 0xFFFFFF;
+  return Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aWSrc, aHSrc, true,
                   [&](TGdiDC& d, TSurfaceData& ds, Integer px, Integer py, const TSource& source, Integer sx, Integer sy) {
                     if (source.Surface->GetColor(sx, sy) == key) return;
                     COLORREF c;

@@ -21,19 +21,19 @@
 namespace kyt {
 
 // A memory device context holding a 1 x 1 monochrome bitmap until a bitmap
-// is selected; dc is only a hint (may be 0).
-HDC CreateCompatibleDC(HDC dc);
+// is selected; aDC is only a hint (may be 0).
+HDC CreateCompatibleDC(HDC aDC);
 // A device context over the area of a bitmap whose top-left pixel is at
-// Origin in the bitmap, Visible (device coordinates, relative to Origin)
+// aOrigin in the bitmap, aVisible (device coordinates, relative to aOrigin)
 // being the part it may draw into.
-HDC CreateSurfaceDC(HBITMAP Surface, const TPoint& Origin, const TRect& Visible);
+HDC CreateSurfaceDC(HBITMAP aSurface, const TPoint& aOrigin, const TRect& aVisible);
 // Moves the area of a surface device context (after its window moved).
-BOOL SetSurfaceDCArea(HDC dc, const TPoint& Origin, const TRect& Visible);
+BOOL SetSurfaceDCArea(HDC aDC, const TPoint& aOrigin, const TRect& aVisible);
 // A device context of the screen (what GetDC(0) answers): it answers the
 // screen's capabilities and measures text; it has no pixels of its own, so
 // drawing into it changes nothing visible.
 HDC CreateScreenDC();
-BOOL DeleteDC(HDC dc);
+BOOL DeleteDC(HDC aDC);
 
 // Device capabilities. Every device context answers the screen's values
 // (as memory device contexts do on the platform): its size in pixels, its
@@ -54,7 +54,7 @@ enum : Integer {
 };
 enum : Integer { DT_RASDISPLAY = 1 };
 // 0 for an unknown index or an invalid device context.
-Integer GetDeviceCaps(HDC dc, Integer index);
+Integer GetDeviceCaps(HDC aDC, Integer aIndex);
 // What the window system reports about the screen (the backend calls it
 // once it knows); values below 1 are ignored.
 struct TScreenMetrics {
@@ -64,29 +64,29 @@ struct TScreenMetrics {
   Integer PixelsPerInchY = 96;
 };
 const TScreenMetrics& ScreenMetrics();
-void SetScreenMetrics(const TScreenMetrics& metrics);
+void SetScreenMetrics(const TScreenMetrics& aMetrics);
 // Surface pixel of device (0, 0).
-BOOL GetDCOrgEx(HDC dc, TPoint* origin);
+BOOL GetDCOrgEx(HDC aDC, TPoint* aOrigin);
 
 // Selects a pen, brush, font or bitmap (bitmaps only into memory device
 // contexts) and answers the previously selected object of that kind. For a
 // region it selects a copy as the clip region and answers the region
 // complexity. 0 on failure.
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);
-HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+HGDIOBJ SelectObject(HDC aDC, HGDIOBJ aObj);
+HGDIOBJ GetCurrentObject(HDC aDC, UINT aType);
 
 // Saves the whole drawing state; answers the new save level (1, 2...), 0 on
-// failure. RestoreDC(dc, -1) restores the last saved state, a positive level
+// failure. RestoreDC(aDC, -1) restores the last saved state, a positive level
 // that state (dropping the later ones).
-Integer SaveDC(HDC dc);
-BOOL RestoreDC(HDC dc, Integer savedDC);
+Integer SaveDC(HDC aDC);
+BOOL RestoreDC(HDC aDC, Integer aSavedDC);
 
 // Saves the whole drawing state of DC for its own lifetime and restores that
 // state when it goes, on every way out, exceptions included. States saved
 // inside its lifetime are dropped with it.
 class TDCStateSaver {
  public:
-  explicit TDCStateSaver(HDC DC) : FDC(DC), FLevel(SaveDC(DC)) {}
+  explicit TDCStateSaver(HDC aDC) : FDC(aDC), FLevel(SaveDC(aDC)) {}
   ~TDCStateSaver() {
     if (FLevel > 0) RestoreDC(FDC, FLevel);
   }
@@ -98,20 +98,20 @@ class TDCStateSaver {
   Integer FLevel;
 };
 
-BOOL SetViewportOrgEx(HDC dc, Integer x, Integer y, TPoint* old);
-BOOL GetViewportOrgEx(HDC dc, TPoint* origin);
-BOOL OffsetViewportOrgEx(HDC dc, Integer dx, Integer dy, TPoint* old);
-BOOL SetWindowOrgEx(HDC dc, Integer x, Integer y, TPoint* old);
-BOOL GetWindowOrgEx(HDC dc, TPoint* origin);
-BOOL OffsetWindowOrgEx(HDC dc, Integer dx, Integer dy, TPoint* old);
-BOOL LPtoDP(HDC dc, TPoint* pts, Integer count);
-BOOL DPtoLP(HDC dc, TPoint* pts, Integer count);
+BOOL SetViewportOrgEx(HDC aDC, Integer aX, Integer aY, TPoint* aOld);
+BOOL GetViewportOrgEx(HDC aDC, TPoint* aOrigin);
+BOOL OffsetViewportOrgEx(HDC aDC, Integer aDx, Integer aDy, TPoint* aOld);
+BOOL SetWindowOrgEx(HDC aDC, Integer aX, Integer aY, TPoint* aOld);
+BOOL GetWindowOrgEx(HDC aDC, TPoint* aOrigin);
+BOOL OffsetWindowOrgEx(HDC aDC, Integer aDx, Integer aDy, TPoint* aOld);
+BOOL LPtoDP(HDC aDC, TPoint* aPts, Integer aCount);
+BOOL DPtoLP(HDC aDC, TPoint* aPts, Integer aCount);
 
 // Mapping modes: only MM_TEXT (one logical unit is one pixel) is drawn;
 // other modes are stored and answered.
 enum : Integer { MM_TEXT = 1 };
-Integer SetMapMode(HDC dc, Integer mode);
-Integer GetMapMode(HDC dc);
+Integer SetMapMode(HDC aDC, Integer aMode);
+Integer GetMapMode(HDC aDC);
 
 // Background modes.
 enum : Integer { TRANSPARENT = 1, OPAQUE = 2 };
@@ -136,35 +136,53 @@ enum : Integer {
 };
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
-COLORREF SetTextColor(HDC dc, COLORREF color);  // CLR_INVALID on failure
-COLORREF GetTextColor(HDC dc);
-COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
-Integer SetBkMode(HDC dc, Integer mode);  // the old mode, 0 on failure
-Integer GetBkMode(HDC dc);
-Integer SetROP2(HDC dc, Integer rop2);
-Integer GetROP2(HDC dc);
-BOOL SetBrushOrgEx(HDC dc, Integer x, Integer y, TPoint* old);
-BOOL GetBrushOrgEx(HDC dc, TPoint* origin);
+COLORREF SetTextColor(HDC aDC, COLORREF aColor);  // CLR_INVALID on failure
+COLORREF GetTextColor(HDC aDC);
+COLORREF SetBkColor(HDC aDC, COLORREF aColor);
+COLORREF GetBkColor(HDC aDC);
+Integer SetBkMode(HDC aDC, Integer aMode);  // the old mode, 0 on failure
+Integer GetBkMode(HDC aDC);
+Integer SetROP2(HDC aDC, Integer aRop2);
+Integer GetROP2(HDC aDC);
+BOOL SetBrushOrgEx(HDC aDC, Integer aX, Integer aY, TPoint* aOld);
+BOOL GetBrushOrgEx(HDC aDC, TPoint* aOrigin);
 enum : Integer { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
-Integer SetStretchBltMode(HDC dc, Integer mode);
-Integer GetStretchBltMode(HDC dc);
+Integer SetStretchBltMode(HDC aDC, Integer aMode);
+Integer GetStretchBltMode(HDC aDC);
 
 // Clipping. SelectClipRgn copies the region (0 removes the clip region);
 // answers the complexity of the new clipping. GetClipRgn answers 1 and
-// copies the clip region into rgn when there is one, 0 when there is none,
+// copies the clip region into aRgn when there is one, 0 when there is none,
 // -1 on error.
-Integer SelectClipRgn(HDC dc, HRGN rgn);
-Integer ExtSelectClipRgn(HDC dc, HRGN rgn, Integer mode);
-Integer GetClipRgn(HDC dc, HRGN rgn);
+Integer SelectClipRgn(HDC aDC, HRGN aRgn);
+Integer ExtSelectClipRgn(HDC aDC, HRGN aRgn, Integer aMode);
+Integer GetClipRgn(HDC aDC, HRGN aRgn);
 // Logical rectangles.
-Integer IntersectClipRect(HDC dc, Integer left, Integer top, Integer right, Integer bottom);
-Integer ExcludeClipRect(HDC dc, Integer left, Integer top, Integer right, Integer bottom);
-Integer OffsetClipRgn(HDC dc, Integer dx, Integer dy);
+Integer IntersectClipRect(HDC aDC, Integer aLeft, Integer aTop, Integer aRight, Integer aBottom);
+Integer ExcludeClipRect(HDC aDC, Integer aLeft, Integer aTop, Integer aRight, Integer aBottom);
+Integer OffsetClipRgn(HDC aDC, Integer aDx, Integer aDy);
 // The smallest logical rectangle holding everything that can be drawn.
-Integer GetClipBox(HDC dc, TRect* box);
-BOOL PtVisible(HDC dc, Integer x, Integer y);
-BOOL RectVisible(HDC dc, const TRect* r);
+Integer GetClipBox(HDC aDC, TRect* aBox);
+BOOL PtVisible(HDC aDC, Integer aX, Integer aY);
+BOOL RectVisible(HDC aDC, const TRect* aR);
+
+// Narrows the clipping of DC to aClipRect (logical coordinates) for its own
+// lifetime and then puts back the clip region DC had, or none; the rest of
+// the state is left as the code inside made it (unlike TDCStateSaver), so
+// that drawing handlers called inside may leave their colors and modes
+// behind. Without a device context or a rectangle it does nothing.
+class TDCClipSaver {
+ public:
+  TDCClipSaver(HDC aDC, const TRect* aClipRect);
+  ~TDCClipSaver();
+  TDCClipSaver(const TDCClipSaver&) = delete;
+  TDCClipSaver& operator=(const TDCClipSaver&) = delete;
+
+ private:
+  HDC FDC = nullptr;
+  HRGN FSaved = nullptr;
+  bool FHadRegion = false;
+};
 
 // Ternary raster operations.
 enum : DWORD {
@@ -185,18 +203,18 @@ enum : DWORD {
   WHITENESS = 0x00FF0062,
 };
 
-// Copies a w x h block from (xSrc, ySrc) of src to (x, y) of dest. Pixels
+// Copies an aW x aH block from (aXSrc, aYSrc) of aSrc to (aX, aY) of aDest. Pixels
 // whose source lies outside the source surface are left alone; the
 // destination is clipped as every output. Monochrome sources become the
 // destination's text color (0 bits) and background color (1 bits); color
 // sources copied into a monochrome bitmap become 1 where they equal the
-// source's background color and 0 elsewhere. src may be 0 for operations
+// source's background color and 0 elsewhere. aSrc may be 0 for operations
 // that do not read a source.
-BOOL BitBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, DWORD rop);
-BOOL PatBlt(HDC dc, Integer x, Integer y, Integer w, Integer h, DWORD rop);
+BOOL BitBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, DWORD aRop);
+BOOL PatBlt(HDC aDC, Integer aX, Integer aY, Integer aW, Integer aH, DWORD aRop);
 // Nearest-pixel scaling; negative sizes mirror.
-BOOL StretchBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, Integer wSrc,
-                Integer hSrc, DWORD rop);
+BOOL StretchBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, Integer aWSrc,
+                Integer aHSrc, DWORD aRop);
 
 // Alpha composition of a 32-bit source. With AC_SRC_ALPHA the source is
 // premultiplied; SourceConstantAlpha scales the whole source.
@@ -207,16 +225,16 @@ struct BLENDFUNCTION {
   Byte SourceConstantAlpha = 255;
   Byte AlphaFormat = 0;
 };
-BOOL AlphaBlend(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc, Integer wSrc,
-                Integer hSrc, BLENDFUNCTION blend);
+BOOL AlphaBlend(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, Integer aWSrc,
+                Integer aHSrc, BLENDFUNCTION aBlend);
 // Copies leaving out source pixels of the transparent color.
-BOOL TransparentBlt(HDC dest, Integer x, Integer y, Integer w, Integer h, HDC src, Integer xSrc, Integer ySrc,
-                    Integer wSrc, Integer hSrc, UINT transparent);
+BOOL TransparentBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc,
+                    Integer aWSrc, Integer aHSrc, UINT aTransparent);
 
 // CLR_INVALID outside the surface, the area or the clip region.
-COLORREF GetPixel(HDC dc, Integer x, Integer y);
+COLORREF GetPixel(HDC aDC, Integer aX, Integer aY);
 // Answers the color set (CLR_INVALID when nothing was painted).
-COLORREF SetPixel(HDC dc, Integer x, Integer y, COLORREF color);
-BOOL SetPixelV(HDC dc, Integer x, Integer y, COLORREF color);
+COLORREF SetPixel(HDC aDC, Integer aX, Integer aY, COLORREF aColor);
+BOOL SetPixelV(HDC aDC, Integer aX, Integer aY, COLORREF aColor);
 
 }  // namespace kyt

@@ -21,21 +21,21 @@ namespace kyt {
 
 // [SECTION] Links
 
-TBasicActionLink::TBasicActionLink(TObject* AClient) : FClient(AClient) {}
+TBasicActionLink::TBasicActionLink(TObject* aClient) : FClient(aClient) {}
 
 TBasicActionLink::~TBasicActionLink() {
   if (FAction) FAction->UnRegisterChanges(this);
 }
 
-void TBasicActionLink::SetAction(TBasicAction* Value) {
-  if (Value == FAction) return;
+void TBasicActionLink::SetAction(TBasicAction* aValue) {
+  if (aValue == FAction) return;
   if (FAction) FAction->UnRegisterChanges(this);
-  if (Value) Value->RegisterChanges(this);
+  if (aValue) aValue->RegisterChanges(this);
 }
 
-bool TBasicActionLink::Execute(TComponent* AComponent) {
+bool TBasicActionLink::Execute(TComponent* aComponent) {
   if (!FAction) return false;
-  FAction->SetActionComponent(AComponent);
+  FAction->SetActionComponent(aComponent);
   bool done = false;
   try {
     done = FAction->Execute();
@@ -65,22 +65,22 @@ bool TActionLink::IsVisibleLinked() const { return CustomAction() != nullptr; }
 
 namespace {
 // The checked state of a control that has one (check boxes, radio buttons).
-bool ControlChecked(const TControl* c, bool& Checked) {
-  if (auto* cb = dynamic_cast<const TCustomCheckBox*>(c)) Checked = cb->Checked();
-  else if (auto* rb = dynamic_cast<const TRadioButton*>(c)) Checked = rb->Checked();
+bool ControlChecked(const TControl* aC, bool& aChecked) {
+  if (auto* cb = dynamic_cast<const TCustomCheckBox*>(aC)) aChecked = cb->Checked();
+  else if (auto* rb = dynamic_cast<const TRadioButton*>(aC)) aChecked = rb->Checked();
   else return false;
   return true;
 }
 
 // Sets it without the click that a user's change raises.
-void SetControlChecked(TControl* c, bool Checked) {
-  auto* b = dynamic_cast<TButtonControl*>(c);
+void SetControlChecked(TControl* aC, bool aChecked) {
+  auto* b = dynamic_cast<TButtonControl*>(aC);
   if (!b) return;
   bool old = b->ClicksDisabled();
   b->SetClicksDisabled(true);
   try {
-    if (auto* cb = dynamic_cast<TCustomCheckBox*>(c)) cb->SetChecked(Checked);
-    else if (auto* rb = dynamic_cast<TRadioButton*>(c)) rb->SetChecked(Checked);
+    if (auto* cb = dynamic_cast<TCustomCheckBox*>(aC)) cb->SetChecked(aChecked);
+    else if (auto* rb = dynamic_cast<TRadioButton*>(aC)) rb->SetChecked(aChecked);
   } catch (...) {
     b->SetClicksDisabled(old);
     throw;
@@ -89,7 +89,7 @@ void SetControlChecked(TControl* c, bool Checked) {
 }
 }  // namespace
 
-TControlActionLink::TControlActionLink(TControl* AClient) : TActionLink(AClient), FControl(AClient) {}
+TControlActionLink::TControlActionLink(TControl* aClient) : TActionLink(aClient), FControl(aClient) {}
 
 bool TControlActionLink::IsCaptionLinked() const {
   return TActionLink::IsCaptionLinked() && FControl->Caption() == CustomAction()->Caption();
@@ -107,20 +107,20 @@ bool TControlActionLink::IsHintLinked() const {
 bool TControlActionLink::IsVisibleLinked() const {
   return TActionLink::IsVisibleLinked() && FControl->Visible() == CustomAction()->Visible();
 }
-void TControlActionLink::SetCaption(const TKytString& Value) {
-  if (IsCaptionLinked()) FControl->SetCaption(Value);
+void TControlActionLink::SetCaption(const TKytString& aValue) {
+  if (IsCaptionLinked()) FControl->SetCaption(aValue);
 }
-void TControlActionLink::SetChecked(bool Value) {
-  if (IsCheckedLinked()) SetControlChecked(FControl, Value);
+void TControlActionLink::SetChecked(bool aValue) {
+  if (IsCheckedLinked()) SetControlChecked(FControl, aValue);
 }
 void TControlActionLink::SetEnabled(bool Value) {
   if (IsEnabledLinked()) FControl->SetEnabled(Value);
 }
-void TControlActionLink::SetHint(const TKytString& Value) {
-  if (IsHintLinked()) FControl->SetHint(Value);
+void TControlActionLink::SetHint(const TKytString& aValue) {
+  if (IsHintLinked()) FControl->SetHint(aValue);
 }
-void TControlActionLink::SetVisible(bool Value) {
-  if (IsVisibleLinked()) FControl->SetVisible(Value);
+void TControlActionLink::SetVisible(bool aValue) {
+  if (IsVisibleLinked()) FControl->SetVisible(aValue);
 }
 
 // [SECTION] TBasicAction
@@ -155,11 +155,11 @@ bool TBasicAction::HandlesTarget(TObject*) { return false; }
 void TBasicAction::UpdateTarget(TObject*) {}
 void TBasicAction::ExecuteTarget(TObject*) {}
 
-void TBasicAction::SetActionComponent(TComponent* Value) {
-  if (Value == FActionComponent) return;
+void TBasicAction::SetActionComponent(TComponent* aValue) {
+  if (aValue == FActionComponent) return;
   if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
-  FActionComponent = Value;
-  if (Value) Value->FreeNotification(this);
+  FActionComponent = aValue;
+  if (aValue) aValue->FreeNotification(this);
 }
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
@@ -167,17 +167,17 @@ void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
 }
 
-void TBasicAction::RegisterChanges(TBasicActionLink* Value) {
-  if (!Value || std::find(FClients.begin(), FClients.end(), Value) != FClients.end()) return;
-  if (Value->FAction && Value->FAction != this) Value->FAction->UnRegisterChanges(Value);
-  Value->FAction = this;
-  FClients.push_back(Value);
+void TBasicAction::RegisterChanges(TBasicActionLink* aValue) {
+  if (!aValue || std::find(FClients.begin(), FClients.end(), aValue) != FClients.end()) return;
+  if (aValue->FAction && aValue->FAction != this) aValue->FAction->UnRegisterChanges(aValue);
+  aValue->FAction = this;
+  FClients.push_back(aValue);
 }
 
-void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
-  if (!Value) return;
-  std::erase(FClients, Value);
-  if (Value->FAction == this) Value->FAction = nullptr;
+void TBasicAction::UnRegisterChanges(TBasicActionLink* aValue) {
+  if (!aValue) return;
+  std::erase(FClients, aValue);
+  if (aValue->FAction == this) aValue->FAction = nullptr;
 }
 
 void TBasicAction::Change() {
@@ -195,19 +195,19 @@ void TContainedAction::BeforeDestruction() {
   SetActionList(nullptr);
 }
 
-void TContainedAction::SetActionList(TCustomActionList* Value) {
-  if (Value == FActionList) return;
+void TContainedAction::SetActionList(TCustomActionList* aValue) {
+  if (aValue == FActionList) return;
   if (FActionList) FActionList->RemoveAction(this);
-  if (Value) Value->AddAction(this);
+  if (aValue) aValue->AddAction(this);
 }
 
-void TContainedAction::SetParentComponent(TComponent* Value) {
-  if (auto* list = dynamic_cast<TCustomActionList*>(Value)) SetActionList(list);
+void TContainedAction::SetParentComponent(TComponent* aValue) {
+  if (auto* list = dynamic_cast<TCustomActionList*>(aValue)) SetActionList(list);
 }
 
-void TContainedAction::SetCategory(const TKytString& Value) {
-  if (Value == FCategory) return;
-  FCategory = Value;
+void TContainedAction::SetCategory(const TKytString& aValue) {
+  if (aValue == FCategory) return;
+  FCategory = aValue;
   if (FActionList) FActionList->Change();
 }
 
@@ -235,25 +235,25 @@ namespace {
 // Tells every TActionLink among Clients; the action stores the value
 // afterwards, so links compare their client with the old one.
 template <typename F>
-void ForLinks(TBasicAction* Action, F&& Tell) {
-  for (Integer i = 0; i < Action->ClientCount(); ++i)
-    if (auto* l = dynamic_cast<TActionLink*>(Action->Clients(i))) Tell(l);
+void ForLinks(TBasicAction* aAction, F&& aTell) {
+  for (Integer i = 0; i < aAction->ClientCount(); ++i)
+    if (auto* l = dynamic_cast<TActionLink*>(aAction->Clients(i))) aTell(l);
 }
 }  // namespace
 
-void TCustomAction::SetCaption(const TKytString& Value) {
-  if (Value == FCaption) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetCaption(Value); });
-  FCaption = Value;
+void TCustomAction::SetCaption(const TKytString& aValue) {
+  if (aValue == FCaption) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetCaption(aValue); });
+  FCaption = aValue;
   Change();
 }
 
-void TCustomAction::SetChecked(bool Value) {
-  if (Value == FChecked || FChecking) return;
+void TCustomAction::SetChecked(bool aValue) {
+  if (aValue == FChecked || FChecking) return;
   FChecking = true;
   try {
-    ForLinks(this, [&](TActionLink* l) { l->SetChecked(Value); });
-    FChecked = Value;
+    ForLinks(this, [&](TActionLink* l) { l->SetChecked(aValue); });
+    FChecked = aValue;
     // Radio behaviour: one checked action per group of the list.
     if (FGroupIndex > 0 && FChecked && ActionList()) {
       TCustomActionList* list = ActionList();
@@ -277,10 +277,10 @@ void TCustomAction::SetEnabled(bool Value) {
   Change();
 }
 
-void TCustomAction::SetGroupIndex(Integer Value) {
-  if (Value == FGroupIndex) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetGroupIndex(Value); });
-  FGroupIndex = Value;
+void TCustomAction::SetGroupIndex(Integer aValue) {
+  if (aValue == FGroupIndex) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetGroupIndex(aValue); });
+  FGroupIndex = aValue;
   // Joining a group with a checked member of its own: the others give way.
   if (FChecked && FGroupIndex > 0 && ActionList()) {
     FChecked = false;
@@ -289,38 +289,38 @@ void TCustomAction::SetGroupIndex(Integer Value) {
   Change();
 }
 
-void TCustomAction::SetHint(const TKytString& Value) {
-  if (Value == FHint) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetHint(Value); });
-  FHint = Value;
+void TCustomAction::SetHint(const TKytString& aValue) {
+  if (aValue == FHint) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetHint(aValue); });
+  FHint = aValue;
   Change();
 }
 
-void TCustomAction::SetImageIndex(Integer Value) {
-  if (Value == FImageIndex) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetImageIndex(Value); });
-  FImageIndex = Value;
+void TCustomAction::SetImageIndex(Integer aValue) {
+  if (aValue == FImageIndex) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetImageIndex(aValue); });
+  FImageIndex = aValue;
   Change();
 }
 
-void TCustomAction::SetShortCut(TShortCut Value) {
-  if (Value == FShortCut) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetShortCut(Value); });
-  FShortCut = Value;
+void TCustomAction::SetShortCut(TShortCut aValue) {
+  if (aValue == FShortCut) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetShortCut(aValue); });
+  FShortCut = aValue;
   Change();
 }
 
-void TCustomAction::SetVisible(bool Value) {
-  if (Value == FVisible) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetVisible(Value); });
-  FVisible = Value;
+void TCustomAction::SetVisible(bool aValue) {
+  if (aValue == FVisible) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetVisible(aValue); });
+  FVisible = aValue;
   Change();
 }
 
-void TCustomAction::SetAutoCheck(bool Value) {
-  if (Value == FAutoCheck) return;
-  ForLinks(this, [&](TActionLink* l) { l->SetAutoCheck(Value); });
-  FAutoCheck = Value;
+void TCustomAction::SetAutoCheck(bool aValue) {
+  if (aValue == FAutoCheck) return;
+  ForLinks(this, [&](TActionLink* l) { l->SetAutoCheck(aValue); });
+  FAutoCheck = aValue;
   Change();
 }
 
@@ -358,45 +358,35 @@ void TCustomActionList::BeforeDestruction() {
   SetImages(nullptr);
 }
 
-Integer TCustomActionList::IndexOf(const TContainedAction* Action) const {
-  auto it = std::find(FActions.begin(), FActions.end(), Action);
+Integer TCustomActionList::IndexOf(const TContainedAction* aAction) const {
+  auto it = std::find(FActions.begin(), FActions.end(), aAction);
   return it == FActions.end() ? -1 : static_cast<Integer>(it - FActions.begin());
 }
 
-TContainedAction* TCustomActionList::FindAction(const TKytString& Name) const {
+TContainedAction* TCustomActionList::FindAction(const TKytString& aName) const {
   for (TContainedAction* a : FActions)
-    if (SameText(a->Name(), Name)) return a;
+    if (SameText(a->Name(), aName)) return a;
   return nullptr;
 }
 
-void TCustomActionList::AddAction(TContainedAction* Action) {
-  if (Action->FActionList == this) return;
-  FActions.push_back(Action);
-  Action->FActionList = this;
-  Action->FreeNotification(this);
+void TCustomActionList::AddAction(TContainedAction* aAction) {
+  if (aAction->FActionList == this) return;
+  FActions.push_back(aAction);
+  aAction->FActionList = this;
+  aAction->FreeNotification(this);
   Change();
 }
 
-void TCustomActionList::RemoveAction(TContainedAction* Action) {
-  if (Action->FActionList != this) return;
-  std::erase(FActions, Action);
-  Action->FActionList = nullptr;
-  Action->RemoveFreeNotification(this);
+void TCustomActionList::RemoveAction(TContainedAction* aAction) {
+  if (aAction->FActionList != this) return;
+  std::erase(FActions, aAction);
+  aAction->FActionList = nullptr;
+  aAction->RemoveFreeNotification(this);
   Change();
 }
 
-void TCustomActionList::SetImages(TCustomImageList* Value) {
-  if (Value == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
-  ImageListChange(FImages);
+void TCustomActionList::SetImages(TCustomImageList* aValue) {
+  if (AttachImageList(this, FImages, aValue, FImageChangeLink.get())) ImageListChange(FImages);
 }
 
 void TCustomActionList::ImageListChange(TObject*) { Change(); }
@@ -415,20 +405,20 @@ void TCustomActionList::Change() {
   if (OnChange && !HasState(csDestroying)) OnChange(this);
 }
 
-bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
+bool TCustomActionList::ExecuteAction(TBasicAction* aAction) {
   bool handled = false;
-  if (FOnExecute) FOnExecute(Action, handled);
+  if (FOnExecute) FOnExecute(aAction, handled);
   return handled;
 }
 
-bool TCustomActionList::UpdateAction(TBasicAction* Action) {
+bool TCustomActionList::UpdateAction(TBasicAction* aAction) {
   bool handled = false;
-  if (FOnUpdate) FOnUpdate(Action, handled);
+  if (FOnUpdate) FOnUpdate(aAction, handled);
   return handled;
 }
 
-bool TCustomActionList::IsShortCut(Word Key, TShiftState Shift) {
-  TShortCut sc = ShortCut(Key, Shift);
+bool TCustomActionList::IsShortCut(Word aKey, TShiftState aShift) {
+  TShortCut sc = ShortCut(aKey, aShift);
   if ((sc & 0xFF) == 0) return false;
   for (TContainedAction* a : std::vector<TContainedAction*>(FActions)) {
     auto* ca = dynamic_cast<TCustomAction*>(a);
@@ -445,38 +435,38 @@ void TCustomActionList::UpdateActions() {
 // [SECTION] Dispatch
 
 namespace {
-bool OfferTo(TComponent* Target, TBasicAction* Action, bool Execute) {
-  if (!Target || !Action->HandlesTarget(Target)) return false;
-  if (Execute) Action->ExecuteTarget(Target);
-  else Action->UpdateTarget(Target);
+bool OfferTo(TComponent* aTarget, TBasicAction* aAction, bool aExecute) {
+  if (!aTarget || !aAction->HandlesTarget(aTarget)) return false;
+  if (aExecute) aAction->ExecuteTarget(aTarget);
+  else aAction->UpdateTarget(aTarget);
   return true;
 }
 
-bool OfferToControls(TWinControl* Container, TBasicAction* Action, bool Execute) {
-  for (Integer i = 0; i < Container->ControlCount(); ++i) {
-    TControl* c = Container->Controls(i);
+bool OfferToControls(TWinControl* aContainer, TBasicAction* aAction, bool aExecute) {
+  for (Integer i = 0; i < aContainer->ControlCount(); ++i) {
+    TControl* c = aContainer->Controls(i);
     if (!c->Visible()) continue;
-    if (OfferTo(c, Action, Execute)) return true;
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && OfferToControls(w, Action, Execute)) return true;
+    if (OfferTo(c, aAction, aExecute)) return true;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && OfferToControls(w, aAction, aExecute)) return true;
   }
   return false;
 }
 
-void ActionListsOf(TComponent* Owner, std::vector<TCustomActionList*>& Lists) {
-  for (Integer i = 0; i < Owner->ComponentCount(); ++i)
-    if (auto* l = dynamic_cast<TCustomActionList*>(Owner->Components(i))) Lists.push_back(l);
+void ActionListsOf(TComponent* aOwner, std::vector<TCustomActionList*>& aLists) {
+  for (Integer i = 0; i < aOwner->ComponentCount(); ++i)
+    if (auto* l = dynamic_cast<TCustomActionList*>(aOwner->Components(i))) aLists.push_back(l);
 }
 }  // namespace
 
-bool DispatchActionToForm(TCustomForm* Form, TBasicAction* Action, bool Execute) {
-  if (!Form || !Action) return false;
-  return OfferTo(Form->ActiveControl(), Action, Execute) || OfferTo(Form, Action, Execute) ||
-         OfferToControls(Form, Action, Execute);
+bool DispatchActionToForm(TCustomForm* aForm, TBasicAction* aAction, bool aExecute) {
+  if (!aForm || !aAction) return false;
+  return OfferTo(aForm->ActiveControl(), aAction, aExecute) || OfferTo(aForm, aAction, aExecute) ||
+         OfferToControls(aForm, aAction, aExecute);
 }
 
-bool DispatchActionToForms(TBasicAction* Action, bool Execute) {
-  UINT msg = Execute ? CM_ACTIONEXECUTE : CM_ACTIONUPDATE;
-  LPARAM lp = reinterpret_cast<LPARAM>(Action);
+bool DispatchActionToForms(TBasicAction* aAction, bool aExecute) {
+  UINT msg = aExecute ? CM_ACTIONEXECUTE : CM_ACTIONUPDATE;
+  LPARAM lp = reinterpret_cast<LPARAM>(aAction);
   TScreen* screen = ExistingScreen();
   TCustomForm* active = screen ? screen->ActiveForm() : nullptr;
   if (active && active->Perform(msg, 0, lp) == 1) return true;
@@ -485,12 +475,12 @@ bool DispatchActionToForms(TBasicAction* Action, bool Execute) {
   return main && main != active && main->Perform(msg, 0, lp) == 1;
 }
 
-bool FormActionListsShortCut(TCustomForm* Form, Word Key, TShiftState Shift) {
-  if (!Form) return false;
+bool FormActionListsShortCut(TCustomForm* aForm, Word aKey, TShiftState aShift) {
+  if (!aForm) return false;
   std::vector<TCustomActionList*> lists;
-  ActionListsOf(Form, lists);
+  ActionListsOf(aForm, lists);
   for (TCustomActionList* l : lists)
-    if (l->IsShortCut(Key, Shift)) return true;
+    if (l->IsShortCut(aKey, aShift)) return true;
   return false;
 }
 
@@ -506,29 +496,29 @@ void UpdateFormActions() {
 
 TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
-void TControl::SetAction(TBasicAction* Value) {
-  if (!Value) {
+void TControl::SetAction(TBasicAction* aValue) {
+  if (!aValue) {
     FActionLink.reset();
     return;
   }
   if (!FActionLink) FActionLink = CreateActionLink();
-  FActionLink->SetAction(Value);
-  ActionChange(Value, HasState(csLoading));
+  FActionLink->SetAction(aValue);
+  ActionChange(aValue, HasState(csLoading));
 }
 
 std::shared_ptr<TControlActionLink> TControl::CreateActionLink() {
   return std::make_shared<TControlActionLink>(this);
 }
 
-void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
-  auto* a = dynamic_cast<TCustomAction*>(Sender);
+void TControl::ActionChange(TObject* aSender, bool aCheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(aSender);
   if (!a) return;
-  if (!CheckDefaults || Caption().empty() || Caption() == Name()) SetCaption(a->Caption());
-  if (!CheckDefaults || Enabled()) SetEnabled(a->Enabled());
-  if (!CheckDefaults || Hint().empty()) SetHint(a->Hint());
-  if (!CheckDefaults || Visible()) SetVisible(a->Visible());
+  if (!aCheckDefaults || Caption().empty() || Caption() == Name()) SetCaption(a->Caption());
+  if (!aCheckDefaults || Enabled()) SetEnabled(a->Enabled());
+  if (!aCheckDefaults || Hint().empty()) SetHint(a->Hint());
+  if (!aCheckDefaults || Visible()) SetVisible(a->Visible());
   bool checked;
-  if (ControlChecked(this, checked) && (!CheckDefaults || !checked)) SetControlChecked(this, a->Checked());
+  if (ControlChecked(this, checked) && (!aCheckDefaults || !checked)) SetControlChecked(this, a->Checked());
 }
 
 // [SECTION] Published properties

@@ -66,7 +66,7 @@ class TChangeLink;
 // [SECTION] Links
 class TBasicActionLink : public TObject {
  public:
-  explicit TBasicActionLink(TObject* AClient);
+  explicit TBasicActionLink(TObject* aClient);
   ~TBasicActionLink() override;
   TBasicActionLink(const TBasicActionLink&) = delete;
   TBasicActionLink& operator=(const TBasicActionLink&) = delete;
@@ -74,10 +74,10 @@ class TBasicActionLink : public TObject {
   TObject* Client() const { return FClient; }
   // nullptr once the action is gone.
   TBasicAction* Action() const { return FAction; }
-  void SetAction(TBasicAction* Value);
-  // Executes the action for AComponent (which becomes its ActionComponent);
+  void SetAction(TBasicAction* aValue);
+  // Executes the action for aComponent (which becomes its ActionComponent);
   // false when there is no action or nobody handled it.
-  virtual bool Execute(TComponent* AComponent = nullptr);
+  virtual bool Execute(TComponent* aComponent = nullptr);
   virtual bool Update();
   TNotifyEvent OnChange;  // Sender: the action
 
@@ -123,18 +123,18 @@ class TActionLink : public TBasicActionLink {
 // checked state for check boxes and radio buttons.
 class TControlActionLink : public TActionLink {
  public:
-  explicit TControlActionLink(TControl* AClient);
+  explicit TControlActionLink(TControl* aClient);
   TControl* ControlClient() const { return FControl; }
   bool IsCaptionLinked() const override;
   bool IsCheckedLinked() const override;
   bool IsEnabledLinked() const override;
   bool IsHintLinked() const override;
   bool IsVisibleLinked() const override;
-  void SetCaption(const TKytString& Value) override;
-  void SetChecked(bool Value) override;
+  void SetCaption(const TKytString& aValue) override;
+  void SetChecked(bool aValue) override;
   void SetEnabled(bool Value) override;
-  void SetHint(const TKytString& Value) override;
-  void SetVisible(bool Value) override;
+  void SetHint(const TKytString& aValue) override;
+  void SetVisible(bool aValue) override;
 
  private:
   TControl* FControl;  // not owned
@@ -154,23 +154,23 @@ class TBasicAction : public TComponent {
   // Raises OnUpdate; false when it is not assigned.
   virtual bool Update();
   // Actions that act on a target (standard actions) answer whether they act
-  // on Target, and update or act on it.
-  virtual bool HandlesTarget(TObject* Target);
-  virtual void UpdateTarget(TObject* Target);
-  virtual void ExecuteTarget(TObject* Target);
+  // on aTarget, and update or act on it.
+  virtual bool HandlesTarget(TObject* aTarget);
+  virtual void UpdateTarget(TObject* aTarget);
+  virtual void ExecuteTarget(TObject* aTarget);
   // The client component that executed the action last.
   TComponent* ActionComponent() const { return FActionComponent; }
-  void SetActionComponent(TComponent* Value);
+  void SetActionComponent(TComponent* aValue);
 
   Integer ClientCount() const { return static_cast<Integer>(FClients.size()); }
-  TBasicActionLink* Clients(Integer Index) const { return FClients.at(static_cast<size_t>(Index)); }
-  void RegisterChanges(TBasicActionLink* Value);
-  void UnRegisterChanges(TBasicActionLink* Value);
+  TBasicActionLink* Clients(Integer aIndex) const { return FClients.at(static_cast<size_t>(aIndex)); }
+  void RegisterChanges(TBasicActionLink* aValue);
+  void UnRegisterChanges(TBasicActionLink* aValue);
 
   const TNotifyEvent& OnExecute() const { return FOnExecute; }
-  void SetOnExecute(TNotifyEvent v) { FOnExecute = std::move(v); }
+  void SetOnExecute(TNotifyEvent aValue) { FOnExecute = std::move(aValue); }
   const TNotifyEvent& OnUpdate() const { return FOnUpdate; }
-  void SetOnUpdate(TNotifyEvent v) { FOnUpdate = std::move(v); }
+  void SetOnUpdate(TNotifyEvent aValue) { FOnUpdate = std::move(aValue); }
   TNotifyEvent OnChange;
 
  protected:
@@ -193,9 +193,9 @@ class TContainedAction : public TBasicAction {
   void BeforeDestruction() override;
 
   TCustomActionList* ActionList() const { return FActionList; }
-  void SetActionList(TCustomActionList* Value);
+  void SetActionList(TCustomActionList* aValue);
   const TKytString& Category() const { return FCategory; }
-  void SetCategory(const TKytString& Value);
+  void SetCategory(const TKytString& aValue);
   // The position in the action list, -1 without one.
   Integer Index() const;
 
@@ -205,7 +205,7 @@ class TContainedAction : public TBasicAction {
   bool Update() override;
 
   bool HasParent() const override { return true; }
-  void SetParentComponent(TComponent* Value) override;
+  void SetParentComponent(TComponent* aValue) override;
 
  private:
   friend class TCustomActionList;
@@ -220,32 +220,32 @@ class TCustomAction : public TContainedAction {
   explicit TCustomAction(TComponent* AOwner);
 
   const TKytString& Caption() const { return FCaption; }
-  void SetCaption(const TKytString& Value);
+  void SetCaption(const TKytString& aValue);
   bool Checked() const { return FChecked; }
   // Checking an action of a group (GroupIndex > 0) unchecks the other
   // actions of that group in the same action list.
-  void SetChecked(bool Value);
+  void SetChecked(bool aValue);
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
   Integer GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(Integer Value);
+  void SetGroupIndex(Integer aValue);
   const TKytString& Hint() const { return FHint; }
-  void SetHint(const TKytString& Value);
+  void SetHint(const TKytString& aValue);
   Integer ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value);
+  void SetImageIndex(Integer aValue);
   TShortCut ShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut Value);
+  void SetShortCut(TShortCut aValue);
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
+  void SetVisible(bool aValue);
   // Executing toggles Checked (an action of a group only checks itself).
   bool AutoCheck() const { return FAutoCheck; }
-  void SetAutoCheck(bool Value);
+  void SetAutoCheck(bool aValue);
   // An action that nobody updates or executes is disabled when it has no
   // OnExecute (standard actions).
   bool DisableIfNoHandler() const { return FDisableIfNoHandler; }
-  void SetDisableIfNoHandler(bool Value) { FDisableIfNoHandler = Value; }
+  void SetDisableIfNoHandler(bool aValue) { FDisableIfNoHandler = aValue; }
   Integer HelpContext() const { return FHelpContext; }
-  void SetHelpContext(Integer Value) { FHelpContext = Value; }
+  void SetHelpContext(Integer aValue) { FHelpContext = aValue; }
 
   // Update first; a disabled action does nothing and answers false.
   bool Execute() override;
@@ -278,38 +278,38 @@ class TCustomActionList : public TComponent {
   void BeforeDestruction() override;
 
   Integer ActionCount() const { return static_cast<Integer>(FActions.size()); }
-  TContainedAction* Actions(Integer Index) const { return FActions.at(static_cast<size_t>(Index)); }
-  Integer IndexOf(const TContainedAction* Action) const;
+  TContainedAction* Actions(Integer aIndex) const { return FActions.at(static_cast<size_t>(aIndex)); }
+  Integer IndexOf(const TContainedAction* aAction) const;
   // The action of that name (without case), or nullptr.
-  TContainedAction* FindAction(const TKytString& Name) const;
+  TContainedAction* FindAction(const TKytString& aName) const;
 
   // The images the actions' ImageIndex refers to (not owned).
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* Value);
+  void SetImages(TCustomImageList* aValue);
 
   // Offers OnExecute / OnUpdate the action first; true when it handled it.
-  virtual bool ExecuteAction(TBasicAction* Action);
-  virtual bool UpdateAction(TBasicAction* Action);
-  // Executes the enabled action whose ShortCut is Key with Shift; false
+  virtual bool ExecuteAction(TBasicAction* aAction);
+  virtual bool UpdateAction(TBasicAction* aAction);
+  // Executes the enabled action whose ShortCut is aKey with aShift; false
   // when there is none (or it is disabled), so that the key goes on.
-  virtual bool IsShortCut(Word Key, TShiftState Shift);
+  virtual bool IsShortCut(Word aKey, TShiftState aShift);
   // Updates every action (what the application does when idle).
   void UpdateActions();
 
   const TActionEvent& OnExecute() const { return FOnExecute; }
-  void SetOnExecute(TActionEvent v) { FOnExecute = std::move(v); }
+  void SetOnExecute(TActionEvent aValue) { FOnExecute = std::move(aValue); }
   const TActionEvent& OnUpdate() const { return FOnUpdate; }
-  void SetOnUpdate(TActionEvent v) { FOnUpdate = std::move(v); }
+  void SetOnUpdate(TActionEvent aValue) { FOnUpdate = std::move(aValue); }
   TNotifyEvent OnChange;
 
  protected:
   friend class TContainedAction;
-  void AddAction(TContainedAction* Action);
-  void RemoveAction(TContainedAction* Action);
+  void AddAction(TContainedAction* aAction);
+  void RemoveAction(TContainedAction* aAction);
   virtual void Change();
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Told when the image list changes or goes.
-  virtual void ImageListChange(TObject* Sender);
+  virtual void ImageListChange(TObject* aSender);
 
  private:
   std::vector<TContainedAction*> FActions;  // not owned: actions belong to their owner
@@ -329,14 +329,14 @@ class TActionList : public TCustomActionList {
 // Offers an action to the active form of the screen (then to the main form
 // when that is another one): CM_ACTIONEXECUTE or CM_ACTIONUPDATE. True when a
 // target handled it.
-bool DispatchActionToForms(TBasicAction* Action, bool Execute);
+bool DispatchActionToForms(TBasicAction* aAction, bool aExecute);
 // What a form does with CM_ACTIONEXECUTE / CM_ACTIONUPDATE: the focused
 // control, the form itself, then every visible control of the form, until
 // one is a target of the action.
-bool DispatchActionToForm(TCustomForm* Form, TBasicAction* Action, bool Execute);
-// Whether a shortcut of Form's action lists handles Key with Shift (the form
+bool DispatchActionToForm(TCustomForm* aForm, TBasicAction* aAction, bool aExecute);
+// Whether a shortcut of aForm's action lists handles aKey with aShift (the form
 // does this when a key goes down, before the focused control sees it).
-bool FormActionListsShortCut(TCustomForm* Form, Word Key, TShiftState Shift);
+bool FormActionListsShortCut(TCustomForm* aForm, Word aKey, TShiftState aShift);
 // Updates the actions of every action list of every form of the screen.
 void UpdateFormActions();
 

@@ -45,19 +45,19 @@ const struct {
 };
 }  // namespace
 
-bool CursorToIdent(Integer Cursor, TKytString& Ident) {
+bool CursorToIdent(Integer aCursor, TKytString& aIdent) {
   for (const auto& c : kCursorNames)
-    if (c.Value == Cursor) {
-      Ident = Utf8ToKyt(c.Name);
+    if (c.Value == aCursor) {
+      aIdent = Utf8ToKyt(c.Name);
       return true;
     }
   return false;
 }
 
-bool IdentToCursor(const TKytString& Ident, Integer& Cursor) {
+bool IdentToCursor(const TKytString& aIdent, Integer& aCursor) {
   for (const auto& c : kCursorNames)
-    if (SameText(Utf8ToKyt(c.Name), Ident)) {
-      Cursor = c.Value;
+    if (SameText(Utf8ToKyt(c.Name), aIdent)) {
+      aCursor = c.Value;
       return true;
     }
   return false;
@@ -68,98 +68,98 @@ const TIntIdentMap& CursorIdents() {
   return m;
 }
 
-TShiftState KeysToShiftState(WPARAM Keys) {
+TShiftState KeysToShiftState(WPARAM aKeys) {
   TShiftState s;
-  if (Keys & MK_SHIFT) s.Include(ssShift);
-  if (Keys & MK_CONTROL) s.Include(ssCtrl);
-  if (Keys & MK_LBUTTON) s.Include(ssLeft);
-  if (Keys & MK_RBUTTON) s.Include(ssRight);
-  if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (aKeys & MK_SHIFT) s.Include(ssShift);
+  if (aKeys & MK_CONTROL) s.Include(ssCtrl);
+  if (aKeys & MK_LBUTTON) s.Include(ssLeft);
+  if (aKeys & MK_RBUTTON) s.Include(ssRight);
+  if (aKeys & MK_MBUTTON) s.Include(ssMiddle);
   if (gKeyboardShift.Contains(ssAlt)) s.Include(ssAlt);
   return s;
 }
 
-WPARAM ShiftStateToKeys(TShiftState Shift) {
+WPARAM ShiftStateToKeys(TShiftState aShift) {
   WPARAM k = 0;
-  if (Shift.Contains(ssShift)) k |= MK_SHIFT;
-  if (Shift.Contains(ssCtrl)) k |= MK_CONTROL;
-  if (Shift.Contains(ssLeft)) k |= MK_LBUTTON;
-  if (Shift.Contains(ssRight)) k |= MK_RBUTTON;
-  if (Shift.Contains(ssMiddle)) k |= MK_MBUTTON;
+  if (aShift.Contains(ssShift)) k |= MK_SHIFT;
+  if (aShift.Contains(ssCtrl)) k |= MK_CONTROL;
+  if (aShift.Contains(ssLeft)) k |= MK_LBUTTON;
+  if (aShift.Contains(ssRight)) k |= MK_RBUTTON;
+  if (aShift.Contains(ssMiddle)) k |= MK_MBUTTON;
   return k;
 }
 
 TShiftState KeyboardShiftState() { return gKeyboardShift; }
-void SetKeyboardShiftState(TShiftState Shift) { gKeyboardShift = Shift; }
+void SetKeyboardShiftState(TShiftState aShift) { gKeyboardShift = aShift; }
 
-TShiftState KeyDataToShiftState(LPARAM KeyData) {
+TShiftState KeyDataToShiftState(LPARAM aKeyData) {
   TShiftState s;
   if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
   if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
-  if ((static_cast<NativeUInt>(KeyData) >> 16) & KF_ALTDOWN) s.Include(ssAlt);
+  if ((static_cast<NativeUInt>(aKeyData) >> 16) & KF_ALTDOWN) s.Include(ssAlt);
   return s;
 }
 
-char16_t GetHotkey(const TKytString& Caption) {
-  for (size_t i = 0; i + 1 < Caption.size(); ++i) {
-    if (Caption[i] != u'&') continue;
-    if (Caption[i + 1] != u'&') return Caption[i + 1];
+char16_t GetHotkey(const TKytString& aCaption) {
+  for (size_t i = 0; i + 1 < aCaption.size(); ++i) {
+    if (aCaption[i] != u'&') continue;
+    if (aCaption[i + 1] != u'&') return aCaption[i + 1];
     ++i;
   }
   return 0;
 }
 
-bool IsAccel(Word Key, const TKytString& Caption) {
-  char16_t h = GetHotkey(Caption);
-  if (!h || !Key) return false;
-  return UpperCase(TKytString(1, h)) == UpperCase(TKytString(1, static_cast<char16_t>(Key)));
+bool IsAccel(Word aKey, const TKytString& aCaption) {
+  char16_t h = GetHotkey(aCaption);
+  if (!h || !aKey) return false;
+  return UpperCase(TKytString(1, h)) == UpperCase(TKytString(1, static_cast<char16_t>(aKey)));
 }
 
-TKytString StripHotkey(const TKytString& Caption) {
+TKytString StripHotkey(const TKytString& aCaption) {
   TKytString r;
-  r.reserve(Caption.size());
-  for (size_t i = 0; i < Caption.size(); ++i) {
-    if (Caption[i] == u'&' && i + 1 < Caption.size()) ++i;
-    else if (Caption[i] == u'&') continue;
-    r += Caption[i];
+  r.reserve(aCaption.size());
+  for (size_t i = 0; i < aCaption.size(); ++i) {
+    if (aCaption[i] == u'&' && i + 1 < aCaption.size()) ++i;
+    else if (aCaption[i] == u'&') continue;
+    r += aCaption[i];
   }
   return r;
 }
 
-TCustomForm* GetParentForm(const TControl* Control) {
-  const TControl* c = Control;
+TCustomForm* GetParentForm(const TControl* aControl) {
+  const TControl* c = aControl;
   while (c && c->Parent()) c = c->Parent();
   return const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(c));
 }
 
-TWinControl* FindControl(HWND Handle) {
-  if (!Handle) return nullptr;
-  return reinterpret_cast<TWinControl*>(GetWindowLongW(Handle, GWL_USERDATA));
+TWinControl* FindControl(HWND aHandle) {
+  if (!aHandle) return nullptr;
+  return reinterpret_cast<TWinControl*>(GetWindowLongW(aHandle, GWL_USERDATA));
 }
 
 TControl* GetCaptureControl() { return gCaptureControl; }
 
-void SetCaptureControl(TControl* Control) {
-  gCaptureControl = Control;
-  if (!Control) {
+void SetCaptureControl(TControl* aControl) {
+  gCaptureControl = aControl;
+  if (!aControl) {
     if (GetCapture()) ReleaseCapture();
     return;
   }
   HWND h = 0;
-  if (auto* w = dynamic_cast<TWinControl*>(Control)) h = w->HandleAllocated() ? w->Handle() : 0;
-  else if (Control->Parent() && Control->Parent()->HandleAllocated()) h = Control->Parent()->Handle();
+  if (auto* w = dynamic_cast<TWinControl*>(aControl)) h = w->HandleAllocated() ? w->Handle() : 0;
+  else if (aControl->Parent() && aControl->Parent()->HandleAllocated()) h = aControl->Parent()->Handle();
   if (h) SetCapture(h);
 }
 
-TControl* FindDragTarget(const TPoint& ScreenPos, bool AllowDisabled) {
+TControl* FindDragTarget(const TPoint& aScreenPos, bool aAllowDisabled) {
   for (Integer i = Screen->FormCount() - 1; i >= 0; --i) {
     TCustomForm* f = Screen->Forms(i);
     if (!f->HandleAllocated() || !IsWindowVisible(f->Handle())) continue;
-    TPoint p = f->ScreenToClient(ScreenPos);
+    TPoint p = f->ScreenToClient(aScreenPos);
     if (!PtInRect(f->ClientRect(), p)) continue;
     TWinControl* w = f;
     while (true) {
-      TControl* c = w->ControlAtPos(p, AllowDisabled, true);
+      TControl* c = w->ControlAtPos(p, aAllowDisabled, true);
       if (!c) return w;
       p = Point(p.X - c->Left(), p.Y - c->Top());
       auto* cw = dynamic_cast<TWinControl*>(c);
@@ -172,20 +172,20 @@ TControl* FindDragTarget(const TPoint& ScreenPos, bool AllowDisabled) {
 
 // [SECTION] TSizeConstraints
 
-void TSizeConstraints::SetMaxHeight(Integer v) {
-  FMaxHeight = std::max(v, 0);
+void TSizeConstraints::SetMaxHeight(Integer aValue) {
+  FMaxHeight = std::max(aValue, 0);
   Changed();
 }
-void TSizeConstraints::SetMaxWidth(Integer v) {
-  FMaxWidth = std::max(v, 0);
+void TSizeConstraints::SetMaxWidth(Integer aValue) {
+  FMaxWidth = std::max(aValue, 0);
   Changed();
 }
-void TSizeConstraints::SetMinHeight(Integer v) {
-  FMinHeight = std::max(v, 0);
+void TSizeConstraints::SetMinHeight(Integer aValue) {
+  FMinHeight = std::max(aValue, 0);
   Changed();
 }
-void TSizeConstraints::SetMinWidth(Integer v) {
-  FMinWidth = std::max(v, 0);
+void TSizeConstraints::SetMinWidth(Integer aValue) {
+  FMinWidth = std::max(aValue, 0);
   Changed();
 }
 
@@ -201,11 +201,11 @@ void TSizeConstraints::Assign(TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-void TSizeConstraints::Apply(Integer& Width, Integer& Height) const {
-  if (FMinWidth > 0 && Width < FMinWidth) Width = FMinWidth;
-  if (FMaxWidth > 0 && Width > FMaxWidth) Width = FMaxWidth;
-  if (FMinHeight > 0 && Height < FMinHeight) Height = FMinHeight;
-  if (FMaxHeight > 0 && Height > FMaxHeight) Height = FMaxHeight;
+void TSizeConstraints::Apply(Integer& aWidth, Integer& aHeight) const {
+  if (FMinWidth > 0 && aWidth < FMinWidth) aWidth = FMinWidth;
+  if (FMaxWidth > 0 && aWidth > FMaxWidth) aWidth = FMaxWidth;
+  if (FMinHeight > 0 && aHeight < FMinHeight) aHeight = FMinHeight;
+  if (FMaxHeight > 0 && aHeight > FMaxHeight) aHeight = FMaxHeight;
 }
 
 void TSizeConstraints::Changed() {
@@ -229,28 +229,29 @@ void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   if (gCaptureControl == this) SetCaptureControl(nullptr);
   ControlDestroying(this);
+  DestroyContents();
   if (FParent) FParent->RemoveControl(this);
 }
 
-void TControl::SetParent(TWinControl* AParent) {
-  if (FParent == AParent) return;
-  if (AParent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
+void TControl::SetParent(TWinControl* aParent) {
+  if (FParent == aParent) return;
+  if (aParent == this) throw EInvalidOperation(u"A control cannot have itself as its parent");
   if (FParent) FParent->RemoveControl(this);
-  if (AParent) AParent->InsertControl(this);
+  if (aParent) aParent->InsertControl(this);
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
-void TControl::SetParentComponent(TComponent* Value) {
-  if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+void TControl::SetParentComponent(TComponent* aValue) {
+  if (auto* w = dynamic_cast<TWinControl*>(aValue)) SetParent(w);
 }
 
-void TControl::SetName(const TKytString& NewName) {
+void TControl::SetName(const TKytString& aNewName) {
   TKytString old = Name();
   bool changeText = (FControlStyle & csSetCaption) && !HasState(csLoading) && old == GetText() &&
                     !(Owner() && Owner()->HasState(csLoading));
-  TComponent::SetName(NewName);
-  if (changeText) SetText(NewName);
+  TComponent::SetName(aNewName);
+  if (changeText) SetText(aNewName);
 }
 
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -281,9 +282,9 @@ void TControl::BoundsChanged(bool, bool Resized) {
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
-void TControl::SetClientSize(Integer W, Integer H) {
+void TControl::SetClientSize(Integer aW, Integer aH) {
   TRect c = ClientRect();
-  SetBounds(FLeft, FTop, FWidth - c.Width() + W, FHeight - c.Height() + H);
+  SetBounds(FLeft, FTop, FWidth - c.Width() + aW, FHeight - c.Height() + aH);
 }
 
 TPoint TControl::ClientOrigin() const {
@@ -296,9 +297,9 @@ TPoint TControl::ClientOrigin() const {
   return p;
 }
 
-void TControl::SetAlign(TAlign v) {
-  if (FAlign == v) return;
-  FAlign = v;
+void TControl::SetAlign(TAlign aValue) {
+  if (FAlign == aValue) return;
+  FAlign = aValue;
   RequestAlign();
 }
 
@@ -306,18 +307,18 @@ void TControl::RequestAlign() {
   if (FParent) FParent->Realign();
 }
 
-void TControl::SetVisible(bool v) {
-  if (FVisible == v) return;
-  if (!v) Invalidate();
-  FVisible = v;
-  Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
-  if (v) Invalidate();
+void TControl::SetVisible(bool aValue) {
+  if (FVisible == aValue) return;
+  if (!aValue) Invalidate();
+  FVisible = aValue;
+  Perform(CM_VISIBLECHANGED, aValue ? 1 : 0, 0);
+  if (aValue) Invalidate();
   if (FAlign != alNone) RequestAlign();
 }
 
-void TControl::SetEnabled(bool v) {
-  if (FEnabled == v) return;
-  FEnabled = v;
+void TControl::SetEnabled(bool aValue) {
+  if (FEnabled == aValue) return;
+  FEnabled = aValue;
   Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
@@ -327,18 +328,18 @@ bool TControl::IsEnabledInTree() const {
   return true;
 }
 
-void TControl::SetColor(TColor v) {
-  if (FColor != v) {
-    FColor = v;
+void TControl::SetColor(TColor aValue) {
+  if (FColor != aValue) {
+    FColor = aValue;
     Perform(CM_COLORCHANGED, 0, 0);
   }
   FParentColor = false;
 }
 
-void TControl::SetParentColor(bool v) {
-  if (FParentColor == v) return;
-  FParentColor = v;
-  if (v && FParent && !HasState(csReading)) ParentColorChanged();
+void TControl::SetParentColor(bool aValue) {
+  if (FParentColor == aValue) return;
+  FParentColor = aValue;
+  if (aValue && FParent && !HasState(csReading)) ParentColorChanged();
 }
 
 void TControl::ParentColorChanged() {
@@ -349,8 +350,8 @@ void TControl::ParentColorChanged() {
   }
 }
 
-void TControl::SetFont(TFont* v) {
-  if (v && FFont) AssignFont(FFont.get(), v);
+void TControl::SetFont(TFont* aValue) {
+  if (aValue && FFont) AssignFont(FFont.get(), aValue);
 }
 
 void TControl::FontChanged() {
@@ -360,10 +361,10 @@ void TControl::FontChanged() {
 
 void TControl::ColorChanged() {}
 
-void TControl::SetParentFont(bool v) {
-  if (FParentFont == v) return;
-  FParentFont = v;
-  if (v && FParent && !HasState(csReading)) ParentFontChanged();
+void TControl::SetParentFont(bool aValue) {
+  if (FParentFont == aValue) return;
+  FParentFont = aValue;
+  if (aValue && FParent && !HasState(csReading)) ParentFontChanged();
 }
 
 void TControl::ParentFontChanged() {
@@ -373,22 +374,22 @@ void TControl::ParentFontChanged() {
   FSettingParentFont = false;
 }
 
-void TControl::SetCursor(TCursor v) {
-  if (FCursor == v) return;
-  FCursor = v;
+void TControl::SetCursor(TCursor aValue) {
+  if (FCursor == aValue) return;
+  FCursor = aValue;
   Perform(CM_CURSORCHANGED, 0, 0);
 }
 
-void TControl::SetShowHint(bool v) {
-  FShowHint = v;
+void TControl::SetShowHint(bool aValue) {
+  FShowHint = aValue;
   FParentShowHint = false;
 }
 
-void TControl::SetPopupMenu(TPopupMenu* v) {
-  if (FPopupMenu == v) return;
+void TControl::SetPopupMenu(TPopupMenu* aValue) {
+  if (FPopupMenu == aValue) return;
   if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-  FPopupMenu = v;
-  if (v) v->FreeNotification(this);
+  FPopupMenu = aValue;
+  if (aValue) aValue->FreeNotification(this);
 }
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
@@ -396,39 +397,39 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
 
-void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
-  if (FOnContextPopup) FOnContextPopup(this, MousePos, Handled);
-  if (Handled) return;
+void TControl::DoContextPopup(const TPoint& aMousePos, bool& aHandled) {
+  if (FOnContextPopup) FOnContextPopup(this, aMousePos, aHandled);
+  if (aHandled) return;
   for (TControl* c = this; c; c = c->FParent) {
     TPopupMenu* menu = c->FPopupMenu;
     if (!menu || !menu->AutoPopup()) continue;
     menu->SetPopupComponent(this);
-    TPoint p = ClientToScreen(MousePos);
+    TPoint p = ClientToScreen(aMousePos);
     menu->Popup(p.X, p.Y);
-    Handled = true;
+    aHandled = true;
     return;
   }
 }
 
-void TControl::SetParentShowHint(bool v) {
-  FParentShowHint = v;
-  if (v && FParent) FShowHint = FParent->FShowHint;
+void TControl::SetParentShowHint(bool aValue) {
+  FParentShowHint = aValue;
+  if (aValue && FParent) FShowHint = FParent->FShowHint;
 }
 
-void TControl::SetText(const TKytString& v) {
-  if (GetText() == v) return;
-  SetTextBuf(v);
+void TControl::SetText(const TKytString& aValue) {
+  if (GetText() == aValue) return;
+  SetTextBuf(aValue);
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 
-LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TMessage m{Msg, WParam, LParam, 0};
+LRESULT TControl::Perform(UINT aMsg, WPARAM aWParam, LPARAM aLParam) {
+  TMessage m{aMsg, aWParam, aLParam, 0};
   return Perform(m);
 }
 
-LRESULT TControl::Perform(TMessage& Message) {
-  if (FWindowProc) FWindowProc(Message);
-  return Message.Result;
+LRESULT TControl::Perform(TMessage& aMessage) {
+  if (FWindowProc) FWindowProc(aMessage);
+  return aMessage.Result;
 }
 
 void TControl::Invalidate() {
@@ -437,10 +438,10 @@ void TControl::Invalidate() {
   ::kyt::InvalidateRect(FParent->FHandle, &r, !(FControlStyle & csOpaque));
 }
 
-void TControl::InvalidateRect(const TRect& R) {
+void TControl::InvalidateRect(const TRect& aR) {
   HWND h = PaintWindowHandle();
   if (!h || !FVisible) return;
-  TRect r = R;
+  TRect r = aR;
   TPoint o = PaintWindowOffset();
   OffsetRect(r, o.X, o.Y);
   ::kyt::InvalidateRect(h, &r, true);
@@ -475,31 +476,31 @@ void TControl::SendToBack() {
   Invalidate();
 }
 
-TPoint TControl::ClientToScreen(const TPoint& P) const {
+TPoint TControl::ClientToScreen(const TPoint& aP) const {
   TPoint o = ClientOrigin();
-  return {P.X + o.X, P.Y + o.Y};
+  return {aP.X + o.X, aP.Y + o.Y};
 }
 
-TPoint TControl::ScreenToClient(const TPoint& P) const {
+TPoint TControl::ScreenToClient(const TPoint& aP) const {
   TPoint o = ClientOrigin();
-  return {P.X - o.X, P.Y - o.Y};
+  return {aP.X - o.X, aP.Y - o.Y};
 }
 
-TPoint TControl::ClientToParent(const TPoint& P, TWinControl* AParent) const {
-  TPoint r = P;
+TPoint TControl::ClientToParent(const TPoint& aP, TWinControl* aParent) const {
+  TPoint r = aP;
   const TControl* c = this;
-  while (c && c != AParent) {
+  while (c && c != aParent) {
     r.X += c->FLeft;
     r.Y += c->FTop;
     c = c->FParent;
-    if (!AParent && c) break;
+    if (!aParent && c) break;
   }
   return r;
 }
 
-TPoint TControl::ParentToClient(const TPoint& P, TWinControl* AParent) const {
-  TPoint zero = ClientToParent(TPoint{}, AParent);
-  return {P.X - zero.X, P.Y - zero.Y};
+TPoint TControl::ParentToClient(const TPoint& aP, TWinControl* aParent) const {
+  TPoint zero = ClientToParent(TPoint{}, aParent);
+  return {aP.X - zero.X, aP.Y - zero.Y};
 }
 
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
@@ -529,16 +530,16 @@ void TControl::DblClick() {
   if (FOnDblClick) FOnDblClick(this);
 }
 
-void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (FOnMouseDown) FOnMouseDown(this, Button, Shift, X, Y);
+void TControl::MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) {
+  if (FOnMouseDown) FOnMouseDown(this, aButton, aShift, aX, aY);
 }
 
 void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (FOnMouseMove) FOnMouseMove(this, Shift, X, Y);
 }
 
-void TControl::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (FOnMouseUp) FOnMouseUp(this, Button, Shift, X, Y);
+void TControl::MouseUp(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) {
+  if (FOnMouseUp) FOnMouseUp(this, aButton, aShift, aX, aY);
 }
 
 void TControl::MouseEnter() {
@@ -553,9 +554,9 @@ void TControl::Resize() {
   if (FOnResize) FOnResize(this);
 }
 
-bool TControl::CanResize(Integer& NewWidth, Integer& NewHeight) {
+bool TControl::CanResize(Integer& aNewWidth, Integer& aNewHeight) {
   bool ok = true;
-  if (FOnCanResize) FOnCanResize(this, NewWidth, NewHeight, ok);
+  if (FOnCanResize) FOnCanResize(this, aNewWidth, aNewHeight, ok);
   return ok;
 }
 
@@ -563,9 +564,9 @@ void TControl::DefaultHandler(TMessage&) {}
 
 // [SECTION] TControl messages
 
-void TControl::HandleMouseMessage(TMessage& Message) {
-  TPoint p = PointFromLParam(Message.LParam);
-  TShiftState shift = KeysToShiftState(Message.WParam);
+void TControl::HandleMouseMessage(TMessage& aMessage) {
+  TPoint p = PointFromLParam(aMessage.LParam);
+  TShiftState shift = KeysToShiftState(aMessage.WParam);
   auto down = [&](TMouseButton b, bool dbl) {
     if (b == mbLeft && (FControlStyle & csCaptureMouse)) SetCaptureControl(this);
     if (b == mbLeft && (FControlStyle & csClickEvents)) FControlState |= csClicked;
@@ -589,7 +590,7 @@ void TControl::HandleMouseMessage(TMessage& Message) {
       DoContextPopup(p, handled);
     }
   };
-  switch (Message.Msg) {
+  switch (aMessage.Msg) {
     case WM_MOUSEMOVE: MouseMove(shift, p.X, p.Y); break;
     case WM_LBUTTONDOWN: down(mbLeft, false); break;
     case WM_LBUTTONDBLCLK: down(mbLeft, true); break;
@@ -647,12 +648,7 @@ TWinControl::~TWinControl() {
   if (FObjectInstance) FreeObjectInstance(FObjectInstance);
 }
 
-void TWinControl::BeforeDestruction() {
-  if (FDestroyStarted) return;
-  FDestroyStarted = true;
-  TComponent::BeforeDestruction();
-  if (gCaptureControl == this) SetCaptureControl(nullptr);
-  ControlDestroying(this);
+void TWinControl::DestroyContents() {
   // The window goes first, so that WM_DESTROY reaches WindowProc (and the
   // components hooked into it) while everything is whole.
   DestroyHandle();
@@ -662,44 +658,43 @@ void TWinControl::BeforeDestruction() {
     TControl* c = !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
     c->Free();
   }
-  if (Parent()) Parent()->RemoveControl(this);
 }
 
-TControl* TWinControl::Controls(Integer Index) const {
-  size_t i = static_cast<size_t>(Index);
-  if (Index < 0 || i >= FControls.size() + FWinControls.size())
-    throw EListError(Format(u"List index out of bounds (%d)", {Int64(Index)}));
+TControl* TWinControl::Controls(Integer aIndex) const {
+  size_t i = static_cast<size_t>(aIndex);
+  if (aIndex < 0 || i >= FControls.size() + FWinControls.size())
+    throw EListError(Format(u"List index out of bounds (%d)", {Int64(aIndex)}));
   return i < FControls.size() ? FControls[i] : FWinControls[i - FControls.size()];
 }
 
-void TWinControl::InsertControl(TControl* AControl) {
-  if (!AControl || AControl->FParent == this) return;
-  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+void TWinControl::InsertControl(TControl* aControl) {
+  if (!aControl || aControl->FParent == this) return;
+  if (auto* w = dynamic_cast<TWinControl*>(aControl)) {
     if (w->ContainsControl(this)) throw EInvalidOperation(u"A control cannot be a parent of its parent");
     FWinControls.push_back(w);
     FTabList.push_back(w);
   } else {
-    FControls.push_back(AControl);
+    FControls.push_back(aControl);
   }
-  AControl->FParent = this;
-  if (!AControl->HasState(csReading)) {
-    AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
-    AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
-    AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  aControl->FParent = this;
+  if (!aControl->HasState(csReading)) {
+    aControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    aControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+    aControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
   }
-  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+  if (auto* w = dynamic_cast<TWinControl*>(aControl)) {
     if (FHandle) w->HandleNeeded();
   }
-  if (AControl->FAlign != alNone) Realign();
-  AControl->Invalidate();
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  if (aControl->FAlign != alNone) Realign();
+  aControl->Invalidate();
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(aControl), 1);
 }
 
-void TWinControl::RemoveControl(TControl* AControl) {
-  if (!AControl || AControl->FParent != this) return;
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
-  AControl->Invalidate();
-  if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+void TWinControl::RemoveControl(TControl* aControl) {
+  if (!aControl || aControl->FParent != this) return;
+  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(aControl), 0);
+  aControl->Invalidate();
+  if (auto* w = dynamic_cast<TWinControl*>(aControl)) {
     if (TCustomForm* f = GetParentForm(this)) {
       if (f->FActiveControl && (f->FActiveControl == w || w->ContainsControl(f->FActiveControl)))
         f->FActiveControl = nullptr;
@@ -708,24 +703,24 @@ void TWinControl::RemoveControl(TControl* AControl) {
     std::erase(FWinControls, w);
     std::erase(FTabList, w);
   } else {
-    std::erase(FControls, AControl);
+    std::erase(FControls, aControl);
   }
-  AControl->FParent = nullptr;
-  if (AControl->FAlign != alNone) Realign();
+  aControl->FParent = nullptr;
+  if (aControl->FAlign != alNone) Realign();
 }
 
-bool TWinControl::ContainsControl(const TControl* Control) const {
-  for (const TControl* c = Control; c; c = c->Parent())
+bool TWinControl::ContainsControl(const TControl* aControl) const {
+  for (const TControl* c = aControl; c; c = c->Parent())
     if (c == this) return true;
   return false;
 }
 
-TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) const {
+TControl* TWinControl::ControlAtPos(const TPoint& aPos, bool aAllowDisabled, bool aAllowWinControls) const {
   auto hit = [&](TControl* c) {
-    return c->Visible() && (AllowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), Pos) &&
-           c->Perform(CM_HITTEST, 0, PointToLParam(Point(Pos.X - c->Left(), Pos.Y - c->Top()))) != 0;
+    return c->Visible() && (aAllowDisabled || c->Enabled()) && PtInRect(c->BoundsRect(), aPos) &&
+           c->Perform(CM_HITTEST, 0, PointToLParam(Point(aPos.X - c->Left(), aPos.Y - c->Top()))) != 0;
   };
-  if (AllowWinControls) {
+  if (aAllowWinControls) {
     // Top-most windows (popups) lie above the others.
     for (bool topMost : {true, false})
       for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
@@ -736,10 +731,10 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
   return nullptr;
 }
 
-void TWinControl::Broadcast(TMessage& Message) {
+void TWinControl::Broadcast(TMessage& aMessage) {
   for (Integer i = 0; i < ControlCount(); ++i) {
-    Controls(i)->Perform(Message);
-    if (Message.Result != 0) return;
+    Controls(i)->Perform(aMessage);
+    if (aMessage.Result != 0) return;
   }
 }
 
@@ -756,14 +751,14 @@ void TWinControl::Realign() {
 
 void TWinControl::AdjustClientRect(TRect&) {}
 
-void TWinControl::DoAlign(TAlign AAlign, TRect& R) {
+void TWinControl::DoAlign(TAlign aAlign, TRect& aR) {
   std::vector<TControl*> list;
   for (Integer i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (c->FAlign == AAlign && (c->FVisible || c->HasState(csDesigning))) list.push_back(c);
+    if (c->FAlign == aAlign && (c->FVisible || c->HasState(csDesigning))) list.push_back(c);
   }
-  auto key = [AAlign](TControl* c) {
-    switch (AAlign) {
+  auto key = [aAlign](TControl* c) {
+    switch (aAlign) {
       case alTop: return c->FTop;
       case alBottom: return -(c->FTop + c->FHeight);
       case alLeft: return c->FLeft;
@@ -773,24 +768,24 @@ void TWinControl::DoAlign(TAlign AAlign, TRect& R) {
   };
   std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
   for (TControl* c : list) {
-    switch (AAlign) {
+    switch (aAlign) {
       case alTop:
-        c->SetBounds(R.Left, R.Top, R.Width(), c->FHeight);
-        R.Top += c->FHeight;
+        c->SetBounds(aR.Left, aR.Top, aR.Width(), c->FHeight);
+        aR.Top += c->FHeight;
         break;
       case alBottom:
-        c->SetBounds(R.Left, R.Bottom - c->FHeight, R.Width(), c->FHeight);
-        R.Bottom -= c->FHeight;
+        c->SetBounds(aR.Left, aR.Bottom - c->FHeight, aR.Width(), c->FHeight);
+        aR.Bottom -= c->FHeight;
         break;
       case alLeft:
-        c->SetBounds(R.Left, R.Top, c->FWidth, R.Height());
-        R.Left += c->FWidth;
+        c->SetBounds(aR.Left, aR.Top, c->FWidth, aR.Height());
+        aR.Left += c->FWidth;
         break;
       case alRight:
-        c->SetBounds(R.Right - c->FWidth, R.Top, c->FWidth, R.Height());
-        R.Right -= c->FWidth;
+        c->SetBounds(aR.Right - c->FWidth, aR.Top, c->FWidth, aR.Height());
+        aR.Right -= c->FWidth;
         break;
-      case alClient: c->SetBounds(R.Left, R.Top, R.Width(), R.Height()); break;
+      case alClient: c->SetBounds(aR.Left, aR.Top, aR.Width(), aR.Height()); break;
       default: break;
     }
   }
@@ -817,13 +812,13 @@ void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer
   TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TWinControl::BoundsChanged(bool Moved, bool Resized) {
+void TWinControl::BoundsChanged(bool aMoved, bool aResized) {
   if (FHandle) SetWindowBounds(FHandle, BoundsRect());
-  if (Resized) Realign();
-  TControl::BoundsChanged(Moved, Resized);
+  if (aResized) Realign();
+  TControl::BoundsChanged(aMoved, aResized);
 }
 
-void TWinControl::SetParent(TWinControl* AParent) { TControl::SetParent(AParent); }
+void TWinControl::SetParent(TWinControl* aParent) { TControl::SetParent(aParent); }
 
 void TWinControl::Loaded() {
   TControl::Loaded();
@@ -834,9 +829,9 @@ void TWinControl::Notification(TComponent* AComponent, TOperation Operation) {
   TControl::Notification(AComponent, Operation);
 }
 
-void TWinControl::SetDoubleBuffered(bool v) {
-  if (FDoubleBuffered == v) return;
-  FDoubleBuffered = v;
+void TWinControl::SetDoubleBuffered(bool aValue) {
+  if (FDoubleBuffered == aValue) return;
+  FDoubleBuffered = aValue;
   FParentDoubleBuffered = false;
   Perform(CM_DOUBLEBUFFEREDCHANGED, 0, 0);
 }
@@ -854,18 +849,18 @@ void TWinControl::HandleNeeded() {
   if (!FHandle) CreateHandle();
 }
 
-void TWinControl::CreateParams(TCreateWindowParams& Params) {
-  Params.Proc = FObjectInstance;
-  Params.Parent = Parent() ? Parent()->FHandle : 0;
-  Params.Bounds = BoundsRect();
-  Params.Visible = Visible();
-  Params.Enabled = Enabled();
-  Params.Text = GetText();
-  Params.UserData = reinterpret_cast<LONG_PTR>(this);
+void TWinControl::CreateParams(TCreateWindowParams& aParams) {
+  aParams.Proc = FObjectInstance;
+  aParams.Parent = Parent() ? Parent()->FHandle : 0;
+  aParams.Bounds = BoundsRect();
+  aParams.Visible = Visible();
+  aParams.Enabled = Enabled();
+  aParams.Text = GetText();
+  aParams.UserData = reinterpret_cast<LONG_PTR>(this);
 }
 
-void TWinControl::CreateWindowHandle(const TCreateWindowParams& Params) {
-  FHandle = ::kyt::CreateWindowHandle(Params);
+void TWinControl::CreateWindowHandle(const TCreateWindowParams& aParams) {
+  FHandle = ::kyt::CreateWindowHandle(aParams);
 }
 
 void TWinControl::CreateWnd() {
@@ -908,32 +903,32 @@ void TWinControl::RecreateWnd() {
   if (FHandle) Perform(CM_RECREATEWND, 0, 0);
 }
 
-void TWinControl::MainWndProc(TMessage& Message) {
+void TWinControl::MainWndProc(TMessage& aMessage) {
   try {
-    Perform(Message);
+    Perform(aMessage);
   } catch (...) {
     Application->HandleException(this);
   }
-  if (Message.Msg == WM_NCDESTROY) FHandle = 0;
+  if (aMessage.Msg == WM_NCDESTROY) FHandle = 0;
 }
 
-void TWinControl::DefaultHandler(TMessage& Message) {
-  if (FHandle) Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+void TWinControl::DefaultHandler(TMessage& aMessage) {
+  if (FHandle) aMessage.Result = DefWindowProcW(FHandle, aMessage.Msg, aMessage.WParam, aMessage.LParam);
 }
 
-bool TWinControl::IsControlMouseMsg(TMessage& Message) {
+bool TWinControl::IsControlMouseMsg(TMessage& aMessage) {
   TControl* target = nullptr;
-  TPoint p = PointFromLParam(Message.LParam);
+  TPoint p = PointFromLParam(aMessage.LParam);
   if (gCaptureControl) {
     if (gCaptureControl->FParent == this && !dynamic_cast<TWinControl*>(gCaptureControl)) target = gCaptureControl;
     else if (gCaptureControl == this) return false;
   }
   if (!target && (!gCaptureControl || gCaptureControl == this)) target = ControlAtPos(p, false);
   if (!target) return false;
-  TMessage m = Message;
+  TMessage m = aMessage;
   m.LParam = PointToLParam(Point(p.X - target->FLeft, p.Y - target->FTop));
   target->Perform(m);
-  Message.Result = m.Result;
+  aMessage.Result = m.Result;
   return true;
 }
 
@@ -1121,9 +1116,9 @@ void TWinControl::SetFocus() {
   ::kyt::SetFocus(Handle());
 }
 
-void TWinControl::SetTabStop(bool v) {
-  if (FTabStop == v) return;
-  FTabStop = v;
+void TWinControl::SetTabStop(bool aValue) {
+  if (FTabStop == aValue) return;
+  FTabStop = aValue;
   Perform(CM_TABSTOPCHANGED, 0, 0);
 }
 
@@ -1134,19 +1129,19 @@ Integer TWinControl::TabOrder() const {
   return it == l.end() ? -1 : static_cast<Integer>(it - l.begin());
 }
 
-void TWinControl::SetTabOrder(Integer v) {
+void TWinControl::SetTabOrder(Integer aValue) {
   if (!Parent()) return;
   auto& l = Parent()->FTabList;
   auto it = std::find(l.begin(), l.end(), this);
   if (it == l.end()) return;
   l.erase(it);
-  if (v < 0) v = 0;
-  if (v > static_cast<Integer>(l.size())) v = static_cast<Integer>(l.size());
-  l.insert(l.begin() + v, this);
+  if (aValue < 0) aValue = 0;
+  if (aValue > static_cast<Integer>(l.size())) aValue = static_cast<Integer>(l.size());
+  l.insert(l.begin() + aValue, this);
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                                          bool CheckParent) const {
+TWinControl* TWinControl::FindNextControl(TWinControl* aCurControl, bool aGoForward, bool aCheckTabStop,
+                                          bool aCheckParent) const {
   // Depth-first list of windowed descendants in tab order.
   std::vector<TWinControl*> all;
   std::function<void(const TWinControl*)> walk = [&](const TWinControl* w) {
@@ -1160,60 +1155,60 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
   Integer n = static_cast<Integer>(all.size());
   Integer start = -1;
   for (Integer i = 0; i < n; ++i)
-    if (all[static_cast<size_t>(i)] == CurControl) start = i;
+    if (all[static_cast<size_t>(i)] == aCurControl) start = i;
   for (Integer step = 1; step <= n; ++step) {
-    Integer i = start < 0 ? (GoForward ? step - 1 : n - step) : ((start + (GoForward ? step : -step)) % n + n) % n;
+    Integer i = start < 0 ? (aGoForward ? step - 1 : n - step) : ((start + (aGoForward ? step : -step)) % n + n) % n;
     TWinControl* c = all[static_cast<size_t>(i)];
-    if (c == CurControl) continue;
-    if (CheckTabStop && !c->FTabStop) continue;
-    if (CheckParent && c->Parent() != this) continue;
+    if (c == aCurControl) continue;
+    if (aCheckTabStop && !c->FTabStop) continue;
+    if (aCheckParent && c->Parent() != this) continue;
     if (c->CanFocus()) return c;
   }
   return nullptr;
 }
 
-void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, false)) c->SetFocus();
+void TWinControl::SelectNext(TWinControl* aCurControl, bool aGoForward, bool aCheckTabStop) {
+  if (TWinControl* c = FindNextControl(aCurControl, aGoForward, aCheckTabStop, false)) c->SetFocus();
 }
 
-bool TWinControl::DoKeyDown(TMessage& Message) {
+bool TWinControl::DoKeyDown(TMessage& aMessage) {
   TCustomForm* f = GetParentForm(this);
-  if (f && f != this && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyDown(Message)) return true;
-  Word key = static_cast<Word>(Message.WParam);
+  if (f && f != this && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyDown(aMessage)) return true;
+  Word key = static_cast<Word>(aMessage.WParam);
   TShiftState shift = KeyboardShiftState();
   KeyDown(key, shift);
-  Message.WParam = key;
+  aMessage.WParam = key;
   return key == 0;
 }
 
-bool TWinControl::DoKeyUp(TMessage& Message) {
+bool TWinControl::DoKeyUp(TMessage& aMessage) {
   TCustomForm* f = GetParentForm(this);
-  if (f && f != this && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyUp(Message)) return true;
-  Word key = static_cast<Word>(Message.WParam);
+  if (f && f != this && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyUp(aMessage)) return true;
+  Word key = static_cast<Word>(aMessage.WParam);
   KeyUp(key, KeyboardShiftState());
-  Message.WParam = key;
+  aMessage.WParam = key;
   return key == 0;
 }
 
-bool TWinControl::DoKeyPress(TMessage& Message) {
+bool TWinControl::DoKeyPress(TMessage& aMessage) {
   TCustomForm* f = GetParentForm(this);
-  if (f && f != this && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyPress(Message)) return true;
-  char16_t ch = static_cast<char16_t>(Message.WParam);
+  if (f && f != this && f->KeyPreview() && static_cast<TWinControl*>(f)->DoKeyPress(aMessage)) return true;
+  char16_t ch = static_cast<char16_t>(aMessage.WParam);
   KeyPress(ch);
-  Message.WParam = ch;
+  aMessage.WParam = ch;
   return ch == 0;
 }
 
-void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
-  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
+void TWinControl::KeyDown(Word& aKey, TShiftState aShift) {
+  if (FOnKeyDown) FOnKeyDown(this, aKey, aShift);
 }
 
-void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
-  if (FOnKeyUp) FOnKeyUp(this, Key, Shift);
+void TWinControl::KeyUp(Word& aKey, TShiftState aShift) {
+  if (FOnKeyUp) FOnKeyUp(this, aKey, aShift);
 }
 
-void TWinControl::KeyPress(char16_t& Key) {
-  if (FOnKeyPress) FOnKeyPress(this, Key);
+void TWinControl::KeyPress(char16_t& aKey) {
+  if (FOnKeyPress) FOnKeyPress(this, aKey);
 }
 
 void TWinControl::DoEnter() {
@@ -1226,9 +1221,9 @@ void TWinControl::DoExit() {
 
 // [SECTION] TWinControl: painting
 
-void TWinControl::PaintHandler(TMessage& Message) {
-  if (Message.WParam) {
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+void TWinControl::PaintHandler(TMessage& aMessage) {
+  if (aMessage.WParam) {
+    HDC dc = reinterpret_cast<HDC>(aMessage.WParam);
     PaintWindow(dc);
     PaintControls(dc, nullptr);
     return;
@@ -1249,35 +1244,35 @@ void TWinControl::PaintHandler(TMessage& Message) {
 
 void TWinControl::PaintWindow(HDC) {}
 
-void TWinControl::PaintControls(HDC DC, TControl* First) {
+void TWinControl::PaintControls(HDC aDC, TControl* aFirst) {
   auto it = FControls.begin();
-  if (First) it = std::find(FControls.begin(), FControls.end(), First);
+  if (aFirst) it = std::find(FControls.begin(), FControls.end(), aFirst);
   for (; it != FControls.end(); ++it) {
     TControl* c = *it;
     if (!c->Visible() && !c->HasState(csDesigning)) continue;
     TRect r = c->BoundsRect();
-    if (!RectVisible(DC, &r)) continue;
-    Integer saved = SaveDC(DC);
-    OffsetViewportOrgEx(DC, c->Left(), c->Top(), nullptr);
-    IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
-    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    RestoreDC(DC, saved);
+    if (!RectVisible(aDC, &r)) continue;
+    Integer saved = SaveDC(aDC);
+    OffsetViewportOrgEx(aDC, c->Left(), c->Top(), nullptr);
+    IntersectClipRect(aDC, 0, 0, c->Width(), c->Height());
+    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(aDC), 0);
+    RestoreDC(aDC, saved);
   }
 }
 
-void TWinControl::EraseBackground(HDC DC) {
+void TWinControl::EraseBackground(HDC aDC) {
   TRect r = ClientRect();
-  FillSolid(DC, r, Color());
+  FillSolid(aDC, r, Color());
 }
 
-void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
-  Integer saved = SaveDC(DC);
-  OffsetViewportOrgEx(DC, X, Y, nullptr);
-  IntersectClipRect(DC, 0, 0, Width(), Height());
-  Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT | PRF_ERASEBKGND);
+void TWinControl::PaintTo(HDC aDC, Integer aX, Integer aY) {
+  Integer saved = SaveDC(aDC);
+  OffsetViewportOrgEx(aDC, aX, aY, nullptr);
+  IntersectClipRect(aDC, 0, 0, Width(), Height());
+  Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(aDC), PRF_CLIENT | PRF_ERASEBKGND);
   for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
-    if (c->Visible()) c->PaintTo(DC, c->Left(), c->Top());
-  RestoreDC(DC, saved);
+    if (c->Visible()) c->PaintTo(aDC, c->Left(), c->Top());
+  RestoreDC(aDC, saved);
 }
 
 // [SECTION] TGraphicControl, TCustomControl
@@ -1311,9 +1306,9 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::Paint() {}
 
-void TCustomControl::PaintWindow(HDC DC) {
+void TCustomControl::PaintWindow(HDC aDC) {
   if (!FCanvas) return;
-  CanvasBeginPaint(FCanvas.get(), DC, Font());
+  CanvasBeginPaint(FCanvas.get(), aDC, Font());
   try {
     Paint();
   } catch (...) {

@@ -79,8 +79,8 @@ enum : TCursor {
   crSizeAll = -22,
   crSize = -22,
 };
-bool CursorToIdent(Integer Cursor, TKytString& Ident);
-bool IdentToCursor(const TKytString& Ident, Integer& Cursor);
+bool CursorToIdent(Integer aCursor, TKytString& aIdent);
+bool IdentToCursor(const TKytString& aIdent, Integer& aCursor);
 
 // Control style flags (what a control class is).
 enum TControlStyleFlag : unsigned {
@@ -129,42 +129,42 @@ using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject
 using TCanResizeEvent = std::function<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
 
 // Shift state of mouse-key flags (MK_*).
-TShiftState KeysToShiftState(WPARAM Keys);
-WPARAM ShiftStateToKeys(TShiftState Shift);
+TShiftState KeysToShiftState(WPARAM aKeys);
+WPARAM ShiftStateToKeys(TShiftState aShift);
 // The shift state of the keyboard as the backend last reported it.
 TShiftState KeyboardShiftState();
-void SetKeyboardShiftState(TShiftState Shift);
+void SetKeyboardShiftState(TShiftState aShift);
 // The modifiers of a key message: Alt from its key data (KF_ALTDOWN), Shift
 // and Ctrl from the keyboard state.
-TShiftState KeyDataToShiftState(LPARAM KeyData);
+TShiftState KeyDataToShiftState(LPARAM aKeyData);
 
 // Mnemonics: in a caption, "&x" marks x as the accelerator character (shown
 // underlined); "&&" is a plain "&".
-// True when Key (a character, or the virtual key code of a letter or digit)
-// is the accelerator of Caption, compared without case.
-bool IsAccel(Word Key, const TKytString& Caption);
-// The accelerator character of Caption, 0 when it has none.
-char16_t GetHotkey(const TKytString& Caption);
-// Caption without its "&" marks.
-TKytString StripHotkey(const TKytString& Caption);
+// True when aKey (a character, or the virtual key code of a letter or digit)
+// is the accelerator of aCaption, compared without case.
+bool IsAccel(Word aKey, const TKytString& aCaption);
+// The accelerator character of aCaption, 0 when it has none.
+char16_t GetHotkey(const TKytString& aCaption);
+// aCaption without its "&" marks.
+TKytString StripHotkey(const TKytString& aCaption);
 
 // Size limits of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
   KYT_PUBLISHED(TSizeConstraints, TPersistent)
 
  public:
-  explicit TSizeConstraints(TControl* Control) : FControl(Control) {}
+  explicit TSizeConstraints(TControl* aControl) : FControl(aControl) {}
   Integer MaxHeight() const { return FMaxHeight; }
   Integer MaxWidth() const { return FMaxWidth; }
   Integer MinHeight() const { return FMinHeight; }
   Integer MinWidth() const { return FMinWidth; }
-  void SetMaxHeight(Integer v);
-  void SetMaxWidth(Integer v);
-  void SetMinHeight(Integer v);
-  void SetMinWidth(Integer v);
+  void SetMaxHeight(Integer aValue);
+  void SetMaxWidth(Integer aValue);
+  void SetMinHeight(Integer aValue);
+  void SetMinWidth(Integer aValue);
   void Assign(TPersistent* Source) override;
   // Clips a proposed size to the limits.
-  void Apply(Integer& Width, Integer& Height) const;
+  void Apply(Integer& aWidth, Integer& aHeight) const;
 
  private:
   void Changed();
@@ -183,104 +183,104 @@ class TControl : public TComponent {
 
   // Parent: the windowed control this control lies on (not owned).
   TWinControl* Parent() const { return FParent; }
-  virtual void SetParent(TWinControl* AParent);
+  virtual void SetParent(TWinControl* aParent);
 
   Integer Left() const { return FLeft; }
   Integer Top() const { return FTop; }
   Integer Width() const { return FWidth; }
   Integer Height() const { return FHeight; }
-  void SetLeft(Integer v) { SetBounds(v, FTop, FWidth, FHeight); }
-  void SetTop(Integer v) { SetBounds(FLeft, v, FWidth, FHeight); }
-  void SetWidth(Integer v) { SetBounds(FLeft, FTop, v, FHeight); }
-  void SetHeight(Integer v) { SetBounds(FLeft, FTop, FWidth, v); }
+  void SetLeft(Integer aValue) { SetBounds(aValue, FTop, FWidth, FHeight); }
+  void SetTop(Integer aValue) { SetBounds(FLeft, aValue, FWidth, FHeight); }
+  void SetWidth(Integer aValue) { SetBounds(FLeft, FTop, aValue, FHeight); }
+  void SetHeight(Integer aValue) { SetBounds(FLeft, FTop, FWidth, aValue); }
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
-  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  void SetBoundsRect(const TRect& aR) { SetBounds(aR.Left, aR.Top, aR.Width(), aR.Height()); }
   // (0, 0, ClientWidth, ClientHeight).
   virtual TRect ClientRect() const;
   Integer ClientWidth() const { return ClientRect().Right; }
   Integer ClientHeight() const { return ClientRect().Bottom; }
-  void SetClientWidth(Integer v) { SetClientSize(v, ClientHeight()); }
-  void SetClientHeight(Integer v) { SetClientSize(ClientWidth(), v); }
-  virtual void SetClientSize(Integer W, Integer H);
+  void SetClientWidth(Integer aValue) { SetClientSize(aValue, ClientHeight()); }
+  void SetClientHeight(Integer aValue) { SetClientSize(ClientWidth(), aValue); }
+  virtual void SetClientSize(Integer aW, Integer aH);
   // The offset of the client area inside the control's bounds.
   virtual TPoint ClientOrigin() const;
 
   TAlign Align() const { return FAlign; }
-  void SetAlign(TAlign v);
+  void SetAlign(TAlign aValue);
   TAnchors Anchors() const { return FAnchors; }
-  void SetAnchors(TAnchors v) { FAnchors = v; }
+  void SetAnchors(TAnchors aValue) { FAnchors = aValue; }
   TSizeConstraints* Constraints() const { return FConstraints.get(); }
-  void SetConstraints(TSizeConstraints* v) { FConstraints->Assign(v); }
+  void SetConstraints(TSizeConstraints* aValue) { FConstraints->Assign(aValue); }
 
   bool Visible() const { return FVisible; }
-  virtual void SetVisible(bool v);
+  virtual void SetVisible(bool aValue);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
   bool Enabled() const { return FEnabled; }
-  virtual void SetEnabled(bool v);
+  virtual void SetEnabled(bool aValue);
 
   TColor Color() const { return FColor; }
-  void SetColor(TColor v);
+  void SetColor(TColor aValue);
   bool ParentColor() const { return FParentColor; }
-  void SetParentColor(bool v);
+  void SetParentColor(bool aValue);
   TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* v);
+  void SetFont(TFont* aValue);
   bool ParentFont() const { return FParentFont; }
-  void SetParentFont(bool v);
+  void SetParentFont(bool aValue);
 
   TCursor Cursor() const { return FCursor; }
-  void SetCursor(TCursor v);
+  void SetCursor(TCursor aValue);
   TCursor DragCursor() const { return FDragCursor; }
-  void SetDragCursor(TCursor v) { FDragCursor = v; }
+  void SetDragCursor(TCursor aValue) { FDragCursor = aValue; }
   TDragMode DragMode() const { return FDragMode; }
-  void SetDragMode(TDragMode v) { FDragMode = v; }
+  void SetDragMode(TDragMode aValue) { FDragMode = aValue; }
   TDragKind DragKind() const { return FDragKind; }
-  void SetDragKind(TDragKind v) { FDragKind = v; }
+  void SetDragKind(TDragKind aValue) { FDragKind = aValue; }
   TBiDiMode BiDiMode() const { return FBiDiMode; }
-  void SetBiDiMode(TBiDiMode v) { FBiDiMode = v; }
+  void SetBiDiMode(TBiDiMode aValue) { FBiDiMode = aValue; }
   bool ParentBiDiMode() const { return FParentBiDiMode; }
-  void SetParentBiDiMode(bool v) { FParentBiDiMode = v; }
+  void SetParentBiDiMode(bool aValue) { FParentBiDiMode = aValue; }
 
   const TKytString& Hint() const { return FHint; }
-  void SetHint(const TKytString& v) { FHint = v; }
+  void SetHint(const TKytString& aValue) { FHint = aValue; }
   bool ShowHint() const { return FShowHint; }
-  void SetShowHint(bool v);
+  void SetShowHint(bool aValue);
   bool ParentShowHint() const { return FParentShowHint; }
-  void SetParentShowHint(bool v);
+  void SetParentShowHint(bool aValue);
   // The menu that releasing the right button over the control opens (a
   // control without one uses its parent's); not owned.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
-  void SetPopupMenu(TPopupMenu* v);
+  void SetPopupMenu(TPopupMenu* aValue);
   // The action whose caption, enabled state, hint, visibility (and checked
   // state, for check boxes and radio buttons) the control shows, and which
   // a click executes when the control has no OnClick of its own; not owned
   // (actions.h).
   TBasicAction* Action() const;
-  void SetAction(TBasicAction* Value);
+  void SetAction(TBasicAction* aValue);
   TControlActionLink* ActionLink() const { return FActionLink.get(); }
 
   // The caption (buttons, labels, forms) or the text (edits).
   TKytString Caption() const { return GetText(); }
-  void SetCaption(const TKytString& v) { SetText(v); }
+  void SetCaption(const TKytString& aValue) { SetText(aValue); }
   TKytString Text() const { return GetText(); }
-  void SetText(const TKytString& v);
+  void SetText(const TKytString& aValue);
 
   TControlStyle ControlStyle() const { return FControlStyle; }
-  void SetControlStyle(TControlStyle v) { FControlStyle = v; }
+  void SetControlStyle(TControlStyle aValue) { FControlStyle = aValue; }
   TControlState ControlState() const { return FControlState; }
-  void SetControlState(TControlState v) { FControlState = v; }
+  void SetControlState(TControlState aValue) { FControlState = aValue; }
 
   // The message entry of the control; defaults to WndProc.
   const TWndMethod& WindowProc() const { return FWindowProc; }
-  void SetWindowProc(TWndMethod v) { FWindowProc = std::move(v); }
+  void SetWindowProc(TWndMethod aValue) { FWindowProc = std::move(aValue); }
   // Sends a message through WindowProc and answers its Result.
-  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
-  LRESULT Perform(TMessage& Message);
+  LRESULT Perform(UINT aMsg, WPARAM aWParam = 0, LPARAM aLParam = 0);
+  LRESULT Perform(TMessage& aMessage);
   virtual void WndProc(TMessage& Message);
   // The handling of messages nobody handled; windowed controls pass them to
   // the default window procedure.
-  virtual void DefaultHandler(TMessage& Message);
+  virtual void DefaultHandler(TMessage& aMessage);
 
   // Adds the control's area to its window's invalid area.
   virtual void Invalidate();
@@ -292,10 +292,10 @@ class TControl : public TComponent {
   void BringToFront();
   void SendToBack();
 
-  TPoint ClientToScreen(const TPoint& P) const;
-  TPoint ScreenToClient(const TPoint& P) const;
-  TPoint ClientToParent(const TPoint& P, TWinControl* AParent = nullptr) const;
-  TPoint ParentToClient(const TPoint& P, TWinControl* AParent = nullptr) const;
+  TPoint ClientToScreen(const TPoint& aP) const;
+  TPoint ScreenToClient(const TPoint& aP) const;
+  TPoint ClientToParent(const TPoint& aP, TWinControl* aParent = nullptr) const;
+  TPoint ParentToClient(const TPoint& aP, TWinControl* aParent = nullptr) const;
   // True when the control and all its parents are visible (and the top one
   // has a shown window).
   virtual bool Showing() const;
@@ -309,78 +309,84 @@ class TControl : public TComponent {
   // before its properties are read.
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const;
-  void SetParentComponent(TComponent* Value) override;
-  void SetName(const TKytString& NewName) override;
+  void SetParentComponent(TComponent* aValue) override;
+  void SetName(const TKytString& aNewName) override;
 
   // Events.
   const TNotifyEvent& OnClick() const { return FOnClick; }
-  void SetOnClick(TNotifyEvent v) { FOnClick = std::move(v); }
+  void SetOnClick(TNotifyEvent aValue) { FOnClick = std::move(aValue); }
   const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
-  void SetOnDblClick(TNotifyEvent v) { FOnDblClick = std::move(v); }
+  void SetOnDblClick(TNotifyEvent aValue) { FOnDblClick = std::move(aValue); }
   const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
-  void SetOnMouseDown(TMouseEvent v) { FOnMouseDown = std::move(v); }
+  void SetOnMouseDown(TMouseEvent aValue) { FOnMouseDown = std::move(aValue); }
   const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
-  void SetOnMouseUp(TMouseEvent v) { FOnMouseUp = std::move(v); }
+  void SetOnMouseUp(TMouseEvent aValue) { FOnMouseUp = std::move(aValue); }
   const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
-  void SetOnMouseMove(TMouseMoveEvent v) { FOnMouseMove = std::move(v); }
+  void SetOnMouseMove(TMouseMoveEvent aValue) { FOnMouseMove = std::move(aValue); }
   const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
-  void SetOnMouseEnter(TNotifyEvent v) { FOnMouseEnter = std::move(v); }
+  void SetOnMouseEnter(TNotifyEvent aValue) { FOnMouseEnter = std::move(aValue); }
   const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
-  void SetOnMouseLeave(TNotifyEvent v) { FOnMouseLeave = std::move(v); }
+  void SetOnMouseLeave(TNotifyEvent aValue) { FOnMouseLeave = std::move(aValue); }
   const TNotifyEvent& OnResize() const { return FOnResize; }
-  void SetOnResize(TNotifyEvent v) { FOnResize = std::move(v); }
+  void SetOnResize(TNotifyEvent aValue) { FOnResize = std::move(aValue); }
   const TCanResizeEvent& OnCanResize() const { return FOnCanResize; }
-  void SetOnCanResize(TCanResizeEvent v) { FOnCanResize = std::move(v); }
+  void SetOnCanResize(TCanResizeEvent aValue) { FOnCanResize = std::move(aValue); }
   const TContextPopupEvent& OnContextPopup() const { return FOnContextPopup; }
-  void SetOnContextPopup(TContextPopupEvent v) { FOnContextPopup = std::move(v); }
+  void SetOnContextPopup(TContextPopupEvent aValue) { FOnContextPopup = std::move(aValue); }
   const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
-  void SetOnDragDrop(TDragDropEvent v) { FOnDragDrop = std::move(v); }
+  void SetOnDragDrop(TDragDropEvent aValue) { FOnDragDrop = std::move(aValue); }
   const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
-  void SetOnDragOver(TDragOverEvent v) { FOnDragOver = std::move(v); }
+  void SetOnDragOver(TDragOverEvent aValue) { FOnDragOver = std::move(aValue); }
   const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
-  void SetOnEndDrag(TEndDragEvent v) { FOnEndDrag = std::move(v); }
+  void SetOnEndDrag(TEndDragEvent aValue) { FOnEndDrag = std::move(aValue); }
   const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
-  void SetOnStartDrag(TStartDragEvent v) { FOnStartDrag = std::move(v); }
+  void SetOnStartDrag(TStartDragEvent aValue) { FOnStartDrag = std::move(aValue); }
   const TEndDragEvent& OnEndDock() const { return FOnEndDock; }
-  void SetOnEndDock(TEndDragEvent v) { FOnEndDock = std::move(v); }
+  void SetOnEndDock(TEndDragEvent aValue) { FOnEndDock = std::move(aValue); }
   const TStartDragEvent& OnStartDock() const { return FOnStartDock; }
-  void SetOnStartDock(TStartDragEvent v) { FOnStartDock = std::move(v); }
+  void SetOnStartDock(TStartDragEvent aValue) { FOnStartDock = std::move(aValue); }
 
  protected:
+  // The middle of BeforeDestruction, after the control stopped capturing
+  // the mouse and before it leaves its parent: what the control holds goes
+  // first. A graphic control holds nothing; a windowed control frees its
+  // window, its owned components and its children.
+  virtual void DestroyContents() {}
+
   virtual TKytString GetText() const { return FText; }
   // Stores the text; SetText sends CM_TEXTCHANGED when it changed.
-  virtual void SetTextBuf(const TKytString& v) { FText = v; }
+  virtual void SetTextBuf(const TKytString& aValue) { FText = aValue; }
 
   void Loaded() override;
   virtual void Click();
   virtual void DblClick();
-  virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY);
   virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
-  virtual void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  virtual void MouseUp(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY);
   virtual void MouseEnter();
   virtual void MouseLeave();
-  // The right button was released at MousePos (client coordinates): raises
+  // The right button was released at aMousePos (client coordinates): raises
   // OnContextPopup, then opens PopupMenu unless the handler handled it.
-  virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
-  // Takes the action's properties; with CheckDefaults (while loading) only
+  virtual void DoContextPopup(const TPoint& aMousePos, bool& aHandled);
+  // Takes the action's properties; with aCheckDefaults (while loading) only
   // those the control still has at their defaults.
-  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual void ActionChange(TObject* aSender, bool aCheckDefaults);
   virtual std::shared_ptr<TControlActionLink> CreateActionLink();
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void Resize();
   // Lets an auto-sizing control take its natural size; nothing here.
   virtual void AdjustSize() {}
-  virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
+  virtual bool CanResize(Integer& aNewWidth, Integer& aNewHeight);
   // Clips to the constraints and asks CanResize; false refuses the change.
-  bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) { return CanResize(NewWidth, NewHeight); }
+  bool CanAutoSize(Integer& aNewWidth, Integer& aNewHeight) { return CanResize(aNewWidth, aNewHeight); }
   virtual void ChangeScale(Integer, Integer) {}
   // The font or color of the control changed.
   virtual void FontChanged();
   virtual void ColorChanged();
   // Invalidates only the given part (client coordinates).
-  void InvalidateRect(const TRect& R);
+  void InvalidateRect(const TRect& aR);
   // Called when the position or size changed.
-  virtual void BoundsChanged(bool Moved, bool Resized);
+  virtual void BoundsChanged(bool aMoved, bool aResized);
   void RequestAlign();
   // The window this control paints on and takes its messages from: the
   // control's own for windowed controls, the parent's for graphic controls.
@@ -392,7 +398,7 @@ class TControl : public TComponent {
  private:
   void ParentColorChanged();
   void ParentFontChanged();
-  void HandleMouseMessage(TMessage& Message);
+  void HandleMouseMessage(TMessage& aMessage);
   friend class TWinControl;
   friend class TCustomForm;
 
@@ -445,7 +451,6 @@ class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
-  void BeforeDestruction() override;
 
   // The window handle, created (with the parents' handles) on first use.
   HWND Handle();
@@ -458,17 +463,17 @@ class TWinControl : public TControl {
   // Child controls: the graphic ones first, then the windowed ones, each in
   // insertion order (the platform's order).
   Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
-  TControl* Controls(Integer Index) const;
+  TControl* Controls(Integer aIndex) const;
   Integer WinControlCount() const { return static_cast<Integer>(FWinControls.size()); }
-  TWinControl* WinControls(Integer Index) const { return FWinControls.at(static_cast<size_t>(Index)); }
-  void InsertControl(TControl* AControl);
-  void RemoveControl(TControl* AControl);
-  bool ContainsControl(const TControl* Control) const;
-  // The visible child under Pos (client coordinates), the topmost first.
-  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false) const;
-  // Sends Message to every child control's WindowProc, stopping at the first
+  TWinControl* WinControls(Integer aIndex) const { return FWinControls.at(static_cast<size_t>(aIndex)); }
+  void InsertControl(TControl* aControl);
+  void RemoveControl(TControl* aControl);
+  bool ContainsControl(const TControl* aControl) const;
+  // The visible child under aPos (client coordinates), the topmost first.
+  TControl* ControlAtPos(const TPoint& aPos, bool aAllowDisabled, bool aAllowWinControls = false) const;
+  // Sends aMessage to every child control's WindowProc, stopping at the first
   // that sets a non-zero Result.
-  void Broadcast(TMessage& Message);
+  void Broadcast(TMessage& aMessage);
 
   // Alignment of the children (top, bottom, left, right, client).
   void DisableAlign();
@@ -481,66 +486,67 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual void SetFocus();
   bool TabStop() const { return FTabStop; }
-  void SetTabStop(bool v);
+  void SetTabStop(bool aValue);
   Integer TabOrder() const;
-  void SetTabOrder(Integer v);
-  // The next control in tab order after CurControl inside this control.
-  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
-  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  void SetTabOrder(Integer aValue);
+  // The next control in tab order after aCurControl inside this control.
+  TWinControl* FindNextControl(TWinControl* aCurControl, bool aGoForward, bool aCheckTabStop, bool aCheckParent) const;
+  void SelectNext(TWinControl* aCurControl, bool aGoForward, bool aCheckTabStop);
 
   bool DoubleBuffered() const { return FDoubleBuffered; }
-  void SetDoubleBuffered(bool v);
+  void SetDoubleBuffered(bool aValue);
   bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
-  void SetParentDoubleBuffered(bool v) { FParentDoubleBuffered = v; }
+  void SetParentDoubleBuffered(bool aValue) { FParentDoubleBuffered = aValue; }
 
-  // Paints the control's client area and its graphic children into DC
+  // Paints the control's client area and its graphic children into aDC
   // (client coordinates), as WM_PRINTCLIENT does.
-  void PaintTo(HDC DC, Integer X, Integer Y);
+  void PaintTo(HDC aDC, Integer aX, Integer aY);
 
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-  void SetParent(TWinControl* AParent) override;
+  void SetParent(TWinControl* aParent) override;
   void WndProc(TMessage& Message) override;
-  void DefaultHandler(TMessage& Message) override;
+  void DefaultHandler(TMessage& aMessage) override;
   void Invalidate() override;
   void Update() override;
   void Repaint() override;
   bool Showing() const override;
 
   const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
-  void SetOnKeyDown(TKeyEvent v) { FOnKeyDown = std::move(v); }
+  void SetOnKeyDown(TKeyEvent aValue) { FOnKeyDown = std::move(aValue); }
   const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
-  void SetOnKeyUp(TKeyEvent v) { FOnKeyUp = std::move(v); }
+  void SetOnKeyUp(TKeyEvent aValue) { FOnKeyUp = std::move(aValue); }
   const TKeyPressEvent& OnKeyPress() const { return FOnKeyPress; }
-  void SetOnKeyPress(TKeyPressEvent v) { FOnKeyPress = std::move(v); }
+  void SetOnKeyPress(TKeyPressEvent aValue) { FOnKeyPress = std::move(aValue); }
   const TNotifyEvent& OnEnter() const { return FOnEnter; }
-  void SetOnEnter(TNotifyEvent v) { FOnEnter = std::move(v); }
+  void SetOnEnter(TNotifyEvent aValue) { FOnEnter = std::move(aValue); }
   const TNotifyEvent& OnExit() const { return FOnExit; }
-  void SetOnExit(TNotifyEvent v) { FOnExit = std::move(v); }
+  void SetOnExit(TNotifyEvent aValue) { FOnExit = std::move(aValue); }
 
  protected:
-  virtual void CreateParams(TCreateWindowParams& Params);
+  void DestroyContents() override;
+  virtual void CreateParams(TCreateWindowParams& aParams);
   virtual void CreateWnd();
   virtual void DestroyWnd();
   void CreateHandle();
   void DestroyHandle();
   // Called after the handle was created, before the children get theirs.
-  virtual void CreateWindowHandle(const TCreateWindowParams& Params);
-  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  virtual void CreateWindowHandle(const TCreateWindowParams& aParams);
+  virtual void AlignControls(TControl* aControl, TRect& aRect);
   // The area children are aligned in (the client rectangle).
-  virtual void AdjustClientRect(TRect& Rect);
-  virtual void PaintWindow(HDC DC);
-  void PaintControls(HDC DC, TControl* First);
-  void PaintHandler(TMessage& Message);
+  virtual void AdjustClientRect(TRect& aRect);
+  virtual void PaintWindow(HDC aDC);
+  void PaintControls(HDC aDC, TControl* aFirst);
+  void PaintHandler(TMessage& aMessage);
   // Fills the client area with Color.
-  virtual void EraseBackground(HDC DC);
-  virtual void KeyDown(Word& Key, TShiftState Shift);
-  virtual void KeyUp(Word& Key, TShiftState Shift);
-  virtual void KeyPress(char16_t& Key);
+  virtual void EraseBackground(HDC aDC);
+  virtual void KeyDown(Word& aKey, TShiftState aShift);
+  virtual void KeyUp(Word& aKey, TShiftState aShift);
+  virtual void KeyPress(char16_t& aKey);
   virtual void DoEnter();
   virtual void DoExit();
   // Answers what keys the control handles itself (DLGC_*).
   virtual UINT GetDialogCode() const { return 0; }
-  void BoundsChanged(bool Moved, bool Resized) override;
+  void BoundsChanged(bool aMoved, bool aResized) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   HWND PaintWindowHandle() const override;
@@ -551,13 +557,13 @@ class TWinControl : public TControl {
   WNDPROC ObjectInstance() const { return FObjectInstance; }
 
  private:
-  void MainWndProc(TMessage& Message);
-  bool IsControlMouseMsg(TMessage& Message);
-  bool DoKeyDown(TMessage& Message);
-  bool DoKeyUp(TMessage& Message);
-  bool DoKeyPress(TMessage& Message);
+  void MainWndProc(TMessage& aMessage);
+  bool IsControlMouseMsg(TMessage& aMessage);
+  bool DoKeyDown(TMessage& aMessage);
+  bool DoKeyUp(TMessage& aMessage);
+  bool DoKeyPress(TMessage& aMessage);
   void UpdateShowing();
-  void DoAlign(TAlign AAlign, TRect& Rect);
+  void DoAlign(TAlign aAlign, TRect& aRect);
   friend class TControl;
   friend class TCustomForm;
 
@@ -603,7 +609,7 @@ class TCustomControl : public TWinControl {
 
  protected:
   virtual void Paint();
-  void PaintWindow(HDC DC) override;
+  void PaintWindow(HDC aDC) override;
 
  private:
   std::shared_ptr<TCanvas> FCanvas;  // owned
@@ -611,14 +617,14 @@ class TCustomControl : public TWinControl {
 
 // [SECTION] Helpers
 // The form a control lies on (its top-level parent when that is a form).
-TCustomForm* GetParentForm(const TControl* Control);
+TCustomForm* GetParentForm(const TControl* aControl);
 // The windowed control of a window handle, or nullptr.
-TWinControl* FindControl(HWND Handle);
+TWinControl* FindControl(HWND aHandle);
 // The control that holds the mouse capture (a graphic control included).
 TControl* GetCaptureControl();
-void SetCaptureControl(TControl* Control);
+void SetCaptureControl(TControl* aControl);
 // The control under a screen point (graphic controls included).
-TControl* FindDragTarget(const TPoint& ScreenPos, bool AllowDisabled);
+TControl* FindDragTarget(const TPoint& aScreenPos, bool aAllowDisabled);
 
 }  // namespace kyt
 

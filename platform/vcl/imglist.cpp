@@ -50,17 +50,17 @@ void TCustomImageList::BeforeDestruction() {
   FLinks.clear();
 }
 
-void TCustomImageList::RegisterChanges(TChangeLink* Value) {
-  if (!Value || Value->FSender == this) return;
-  if (Value->FSender) Value->FSender->UnRegisterChanges(Value);
-  Value->FSender = this;
-  FLinks.push_back(Value);
+void TCustomImageList::RegisterChanges(TChangeLink* aValue) {
+  if (!aValue || aValue->FSender == this) return;
+  if (aValue->FSender) aValue->FSender->UnRegisterChanges(aValue);
+  aValue->FSender = this;
+  FLinks.push_back(aValue);
 }
 
-void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
-  if (!Value || Value->FSender != this) return;
-  std::erase(FLinks, Value);
-  Value->FSender = nullptr;
+void TCustomImageList::UnRegisterChanges(TChangeLink* aValue) {
+  if (!aValue || aValue->FSender != this) return;
+  std::erase(FLinks, aValue);
+  aValue->FSender = nullptr;
 }
 
 void TCustomImageList::EndUpdate() {
@@ -81,8 +81,8 @@ void TCustomImageList::Change() {
   if (OnChange) OnChange(this);
 }
 
-void TCustomImageList::SetResourceName(const TKytString& Value) {
-  FResourceName = Value;
+void TCustomImageList::SetResourceName(const TKytString& aValue) {
+  FResourceName = aValue;
   if (!HasState(csLoading)) LoadResource();
 }
 
@@ -114,27 +114,27 @@ void TCustomImageList::LoadResource() {
   }
   EndUpdate();
 }
-void TCustomImageList::SetSize(Integer width, Integer height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  if (width == FWidth && height == FHeight) return;
-  FWidth = width;
-  FHeight = height;
+void TCustomImageList::SetSize(Integer aWidth, Integer aHeight) {
+  aWidth = std::max(aWidth, 1);
+  aHeight = std::max(aHeight, 1);
+  if (aWidth == FWidth && aHeight == FHeight) return;
+  FWidth = aWidth;
+  FHeight = aHeight;
   FImages.clear();
   Change();
 }
 
-std::unique_ptr<TBitmap> TCustomImageList::Slice(const TBitmap* Image, const TBitmap* Mask, Integer Column, bool UseKey,
-                                           COLORREF Key) const {
+std::unique_ptr<TBitmap> TCustomImageList::Slice(const TBitmap* aImage, const TBitmap* aMask, Integer aColumn, bool aUseKey,
+                                           COLORREF aKey) const {
   auto b = std::make_unique<TBitmap>(FWidth, FHeight, pf32bit);
   b->SetAlphaFormat(afDefined);
-  const TSurfaceData& s = Image->Surface();
-  bool hasAlpha = Image->PixelFormat() == pf32bit && Image->AlphaFormat() != afIgnored;
-  bool premult = Image->AlphaFormat() == afPremultiplied;
+  const TSurfaceData& s = aImage->Surface();
+  bool hasAlpha = aImage->PixelFormat() == pf32bit && aImage->AlphaFormat() != afIgnored;
+  bool premult = aImage->AlphaFormat() == afPremultiplied;
   TSurfaceData& d = b->Surface();
   for (Integer y = 0; y < FHeight; ++y)
     for (Integer x = 0; x < FWidth; ++x) {
-      Integer sx = Column * FWidth + x;
+      Integer sx = aColumn * FWidth + x;
       if (sx >= s.Width || y >= s.Height) continue;  // stays transparent
       COLORREF c = s.GetColor(sx, y);
       Byte a = hasAlpha ? s.GetAlpha(sx, y) : 255;
@@ -142,37 +142,37 @@ std::unique_ptr<TBitmap> TCustomImageList::Slice(const TBitmap* Image, const TBi
         auto un = [a](Byte v) { return static_cast<Byte>(std::min(255, (v * 255 + a / 2) / a)); };
         c = RGB(un(GetRValue(c)), un(GetGValue(c)), un(GetBValue(c)));
       }
-      if (UseKey && c == Key) a = 0;
-      if (Mask && sx < Mask->Width() && y < Mask->Height() && Mask->Surface().GetColor(sx, y) == 0xFFFFFF) a = 0;
+      if (aUseKey && c == aKey) a = 0;
+      if (aMask && sx < aMask->Width() && y < aMask->Height() && aMask->Surface().GetColor(sx, y) == 0xFFFFFF) a = 0;
       d.SetColor(x, y, c, a);
     }
   return b;
 }
 
-Integer TCustomImageList::AddImpl(const TBitmap* Image, const TBitmap* Mask, bool UseKey, COLORREF Key) {
-  if (!Image || Image->Empty()) return -1;
+Integer TCustomImageList::AddImpl(const TBitmap* aImage, const TBitmap* aMask, bool aUseKey, COLORREF aKey) {
+  if (!aImage || aImage->Empty()) return -1;
   Integer first = Count();
-  Integer columns = std::max(1, Image->Width() / FWidth);
-  for (Integer c = 0; c < columns; ++c) FImages.push_back(Slice(Image, Mask, c, UseKey, Key));
+  Integer columns = std::max(1, aImage->Width() / FWidth);
+  for (Integer c = 0; c < columns; ++c) FImages.push_back(Slice(aImage, aMask, c, aUseKey, aKey));
   Change();
   return first;
 }
 
-Integer TCustomImageList::Add(const TBitmap* Image, const TBitmap* Mask) { return AddImpl(Image, Mask, false, 0); }
+Integer TCustomImageList::Add(const TBitmap* aImage, const TBitmap* aMask) { return AddImpl(aImage, aMask, false, 0); }
 
-Integer TCustomImageList::AddMasked(const TBitmap* Image, TColor MaskColor) {
-  return AddImpl(Image, nullptr, true, static_cast<COLORREF>(ColorToRGB(MaskColor)));
+Integer TCustomImageList::AddMasked(const TBitmap* aImage, TColor aMaskColor) {
+  return AddImpl(aImage, nullptr, true, static_cast<COLORREF>(ColorToRGB(aMaskColor)));
 }
 
-void TCustomImageList::Replace(Integer Index, const TBitmap* Image, const TBitmap* Mask) {
-  if (Index < 0 || Index >= Count() || !Image) return;
-  FImages[static_cast<size_t>(Index)] = Slice(Image, Mask, 0, false, 0);
+void TCustomImageList::Replace(Integer aIndex, const TBitmap* aImage, const TBitmap* aMask) {
+  if (aIndex < 0 || aIndex >= Count() || !aImage) return;
+  FImages[static_cast<size_t>(aIndex)] = Slice(aImage, aMask, 0, false, 0);
   Change();
 }
 
-void TCustomImageList::Delete(Integer Index) {
-  if (Index < 0 || Index >= Count()) return;
-  FImages.erase(FImages.begin() + Index);
+void TCustomImageList::Delete(Integer aIndex) {
+  if (aIndex < 0 || aIndex >= Count()) return;
+  FImages.erase(FImages.begin() + aIndex);
   Change();
 }
 
@@ -182,17 +182,17 @@ void TCustomImageList::Clear() {
   Change();
 }
 
-bool TCustomImageList::GetBitmap(Integer Index, TBitmap* Image) const {
-  if (!Image || Index < 0 || Index >= Count()) return false;
-  Image->Assign(*FImages[static_cast<size_t>(Index)]);
+bool TCustomImageList::GetBitmap(Integer aIndex, TBitmap* aImage) const {
+  if (!aImage || aIndex < 0 || aIndex >= Count()) return false;
+  aImage->Assign(*FImages[static_cast<size_t>(aIndex)]);
   return true;
 }
 
-void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, bool Enabled) const {
-  if (!Canvas || Index < 0 || Index >= Count()) return;
-  TBitmap* img = FImages[static_cast<size_t>(Index)].get();
-  if (Enabled) {
-    Canvas->Draw(X, Y, img);
+void TCustomImageList::Draw(TCanvas* aCanvas, Integer aX, Integer aY, Integer aIndex, bool aEnabled) const {
+  if (!aCanvas || aIndex < 0 || aIndex >= Count()) return;
+  TBitmap* img = FImages[static_cast<size_t>(aIndex)].get();
+  if (aEnabled) {
+    aCanvas->Draw(aX, aY, img);
     return;
   }
   // Disabled: the image's gray value, lightened toward the button face, at
@@ -207,7 +207,21 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
       Byte v = static_cast<Byte>((l + 2 * 255) / 3);
       s.SetColor(x, y, RGB(v, v, v), static_cast<Byte>(s.GetAlpha(x, y) / 2));
     }
-  Canvas->Draw(X, Y, &gray);
+  aCanvas->Draw(aX, aY, &gray);
+}
+
+bool AttachImageList(TComponent* aHolder, TCustomImageList*& aSlot, TCustomImageList* aList, TChangeLink* aLink) {
+  if (aList == aSlot) return false;
+  if (aSlot) {
+    aSlot->UnRegisterChanges(aLink);
+    aSlot->RemoveFreeNotification(aHolder);
+  }
+  aSlot = aList;
+  if (aSlot) {
+    aSlot->RegisterChanges(aLink);
+    aSlot->FreeNotification(aHolder);
+  }
+  return true;
 }
 
 }  // namespace kyt

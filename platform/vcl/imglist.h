@@ -59,30 +59,30 @@ class TCustomImageList : public TComponent {
   Integer Width() const { return FWidth; }
   Integer Height() const { return FHeight; }
   // Changing the size empties the list.
-  void SetWidth(Integer v) { SetSize(v, FHeight); }
-  void SetHeight(Integer v) { SetSize(FWidth, v); }
-  void SetSize(Integer width, Integer height);
+  void SetWidth(Integer aValue) { SetSize(aValue, FHeight); }
+  void SetHeight(Integer aValue) { SetSize(FWidth, aValue); }
+  void SetSize(Integer aWidth, Integer aHeight);
   Integer Count() const { return static_cast<Integer>(FImages.size()); }
 
   // Adds an image (converted to 32 bits; an image without alpha becomes
   // opaque, and the mask, when given, makes its white pixels transparent).
   // An image wider than the list adds one image per Width columns. Answers
   // the index of the first image added.
-  Integer Add(const TBitmap* Image, const TBitmap* Mask = nullptr);
-  // Pixels of MaskColor become transparent.
-  Integer AddMasked(const TBitmap* Image, TColor MaskColor);
-  void Replace(Integer Index, const TBitmap* Image, const TBitmap* Mask = nullptr);
-  void Delete(Integer Index);
+  Integer Add(const TBitmap* aImage, const TBitmap* aMask = nullptr);
+  // Pixels of aMaskColor become transparent.
+  Integer AddMasked(const TBitmap* aImage, TColor aMaskColor);
+  void Replace(Integer aIndex, const TBitmap* aImage, const TBitmap* aMask = nullptr);
+  void Delete(Integer aIndex);
   void Clear();
-  // Copies image Index into Image (pf32bit, afDefined); false for a bad index.
-  bool GetBitmap(Integer Index, TBitmap* Image) const;
-  void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true) const;
+  // Copies image aIndex into aImage (pf32bit, afDefined); false for a bad index.
+  bool GetBitmap(Integer aIndex, TBitmap* aImage) const;
+  void Draw(TCanvas* aCanvas, Integer aX, Integer aY, Integer aIndex, bool aEnabled = true) const;
 
   // Changes are told once at EndUpdate.
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
-  void RegisterChanges(TChangeLink* Value);
-  void UnRegisterChanges(TChangeLink* Value);
+  void RegisterChanges(TChangeLink* aValue);
+  void UnRegisterChanges(TChangeLink* aValue);
   TNotifyEvent OnChange;
 
   // Replaces the images by those of the named resource (RT_RCDATA, or
@@ -90,25 +90,25 @@ class TCustomImageList : public TComponent {
   // form, the images are loaded once the form is loaded. EResNotFound
   // "Resource %s not found", EInvalidGraphic for data that is no image.
   const TKytString& ResourceName() const { return FResourceName; }
-  void SetResourceName(const TKytString& Value);
+  void SetResourceName(const TKytString& aValue);
   TColor MaskColor() const { return FMaskColor; }
-  void SetMaskColor(TColor v) { FMaskColor = v; }
+  void SetMaskColor(TColor aValue) { FMaskColor = aValue; }
   // Stored with a form and kept: images are always held in 32 bits.
   TColorDepth ColorDepth() const { return FColorDepth; }
-  void SetColorDepth(TColorDepth v) { FColorDepth = v; }
+  void SetColorDepth(TColorDepth aValue) { FColorDepth = aValue; }
   bool Masked() const { return FMasked; }
-  void SetMasked(bool v) { FMasked = v; }
+  void SetMasked(bool aValue) { FMasked = aValue; }
   TColor BkColor() const { return FBkColor; }
-  void SetBkColor(TColor v) { FBkColor = v; }
+  void SetBkColor(TColor aValue) { FBkColor = aValue; }
 
  protected:
   virtual void Change();
   void Loaded() override;
 
  private:
-  std::unique_ptr<TBitmap> Slice(const TBitmap* Image, const TBitmap* Mask, Integer Column, bool UseKey,
-                                 COLORREF Key) const;
-  Integer AddImpl(const TBitmap* Image, const TBitmap* Mask, bool UseKey, COLORREF Key);
+  std::unique_ptr<TBitmap> Slice(const TBitmap* aImage, const TBitmap* aMask, Integer aColumn, bool aUseKey,
+                                 COLORREF aKey) const;
+  Integer AddImpl(const TBitmap* aImage, const TBitmap* aMask, bool aUseKey, COLORREF aKey);
   void LoadResource();
 
   Integer FWidth = 16;
@@ -123,6 +123,13 @@ class TCustomImageList : public TComponent {
   bool FMasked = true;
   TColor FBkColor = clNone;
 };
+
+// Points aSlot, a holder's image list reference, at aList: the old list
+// loses aLink and its free notification to aHolder, the new one gains both,
+// so that aLink hears of every change and aHolder's Notification of the
+// list's removal. Answers false, doing nothing, when aSlot already holds
+// aList. aLink must exist whenever a list is attached.
+bool AttachImageList(TComponent* aHolder, TCustomImageList*& aSlot, TCustomImageList* aList, TChangeLink* aLink);
 
 class TImageList : public TCustomImageList {
   KYT_PUBLISHED(TImageList, TCustomImageList)

@@ -22,7 +22,7 @@ namespace kyt {
 
 // [SECTION] TMenuActionLink
 
-TMenuActionLink::TMenuActionLink(TMenuItem* AClient) : TActionLink(AClient), FItem(AClient) {}
+TMenuActionLink::TMenuActionLink(TMenuItem* aClient) : TActionLink(aClient), FItem(aClient) {}
 
 // A property is linked while the item still shows the action's value.
 bool TMenuActionLink::IsCaptionLinked() const {
@@ -49,71 +49,71 @@ bool TMenuActionLink::IsShortCutLinked() const {
 bool TMenuActionLink::IsVisibleLinked() const {
   return TActionLink::IsVisibleLinked() && FItem->Visible() == CustomAction()->Visible();
 }
-void TMenuActionLink::SetCaption(const TKytString& Value) {
-  if (IsCaptionLinked()) FItem->SetCaption(Value);
+void TMenuActionLink::SetCaption(const TKytString& aValue) {
+  if (IsCaptionLinked()) FItem->SetCaption(aValue);
 }
-void TMenuActionLink::SetChecked(bool Value) {
-  if (IsCheckedLinked()) FItem->SetChecked(Value);
+void TMenuActionLink::SetChecked(bool aValue) {
+  if (IsCheckedLinked()) FItem->SetChecked(aValue);
 }
 void TMenuActionLink::SetEnabled(bool Value) {
   if (IsEnabledLinked()) FItem->SetEnabled(Value);
 }
-void TMenuActionLink::SetGroupIndex(Integer Value) {
-  if (IsGroupIndexLinked()) FItem->SetGroupIndex(static_cast<Byte>(Value));
+void TMenuActionLink::SetGroupIndex(Integer aValue) {
+  if (IsGroupIndexLinked()) FItem->SetGroupIndex(static_cast<Byte>(aValue));
 }
-void TMenuActionLink::SetHint(const TKytString& Value) {
-  if (IsHintLinked()) FItem->SetHint(Value);
+void TMenuActionLink::SetHint(const TKytString& aValue) {
+  if (IsHintLinked()) FItem->SetHint(aValue);
 }
-void TMenuActionLink::SetImageIndex(Integer Value) {
-  if (IsImageIndexLinked()) FItem->SetImageIndex(Value);
+void TMenuActionLink::SetImageIndex(Integer aValue) {
+  if (IsImageIndexLinked()) FItem->SetImageIndex(aValue);
 }
-void TMenuActionLink::SetShortCut(TShortCut Value) {
-  if (IsShortCutLinked()) FItem->SetShortCut(Value);
+void TMenuActionLink::SetShortCut(TShortCut aValue) {
+  if (IsShortCutLinked()) FItem->SetShortCut(aValue);
 }
-void TMenuActionLink::SetVisible(bool Value) {
-  if (IsVisibleLinked()) FItem->SetVisible(Value);
+void TMenuActionLink::SetVisible(bool aValue) {
+  if (IsVisibleLinked()) FItem->SetVisible(aValue);
 }
-void TMenuActionLink::SetAutoCheck(bool Value) {
-  if (CustomAction() && FItem->AutoCheck() == CustomAction()->AutoCheck()) FItem->SetAutoCheck(Value);
+void TMenuActionLink::SetAutoCheck(bool aValue) {
+  if (CustomAction() && FItem->AutoCheck() == CustomAction()->AutoCheck()) FItem->SetAutoCheck(aValue);
 }
 
 // [SECTION] TMenuItem
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
-void TMenuItem::SetAction(TBasicAction* Value) {
-  if (!Value) {
+void TMenuItem::SetAction(TBasicAction* aValue) {
+  if (!aValue) {
     FActionLink.reset();
     return;
   }
   if (!FActionLink) FActionLink = std::make_unique<TMenuActionLink>(this);
-  FActionLink->SetAction(Value);
-  ActionChange(Value, HasState(csLoading));
+  FActionLink->SetAction(aValue);
+  ActionChange(aValue, HasState(csLoading));
 }
 
-void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
-  auto* a = dynamic_cast<TCustomAction*>(Sender);
+void TMenuItem::ActionChange(TObject* aSender, bool aCheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(aSender);
   if (!a) return;
-  if (!CheckDefaults || FCaption.empty()) FCaption = a->Caption();
-  if (!CheckDefaults || !FChecked) FChecked = a->Checked();
-  if (!CheckDefaults || FEnabled) FEnabled = a->Enabled();
-  if (!CheckDefaults || FHint.empty()) FHint = a->Hint();
-  if (!CheckDefaults || FImageIndex < 0) FImageIndex = a->ImageIndex();
-  if (!CheckDefaults || FShortCut == scNone) FShortCut = a->ShortCut();
-  if (!CheckDefaults || FVisible) FVisible = a->Visible();
-  if (!CheckDefaults || !FAutoCheck) FAutoCheck = a->AutoCheck();
-  if (!CheckDefaults || FGroupIndex == 0) FGroupIndex = static_cast<Byte>(a->GroupIndex());
+  if (!aCheckDefaults || FCaption.empty()) FCaption = a->Caption();
+  if (!aCheckDefaults || !FChecked) FChecked = a->Checked();
+  if (!aCheckDefaults || FEnabled) FEnabled = a->Enabled();
+  if (!aCheckDefaults || FHint.empty()) FHint = a->Hint();
+  if (!aCheckDefaults || FImageIndex < 0) FImageIndex = a->ImageIndex();
+  if (!aCheckDefaults || FShortCut == scNone) FShortCut = a->ShortCut();
+  if (!aCheckDefaults || FVisible) FVisible = a->Visible();
+  if (!aCheckDefaults || !FAutoCheck) FAutoCheck = a->AutoCheck();
+  if (!aCheckDefaults || FGroupIndex == 0) FGroupIndex = static_cast<Byte>(a->GroupIndex());
 }
 
-bool TMenuItem::IsShortCut(TShortCut ShortCut) {
-  if (ShortCut == scNone || !FVisible || !FEnabled) return false;
+bool TMenuItem::IsShortCut(TShortCut aShortCut) {
+  if (aShortCut == scNone || !FVisible || !FEnabled) return false;
   if (FActionLink) FActionLink->Update();
-  if (FShortCut == ShortCut && FParent && FEnabled) {
+  if (FShortCut == aShortCut && FParent && FEnabled) {
     Click();
     return true;
   }
   for (TMenuItem* c : std::vector<TMenuItem*>(FItems))
-    if (c->IsShortCut(ShortCut)) return true;
+    if (c->IsShortCut(aShortCut)) return true;
   return false;
 }
 
@@ -126,29 +126,29 @@ void TMenuItem::BeforeDestruction() {
   if (FParent) FParent->Remove(this);
 }
 
-void TMenuItem::SetChecked(bool v) {
-  FChecked = v;
-  if (v && FRadioItem && FParent)
+void TMenuItem::SetChecked(bool aValue) {
+  FChecked = aValue;
+  if (aValue && FRadioItem && FParent)
     for (TMenuItem* c : FParent->FItems)
       if (c != this && c->FRadioItem && c->FGroupIndex == FGroupIndex) c->FChecked = false;
 }
 
 void TMenuItem::Add(TMenuItem* Item) { Insert(Count(), Item); }
 
-void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
+void TMenuItem::Insert(Integer aIndex, TMenuItem* Item) {
   if (!Item || Item == this) return;
   for (TMenuItem* p = this; p; p = p->FParent)
     if (p == Item) throw EInvalidOperation(u"A menu item cannot hold one of its parents");
   if (Item->FParent) Item->FParent->Remove(Item);
-  Index = std::clamp(Index, 0, Count());
-  FItems.insert(FItems.begin() + Index, Item);
+  aIndex = std::clamp(aIndex, 0, Count());
+  FItems.insert(FItems.begin() + aIndex, Item);
   Item->FParent = this;
 }
 
-void TMenuItem::Remove(TMenuItem* Item) {
-  if (!Item || Item->FParent != this) return;
-  std::erase(FItems, Item);
-  Item->FParent = nullptr;
+void TMenuItem::Remove(TMenuItem* aItem) {
+  if (!aItem || aItem->FParent != this) return;
+  std::erase(FItems, aItem);
+  aItem->FParent = nullptr;
 }
 
 Integer TMenuItem::IndexOf(const TMenuItem* Item) const {
@@ -169,9 +169,9 @@ void TMenuItem::Click() {
   else if (FActionLink) FActionLink->Execute(this);
 }
 
-void TMenuItem::SetParentComponent(TComponent* Value) {
-  if (auto* item = dynamic_cast<TMenuItem*>(Value)) item->Add(this);
-  else if (auto* menu = dynamic_cast<TPopupMenu*>(Value)) menu->Items()->Add(this);
+void TMenuItem::SetParentComponent(TComponent* aValue) {
+  if (auto* item = dynamic_cast<TMenuItem*>(aValue)) item->Add(this);
+  else if (auto* menu = dynamic_cast<TPopupMenu*>(aValue)) menu->Items()->Add(this);
 }
 
 // [SECTION] TPopupMenu
@@ -181,27 +181,18 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {
   FItems->FMenu = this;
 }
 
-void TPopupMenu::SetImages(TCustomImageList* v) {
-  if (v == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
+void TPopupMenu::SetImages(TCustomImageList* aValue) {
+  if (aValue && !FImageChangeLink) {
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject*) {
+      if (FWindow) FWindow->Invalidate();
+    };
   }
-  FImages = v;
-  if (FImages) {
-    if (!FImageChangeLink) {
-      FImageChangeLink = std::make_unique<TChangeLink>();
-      FImageChangeLink->OnChange = [this](TObject*) {
-        if (FWindow) FWindow->Invalidate();
-      };
-    }
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  AttachImageList(this, FImages, aValue, FImageChangeLink.get());
 }
 
-bool TPopupMenu::IsShortCut(Word Key, TShiftState Shift) {
-  return FItems && FItems->IsShortCut(ShortCut(Key, Shift));
+bool TPopupMenu::IsShortCut(Word aKey, TShiftState aShift) {
+  return FItems && FItems->IsShortCut(ShortCut(aKey, aShift));
 }
 
 void TPopupMenu::BeforeDestruction() {
@@ -222,14 +213,14 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FImages) FImages = nullptr;
 }
 
-void TPopupMenu::SetPopupComponent(TComponent* v) {
-  if (FPopupComponent == v) return;
+void TPopupMenu::SetPopupComponent(TComponent* aValue) {
+  if (FPopupComponent == aValue) return;
   if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-  FPopupComponent = v;
-  if (v) v->FreeNotification(this);
+  FPopupComponent = aValue;
+  if (aValue) aValue->FreeNotification(this);
 }
 
-void TPopupMenu::Popup(Integer X, Integer Y) {
+void TPopupMenu::Popup(Integer aX, Integer aY) {
   if (FOnPopup) FOnPopup(this);
   TCustomForm* form = nullptr;
   if (auto* c = dynamic_cast<TControl*>(FPopupComponent)) form = GetParentForm(c);
@@ -241,7 +232,7 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   for (Integer i = 0; i < FItems->Count(); ++i) any = any || FItems->Items(i)->Visible();
   if (!any) return;
   if (!FWindow) FWindow = TComponent::Create<TMenuWindow>(this, this);
-  FWindow->ShowItems(FItems, form, form->ScreenToClient(Point(X, Y)), nullptr);
+  FWindow->ShowItems(FItems, form, form->ScreenToClient(Point(aX, aY)), nullptr);
 }
 
 void TPopupMenu::CloseMenu() {
@@ -261,42 +252,42 @@ constexpr Integer kShortCutGap = 20; // caption column to shortcut column
 constexpr Integer kArrowWidth = 16;  // sub-menu arrow
 constexpr Integer kLineHeight = 7;   // separators
 
-COLORREF RGBOf(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+COLORREF RGBOf(TColor aC) { return static_cast<COLORREF>(ColorToRGB(aC)); }
 
 // The font of the default item: the menu's font in bold.
 struct TBoldFont {
   TFont Font;
-  explicit TBoldFont(TControl* Menu) {
-    if (Menu->Font()) Font.Assign(*Menu->Font());
+  explicit TBoldFont(TControl* aMenu) {
+    if (aMenu->Font()) Font.Assign(*aMenu->Font());
     TFontStyles style = Font.Style();
     style.Include(fsBold);
     Font.SetStyle(style);
   }
 };
 
-// A 7 x 7 check mark with its top-left corner at (x, y).
-void DrawCheck(HDC dc, Integer x, Integer y, TColor c) {
+// A 7 x 7 check mark with its top-left corner at (aX, aY).
+void DrawCheck(HDC aDC, Integer aX, Integer aY, TColor aC) {
   static constexpr Integer kTops[] = {2, 3, 4, 3, 2, 1, 0};
-  for (Integer i = 0; i < 7; ++i) FillSolid(dc, Rect(x + i, y + kTops[i], x + i + 1, y + kTops[i] + 3), c);
+  for (Integer i = 0; i < 7; ++i) FillSolid(aDC, Rect(aX + i, aY + kTops[i], aX + i + 1, aY + kTops[i] + 3), aC);
 }
 
 // A 6 x 6 dot.
-void DrawDot(HDC dc, Integer x, Integer y, TColor c) {
+void DrawDot(HDC aDC, Integer aX, Integer aY, TColor aC) {
   static constexpr Integer kInsets[] = {2, 1, 0, 0, 1, 2};
-  for (Integer i = 0; i < 6; ++i) FillSolid(dc, Rect(x + kInsets[i], y + i, x + 6 - kInsets[i], y + i + 1), c);
+  for (Integer i = 0; i < 6; ++i) FillSolid(aDC, Rect(aX + kInsets[i], aY + i, aX + 6 - kInsets[i], aY + i + 1), aC);
 }
 
 // A right-pointing arrow, 4 wide and 7 high.
-void DrawArrow(HDC dc, Integer x, Integer y, TColor c) {
-  for (Integer i = 0; i < 4; ++i) FillSolid(dc, Rect(x + i, y + i, x + i + 1, y + 7 - i), c);
+void DrawArrow(HDC aDC, Integer aX, Integer aY, TColor aC) {
+  for (Integer i = 0; i < 4; ++i) FillSolid(aDC, Rect(aX + i, aY + i, aX + i + 1, aY + 7 - i), aC);
 }
 }  // namespace
 
-TMenuWindow::TMenuWindow(TComponent* AOwner, TPopupMenu* Menu) : TPopupWindow(AOwner), FMenu(Menu) {}
+TMenuWindow::TMenuWindow(TComponent* AOwner, TPopupMenu* aMenu) : TPopupWindow(AOwner), FMenu(aMenu) {}
 
 TMenuWindow* TMenuWindow::SubMenu() const { return FSub && FSub->IsOpen() ? FSub : nullptr; }
 
-void TMenuWindow::Measure(TSize& Size) {
+void TMenuWindow::Measure(TSize& aSize) {
   FLayout.clear();
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, ControlFontHandle(this));
@@ -330,41 +321,41 @@ void TMenuWindow::Measure(TSize& Size) {
   SelectObject(dc, old);
   DeleteDC(dc);
   FTextWidth = textW;
-  Size.cx = 2 * kBorder + kGutter + kTextGap + textW + shortW + kArrowWidth;
-  Size.cy = top + kPadding + kBorder;
+  aSize.cx = 2 * kBorder + kGutter + kTextGap + textW + shortW + kArrowWidth;
+  aSize.cy = top + kPadding + kBorder;
 }
 
-TRect TMenuWindow::ItemRect(Integer Index) {
-  if (Index < 0 || Index >= static_cast<Integer>(FLayout.size())) return TRect();
-  const TLayout& l = FLayout[static_cast<size_t>(Index)];
+TRect TMenuWindow::ItemRect(Integer aIndex) {
+  if (aIndex < 0 || aIndex >= static_cast<Integer>(FLayout.size())) return TRect();
+  const TLayout& l = FLayout[static_cast<size_t>(aIndex)];
   return Rect(kBorder + 1, l.Top, Width() - kBorder - 1, l.Top + l.Height);
 }
 
-void TMenuWindow::ShowItems(TMenuItem* Item, TCustomForm* Form, const TPoint& Pos, TMenuWindow* ParentWindow) {
-  FItem = Item;
+void TMenuWindow::ShowItems(TMenuItem* aItem, TCustomForm* aForm, const TPoint& aPos, TMenuWindow* aParentWindow) {
+  FItem = aItem;
   FSelected = -1;
   TSize size;
   Measure(size);
-  TRect r = Bounds(Pos.X, Pos.Y, size.cx, size.cy);
+  TRect r = Bounds(aPos.X, aPos.Y, size.cx, size.cy);
   // A sub-menu that does not fit at the right of its menu opens at its left.
-  if (ParentWindow && r.Right > Form->ClientWidth())
-    r = Bounds(ParentWindow->Left() - size.cx + 3, Pos.Y, size.cx, size.cy);
+  if (aParentWindow && r.Right > aForm->ClientWidth())
+    r = Bounds(aParentWindow->Left() - size.cx + 3, aPos.Y, size.cx, size.cy);
   // A menu that does not fit below the point opens above it.
-  if (!ParentWindow && r.Bottom > Form->ClientHeight() && Pos.Y - size.cy >= 0)
-    r = Bounds(Pos.X, Pos.Y - size.cy, size.cx, size.cy);
-  Popup(Form, r, ParentWindow);
+  if (!aParentWindow && r.Bottom > aForm->ClientHeight() && aPos.Y - size.cy >= 0)
+    r = Bounds(aPos.X, aPos.Y - size.cy, size.cx, size.cy);
+  Popup(aForm, r, aParentWindow);
 }
 
-bool TMenuWindow::Selectable(Integer Index) const {
-  if (!FItem || Index < 0 || Index >= FItem->Count()) return false;
-  TMenuItem* it = FItem->Items(Index);
+bool TMenuWindow::Selectable(Integer aIndex) const {
+  if (!FItem || aIndex < 0 || aIndex >= FItem->Count()) return false;
+  TMenuItem* it = FItem->Items(aIndex);
   return it->Visible() && !it->IsLine();
 }
 
-void TMenuWindow::Select(Integer Index) {
-  if (!Selectable(Index)) Index = -1;
-  if (Index == FSelected) return;
-  FSelected = Index;
+void TMenuWindow::Select(Integer aIndex) {
+  if (!Selectable(aIndex)) aIndex = -1;
+  if (aIndex == FSelected) return;
+  FSelected = aIndex;
   Invalidate();
 }
 
@@ -432,21 +423,21 @@ void TMenuWindow::Paint() {
 
 // [SECTION] TMenuWindow: mouse and keys
 
-Integer TMenuWindow::ItemAt(const TPoint& Pt) {
-  if (!PtInRect(ClientRect(), Pt)) return -1;
+Integer TMenuWindow::ItemAt(const TPoint& aPt) {
+  if (!PtInRect(ClientRect(), aPt)) return -1;
   for (Integer i = 0; i < static_cast<Integer>(FLayout.size()); ++i)
-    if (PtInRect(ItemRect(i), Pt)) return i;
+    if (PtInRect(ItemRect(i), aPt)) return i;
   return -1;
 }
 
-void TMenuWindow::OpenSubMenu(bool SelectFirst) {
+void TMenuWindow::OpenSubMenu(bool aSelectFirst) {
   if (!Selectable(FSelected)) return;
   TMenuItem* it = FItem->Items(FSelected);
   bool any = false;
   for (Integer i = 0; i < it->Count(); ++i) any = any || it->Items(i)->Visible();
   if (!any || !it->Enabled()) return;
   if (SubMenu() && FSub->Item() == it) {
-    if (SelectFirst && FSub->Selected() < 0) FSub->MoveSelection(1);
+    if (aSelectFirst && FSub->Selected() < 0) FSub->MoveSelection(1);
     return;
   }
   if (!FSub) FSub = TComponent::Create<TMenuWindow>(FMenu ? static_cast<TComponent*>(FMenu) : Owner(), FMenu);
@@ -454,15 +445,15 @@ void TMenuWindow::OpenSubMenu(bool SelectFirst) {
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
   FSub->ShowItems(it, form, Point(Left() + Width() - 3, Top() + r.Top - kBorder - kPadding), this);
-  if (SelectFirst) FSub->MoveSelection(1);
+  if (aSelectFirst) FSub->MoveSelection(1);
 }
 
-void TMenuWindow::MoveSelection(Integer Step) {
+void TMenuWindow::MoveSelection(Integer aStep) {
   Integer n = FItem ? FItem->Count() : 0;
   if (n == 0) return;
   Integer i = FSelected;
   for (Integer k = 0; k < n; ++k) {
-    i = i < 0 ? (Step > 0 ? 0 : n - 1) : ((i + Step) % n + n) % n;
+    i = i < 0 ? (aStep > 0 ? 0 : n - 1) : ((i + aStep) % n + n) % n;
     if (Selectable(i)) {
       Select(i);
       return;
@@ -470,10 +461,10 @@ void TMenuWindow::MoveSelection(Integer Step) {
   }
 }
 
-void TMenuWindow::Choose(Integer Index) {
-  if (!Selectable(Index)) return;
-  Select(Index);
-  TMenuItem* it = FItem->Items(Index);
+void TMenuWindow::Choose(Integer aIndex) {
+  if (!Selectable(aIndex)) return;
+  Select(aIndex);
+  TMenuItem* it = FItem->Items(aIndex);
   if (!it->Enabled()) return;
   if (it->Count() > 0) {
     OpenSubMenu(true);
@@ -498,9 +489,9 @@ void TMenuWindow::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   else if (FSub) FSub->ClosePopup();
 }
 
-void TMenuWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TPopupWindow::MouseUp(Button, Shift, X, Y);
-  Integer i = ItemAt(Point(X, Y));
+void TMenuWindow::MouseUp(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) {
+  TPopupWindow::MouseUp(aButton, aShift, aX, aY);
+  Integer i = ItemAt(Point(aX, aY));
   if (i >= 0) Choose(i);
 }
 
@@ -531,10 +522,10 @@ bool TMenuWindow::PopupKey(Word Key, TShiftState) {
   return true;
 }
 
-bool TMenuWindow::PopupChar(char16_t Ch) {
-  if (!FItem || Ch < u' ') return true;
+bool TMenuWindow::PopupChar(char16_t aCh) {
+  if (!FItem || aCh < u' ') return true;
   for (Integer i = 0; i < FItem->Count(); ++i)
-    if (Selectable(i) && IsAccel(Ch, FItem->Items(i)->Caption())) {
+    if (Selectable(i) && IsAccel(aCh, FItem->Items(i)->Caption())) {
       Choose(i);
       break;
     }

@@ -45,7 +45,7 @@ class TMenuItem;
 // The link of a menu item to its action: every property the item shows.
 class TMenuActionLink : public TActionLink {
  public:
-  explicit TMenuActionLink(TMenuItem* AClient);
+  explicit TMenuActionLink(TMenuItem* aClient);
   bool IsCaptionLinked() const override;
   bool IsCheckedLinked() const override;
   bool IsEnabledLinked() const override;
@@ -54,15 +54,15 @@ class TMenuActionLink : public TActionLink {
   bool IsImageIndexLinked() const override;
   bool IsShortCutLinked() const override;
   bool IsVisibleLinked() const override;
-  void SetCaption(const TKytString& Value) override;
-  void SetChecked(bool Value) override;
+  void SetCaption(const TKytString& aValue) override;
+  void SetChecked(bool aValue) override;
   void SetEnabled(bool Value) override;
-  void SetGroupIndex(Integer Value) override;
-  void SetHint(const TKytString& Value) override;
-  void SetImageIndex(Integer Value) override;
-  void SetShortCut(TShortCut Value) override;
-  void SetVisible(bool Value) override;
-  void SetAutoCheck(bool Value) override;
+  void SetGroupIndex(Integer aValue) override;
+  void SetHint(const TKytString& aValue) override;
+  void SetImageIndex(Integer aValue) override;
+  void SetShortCut(TShortCut aValue) override;
+  void SetVisible(bool aValue) override;
+  void SetAutoCheck(bool aValue) override;
 
  private:
   TMenuItem* FItem;  // not owned
@@ -78,43 +78,43 @@ class TMenuItem : public TComponent {
   void BeforeDestruction() override;
 
   const TKytString& Caption() const { return FCaption; }
-  void SetCaption(const TKytString& v) { FCaption = v; }
+  void SetCaption(const TKytString& aValue) { FCaption = aValue; }
   bool IsLine() const { return FCaption == u"-"; }
   bool Checked() const { return FChecked; }
   // Checking a radio item unchecks the other radio items of its group
   // (same parent, same GroupIndex).
-  void SetChecked(bool v);
+  void SetChecked(bool aValue);
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool v) { FEnabled = v; }
+  void SetEnabled(bool aValue) { FEnabled = aValue; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool v) { FVisible = v; }
+  void SetVisible(bool aValue) { FVisible = aValue; }
   bool Default() const { return FDefault; }
-  void SetDefault(bool v) { FDefault = v; }
+  void SetDefault(bool aValue) { FDefault = aValue; }
   bool RadioItem() const { return FRadioItem; }
-  void SetRadioItem(bool v) { FRadioItem = v; }
+  void SetRadioItem(bool aValue) { FRadioItem = aValue; }
   Byte GroupIndex() const { return FGroupIndex; }
-  void SetGroupIndex(Byte v) { FGroupIndex = v; }
+  void SetGroupIndex(Byte aValue) { FGroupIndex = aValue; }
   // Choosing the item toggles Checked (a radio item checks itself).
   bool AutoCheck() const { return FAutoCheck; }
-  void SetAutoCheck(bool v) { FAutoCheck = v; }
+  void SetAutoCheck(bool aValue) { FAutoCheck = aValue; }
   Integer ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer v) { FImageIndex = v; }
+  void SetImageIndex(Integer aValue) { FImageIndex = aValue; }
   TShortCut ShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut v) { FShortCut = v; }
+  void SetShortCut(TShortCut aValue) { FShortCut = aValue; }
   const TKytString& Hint() const { return FHint; }
-  void SetHint(const TKytString& v) { FHint = v; }
+  void SetHint(const TKytString& aValue) { FHint = aValue; }
   const TNotifyEvent& OnClick() const { return FOnClick; }
-  void SetOnClick(TNotifyEvent v) { FOnClick = std::move(v); }
+  void SetOnClick(TNotifyEvent aValue) { FOnClick = std::move(aValue); }
   // The action the item shows and executes; not owned.
   TBasicAction* Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
-  void SetAction(TBasicAction* Value);
+  void SetAction(TBasicAction* aValue);
 
   // Sub-items (not owned: items belong to their owner component).
   Integer Count() const { return static_cast<Integer>(FItems.size()); }
-  TMenuItem* Items(Integer Index) const { return FItems.at(static_cast<size_t>(Index)); }
+  TMenuItem* Items(Integer aIndex) const { return FItems.at(static_cast<size_t>(aIndex)); }
   void Add(TMenuItem* Item);
-  void Insert(Integer Index, TMenuItem* Item);
-  void Remove(TMenuItem* Item);
+  void Insert(Integer aIndex, TMenuItem* Item);
+  void Remove(TMenuItem* aItem);
   Integer IndexOf(const TMenuItem* Item) const;
   TMenuItem* Parent() const { return FParent; }
   // The popup menu the item belongs to (through its parents), or nullptr.
@@ -125,15 +125,15 @@ class TMenuItem : public TComponent {
   virtual void Click();
   // The enabled, visible item (this one or one below it) with that
   // shortcut: clicked, and true.
-  bool IsShortCut(TShortCut ShortCut);
+  bool IsShortCut(TShortCut aShortCut);
 
   bool HasParent() const override { return true; }
-  void SetParentComponent(TComponent* Value) override;
+  void SetParentComponent(TComponent* aValue) override;
 
  protected:
-  // Takes the action's properties; with CheckDefaults (while loading) only
+  // Takes the action's properties; with aCheckDefaults (while loading) only
   // those the item still has at their defaults.
-  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+  virtual void ActionChange(TObject* aSender, bool aCheckDefaults);
 
  private:
   friend class TPopupMenu;
@@ -163,26 +163,26 @@ class TPopupMenu : public TComponent {
   TMenuItem* Items() const { return FItems; }
   // Images of the items by ImageIndex (not owned).
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* v);
+  void SetImages(TCustomImageList* aValue);
   bool AutoPopup() const { return FAutoPopup; }
-  void SetAutoPopup(bool v) { FAutoPopup = v; }
+  void SetAutoPopup(bool aValue) { FAutoPopup = aValue; }
   // The control the menu was last opened for.
   TComponent* PopupComponent() const { return FPopupComponent; }
-  void SetPopupComponent(TComponent* v);
+  void SetPopupComponent(TComponent* aValue);
   const TNotifyEvent& OnPopup() const { return FOnPopup; }
-  void SetOnPopup(TNotifyEvent v) { FOnPopup = std::move(v); }
+  void SetOnPopup(TNotifyEvent aValue) { FOnPopup = std::move(aValue); }
 
   // Opens the menu with its top-left corner at the screen point, in the form
   // of PopupComponent (or the active form, or the main form). OnPopup runs
   // first; a menu without a visible item does not open.
-  virtual void Popup(Integer X, Integer Y);
+  virtual void Popup(Integer aX, Integer aY);
   // Closes the menu and its open sub-menus.
   void CloseMenu();
   bool IsOpen() const;
   // The window of the top level (nullptr before the first Popup).
   TMenuWindow* Window() const { return FWindow; }
-  // Clicks the enabled, visible item with the shortcut of Key and Shift.
-  bool IsShortCut(Word Key, TShiftState Shift);
+  // Clicks the enabled, visible item with the shortcut of aKey and aShift.
+  bool IsShortCut(Word aKey, TShiftState aShift);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -202,24 +202,24 @@ class TMenuWindow : public TPopupWindow {
   KYT_PUBLISHED(TMenuWindow, TPopupWindow)
 
  public:
-  TMenuWindow(TComponent* AOwner, TPopupMenu* Menu);
-  // Shows the sub-items of Item at the point (client coordinates of Form).
-  void ShowItems(TMenuItem* Item, TCustomForm* Form, const TPoint& Pos, TMenuWindow* ParentWindow);
+  TMenuWindow(TComponent* AOwner, TPopupMenu* aMenu);
+  // Shows the sub-items of aItem at the point (client coordinates of aForm).
+  void ShowItems(TMenuItem* aItem, TCustomForm* aForm, const TPoint& aPos, TMenuWindow* aParentWindow);
   TMenuItem* Item() const { return FItem; }
   // The index of the selected sub-item, -1 for none.
   Integer Selected() const { return FSelected; }
-  void Select(Integer Index);
+  void Select(Integer aIndex);
   // The open sub-menu's window, or nullptr.
   TMenuWindow* SubMenu() const;
-  // The rectangle of sub-item Index (client coordinates).
-  TRect ItemRect(Integer Index);
+  // The rectangle of sub-item aIndex (client coordinates).
+  TRect ItemRect(Integer aIndex);
 
  protected:
   void Paint() override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  bool PopupKey(Word Key, TShiftState Shift) override;
-  bool PopupChar(char16_t Ch) override;
+  void MouseUp(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) override;
+  bool PopupKey(Word aKey, TShiftState aShift) override;
+  bool PopupChar(char16_t aCh) override;
   void PopupClosed() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -227,12 +227,12 @@ class TMenuWindow : public TPopupWindow {
   struct TLayout {
     Integer Top, Height;
   };
-  void Measure(TSize& Size);
-  Integer ItemAt(const TPoint& Pt);
-  bool Selectable(Integer Index) const;
-  void MoveSelection(Integer Step);
-  void OpenSubMenu(bool SelectFirst);
-  void Choose(Integer Index);
+  void Measure(TSize& aSize);
+  Integer ItemAt(const TPoint& aPt);
+  bool Selectable(Integer aIndex) const;
+  void MoveSelection(Integer aStep);
+  void OpenSubMenu(bool aSelectFirst);
+  void Choose(Integer aIndex);
 
   TPopupMenu* FMenu;  // not owned
   TMenuItem* FItem = nullptr;

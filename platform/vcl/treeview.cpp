@@ -21,16 +21,16 @@ namespace kyt {
 
 // [SECTION] TTreeNode
 
-TTreeNode::TTreeNode(TTreeNodes* Owner, TTreeNode* Parent, TKytString Text)
-    : FOwner(Owner), FParent(Parent), FText(std::move(Text)) {}
+TTreeNode::TTreeNode(TTreeNodes* Owner, TTreeNode* aParent, TKytString aText)
+    : FOwner(Owner), FParent(aParent), FText(std::move(aText)) {}
 
-void TTreeNode::SetText(const TKytString& v) {
-  FText = v;
+void TTreeNode::SetText(const TKytString& aValue) {
+  FText = aValue;
   FOwner->Changed();
 }
 
-void TTreeNode::SetImageIndex(Integer v) {
-  FImageIndex = v;
+void TTreeNode::SetImageIndex(Integer aValue) {
+  FImageIndex = aValue;
   FOwner->Changed();
 }
 
@@ -88,20 +88,20 @@ bool TTreeNode::IsVisible() const {
   return true;
 }
 
-void TTreeNode::SetExpanded(bool v) {
-  if (FExpanded == v) return;
-  FExpanded = v;
+void TTreeNode::SetExpanded(bool aValue) {
+  if (FExpanded == aValue) return;
+  FExpanded = aValue;
   TreeView()->NodeExpanded(this);
 }
 
-void TTreeNode::Expand(bool Recurse) {
+void TTreeNode::Expand(bool aRecurse) {
   if (HasChildren()) SetExpanded(true);
-  if (Recurse)
+  if (aRecurse)
     for (auto& c : FChildren) c->Expand(true);
 }
 
-void TTreeNode::Collapse(bool Recurse) {
-  if (Recurse)
+void TTreeNode::Collapse(bool aRecurse) {
+  if (aRecurse)
     for (auto& c : FChildren) c->Collapse(true);
   SetExpanded(false);
 }
@@ -112,30 +112,30 @@ bool TTreeNode::Selected() const { return TreeView()->Selected() == this; }
 
 TTreeNodes::~TTreeNodes() = default;
 
-std::vector<std::unique_ptr<TTreeNode>>& TTreeNodes::SiblingsOf(TTreeNode* Node) {
-  return Node && Node->FParent ? Node->FParent->FChildren : FRoots;
+std::vector<std::unique_ptr<TTreeNode>>& TTreeNodes::SiblingsOf(TTreeNode* aNode) {
+  return aNode && aNode->FParent ? aNode->FParent->FChildren : FRoots;
 }
 
 void TTreeNodes::Changed() {
   if (FOwner) FOwner->NodeChanged();
 }
 
-TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const TKytString& Text) {
-  return AddChild(Sibling ? Sibling->FParent : nullptr, Text);
+TTreeNode* TTreeNodes::Add(TTreeNode* aSibling, const TKytString& aText) {
+  return AddChild(aSibling ? aSibling->FParent : nullptr, aText);
 }
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const TKytString& Text) {
-  auto& list = Parent ? Parent->FChildren : FRoots;
-  list.push_back(std::make_unique<TTreeNode>(this, Parent, Text));
+TTreeNode* TTreeNodes::AddChild(TTreeNode* aParent, const TKytString& aText) {
+  auto& list = aParent ? aParent->FChildren : FRoots;
+  list.push_back(std::make_unique<TTreeNode>(this, aParent, aText));
   Changed();
   return list.back().get();
 }
 
-void TTreeNodes::Delete(TTreeNode* Node) {
-  if (!Node) return;
-  if (FOwner) FOwner->NodeDeleting(Node);
-  auto& list = SiblingsOf(Node);
-  std::erase_if(list, [Node](const std::unique_ptr<TTreeNode>& n) { return n.get() == Node; });
+void TTreeNodes::Delete(TTreeNode* aNode) {
+  if (!aNode) return;
+  if (FOwner) FOwner->NodeDeleting(aNode);
+  auto& list = SiblingsOf(aNode);
+  std::erase_if(list, [aNode](const std::unique_ptr<TTreeNode>& n) { return n.get() == aNode; });
   Changed();
 }
 
@@ -149,18 +149,18 @@ Integer TTreeNodes::Count() const {
   return n;
 }
 
-TTreeNode* TTreeNodes::Item(Integer Index) const {
+TTreeNode* TTreeNodes::Item(Integer aIndex) const {
   TTreeNode* p = GetFirstNode();
-  for (Integer i = 0; p && i < Index; ++i) p = p->GetNext();
-  return Index >= 0 ? p : nullptr;
+  for (Integer i = 0; p && i < aIndex; ++i) p = p->GetNext();
+  return aIndex >= 0 ? p : nullptr;
 }
 
-void TTreeNodes::SetStrings(const std::vector<TKytString>& Lines) {
+void TTreeNodes::SetStrings(const std::vector<TKytString>& aLines) {
   Clear();
   // The last node of every level so far; a line deeper than one level below
   // the previous one hangs under that one.
   std::vector<TTreeNode*> path;
-  for (const TKytString& line : Lines) {
+  for (const TKytString& line : aLines) {
     size_t level = 0;
     while (level < line.size() && (line[level] == u'\t' || line[level] == u' ')) ++level;
     level = std::min(level, path.size());
@@ -178,8 +178,8 @@ std::vector<TKytString> TTreeNodes::GetStrings() const {
   return lines;
 }
 
-void TTreeNodes::DefineProperties(TFiler* Filer) {
-  Filer->DefineProperty(
+void TTreeNodes::DefineProperties(TFiler* aFiler) {
+  aFiler->DefineProperty(
       u"Strings",
       [this](TReader& R) {
         std::vector<TKytString> lines;
@@ -218,32 +218,32 @@ TTreeView::~TTreeView() {
 
 namespace {
 constexpr Integer kBorder = 2;
-bool IsInSubtree(const TTreeNode* Node, const TTreeNode* Root) {
-  for (const TTreeNode* n = Node; n; n = n->Parent())
-    if (n == Root) return true;
+bool IsInSubtree(const TTreeNode* aNode, const TTreeNode* aRoot) {
+  for (const TTreeNode* n = aNode; n; n = n->Parent())
+    if (n == aRoot) return true;
   return false;
 }
 }  // namespace
 
 void TTreeView::NodeChanged() { Invalidate(); }
 
-void TTreeView::NodeDeleting(TTreeNode* Node) {
-  if (FTopItem && IsInSubtree(FTopItem, Node)) FTopItem = nullptr;
-  if (FSelected && IsInSubtree(FSelected, Node)) {
+void TTreeView::NodeDeleting(TTreeNode* aNode) {
+  if (FTopItem && IsInSubtree(FTopItem, aNode)) FTopItem = nullptr;
+  if (FSelected && IsInSubtree(FSelected, aNode)) {
     FSelected = nullptr;
     if (FOnChange) FOnChange(this, nullptr);
   }
 }
 
-void TTreeView::NodeExpanded(TTreeNode* Node) {
+void TTreeView::NodeExpanded(TTreeNode* aNode) {
   // A collapsed node takes the selection and the top row from its children.
-  if (!Node->Expanded()) {
-    if (FSelected && FSelected != Node && IsInSubtree(FSelected, Node)) SetSelected(Node);
-    if (FTopItem && FTopItem != Node && IsInSubtree(FTopItem, Node)) FTopItem = Node;
+  if (!aNode->Expanded()) {
+    if (FSelected && FSelected != aNode && IsInSubtree(FSelected, aNode)) SetSelected(aNode);
+    if (FTopItem && FTopItem != aNode && IsInSubtree(FTopItem, aNode)) FTopItem = aNode;
   }
   Invalidate();
-  const TTVExpandedEvent& e = Node->Expanded() ? FOnExpanded : FOnCollapsed;
-  if (e) e(this, Node);
+  const TTVExpandedEvent& e = aNode->Expanded() ? FOnExpanded : FOnCollapsed;
+  if (e) e(this, aNode);
 }
 
 Integer TTreeView::RowHeight() const {
@@ -256,115 +256,105 @@ Integer TTreeView::RowHeight() const {
   return std::max(tm.tmHeight + 3, 16);
 }
 
-Integer TTreeView::VisibleRow(const TTreeNode* Node) const {
-  if (!Node || !Node->IsVisible()) return -1;
+Integer TTreeView::VisibleRow(const TTreeNode* aNode) const {
+  if (!aNode || !aNode->IsVisible()) return -1;
   Integer row = 0;
   for (TTreeNode* p = FItems->GetFirstNode(); p; p = p->GetNextVisible(), ++row)
-    if (p == Node) return row;
+    if (p == aNode) return row;
   return -1;
 }
 
-TTreeNode* TTreeView::NodeOfRow(Integer Row) const {
-  if (Row < 0) return nullptr;
+TTreeNode* TTreeView::NodeOfRow(Integer aRow) const {
+  if (aRow < 0) return nullptr;
   TTreeNode* p = FItems->GetFirstNode();
-  for (Integer i = 0; p && i < Row; ++i) p = p->GetNextVisible();
+  for (Integer i = 0; p && i < aRow; ++i) p = p->GetNextVisible();
   return p;
 }
 
 Integer TTreeView::VisibleRows() const { return std::max((Height() - 2 * kBorder) / RowHeight(), 1); }
 
-void TTreeView::SetTopItem(TTreeNode* Node) {
-  if (Node && !Node->IsVisible()) return;
-  FTopItem = Node;
+void TTreeView::SetTopItem(TTreeNode* aNode) {
+  if (aNode && !aNode->IsVisible()) return;
+  FTopItem = aNode;
   Invalidate();
 }
 
-void TTreeView::MakeVisible(TTreeNode* Node) {
-  if (!Node) return;
-  for (TTreeNode* p = Node->Parent(); p; p = p->Parent()) p->Expand(false);
-  Integer row = VisibleRow(Node), top = std::max(VisibleRow(FTopItem), 0), rows = VisibleRows();
-  if (row < top) SetTopItem(Node);
+void TTreeView::MakeVisible(TTreeNode* aNode) {
+  if (!aNode) return;
+  for (TTreeNode* p = aNode->Parent(); p; p = p->Parent()) p->Expand(false);
+  Integer row = VisibleRow(aNode), top = std::max(VisibleRow(FTopItem), 0), rows = VisibleRows();
+  if (row < top) SetTopItem(aNode);
   else if (row >= top + rows) SetTopItem(NodeOfRow(row - rows + 1));
 }
 
-Integer TTreeView::LevelX(Integer Level) const { return kBorder + (Level + (FShowRoot ? 0 : -1)) * FIndent; }
+Integer TTreeView::LevelX(Integer aLevel) const { return kBorder + (aLevel + (FShowRoot ? 0 : -1)) * FIndent; }
 
-TRect TTreeView::NodeRect(const TTreeNode* Node) const {
-  Integer row = VisibleRow(Node) - std::max(VisibleRow(FTopItem), 0);
-  if (VisibleRow(Node) < 0 || row < 0) return TRect();
+TRect TTreeView::NodeRect(const TTreeNode* aNode) const {
+  Integer row = VisibleRow(aNode) - std::max(VisibleRow(FTopItem), 0);
+  if (VisibleRow(aNode) < 0 || row < 0) return TRect();
   Integer h = RowHeight();
   return Rect(kBorder, kBorder + row * h, Width() - kBorder, kBorder + (row + 1) * h);
 }
 
-TRect TTreeView::ButtonRect(const TTreeNode* Node) const {
-  TRect r = NodeRect(Node);
-  if (r.IsEmpty() || !Node->HasChildren() || !FShowButtons || (!FShowRoot && Node->Level() == 0)) return TRect();
-  Integer cx = LevelX(Node->Level()) + FIndent / 2, cy = r.Top + r.Height() / 2;
+TRect TTreeView::ButtonRect(const TTreeNode* aNode) const {
+  TRect r = NodeRect(aNode);
+  if (r.IsEmpty() || !aNode->HasChildren() || !FShowButtons || (!FShowRoot && aNode->Level() == 0)) return TRect();
+  Integer cx = LevelX(aNode->Level()) + FIndent / 2, cy = r.Top + r.Height() / 2;
   return Rect(cx - 4, cy - 4, cx + 5, cy + 5);
 }
 
-TRect TTreeView::TextRect(const TTreeNode* Node) const {
-  TRect r = NodeRect(Node);
+TRect TTreeView::TextRect(const TTreeNode* aNode) const {
+  TRect r = NodeRect(aNode);
   if (r.IsEmpty()) return r;
-  Integer x = LevelX(Node->Level() + 1) + 1 + (FImages ? FImages->Width() + 2 : 0);
+  Integer x = LevelX(aNode->Level() + 1) + 1 + (FImages ? FImages->Width() + 2 : 0);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TTreeView*>(this)));
   TSize sz;
-  GetTextExtentPoint32W(dc, Node->Text().data(), static_cast<Integer>(Node->Text().size()), &sz);
+  GetTextExtentPoint32W(dc, aNode->Text().data(), static_cast<Integer>(aNode->Text().size()), &sz);
   SelectObject(dc, old);
   DeleteDC(dc);
   return Rect(x, r.Top, x + sz.cx + 4, r.Bottom);
 }
 
-TTreeNode* TTreeView::GetNodeAt(Integer X, Integer Y) const {
-  if (X < kBorder || X >= Width() - kBorder || Y < kBorder) return nullptr;
-  return NodeOfRow(std::max(VisibleRow(FTopItem), 0) + (Y - kBorder) / RowHeight());
+TTreeNode* TTreeView::GetNodeAt(Integer aX, Integer aY) const {
+  if (aX < kBorder || aX >= Width() - kBorder || aY < kBorder) return nullptr;
+  return NodeOfRow(std::max(VisibleRow(FTopItem), 0) + (aY - kBorder) / RowHeight());
 }
 
-void TTreeView::SetSelected(TTreeNode* Node) {
-  if (Node == FSelected) return;
-  FSelected = Node;
-  MakeVisible(Node);
+void TTreeView::SetSelected(TTreeNode* aNode) {
+  if (aNode == FSelected) return;
+  FSelected = aNode;
+  MakeVisible(aNode);
   Invalidate();
-  if (FOnChange) FOnChange(this, Node);
+  if (FOnChange) FOnChange(this, aNode);
 }
 
-void TTreeView::SetShowButtons(bool v) {
-  FShowButtons = v;
+void TTreeView::SetShowButtons(bool aValue) {
+  FShowButtons = aValue;
   Invalidate();
 }
-void TTreeView::SetShowLines(bool v) {
-  FShowLines = v;
+void TTreeView::SetShowLines(bool aValue) {
+  FShowLines = aValue;
   Invalidate();
 }
-void TTreeView::SetShowRoot(bool v) {
-  FShowRoot = v;
+void TTreeView::SetShowRoot(bool aValue) {
+  FShowRoot = aValue;
   Invalidate();
 }
-void TTreeView::SetHideSelection(bool v) {
-  FHideSelection = v;
+void TTreeView::SetHideSelection(bool aValue) {
+  FHideSelection = aValue;
   Invalidate();
 }
-void TTreeView::SetIndent(Integer v) {
-  FIndent = std::max(v, 8);
+void TTreeView::SetIndent(Integer aValue) {
+  FIndent = std::max(aValue, 8);
   Invalidate();
 }
-void TTreeView::SetImages(TCustomImageList* v) {
-  if (v == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
+void TTreeView::SetImages(TCustomImageList* aValue) {
+  if (aValue && !FImageChangeLink) {
+    FImageChangeLink = std::make_unique<TChangeLink>();
+    FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
   }
-  FImages = v;
-  if (FImages) {
-    if (!FImageChangeLink) {
-      FImageChangeLink = std::make_unique<TChangeLink>();
-      FImageChangeLink->OnChange = [this](TObject*) { Invalidate(); };
-    }
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
-  Invalidate();
+  if (AttachImageList(this, FImages, aValue, FImageChangeLink.get())) Invalidate();
 }
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
@@ -384,13 +374,13 @@ void TTreeView::FullCollapse() {
 
 namespace {
 // Every other pixel, by absolute position, as the classic dotted lines are.
-void DottedH(HDC dc, Integer x1, Integer x2, Integer y, TColor c) {
-  for (Integer x = x1; x < x2; ++x)
-    if (((x + y) & 1) == 0) FillSolid(dc, Rect(x, y, x + 1, y + 1), c);
+void DottedH(HDC aDC, Integer aX1, Integer aX2, Integer aY, TColor aC) {
+  for (Integer x = aX1; x < aX2; ++x)
+    if (((x + aY) & 1) == 0) FillSolid(aDC, Rect(x, aY, x + 1, aY + 1), aC);
 }
-void DottedV(HDC dc, Integer x, Integer y1, Integer y2, TColor c) {
-  for (Integer y = y1; y < y2; ++y)
-    if (((x + y) & 1) == 0) FillSolid(dc, Rect(x, y, x + 1, y + 1), c);
+void DottedV(HDC aDC, Integer aX, Integer aY1, Integer aY2, TColor aC) {
+  for (Integer y = aY1; y < aY2; ++y)
+    if (((aX + y) & 1) == 0) FillSolid(aDC, Rect(aX, y, aX + 1, y + 1), aC);
 }
 }  // namespace
 
@@ -477,15 +467,15 @@ void TTreeView::WndProc(TMessage& Message) {
   TCustomControl::WndProc(Message);
 }
 
-void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+void TTreeView::MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) {
   if (CanFocus() && !Focused()) SetFocus();
-  if (TTreeNode* n = GetNodeAt(X, Y); n && (Button == mbLeft || Button == mbRight)) {
+  if (TTreeNode* n = GetNodeAt(aX, aY); n && (aButton == mbLeft || aButton == mbRight)) {
     TRect b = ButtonRect(n);
     InflateRect(b, 2, 2);
-    if (Button == mbLeft && !b.IsEmpty() && PtInRect(b, Point(X, Y))) n->SetExpanded(!n->Expanded());
+    if (aButton == mbLeft && !b.IsEmpty() && PtInRect(b, Point(aX, aY))) n->SetExpanded(!n->Expanded());
     else SetSelected(n);
   }
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+  TCustomControl::MouseDown(aButton, aShift, aX, aY);
 }
 
 void TTreeView::DblClick() {
@@ -493,9 +483,9 @@ void TTreeView::DblClick() {
   TCustomControl::DblClick();
 }
 
-void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
-  if (Key == 0) return;
+void TTreeView::KeyDown(Word& aKey, TShiftState aShift) {
+  TCustomControl::KeyDown(aKey, aShift);
+  if (aKey == 0) return;
   TTreeNode* s = FSelected;
   TTreeNode* first = FItems->GetFirstNode();
   if (!first) return;
@@ -512,7 +502,7 @@ void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
       if (TTreeNode* n = p->GetPrevVisible()) p = n;
     return p;
   };
-  switch (Key) {
+  switch (aKey) {
     case VK_DOWN: SetSelected(s ? step(1) : first); break;
     case VK_UP: SetSelected(s ? step(-1) : first); break;
     case VK_NEXT: SetSelected(step(VisibleRows() - 1)); break;
@@ -537,7 +527,7 @@ void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
       break;
     default: return;
   }
-  Key = 0;
+  aKey = 0;
 }
 
 // [SECTION] Registration

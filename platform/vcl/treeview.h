@@ -27,20 +27,20 @@ class TChangeLink;
 
 class TTreeNode {
  public:
-  TTreeNode(TTreeNodes* Owner, TTreeNode* Parent, TKytString Text);
+  TTreeNode(TTreeNodes* Owner, TTreeNode* aParent, TKytString aText);
   TTreeNode(const TTreeNode&) = delete;
   TTreeNode& operator=(const TTreeNode&) = delete;
 
   const TKytString& Text() const { return FText; }
-  void SetText(const TKytString& v);
+  void SetText(const TKytString& aValue);
   Integer ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer v);
+  void SetImageIndex(Integer aValue);
   void* Data() const { return FData; }
-  void SetData(void* v) { FData = v; }
+  void SetData(void* aValue) { FData = aValue; }
 
   TTreeNode* Parent() const { return FParent; }
   Integer Count() const { return static_cast<Integer>(FChildren.size()); }
-  TTreeNode* Item(Integer Index) const { return FChildren.at(static_cast<size_t>(Index)).get(); }
+  TTreeNode* Item(Integer aIndex) const { return FChildren.at(static_cast<size_t>(aIndex)).get(); }
   bool HasChildren() const { return !FChildren.empty(); }
   Integer Index() const;
   Integer Level() const;
@@ -54,9 +54,9 @@ class TTreeNode {
   bool IsVisible() const;
 
   bool Expanded() const { return FExpanded; }
-  void SetExpanded(bool v);
-  void Expand(bool Recurse);
-  void Collapse(bool Recurse);
+  void SetExpanded(bool aValue);
+  void Expand(bool aRecurse);
+  void Collapse(bool aRecurse);
   bool Selected() const;
   TTreeView* TreeView() const;
 
@@ -80,28 +80,28 @@ class TTreeNodes : public TPersistent {
   ~TTreeNodes() override;
   TTreeView* Owner() const { return FOwner; }
 
-  // A node at the end of Sibling's level (the top level for nullptr).
-  TTreeNode* Add(TTreeNode* Sibling, const TKytString& Text);
-  // A node at the end of Parent's children (the top level for nullptr).
-  TTreeNode* AddChild(TTreeNode* Parent, const TKytString& Text);
+  // A node at the end of aSibling's level (the top level for nullptr).
+  TTreeNode* Add(TTreeNode* aSibling, const TKytString& aText);
+  // A node at the end of aParent's children (the top level for nullptr).
+  TTreeNode* AddChild(TTreeNode* aParent, const TKytString& aText);
   // Removes the node with its children.
-  void Delete(TTreeNode* Node);
+  void Delete(TTreeNode* aNode);
   void Clear();
   // All nodes in depth-first order.
   Integer Count() const;
-  TTreeNode* Item(Integer Index) const;
+  TTreeNode* Item(Integer aIndex) const;
   TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
   Integer RootCount() const { return static_cast<Integer>(FRoots.size()); }
-  TTreeNode* Root(Integer Index) const { return FRoots.at(static_cast<size_t>(Index)).get(); }
+  TTreeNode* Root(Integer aIndex) const { return FRoots.at(static_cast<size_t>(aIndex)).get(); }
   // Replaces the nodes by tab-indented lines (as stored forms list them).
-  void SetStrings(const std::vector<TKytString>& Lines);
+  void SetStrings(const std::vector<TKytString>& aLines);
   std::vector<TKytString> GetStrings() const;
-  void DefineProperties(TFiler* Filer) override;
+  void DefineProperties(TFiler* aFiler) override;
 
  private:
   friend class TTreeNode;
   friend class TTreeView;
-  std::vector<std::unique_ptr<TTreeNode>>& SiblingsOf(TTreeNode* Node);
+  std::vector<std::unique_ptr<TTreeNode>>& SiblingsOf(TTreeNode* aNode);
   void Changed();
   TTreeView* FOwner;  // not owned
   std::vector<std::unique_ptr<TTreeNode>> FRoots;
@@ -119,47 +119,47 @@ class TTreeView : public TCustomControl {
 
   TTreeNodes* Items() const { return FItems.get(); }
   TTreeNode* Selected() const { return FSelected; }
-  void SetSelected(TTreeNode* Node);
+  void SetSelected(TTreeNode* aNode);
   // The first node shown at the top.
   TTreeNode* TopItem() const { return FTopItem; }
-  void SetTopItem(TTreeNode* Node);
+  void SetTopItem(TTreeNode* aNode);
   bool ShowButtons() const { return FShowButtons; }
-  void SetShowButtons(bool v);
+  void SetShowButtons(bool aValue);
   bool ShowLines() const { return FShowLines; }
-  void SetShowLines(bool v);
+  void SetShowLines(bool aValue);
   bool ShowRoot() const { return FShowRoot; }
-  void SetShowRoot(bool v);
+  void SetShowRoot(bool aValue);
   bool HideSelection() const { return FHideSelection; }
-  void SetHideSelection(bool v);
+  void SetHideSelection(bool aValue);
   Integer Indent() const { return FIndent; }
-  void SetIndent(Integer v);
+  void SetIndent(Integer aValue);
   TCustomImageList* Images() const { return FImages; }
-  void SetImages(TCustomImageList* v);
+  void SetImages(TCustomImageList* aValue);
 
-  // The node in the row at Y (client coordinates), or nullptr; and where a
+  // The node in the row at aY (client coordinates), or nullptr; and where a
   // row's parts lie.
-  TTreeNode* GetNodeAt(Integer X, Integer Y) const;
-  TRect NodeRect(const TTreeNode* Node) const;  // the whole row; empty when not shown
-  TRect ButtonRect(const TTreeNode* Node) const;
-  TRect TextRect(const TTreeNode* Node) const;
+  TTreeNode* GetNodeAt(Integer aX, Integer aY) const;
+  TRect NodeRect(const TTreeNode* aNode) const;  // the whole row; empty when not shown
+  TRect ButtonRect(const TTreeNode* aNode) const;
+  TRect TextRect(const TTreeNode* aNode) const;
   Integer RowHeight() const;
   void FullExpand();
   void FullCollapse();
 
   const TTVChangedEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TTVChangedEvent v) { FOnChange = std::move(v); }
+  void SetOnChange(TTVChangedEvent aValue) { FOnChange = std::move(aValue); }
   const TTVExpandedEvent& OnExpanded() const { return FOnExpanded; }
-  void SetOnExpanded(TTVExpandedEvent v) { FOnExpanded = std::move(v); }
+  void SetOnExpanded(TTVExpandedEvent aValue) { FOnExpanded = std::move(aValue); }
   const TTVExpandedEvent& OnCollapsed() const { return FOnCollapsed; }
-  void SetOnCollapsed(TTVExpandedEvent v) { FOnCollapsed = std::move(v); }
+  void SetOnCollapsed(TTVExpandedEvent aValue) { FOnCollapsed = std::move(aValue); }
 
   void WndProc(TMessage& Message) override;
 
  protected:
   void Paint() override;
   void EraseBackground(HDC) override {}
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void KeyDown(Word& aKey, TShiftState aShift) override;
+  void MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) override;
   void DblClick() override;
   UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -168,13 +168,13 @@ class TTreeView : public TCustomControl {
   friend class TTreeNode;
   friend class TTreeNodes;
   void NodeChanged();
-  void NodeDeleting(TTreeNode* Node);
-  void NodeExpanded(TTreeNode* Node);
-  Integer VisibleRow(const TTreeNode* Node) const;
+  void NodeDeleting(TTreeNode* aNode);
+  void NodeExpanded(TTreeNode* aNode);
+  Integer VisibleRow(const TTreeNode* aNode) const;
   Integer VisibleRows() const;
-  void MakeVisible(TTreeNode* Node);
-  TTreeNode* NodeOfRow(Integer Row) const;
-  Integer LevelX(Integer Level) const;
+  void MakeVisible(TTreeNode* aNode);
+  TTreeNode* NodeOfRow(Integer aRow) const;
+  Integer LevelX(Integer aLevel) const;
 
   std::unique_ptr<TTreeNodes> FItems;
   TTreeNode* FSelected = nullptr;

@@ -175,7 +175,7 @@ TEST_F(Cabinet, ExtractsEverythingOrTheSelectionWithProgress) {
   });
 
   c->SetDestinationPath(work / "all");
-  EXPECT_TRUE(c->DoDeCompress(3));
+  EXPECT_TRUE(c->DoDeCompress(TKytCabDeCompress::kCabExtractAll));
   EXPECT_EQ(c->ExtractFileCount(), 3);
   EXPECT_EQ(log, (std::vector<std::string>{"start 3006", "a.txt 0 4 4", "sub\\b.txt 1 3000 3004",
                                             "sub\\deep\\c.txt 2 2 3006", "finish"}));
@@ -187,7 +187,7 @@ TEST_F(Cabinet, ExtractsEverythingOrTheSelectionWithProgress) {
   c->Item(2)->SetSelected(true);
   EXPECT_EQ(c->SelCount(), 2);
   c->SetDestinationPath(work / "sel");
-  EXPECT_TRUE(c->DoDeCompress(2));
+  EXPECT_TRUE(c->DoDeCompress(TKytCabDeCompress::kCabExtractSelected));
   EXPECT_EQ(c->ExtractFileCount(), 2);
   EXPECT_EQ(log.front(), "start 6");
   EXPECT_EQ(FilesBelow(work / "sel"), (std::vector<std::string>{"a.txt", "sub/deep/c.txt"}));
@@ -218,7 +218,7 @@ TEST_F(Cabinet, RefusesPathsLeavingTheDestination) {
   c->SetDestinationPath(work / "all/inner");
   std::vector<Word> errors;
   c->SetOnError([&](TObject*, Word code) { errors.push_back(code); });
-  EXPECT_FALSE(c->DoDeCompress(3));
+  EXPECT_FALSE(c->DoDeCompress(TKytCabDeCompress::kCabExtractAll));
   EXPECT_EQ(c->LastError(), FDITargetFile);
   EXPECT_EQ(errors, std::vector<Word>{FDITargetFile});
   EXPECT_EQ(FilesBelow(work.Path()), (std::vector<std::string>{"all/inner/good.txt", "box/inner/good.txt"}));
@@ -237,7 +237,7 @@ TEST_F(Cabinet, BrokenCabinetsFailWithoutHarm) {
     c->SetDestinationPath(work / "out");
     c->SetRaiseExceptions(true);
     try {
-      c->DoDeCompress(3);
+      c->DoDeCompress(TKytCabDeCompress::kCabExtractAll);
       if (c->FileCount() > 0) ADD_FAILURE() << "no error";
     } catch (const EKytCabError& e) {
       EXPECT_NE(c->LastError(), FDINone);
@@ -335,7 +335,7 @@ class CabinetExtraction : public ::testing::Test {
     TComponentPtr<TKytCabDeCompress> c = MakeComponent<TKytCabDeCompress>();
     c->SetFileName(Utf8ToKyt(cab));
     c->SetDestinationPath(dest);
-    const bool result = c->DoDeCompress(3);
+    const bool result = c->DoDeCompress(TKytCabDeCompress::kCabExtractAll);
     if (ok) *ok = result;
     return KytToUtf8(c->LastErrorMessage());
   }
@@ -389,7 +389,7 @@ TEST_F(CabinetExtraction, ARefusedNameSkipsOnlyThatFile) {
   c->SetDestinationPath(work / "again");
   c->SetRaiseExceptions(true);
   try {
-    c->DoDeCompress(3);
+    c->DoDeCompress(TKytCabDeCompress::kCabExtractAll);
     ADD_FAILURE() << "no error";
   } catch (const EKytCabError& e) {
     EXPECT_EQ(c->LastError(), FDITargetFile);
@@ -442,7 +442,7 @@ TEST_F(CabinetExtraction, SizesOf2GiBAndMoreAreUnsigned) {
     log.push_back(name + " " + std::to_string(size) + " " + std::to_string(total));
   });
   c->SetDestinationPath(work / "out");
-  EXPECT_FALSE(c->DoDeCompress(3));  // the data of the large files are not there
+  EXPECT_FALSE(c->DoDeCompress(TKytCabDeCompress::kCabExtractAll));  // the data of the large files are not there
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0], "start 6442450946");
   EXPECT_EQ(log[1], "small.txt 3 3");

@@ -13,7 +13,40 @@ struct TCounter {
   }
 };
 
-TEST(Appearance, FillObjectAssignCopiesTheFillButNotItsPlacement) {
+// Appearance objects and a counter of the changes one of them reports; an
+// image list of one 2 x 2 image for the alpha objects.
+class Appearance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FImages->SetSize(2, 2);
+    TBitmap img(2, 2, pf24bit);
+    FImages->Add(&img);
+  }
+  // An alpha object with every property off its default.
+  void PrepareAlpha(TKytAlphaObject& aAlpha) {
+    aAlpha.FillObject()->SetFillStyle(sfBrush);
+    aAlpha.SetStrength(0.25f);
+    aAlpha.SetTransparent(true);
+    aAlpha.SetImageList(FImages.get());
+    aAlpha.SetListIndex(3);
+  }
+  // An effect object, counted, buffered, gray, flipped, inverted and
+  // darkened, with a gradient alpha fill.
+  void PrepareEffects(TKytBitmapEffectObject& aEffects) {
+    aEffects.SetOnChange(FCounter.Event());
+    aEffects.SetBuffered(true);
+    aEffects.SetGrayScale(true);
+    aEffects.AlphaBlend()->FillObject()->SetFillStyle(sfGradient);
+    aEffects.SetFlipVertical(true);
+    aEffects.SetInvert(true);
+    aEffects.SetBrightness(-20);
+  }
+
+  TComponentPtr<TImageList> FImages = MakeComponent<TImageList>();
+  TCounter FCounter;
+};
+
+TEST_F(Appearance, FillObjectAssignCopiesTheFillButNotItsPlacement) {
   TKytFillObject src(nullptr);
   src.SetFillStyle(sfBitmap);
   src.SetTileMode(tmNone);
@@ -29,10 +62,9 @@ TEST(Appearance, FillObjectAssignCopiesTheFillButNotItsPlacement) {
 
   TKytFillObject dst(nullptr);
   EXPECT_EQ(dst.Style(), sfNone);
-  TCounter c;
-  dst.SetOnChange(c.Event());
+  dst.SetOnChange(FCounter.Event());
   dst.Assign(&src);
-  EXPECT_EQ(c.Changes, 1);
+  EXPECT_EQ(FCounter.Changes, 1);
   EXPECT_EQ(dst.Style(), sfBitmap);
   EXPECT_EQ(dst.TileMode(), tmNone);
   EXPECT_EQ(dst.Options(), TKytFillOptions{foQuickDraw});
@@ -49,38 +81,36 @@ TEST(Appearance, FillObjectAssignCopiesTheFillButNotItsPlacement) {
   EXPECT_THROW(dst.Assign(&other), EConvertError);
 }
 
-TEST(Appearance, PlacementNotifiesOnlyForASingleUntiledBitmap) {
+TEST_F(Appearance, PlacementNotifiesOnlyForASingleUntiledBitmap) {
   TKytFillObject f(nullptr);
-  TCounter c;
-  f.SetOnChange(c.Event());
+  f.SetOnChange(FCounter.Event());
   f.SetAlignment(agBottomRight);
   f.SetOffsetX(4);
   f.SetAlphaLevel(10);
-  EXPECT_EQ(c.Changes, 0);
+  EXPECT_EQ(FCounter.Changes, 0);
   EXPECT_EQ(f.OffsetX(), 4);
   f.SetFillStyle(sfBitmapList);
   f.SetTileMode(tmNone);
-  EXPECT_EQ(c.Changes, 2);
+  EXPECT_EQ(FCounter.Changes, 2);
   f.SetAlignment(agCenter);
   f.SetOffsetY(9);
-  EXPECT_EQ(c.Changes, 4);
+  EXPECT_EQ(FCounter.Changes, 4);
   // Sub-objects report through the fill.
   f.Brush()->SetColor(clBlue);
   f.Gradient()->SetColor(clRed);
-  EXPECT_EQ(c.Changes, 6);
+  EXPECT_EQ(FCounter.Changes, 6);
 }
 
-TEST(Appearance, ShapeFillAssignTakesTheShapePartWithOneChange) {
+TEST_F(Appearance, ShapeFillAssignTakesTheShapePartWithOneChange) {
   TKytShapeFill src(nullptr);
   src.SetFillStyle(sfGradient);
   src.SetTileMode(tmStretch);
   src.Gradient()->SetStyle(gstElliptic);
   TKytFillObject dst(nullptr);
   dst.SetOffsetX(5);
-  TCounter c;
-  dst.SetOnChange(c.Event());
+  dst.SetOnChange(FCounter.Event());
   dst.Assign(&src);
-  EXPECT_EQ(c.Changes, 1);
+  EXPECT_EQ(FCounter.Changes, 1);
   EXPECT_EQ(dst.Style(), sfGradient);
   EXPECT_EQ(dst.TileMode(), tmStretch);
   EXPECT_EQ(dst.Gradient()->Style(), gstElliptic);
@@ -90,49 +120,46 @@ TEST(Appearance, ShapeFillAssignTakesTheShapePartWithOneChange) {
   EXPECT_TRUE(dst.SizeDependent());
 }
 
-TEST(Appearance, AlphaObjectAssignAndSummary) {
-  TComponentPtr<TImageList> images = MakeComponent<TImageList>();
-  TImageList& list = *images;
-  list.SetSize(2, 2);
-  TBitmap img(2, 2, pf24bit);
-  list.Add(&img);
+TEST_F(Appearance, AlphaObjectAssignCopiesEveryProperty) {
   TKytAlphaObject src(nullptr);
-  src.FillObject()->SetFillStyle(sfBrush);
-  src.SetStrength(0.25f);
-  src.SetTransparent(true);
-  src.SetImageList(&list);
-  src.SetListIndex(3);
+  PrepareAlpha(src);
   EXPECT_FALSE(src.FillObject()->ListBitmap()->Empty());
   EXPECT_TRUE(src.HasNonDefaultStrength());
-
   TKytAlphaObject dst(nullptr);
   EXPECT_FALSE(dst.HasNonDefaultStrength());
-  EXPECT_EQ(dst.GetSetStr(), u"{Disabled}");
-  TCounter c;
-  dst.SetOnChange(c.Event());
+  dst.SetOnChange(FCounter.Event());
   dst.Assign(&src);
-  EXPECT_GE(c.Changes, 1);
+  EXPECT_GE(FCounter.Changes, 1);
   EXPECT_EQ(dst.FillObject()->Style(), sfBrush);
   EXPECT_FLOAT_EQ(dst.Strength(), 0.25f);
   EXPECT_TRUE(dst.Transparent());
-  EXPECT_EQ(dst.ImageList(), &list);
+  EXPECT_EQ(dst.ImageList(), FImages.get());
   EXPECT_EQ(dst.ListIndex(), 3);
-  EXPECT_EQ(dst.GetSetStr(), u"{Enabled (brush), strength: 0.250}");
-  dst.FillObject()->SetFillStyle(sfBitmapList);
-  EXPECT_EQ(dst.GetSetStr(), u"{Enabled (bmp), strength: 0.250}");
-  dst.FillObject()->SetFillStyle(sfPng);
-  EXPECT_EQ(dst.GetSetStr(), u"{Enabled (), strength: 0.250}");
-
-  // An index beyond the list clears the list bitmap.
-  src.SetImageIndex(5);
-  EXPECT_TRUE(src.FillObject()->ListBitmap()->Empty());
+  EXPECT_EQ(dst.GetSetStr(), src.GetSetStr());
 }
 
-TEST(Appearance, EffectObjectFlagsBufferAndAssign) {
+TEST_F(Appearance, AlphaObjectSummaryNamesItsFillAndStrength) {
+  TKytAlphaObject alpha(nullptr);
+  EXPECT_EQ(alpha.GetSetStr(), u"{Disabled}");
+  PrepareAlpha(alpha);
+  EXPECT_EQ(alpha.GetSetStr(), u"{Enabled (brush), strength: 0.250}");
+  alpha.FillObject()->SetFillStyle(sfBitmapList);
+  EXPECT_EQ(alpha.GetSetStr(), u"{Enabled (bmp), strength: 0.250}");
+  alpha.FillObject()->SetFillStyle(sfPng);
+  EXPECT_EQ(alpha.GetSetStr(), u"{Enabled (), strength: 0.250}");
+}
+
+TEST_F(Appearance, AlphaObjectIndexBeyondTheListClearsTheListBitmap) {
+  TKytAlphaObject alpha(nullptr);
+  PrepareAlpha(alpha);
+  EXPECT_FALSE(alpha.FillObject()->ListBitmap()->Empty());
+  alpha.SetImageIndex(5);
+  EXPECT_TRUE(alpha.FillObject()->ListBitmap()->Empty());
+}
+
+TEST_F(Appearance, EffectObjectChangesMakeItsBufferStale) {
   TKytBitmapEffectObject fx(nullptr);
-  EXPECT_EQ(fx.GetSetStr(), u"{Disabled}");
-  TCounter c;
-  fx.SetOnChange(c.Event());
+  fx.SetOnChange(FCounter.Event());
   fx.SetBuffered(true);
   ASSERT_NE(fx.BufferBitmap(), nullptr);
   fx.SetBufferValid(true);
@@ -143,12 +170,21 @@ TEST(Appearance, EffectObjectFlagsBufferAndAssign) {
   fx.AlphaBlend()->FillObject()->SetFillStyle(sfGradient);
   EXPECT_FALSE(fx.BufferValid());
   fx.SetGrayScale(true);  // unchanged: no notification
-  EXPECT_EQ(c.Changes, 3);
-  fx.SetFlipVertical(true);
-  fx.SetInvert(true);
-  fx.SetBrightness(-20);
-  EXPECT_EQ(fx.GetSetStr(), u"{alpha,FV,GS,INV,B}");
+  EXPECT_EQ(FCounter.Changes, 3);
+  fx.SetBuffered(false);
+  EXPECT_EQ(fx.BufferBitmap(), nullptr);
+}
 
+TEST_F(Appearance, EffectObjectSummaryListsItsEffects) {
+  TKytBitmapEffectObject fx(nullptr);
+  EXPECT_EQ(fx.GetSetStr(), u"{Disabled}");
+  PrepareEffects(fx);
+  EXPECT_EQ(fx.GetSetStr(), u"{alpha,FV,GS,INV,B}");
+}
+
+TEST_F(Appearance, EffectObjectAssignCopiesEffectsAndBuffering) {
+  TKytBitmapEffectObject fx(nullptr);
+  PrepareEffects(fx);
   TKytBitmapEffectObject dst(nullptr);
   dst.Assign(&fx);
   EXPECT_TRUE(dst.FlipVertical());
@@ -160,8 +196,6 @@ TEST(Appearance, EffectObjectFlagsBufferAndAssign) {
   EXPECT_EQ(dst.Brightness(), -20);
   EXPECT_EQ(dst.AlphaBlend()->FillObject()->Style(), sfGradient);
   EXPECT_EQ(dst.GetSetStr(), fx.GetSetStr());
-  fx.SetBuffered(false);
-  EXPECT_EQ(fx.BufferBitmap(), nullptr);
 }
 
 }  // namespace

@@ -218,6 +218,30 @@ void ClearFigure(TKytFigure* f) {
   }
 }
 
+// A bitmap of the given format and size holding the shared background.
+void PrepareBitmap(TBitmap& aBitmap, TPixelFormat aFormat, Integer aWidth, Integer aHeight) {
+  aBitmap.SetPixelFormat(aFormat);
+  aBitmap.SetSize(aWidth, aHeight);
+  FillBackground(aBitmap);
+}
+
+// The two bitmaps of one scene, alike in size, format and background: the
+// span path draws onto Fast, the per-pixel walk onto Slow.
+struct TBothPaths {
+  TBothPaths(TPixelFormat aFormat, Integer aWidth, Integer aHeight) : Format(aFormat) {
+    PrepareBitmap(Fast, aFormat, aWidth, aHeight);
+    PrepareBitmap(Slow, aFormat, aWidth, aHeight);
+  }
+  // Draws aFigure both ways; true when the bitmaps agree pixel for pixel.
+  bool Agree(TKytFigure& aFigure, bool aPremult) {
+    aFigure.Draw(&Fast, Format, aPremult);
+    aFigure.DrawPerPixel(&Slow, Format, aPremult);
+    return SamePixels(Fast, Slow);
+  }
+  TPixelFormat Format;
+  TBitmap Fast, Slow;
+};
+
 TEST(SpanPath, SameAsPerPixelWalkOnRandomScenes) {
   constexpr int kScenes = 1500;
   int written = 0;
@@ -233,20 +257,11 @@ TEST(SpanPath, SameAsPerPixelWalkOnRandomScenes) {
     const bool is32 = rnd.Chance(40);
     const bool premult = rnd.Chance(50);
     const TPixelFormat pf = is32 ? pf32bit : pf24bit;
-    TBitmap fast, slow;
-    for (TBitmap* b : {&fast, &slow}) {
-      b->SetPixelFormat(pf);
-      b->SetSize(64, 48);
-      FillBackground(*b);
-    }
-    fig->Draw(&fast, pf, premult);
-    fig->DrawPerPixel(&slow, pf, premult);
-    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    TBothPaths paths(pf, 64, 48);
+    ASSERT_TRUE(paths.Agree(*fig, premult)) << "scene " << seed;
     TBitmap untouched;
-    untouched.SetPixelFormat(pf);
-    untouched.SetSize(64, 48);
-    FillBackground(untouched);
-    if (!SamePixels(fast, untouched)) ++written;
+    PrepareBitmap(untouched, pf, 64, 48);
+    if (!SamePixels(paths.Fast, untouched)) ++written;
     ClearFigure(fig.get());
   }
   EXPECT_GT(written, kScenes / 2);  // the scenes do draw something
@@ -269,15 +284,9 @@ TEST(SpanPath, SameAsPerPixelWalkOnExtremeShapeGeometry) {
     fig->SetFiller(filler.get());
     const TPixelFormat pf = rnd.Chance(40) ? pf32bit : pf24bit;
     const bool premult = rnd.Chance(50);
-    TBitmap fast, slow;
-    for (TBitmap* b : {&fast, &slow}) {
-      b->SetPixelFormat(pf);
-      b->SetSize(48, 36);
-      FillBackground(*b);
-    }
-    fig->Draw(&fast, pf, premult);
-    fig->DrawPerPixel(&slow, pf, premult);
-    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    TBothPaths paths(pf, 48, 36);
+    ASSERT_TRUE(paths.Agree(*fig, premult)) << "scene " << seed;
+    TBitmap& fast = paths.Fast;
     ClearFigure(fig.get());
 
     // A frame laid out around extreme contents, with extreme cut sizes.
@@ -348,15 +357,8 @@ TEST(SpanPath, SameAsPerPixelWalkWithExtremeFillerGeometry) {
     const bool is32 = rnd.Chance(40);
     const bool premult = rnd.Chance(50);
     const TPixelFormat pf = is32 ? pf32bit : pf24bit;
-    TBitmap fast, slow;
-    for (TBitmap* b : {&fast, &slow}) {
-      b->SetPixelFormat(pf);
-      b->SetSize(96, 72);
-      FillBackground(*b);
-    }
-    fig->Draw(&fast, pf, premult);
-    fig->DrawPerPixel(&slow, pf, premult);
-    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    TBothPaths paths(pf, 96, 72);
+    ASSERT_TRUE(paths.Agree(*fig, premult)) << "scene " << seed;
     ClearFigure(fig.get());
   }
 }
@@ -398,15 +400,8 @@ TEST(SpanPath, SameAsPerPixelWalkWhereCoordinateDifferencesWrap) {
     r.SetAutoBoundFill(false);
     r.Rectangle(0, 0, 95, 40);
     r.SetFiller(f.get());
-    TBitmap fast, slow;
-    for (TBitmap* b : {&fast, &slow}) {
-      b->SetPixelFormat(pf24bit);
-      b->SetSize(96, 40);
-      FillBackground(*b);
-    }
-    r.Draw24(&fast);
-    r.DrawPerPixel(&slow, pf24bit, false);
-    EXPECT_TRUE(SamePixels(fast, slow)) << "base " << c.B.X << ", " << c.B.Y;
+    TBothPaths paths(pf24bit, 96, 40);
+    EXPECT_TRUE(paths.Agree(r, false)) << "base " << c.B.X << ", " << c.B.Y;
   }
 }
 
@@ -425,15 +420,8 @@ TEST(SpanPath, SameAsPerPixelWalkForNarrowAndNegativeLineWidths) {
         line.SetWidth(width);
         line.SetBorderWidth(border);
         line.SetBorderColor(0x00FF00);
-        TBitmap fast, slow;
-        for (TBitmap* b : {&fast, &slow}) {
-          b->SetPixelFormat(pf24bit);
-          b->SetSize(40, 40);
-          FillBackground(*b);
-        }
-        line.Draw24(&fast);
-        line.DrawPerPixel(&slow, pf24bit, false);
-        EXPECT_TRUE(SamePixels(fast, slow)) << "width " << width << ", border " << border << ", to " << to.X << ", "
+        TBothPaths paths(pf24bit, 40, 40);
+        EXPECT_TRUE(paths.Agree(line, false)) << "width " << width << ", border " << border << ", to " << to.X << ", "
                                             << to.Y;
       }
 }
@@ -591,15 +579,8 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
     ring.SetFiller(filler.get());
     const bool is32 = rnd.Chance(40);
     const TPixelFormat pf = is32 ? pf32bit : pf24bit;
-    TBitmap fast, slow;
-    for (TBitmap* b : {&fast, &slow}) {
-      b->SetPixelFormat(pf);
-      b->SetSize(72, 56);
-      FillBackground(*b);
-    }
-    ring.Draw(&fast, pf, true);
-    ring.DrawPerPixel(&slow, pf, true);
-    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    TBothPaths paths(pf, 72, 56);
+    ASSERT_TRUE(paths.Agree(ring, true)) << "scene " << seed;
     ring.Clear(true);
   }
 }

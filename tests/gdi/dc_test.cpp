@@ -162,6 +162,38 @@ TEST_F(DCTest, StateSaverRestoresOnEveryWayOut) {
   EXPECT_FALSE(RestoreDC(s.DC, -1)) << "the inner level went with the saver";
 }
 
+// The narrow saver puts back only the clipping: the region DC had, or none;
+// what the code inside set besides stays.
+TEST_F(DCTest, ClipSaverRestoresOnlyTheClipping) {
+  TTestSurface s(8, 8);
+  HRGN r = CreateRectRgn(0, 0, 0, 0);
+  const TRect inner = Rect(2, 2, 4, 4);
+  for (const bool hadClip : {false, true}) {
+    SCOPED_TRACE(hadClip ? "with a clip region" : "without a clip region");
+    SelectClipRgn(s.DC, nullptr);
+    if (hadClip) IntersectClipRect(s.DC, 1, 1, 6, 6);
+    SetTextColor(s.DC, kRed);
+    {
+      TDCClipSaver saver(s.DC, &inner);
+      TRect box{};
+      GetClipBox(s.DC, &box);
+      EXPECT_EQ(box, inner);
+      SetTextColor(s.DC, 0);
+    }
+    TRect box{};
+    GetClipBox(s.DC, &box);
+    EXPECT_EQ(box, hadClip ? Rect(1, 1, 6, 6) : Rect(0, 0, 8, 8));
+    EXPECT_EQ(GetClipRgn(s.DC, r), hadClip ? 1 : 0);
+    EXPECT_EQ(GetTextColor(s.DC), 0u) << "the text color set inside stays";
+  }
+  {
+    TDCClipSaver none(s.DC, nullptr);
+    IntersectClipRect(s.DC, 0, 0, 1, 1);
+  }
+  EXPECT_EQ(GetClipRgn(s.DC, r), 1) << "without a rectangle nothing is put back";
+  DeleteObject(r);
+}
+
 TEST_F(DCTest, SurfaceDCDrawsOnlyIntoItsArea) {
   TBitmap back(10, 10, pf32bit);
   HDC dc = CreateSurfaceDC(back.Handle(), {3, 2}, Rect(0, 0, 4, 3));

@@ -23,6 +23,10 @@ case $mode in
           -o -name 'fuzz_*' -o -name 'libkyt_placeholder*' \) | grep .; then
       echo "installed what is not for users"; exit 1
     fi
+    # Headers that only their own folder may use stay out of the install.
+    if find "$prefix/include" -name '*_internal.h' | grep .; then
+      echo "installed an internal header"; exit 1
+    fi
     "$prefix/bin/kyt_demo" --version | grep -qx "kyt_demo (Kyt Themes) [0-9]*\.[0-9]*\.[0-9]*"
     ;;
   cmake | pkgconfig)

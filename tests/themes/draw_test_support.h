@@ -142,4 +142,7 @@ class TTestSurface {
 
 using TPixelSet = std::set<std::pair<Integer, Integer>>;
 
+// The background of the drawing tests.
+constexpr COLORREF kWhite = 0xFFFFFF;
+
 }  // namespace kyt::test

@@ -16,7 +16,6 @@
 namespace kyt::test {
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kOuter = 0x800000, kInner = 0x008000, kFill = 0x0000C0;
 
 class ElementDraw : public ::testing::Test {

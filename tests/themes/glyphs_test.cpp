@@ -9,7 +9,6 @@
 namespace kyt::test {
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kArrow = 0x563412, kShadow = 0xA0B0C0;
 
 class Glyphs : public ::testing::Test {

@@ -216,19 +216,66 @@ TEST_F(GradientTest, GlyphDataPerScheme) {
   EXPECT_EQ(r.SimpleArrowColor(true), 0x7C7C7C);
   EXPECT_EQ(r.SimpleArrowColor(false), 0xE7E3E7);
   EXPECT_EQ(r.SimpleArrowShadowColor(true), 0xCBF8FF);
-  EXPECT_EQ(Describe(r.GradientArrowFiller(tdLeft, btnsNormal)).substr(0, 52),
-            "TKytHorizontalGradient CACACA/255 797979/255 B(0,0) ");
-  EXPECT_EQ(Describe(r.GradientArrowFiller(tdUp, btnsNormal)).substr(0, 42), "TKytVerticalGradient CACACA/255 797979/255");
-  EXPECT_NE(Describe(r.GradientArrowFiller(tdDown, btnsDisabled)).find("Vertical"), std::string::npos);
+  // The normal gradient arrows darken from CACACA toward 797979: across for
+  // the left one (every column one color, the wide end at the right
+  // darkest), down for the up one (every row one color).
+  TTestSurface left(12, 12);
+  r.DrawGradientArrow(left.DC(), {0, 0, 10, 10}, tdLeft, btnsNormal);
+  TTestSurface up(12, 12);
+  r.DrawGradientArrow(up.DC(), {0, 0, 10, 10}, tdUp, btnsNormal);
+  for (Integer i = 0; i <= 10; ++i) {
+    EXPECT_EQ(left.At(10, i), 0x808080u) << i;
+    EXPECT_EQ(up.At(i, 10), 0x808080u) << i;
+  }
+  EXPECT_EQ(left.At(9, 1), 0x868686u);
+  EXPECT_EQ(left.At(9, 9), 0x868686u);
+  EXPECT_EQ(up.At(1, 9), 0x868686u);
+  EXPECT_EQ(up.At(9, 9), 0x868686u);
+  EXPECT_EQ(left.At(5, 5), 0xA1A1A1u);  // the tips
+  EXPECT_EQ(up.At(5, 5), 0xA1A1A1u);
+  // The disabled down arrow is a vertical gradient too: one color a row,
+  // and the rows differ.
+  TTestSurface down(12, 12);
+  r.DrawGradientArrow(down.DC(), {0, 0, 10, 10}, tdDown, btnsDisabled);
+  for (Integer y = 0; y <= 4; ++y)
+    for (Integer x = y; x <= 10 - y; ++x) EXPECT_EQ(down.At(x, y), down.At(5, y)) << x << "," << y;
+  EXPECT_NE(down.At(5, 0), down.At(5, 4));
+  EXPECT_NE(down.At(5, 0), kWhite);
   for (Integer dir = 0; dir < 4; ++dir) {
     EXPECT_EQ(r.GradientArrowFiller(TKytDirection(dir), btnsHot), nullptr);
     EXPECT_EQ(r.GradientArrowFiller(TKytDirection(dir), btnsPressed), nullptr);
   }
-  EXPECT_EQ(Describe(r.CheckMarkFill(true)), "mode 0 | TKytSolidFiller 535353/0 535353/0 B(0,0) N(0,0) T(0,0) | - | - | - | -");
   EXPECT_EQ(Describe(r.MixedMarkFill(false)), Describe(r.CheckMarkFill(false)));
   EXPECT_NE(r.MixedMarkFill(false).Fillers[gfpMain], r.CheckMarkFill(false).Fillers[gfpMain]);
-  EXPECT_NE(Describe(r.RadioBtnCheckMarkFill(true)).find("TKytRoundFiller rel FFFFFF/255 008000/255 B(30,30) N(0,90)"),
-            std::string::npos);
+  // The check mark is one gray, 535353, with smoothed edges toward the
+  // white background; the render mode is the plain one (0) and no other
+  // part has a filler.
+  EXPECT_EQ(r.CheckMarkFill(true).Params[gflpRenderMode], 0);
+  for (TKytGradientFillPart part : {gfpDeco1, gfpDeco2, gfpDeco3, gfpDeco4})
+    EXPECT_EQ(r.CheckMarkFill(true).Fillers[part], nullptr);
+  TTestSurface check(16, 16);
+  r.DrawCheckMark(check.DC(), {0, 0, 13, 13}, tbCheckBoxCheckedNormal);
+  const TPixelSet checkPixels = check.Differing(kWhite);
+  ASSERT_FALSE(checkPixels.empty());
+  for (auto [x, y] : checkPixels) {
+    const COLORREF c = check.At(x, y);
+    EXPECT_EQ(c, (c & 0xFF) * 0x010101u) << x << "," << y;  // a gray
+    EXPECT_GE(c & 0xFF, 0x53u) << x << "," << y;
+  }
+  EXPECT_EQ(check.At(12, 0), 0x535353u);
+  EXPECT_EQ(check.At(1, 6), 0x535353u);
+  EXPECT_EQ(check.At(5, 12), 0x535353u);
+  // The radio dot is white at its highlight, 30 % in from the top left,
+  // and turns toward green (008000) away from it.
+  TTestSurface radio(16, 16);
+  r.DrawCheckMark(radio.DC(), {0, 0, 13, 13}, tbRadioButtonCheckedNormal);
+  EXPECT_EQ(radio.At(4, 4), kWhite);
+  for (auto [x, y] : radio.Differing(kWhite)) {
+    const COLORREF c = radio.At(x, y);
+    EXPECT_EQ(c & 0xFF, c >> 16) << x << "," << y;  // as much red as blue
+    EXPECT_GT((c >> 8) & 0xFF, c & 0xFF) << x << "," << y;  // and more green
+  }
+  EXPECT_EQ(radio.At(11, 9), 0x49A449u);  // the darkest
 }
 
 // [SECTION] Shapes, defaults and clone relations

@@ -143,15 +143,24 @@ TEST(Dates, WeekdaysMonthsAndText) {
   EXPECT_EQ(DateToText(EncodeDate(2026, 12, 21)), u"12/21/2026");
 }
 
-TEST_F(HostedControls, DatePickerStepsAndItsCalendarChooses) {
+// The date picker, focused, on a given date with today 12/21/2026, its
+// change and close-up events written to a trace.
+class DatePicker : public HostedControls {
+ protected:
+  void Start(TDateTime aDate) {
+    FPicker->SetDate(aDate);
+    FPicker->SetToday(EncodeDate(2026, 12, 21));
+    FPicker->SetOnChange([this](TObject*) { FTrace += "change;"; });
+    FPicker->SetOnCloseUp([this](TObject*) { FTrace += "closeup;"; });
+    FPicker->SetFocus();
+  }
+  std::string FTrace;
+};
+
+TEST_F(DatePicker, FieldsStepWithKeysAndTakeTypedDigits) {
   // The stored date drops its time.
   EXPECT_EQ(FPicker->Date(), 46377.0);
-  FPicker->SetDate(EncodeDate(2026, 12, 21));
-  FPicker->SetToday(EncodeDate(2026, 12, 21));
-  std::string trace;
-  FPicker->SetOnChange([&](TObject*) { trace += "change;"; });
-  FPicker->SetOnCloseUp([&](TObject*) { trace += "closeup;"; });
-  FPicker->SetFocus();
+  Start(EncodeDate(2026, 12, 21));
   struct Edit {
     Word Key;       // 0: type Char
     char16_t Char;
@@ -183,12 +192,13 @@ TEST_F(HostedControls, DatePickerStepsAndItsCalendarChooses) {
     EXPECT_EQ(FPicker->Date(), e.Date) << e.Key << " " << char(e.Char);
     EXPECT_EQ(FPicker->Field(), e.Field) << e.Key << " " << char(e.Char);
   }
-  EXPECT_EQ(trace, "change;change;change;change;change;change;change;change;change;");  // one a date
-  FPicker->SetDate(EncodeDate(2026, 12, 21));
-  trace.clear();
+  EXPECT_EQ(FTrace, "change;change;change;change;change;change;change;change;change;");  // one a date
+}
 
-  // Alt+Down opens the calendar below the field; keys move in it and Enter
-  // chooses.
+// Alt+Down opens the calendar below the field; keys move in it and Enter
+// chooses.
+TEST_F(DatePicker, CalendarKeysMoveAndEnterChooses) {
+  Start(EncodeDate(2026, 12, 21));
   Key(VK_DOWN, {ssAlt});
   ASSERT_TRUE(FPicker->DroppedDown());
   TMonthCalendarPopup* cal = FPicker->Calendar();
@@ -212,12 +222,17 @@ TEST_F(HostedControls, DatePickerStepsAndItsCalendarChooses) {
   Key(VK_RETURN);
   EXPECT_FALSE(FPicker->DroppedDown());
   EXPECT_EQ(FPicker->Date(), EncodeDate(2026, 11, 27));
-  EXPECT_EQ(trace, "closeup;change;");
+  EXPECT_EQ(FTrace, "closeup;change;");
+}
 
-  // The button opens; the title's arrows change the month; a click on a day
-  // chooses it.
+// The button opens; the title's arrows change the month; a click on a day
+// chooses it. The grid starts on the Sunday of the first week; "Today"
+// chooses today.
+TEST_F(DatePicker, CalendarClicksChangeTheMonthAndChoose) {
+  Start(EncodeDate(2026, 11, 27));
   Click(FPicker, Centre(FPicker->ButtonRect()));
   ASSERT_TRUE(FPicker->DroppedDown());
+  TMonthCalendarPopup* cal = FPicker->Calendar();
   Click(cal, Centre(cal->NextRect()));
   Click(cal, Centre(cal->NextRect()));
   EXPECT_EQ(cal->Month(), 1);
@@ -225,13 +240,16 @@ TEST_F(HostedControls, DatePickerStepsAndItsCalendarChooses) {
   Click(cal, Centre(cal->DayRect(EncodeDate(2027, 1, 13))));
   EXPECT_EQ(FPicker->Date(), EncodeDate(2027, 1, 13));
   EXPECT_FALSE(FPicker->DroppedDown());
-  // The grid starts on the Sunday of the first week; "Today" chooses today.
   FPicker->DropDown();
   EXPECT_EQ(cal->DayRect(EncodeDate(2026, 12, 27)).Left, cal->DayRect(EncodeDate(2027, 1, 3)).Left);
   EXPECT_TRUE(cal->DayRect(EncodeDate(2026, 12, 26)).Top < cal->DayRect(EncodeDate(2027, 1, 1)).Bottom);
   Click(cal, Centre(cal->TodayRect()));
   EXPECT_EQ(FPicker->Date(), EncodeDate(2026, 12, 21));
-  // Esc and a click outside close without choosing.
+}
+
+// Esc and a click outside close without choosing.
+TEST_F(DatePicker, EscapeAndAClickOutsideCloseWithoutChoosing) {
+  Start(EncodeDate(2026, 12, 21));
   FPicker->DropDown();
   Key(VK_RIGHT);
   Key(VK_ESCAPE);
