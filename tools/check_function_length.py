@@ -23,12 +23,9 @@ import sys
 MAX_LINES = 150
 FOLDERS = ["app", "archive", "cli", "controls", "core", "fill", "graphics", "html", "platform", "ribbon",
            "themes", "xml"]
-# Functions being split on another branch; remove a name once its function
-# is short enough.
-EXEMPT = {
-    "THTMLParser::DoTag",
-    "TKytHTMLRender::DrawTextEx",
-}
+# Functions allowed to run longer for a while (while being split elsewhere);
+# the check says when one of them is short enough to leave the set.
+EXEMPT = set()
 
 SCOPE_KEYWORDS = re.compile(r"^(?:template\s*<.*>\s*)?(?:class|struct|union|enum|namespace|extern)\b", re.S)
 FUNCTION_TAIL = re.compile(r"(?:\)|\bconst|\boverride|\bfinal|\bnoexcept|\bmutable|\btry)\s*$")
