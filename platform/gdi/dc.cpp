@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/gdi/blend_row_internal.h"
 #include "platform/rtl/arith.h"
 
 namespace kyt {
@@ -175,7 +176,6 @@ void TRaster::Blend(Integer x, Integer y, COLORREF c, Byte coverage) {
 void TRaster::BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, const Byte* map, COLORREF c) {
   if (!FSurface || x0 >= x1) return;
   const bool direct = FSurface->BitsPerPixel == 32;
-  const unsigned sb = GetBValue(c), sg = GetGValue(c), sr = GetRValue(c);
   // The clip rectangles are disjoint, so each pixel is met at most once.
   for (const TRect& r : FClip) {
     if (y < r.Top || y >= r.Bottom) continue;
@@ -185,16 +185,7 @@ void TRaster::BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, 
       for (Integer x = a; x < b; ++x) Blend(x, y, c, map[coverage[x - x0]]);
       continue;
     }
-    Byte* p = FSurface->Row(y) + a * 4;
-    for (Integer x = a; x < b; ++x, p += 4) {
-      const unsigned cov = map[coverage[x - x0]];
-      if (!cov) continue;
-      const unsigned inv = 255u - cov;
-      p[0] = static_cast<Byte>((p[0] * inv + sb * cov + 127) / 255);
-      p[1] = static_cast<Byte>((p[1] * inv + sg * cov + 127) / 255);
-      p[2] = static_cast<Byte>((p[2] * inv + sr * cov + 127) / 255);
-      p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * cov + 127) / 255);
-    }
+    gdi_detail::BlendCoverageRow32(FSurface->Row(y) + a * 4, b - a, coverage + (a - x0), map, c);
   }
 }
 
