@@ -519,8 +519,7 @@ class TMixedSpan final : public TChannelSpan {
     std::unique_ptr<TChannelSpan> Span;
     Integer Weight;
   };
-  TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)) {
-    for (const TItem& it : FItems) FSumW += it.Weight;
+  TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)), FSumW(SumOfWeights(FItems)), FDiv(FSumW) {
     FSum.resize(static_cast<size_t>(width));
     FItemValues.resize(static_cast<size_t>(width));
   }
@@ -535,7 +534,7 @@ class TMixedSpan final : public TChannelSpan {
       it.Span->Fetch(y, x0, n, FItemValues.data());
       for (Integer i = 0; i < n; ++i) sum[i] += it.Weight * FItemValues[static_cast<size_t>(i)];
     }
-    for (Integer i = 0; i < n; ++i) out[i] = static_cast<Byte>(sum[i] / FSumW);
+    for (Integer i = 0; i < n; ++i) out[i] = static_cast<Byte>(FDiv.Div(sum[i]));
   }
   bool Constant(Integer y, Integer x0, Integer n, Byte& v) override {
     if (FItems.empty() || FSumW <= 0) {
@@ -553,8 +552,14 @@ class TMixedSpan final : public TChannelSpan {
   }
 
  private:
+  static Integer SumOfWeights(const std::vector<TItem>& items) {
+    Integer sum = 0;
+    for (const TItem& it : items) sum += it.Weight;
+    return sum;
+  }
   std::vector<TItem> FItems;  // the items of weight above 0, in item order
-  Integer FSumW = 0;
+  Integer FSumW;
+  TWeightDivider FDiv;  // by FSumW
   std::vector<Integer> FSum;
   std::vector<Byte> FItemValues;
 };

@@ -126,4 +126,25 @@ class TDivider {
   double FInv;
 };
 
+// n div d for sums of weighted bytes, 0 <= n <= 255 * d, by a
+// multiplication and a shift: with M = 2^40 div d + 1 the error
+// e = M * d - 2^40 lies in 1..d, and n * M >> 40 = n div d exactly while
+// n * e < 2^40, which holds for every such n when d < 65,660. Larger
+// divisors (sums of more than 257 full weights) divide.
+class TWeightDivider {
+ public:
+  static constexpr Integer kLargest = 65659;
+  explicit TWeightDivider(Integer d)
+      : FD(d), FM(d > 0 && d <= kLargest ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(d) + 1 : 0) {}
+  // n must lie in 0..255 * d.
+  Integer Div(Integer n) const {
+    if (FM != 0) return static_cast<Integer>((static_cast<std::uint64_t>(n) * FM) >> 40);
+    return n / FD;
+  }
+
+ private:
+  Integer FD;
+  std::uint64_t FM;
+};
+
 }  // namespace kyt::fill_detail
