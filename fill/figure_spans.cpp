@@ -77,6 +77,8 @@ class TCoverageRows {
         FFar2 = t * t;
         FSkipFar = true;
       }
+      constexpr Integer kRunCut = 1 << 15;
+      FCornerRuns = FXCut >= 1 && FYCut >= 1 && FXCut <= kRunCut && FYCut <= kRunCut && bw >= 0 && bw <= kRunCut;
       // Offsets into a corner region reach the cut plus the border band and
       // the include rectangle's margin.
       const Int64 span = static_cast<Int64>(Max(FXCut, FYCut)) + Max<Integer>(bw, 0) + 2;
@@ -142,13 +144,17 @@ class TCoverageRows {
     // in a corner row of a cut rectangle, clear of both corner regions.
     Int64 ma = FGeom.x1, mb = FGeom.x2;
     if (FKind == kCut && CornerRow(y)) {
+      // The run in local columns (counted inward from B along N), then in
+      // the bitmap's.
+      Int64 la, lb;
+      CornerFreeRun(y, la, lb);
       Int64 ca, cb;
       if (FNv.X >= 0) {
-        ca = static_cast<Int64>(FB.X) + FXCut;
-        cb = static_cast<Int64>(FB.X) + FNv.X - FXCut;
+        ca = static_cast<Int64>(FB.X) + la;
+        cb = static_cast<Int64>(FB.X) + lb;
       } else {
-        ca = static_cast<Int64>(FB.X) + FNv.X + FXCut;
-        cb = static_cast<Int64>(FB.X) - FXCut;
+        ca = static_cast<Int64>(FB.X) - lb;
+        cb = static_cast<Int64>(FB.X) - la;
       }
       ma = Max(ma, ca);
       mb = Min(mb, cb);
@@ -411,6 +417,61 @@ class TCoverageRows {
     return true;
   }
 
+  // The local columns la..lb of a corner row where no corner lowers the
+  // coverage: clear of the corner regions (XCut..W - XCut) and, where the
+  // cuts allow it, the columns of the corner regions whose points the
+  // row's corners hold entirely (a corner coverage of exactly 1), found
+  // once per row and corner, so that only the pixels of the corners'
+  // edges take the coverage formula.
+  void CornerFreeRun(Integer y, Int64& la, Int64& lb) const {
+    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
+    la = FXCut;
+    lb = W - FXCut;
+    if (!FCornerRuns) return;
+    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
+    auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
+      left = Min(left, HeldColumns(ay, FCuts[l]));
+      right = Min(right, HeldColumns(ay, FCuts[r]));
+    };
+    if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
+    if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
+    la = FXCut - left;
+    lb = W - FXCut + right;
+  }
+
+  // How many offsets AX = 1, 2, ... of a corner row at offset ay a corner
+  // holds with coverage exactly 1: all of them without a cut; for a chamfer
+  // those on the body's side of it (an integer test, as the formula's);
+  // for a quarter ellipse those inside it with a margin of 2^-16 in the
+  // squared ratio, far beyond the rounding of the formula's trigonometry
+  // for the cut sizes taken here (both at most 2^15), so that its radius
+  // test answers 1 for every one of them.
+  Int64 HeldColumns(Int64 ay, TKytCutType t) const {
+    const Int64 xc = FXCut, yc = FYCut;
+    if (t == ctLine) {
+      const Int64 num = (yc - ay) * xc;  // (AY - YCut) * XCut + YCut * AX <= 0
+      return num <= 0 ? 0 : num / yc;
+    }
+    if (t != ctRound) return kNoLimit;
+    if (ay >= yc) return 0;
+    using I128 = __int128;
+    const I128 xy2 = static_cast<I128>(xc * yc) * (xc * yc);
+    auto held = [&](Int64 ax) {
+      const I128 lhs = static_cast<I128>(ax * yc) * (ax * yc) + static_cast<I128>(ay * xc) * (ay * xc);
+      return lhs * 65536 < xy2 * 65535;
+    };
+    const double room = (1.0 - 1.0 / 65536) * static_cast<double>(xc) * xc - static_cast<double>(ay) * ay * xc * xc / (static_cast<double>(yc) * yc);
+    Int64 k = room > 0 ? static_cast<Int64>(std::sqrt(room)) : 0;
+    while (k > 0 && !held(k)) --k;
+    while (held(k + 1)) ++k;
+    return k;
+  }
+
   bool CornerRow(Integer y) const {
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
     if (FT.Y < 0) {
@@ -499,6 +560,10 @@ class TCoverageRows {
   bool FRoundExact = false;
   bool FSkipFar = false;
   double FFar2 = 0;
+  // Corner rows find the columns their corners hold (cuts of 1..2^15 and a
+  // border band of at most 2^15).
+  bool FCornerRuns = false;
+  static constexpr Int64 kNoLimit = Int64{1} << 40;
   // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
   static constexpr Int64 kMemoMax = 24;
   Integer FMemoW = 0;

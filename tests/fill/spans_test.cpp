@@ -604,5 +604,56 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
   }
 }
 
+// Corner rows of cut rectangles fill the columns their corners hold as one
+// run and take the coverage formula only on the corners' edges: cuts where
+// that starts (1 pixel) and stops (above 2^15), cuts wider than half the
+// shape so that the corners of a row meet, lopsided quarter ellipses,
+// border bands, mirrored axes and every corner type, against the walk.
+TEST(SpanPath, CutCornerRowsSameAsPerPixelWalk) {
+  struct TCase {
+    TRect R;
+    Integer CutX, CutY, Border;
+  };
+  const TCase cases[] = {
+      {{2, 2, 60, 40}, 1, 1, 0},        {{2, 2, 60, 40}, 2, 3, 1},      {{3, 1, 61, 45}, 12, 12, 0},
+      {{3, 1, 61, 45}, 12, 12, 3},      {{1, 2, 50, 44}, 40, 3, 0},     {{1, 2, 50, 44}, 3, 40, 2},
+      {{4, 4, 30, 28}, 20, 18, 0},      {{4, 4, 30, 28}, 20, 18, 1},    {{60, 44, 2, 3}, 9, 7, 1},
+      {{60, 3, 2, 44}, 17, 5, 0},       {{-32700, -32700, 50, 40}, 32768, 32768, 0},
+      {{-32700, -32700, 50, 40}, 32769, 32769, 0},                      {{-40000, 5, 50, 40}, 32768, 7, 2},
+      {{5, 5, 55, 42}, 0, 9, 0},        {{5, 5, 55, 42}, 30000, 1, 1},
+  };
+  const TKytCutType kinds[][4] = {{ctRound, ctRound, ctRound, ctRound},
+                                  {ctLine, ctLine, ctLine, ctLine},
+                                  {ctRound, ctLine, ctNone, ctRound},
+                                  {ctNone, ctRound, ctLine, ctNone}};
+  TKytVerticalGradient filler;
+  filler.SetFixedColors(0, 0x2040F0);
+  filler.SetFixedColors(1, 0xF0C020);
+  filler.SetFixedAlpha(1, 90);
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (const auto& k : kinds)
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        TKytCustomCutRectangle r;
+        r.Rectangle(c.R.Left, c.R.Top, c.R.Right, c.R.Bottom);
+        for (Byte i = rcTopLeft; i <= rcBottomRight; ++i) r.SetCornerCut(static_cast<TKytRectangleCorner>(i), k[i]);
+        r.SetCutX(c.CutX);
+        r.SetCutY(c.CutY);
+        r.SetBorderWidth(c.Border);
+        r.SetBorderColor(0x102030);
+        r.SetFiller(&filler);
+        TBitmap fast, slow;
+        for (TBitmap* b : {&fast, &slow}) {
+          b->SetPixelFormat(pf);
+          b->SetSize(66, 50);
+          FillBackground(*b);
+        }
+        r.Draw(&fast, pf, true);
+        r.DrawPerPixel(&slow, pf, true);
+        ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << scene;
+      }
+}
+
 }  // namespace
 }  // namespace kyt
