@@ -301,11 +301,13 @@ class TRectangleSpan final : public TChannelSpan {
 // a run computes it, the others read it back.
 class TEllipseGeometry {
  public:
-  TEllipseGeometry(TKytEllipseColorChannel* c, Integer width)
+  TEllipseGeometry(TKytEllipseColorChannel* c, const TDrawArea& area)
       : FB(c->GetBasePoint()), FN(c->GetVectorN()), FT(c->GetVectorT()), FLN(c->LengthN()), FLT(c->LengthT()) {
-    FR.resize(static_cast<size_t>(width));
-    FAx.resize(static_cast<size_t>(width));
-    FBy.resize(static_cast<size_t>(width));
+    const auto width = static_cast<size_t>(area.Width());
+    FR.resize(width);
+    FAx.resize(width);
+    FBy.resize(width);
+    if (FN.Y == 0 && FT.X == 0 && FLN != 0 && FLT != 0) SetUpAxisAligned(area);
   }
 
   bool Same(TKytEllipseColorChannel* c) const {
@@ -325,6 +327,31 @@ class TEllipseGeometry {
     return FR.data();
   }
 
+  // Axis-aligned geometry (see SetUpAxisAligned): each column's |x|, r
+  // by |x| for a row, the row's |y| and whether rows of that |y| are kept.
+  bool Aligned() const { return FAligned; }
+  const Integer* ColumnKeys(Integer x0) const { return FColKey.data() + (x0 - FAreaX0); }
+  Integer Keys() const { return FKeys; }
+  Int64 RowKey(Integer y) const { return Abs64(RowProjection(y)); }
+  Int64 KeptRows() const { return static_cast<Int64>(FRows.size()); }
+  // True when each column's |x| is its distance from Centre().
+  bool KeyIsDistance() const { return FKeyIsDistance; }
+  Integer Centre() const { return FB.X; }
+
+  // r for every column magnitude 0..Keys() - 1 in row y.
+  const Integer* AlignedRow(Integer y) {
+    const Int64 py = RowKey(y);
+    std::vector<Integer>* kept = nullptr;
+    if (py < KeptRows()) {
+      kept = &FRows[static_cast<size_t>(py)];
+      if (!kept->empty()) return kept->data();
+      kept->resize(static_cast<size_t>(FKeys));
+    }
+    Integer* out = kept ? kept->data() : FScratch.data();
+    for (Integer k = 0; k < FKeys; ++k) out[k] = RoundLow32Fast(EllipseRadius(k, py, FLN, FLT));
+    return out;
+  }
+
   // The largest r any pixel of the area can have, by the corners (each
   // projection's magnitude is largest at one of them); -1 when that is not
   // known (coordinates that wrap).
@@ -342,6 +369,43 @@ class TEllipseGeometry {
   }
 
  private:
+  // With N along the x axis and T along the y axis (N.Y = 0, T.X = 0) the
+  // projection x depends on the column only and y on the row only, and r
+  // on their magnitudes only (the squares of a and -a are the same double).
+  // Each column's |x| is found once per drawing, and each row's r once per
+  // magnitude |x| it can take and kept per |y|: an ellipse's rows and
+  // columns mirrored about its centre read the same values, so a centred
+  // one computes a quarter of its radii.
+  void SetUpAxisAligned(const TDrawArea& area) {
+    const Integer w = area.Width();
+    FColKey.resize(static_cast<size_t>(w));
+    Int64 kmax = 0;
+    for (Integer i = 0; i < w; ++i) {
+      const Int64 k = Abs64(ProjDiv(Dot(FN.X, FN.Y, Diff32(area.x0 + i, FB.X), 0), FLN));
+      if (k > 4 * Int64{w} + 64) return;  // magnitudes too spread for a table
+      FColKey[static_cast<size_t>(i)] = static_cast<Integer>(k);
+      kmax = Max(kmax, k);
+    }
+    FKeys = static_cast<Integer>(kmax + 1);
+    FAreaX0 = area.x0;
+    FAligned = true;
+    // With |N.X| = LN the magnitude is the column's distance from B.X.
+    FKeyIsDistance = true;
+    for (Integer i = 0; i < w && FKeyIsDistance; ++i)
+      FKeyIsDistance = FColKey[static_cast<size_t>(i)] == Abs64(static_cast<Int64>(area.x0) + i - FB.X);
+    // Rows are kept by |y| while the magnitudes are few (the largest at the
+    // area's top or bottom row, unless the differences wrap: rows beyond
+    // the kept ones are computed each time) and the kept values at most a
+    // million.
+    Int64 ymax = 0;
+    for (Integer y : {area.y0, area.y1}) ymax = Max(ymax, Abs64(RowProjection(y)));
+    const Int64 h = static_cast<Int64>(area.y1) - area.y0 + 1;
+    if (ymax <= 4 * h + 64 && (ymax + 1) * FKeys <= (Int64{1} << 20)) FRows.resize(static_cast<size_t>(ymax + 1));
+    FScratch.resize(static_cast<size_t>(FKeys));
+  }
+
+  Int64 RowProjection(Integer y) const { return ProjDiv(Dot(FT.X, FT.Y, 0, Diff32(y, FB.Y)), FLT); }
+
   // Truncating quotients of the progression v0, v0 + s, v0 + 2s, ... by d:
   // floor quotient and remainder are carried along, the truncation is read
   // off them.
@@ -438,6 +502,13 @@ class TEllipseGeometry {
   Integer FLN, FLT;
   std::vector<Integer> FR;
   std::vector<double> FAx, FBy;  // a and b of the run
+  // Axis-aligned geometry: each column's |x|, the number of magnitudes,
+  // the rows kept by |y| and a row for magnitudes beyond them.
+  bool FAligned = false, FKeyIsDistance = false;
+  Integer FAreaX0 = 0, FKeys = 0;
+  std::vector<Integer> FColKey;
+  std::vector<std::vector<Integer>> FRows;
+  std::vector<Integer> FScratch;
   bool FValid = false;
   Integer FY = 0, FX0 = 0, FLen = 0;
 };
@@ -460,19 +531,60 @@ class TEllipseSpan final : public TChannelSpan {
     }
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
-    const Integer* r = FGeometry->Radii(y, x0, n);
-    const Byte* table = FTable.data();
-    const auto size = static_cast<std::uint32_t>(FTable.size());
-    for (Integer i = 0; i < n; ++i) {
-      const auto ri = static_cast<std::uint32_t>(r[i]);
-      out[i] = ri < size ? table[ri] : FRamp.At(r[i]);
+    if (FGeometry->Aligned()) {
+      const Byte* vals = AlignedValues(y);
+      const Integer keys = FGeometry->Keys();
+      const Byte* byKey = vals + keys;
+      if (FGeometry->KeyIsDistance()) {
+        // Left of the centre the values run down the reversed copy, from
+        // it on up the forward one.
+        const Int64 c = FGeometry->Centre();
+        const Int64 left = Max<Int64>(0, Min<Int64>(n, c - x0));
+        if (left > 0) std::memcpy(out, vals + (keys - 1 - (c - x0)), static_cast<size_t>(left));
+        if (n > left) std::memcpy(out + left, byKey + (x0 + left - c), static_cast<size_t>(n - left));
+        return;
+      }
+      const Integer* key = FGeometry->ColumnKeys(x0);
+      for (Integer i = 0; i < n; ++i) out[i] = byKey[key[i]];
+      return;
     }
+    const Integer* r = FGeometry->Radii(y, x0, n);
+    for (Integer i = 0; i < n; ++i) out[i] = At(r[i]);
   }
 
  private:
+  Byte At(Integer r) const {
+    const auto ri = static_cast<std::uint32_t>(r);
+    return ri < FTable.size() ? FTable[ri] : FRamp.At(r);
+  }
+
+  // Axis-aligned geometry: the channel's value for every column magnitude
+  // of row y, kept by the row's |y| as the geometry keeps its radii;
+  // reversed in the first half, forward in the second (value of magnitude
+  // k at keys + k and at keys - 1 - k).
+  const Byte* AlignedValues(Integer y) {
+    const Int64 py = FGeometry->RowKey(y);
+    const auto keys = static_cast<size_t>(FGeometry->Keys());
+    std::vector<Byte>* kept = nullptr;
+    if (py < FGeometry->KeptRows()) {
+      if (FRows.empty()) FRows.resize(static_cast<size_t>(FGeometry->KeptRows()));
+      kept = &FRows[static_cast<size_t>(py)];
+      if (!kept->empty()) return kept->data();
+      kept->resize(2 * keys);
+    } else {
+      FScratch.resize(2 * keys);
+    }
+    Byte* vals = kept ? kept->data() : FScratch.data();
+    const Integer* r = FGeometry->AlignedRow(y);
+    for (size_t k = 0; k < keys; ++k) vals[keys + k] = vals[keys - 1 - k] = At(r[k]);
+    return vals;
+  }
+
   TRamp FRamp;
   std::shared_ptr<TEllipseGeometry> FGeometry;
   std::vector<Byte> FTable;
+  std::vector<std::vector<Byte>> FRows;
+  std::vector<Byte> FScratch;
 };
 
 // The first item (in item order) whose rectangle holds the pixel answers:
@@ -591,7 +703,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
       for (const auto& g : shared->Ellipses)
         if (g->Same(ec)) geometry = g;
     if (!geometry) {
-      geometry = std::make_shared<TEllipseGeometry>(ec, area.Width());
+      geometry = std::make_shared<TEllipseGeometry>(ec, area);
       if (shared) shared->Ellipses.push_back(geometry);
     }
     return std::make_unique<TEllipseSpan>(ec, std::move(geometry), area);

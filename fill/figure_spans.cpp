@@ -811,24 +811,8 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       spans.B->Fetch(y, x, len, buf.b.data() + ia);
       spans.G->Fetch(y, x, len, buf.g.data() + ia);
       spans.R->Fetch(y, x, len, buf.r.data() + ia);
-      const Byte *sa = buf.a.data(), *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
-      Byte* p = row + 4 * ia;
-      if (aPremult) {
-        for (Integer i = ia; i <= ib; ++i, p += 4) {
-          const Byte a = sa[i];
-          p[0] = MulDiv255(sb[i], a);
-          p[1] = MulDiv255(sg[i], a);
-          p[2] = MulDiv255(sr[i], a);
-          p[3] = a;
-        }
-      } else {
-        for (Integer i = ia; i <= ib; ++i, p += 4) {
-          p[0] = sb[i];
-          p[1] = sg[i];
-          p[2] = sr[i];
-          p[3] = sa[i];
-        }
-      }
+      StoreCoveredRun32(row + 4 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, buf.a.data() + ia,
+                        len, aPremult);
       continue;
     }
     for (Integer i = ia; i <= ib; ++i) buf.dist[static_cast<size_t>(i)] = dist;
