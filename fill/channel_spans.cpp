@@ -330,15 +330,18 @@ class TEllipseGeometry {
   // Axis-aligned geometry (see SetUpAxisAligned): each column's |x|, r
   // by |x| for a row, the row's |y| and whether rows of that |y| are kept.
   bool Aligned() const { return FAligned; }
+  // Each column's |x| less KeyMin(), the index into a row's values.
   const Integer* ColumnKeys(Integer x0) const { return FColKey.data() + (x0 - FAreaX0); }
+  // The magnitudes the area's columns take: KeyMin() .. KeyMin() + Keys() - 1.
   Integer Keys() const { return FKeys; }
+  Integer KeyMin() const { return FKeyMin; }
   Int64 RowKey(Integer y) const { return Abs64(RowProjection(y)); }
   Int64 KeptRows() const { return static_cast<Int64>(FRows.size()); }
   // True when each column's |x| is its distance from Centre().
   bool KeyIsDistance() const { return FKeyIsDistance; }
   Integer Centre() const { return FB.X; }
 
-  // r for every column magnitude 0..Keys() - 1 in row y.
+  // r for every column magnitude in row y, from KeyMin() on.
   const Integer* AlignedRow(Integer y) {
     const Int64 py = RowKey(y);
     std::vector<Integer>* kept = nullptr;
@@ -348,7 +351,24 @@ class TEllipseGeometry {
       kept->resize(static_cast<size_t>(FKeys));
     }
     Integer* out = kept ? kept->data() : FScratch.data();
-    for (Integer k = 0; k < FKeys; ++k) out[k] = RoundLow32Fast(EllipseRadius(k, py, FLN, FLT));
+    const double b = static_cast<double>(py) * FLN, b2 = b * b;
+    Integer k = 0;
+#if defined(__SSE2__)
+    // Two at a time, as Compute does: the packed operations round as the
+    // scalar ones, and the packed conversion is Round below 2^31 - 1.
+    const __m128d limit = _mm_set1_pd(2147483646.0), lt = _mm_set1_pd(static_cast<double>(FLT)),
+                  vb2 = _mm_set1_pd(b2);
+    for (; k + 2 <= FKeys; k += 2) {
+      const __m128d x = _mm_setr_pd(static_cast<double>(FKeyMin + k), static_cast<double>(FKeyMin + k + 1));
+      const __m128d a = _mm_mul_pd(x, lt);
+      const __m128d d = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), vb2));
+      if (_mm_movemask_pd(_mm_cmplt_pd(d, limit)) != 3) break;
+      const __m128i r = _mm_cvtpd_epi32(d);
+      out[k] = _mm_cvtsi128_si32(r);
+      out[k + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
+    }
+#endif
+    for (; k < FKeys; ++k) out[k] = RoundLow32Fast(EllipseRadius(FKeyMin + k, py, FLN, FLT));
     return out;
   }
 
@@ -379,20 +399,24 @@ class TEllipseGeometry {
   void SetUpAxisAligned(const TDrawArea& area) {
     const Integer w = area.Width();
     FColKey.resize(static_cast<size_t>(w));
-    Int64 kmax = 0;
+    std::vector<Int64> keys(static_cast<size_t>(w));
+    Int64 kmin = std::numeric_limits<Int64>::max(), kmax = 0;
     for (Integer i = 0; i < w; ++i) {
       const Int64 k = Abs64(ProjDiv(Dot(FN.X, FN.Y, Diff32(area.x0 + i, FB.X), 0), FLN));
-      if (k > 4 * Int64{w} + 64) return;  // magnitudes too spread for a table
-      FColKey[static_cast<size_t>(i)] = static_cast<Integer>(k);
+      keys[static_cast<size_t>(i)] = k;
+      kmin = Min(kmin, k);
       kmax = Max(kmax, k);
     }
-    FKeys = static_cast<Integer>(kmax + 1);
+    if (kmax - kmin > 4 * Int64{w} + 64 || kmax > (Int64{1} << 40)) return;  // too spread for a table
+    for (Integer i = 0; i < w; ++i) FColKey[static_cast<size_t>(i)] = static_cast<Integer>(keys[static_cast<size_t>(i)] - kmin);
+    FKeyMin = kmin;
+    FKeys = static_cast<Integer>(kmax - kmin + 1);
     FAreaX0 = area.x0;
     FAligned = true;
     // With |N.X| = LN the magnitude is the column's distance from B.X.
     FKeyIsDistance = true;
     for (Integer i = 0; i < w && FKeyIsDistance; ++i)
-      FKeyIsDistance = FColKey[static_cast<size_t>(i)] == Abs64(static_cast<Int64>(area.x0) + i - FB.X);
+      FKeyIsDistance = keys[static_cast<size_t>(i)] == Abs64(static_cast<Int64>(area.x0) + i - FB.X);
     // Rows are kept by |y| while the magnitudes are few (the largest at the
     // area's top or bottom row, unless the differences wrap: rows beyond
     // the kept ones are computed each time) and the kept values at most a
@@ -506,6 +530,7 @@ class TEllipseGeometry {
   // the rows kept by |y| and a row for magnitudes beyond them.
   bool FAligned = false, FKeyIsDistance = false;
   Integer FAreaX0 = 0, FKeys = 0;
+  Int64 FKeyMin = 0;
   std::vector<Integer> FColKey;
   std::vector<std::vector<Integer>> FRows;
   std::vector<Integer> FScratch;
@@ -538,10 +563,10 @@ class TEllipseSpan final : public TChannelSpan {
       if (FGeometry->KeyIsDistance()) {
         // Left of the centre the values run down the reversed copy, from
         // it on up the forward one.
-        const Int64 c = FGeometry->Centre();
+        const Int64 c = FGeometry->Centre(), kmin = FGeometry->KeyMin();
         const Int64 left = Max<Int64>(0, Min<Int64>(n, c - x0));
-        if (left > 0) std::memcpy(out, vals + (keys - 1 - (c - x0)), static_cast<size_t>(left));
-        if (n > left) std::memcpy(out + left, byKey + (x0 + left - c), static_cast<size_t>(n - left));
+        if (left > 0) std::memcpy(out, vals + (keys - 1 - (c - x0 - kmin)), static_cast<size_t>(left));
+        if (n > left) std::memcpy(out + left, byKey + (x0 + left - c - kmin), static_cast<size_t>(n - left));
         return;
       }
       const Integer* key = FGeometry->ColumnKeys(x0);
@@ -561,7 +586,7 @@ class TEllipseSpan final : public TChannelSpan {
   // Axis-aligned geometry: the channel's value for every column magnitude
   // of row y, kept by the row's |y| as the geometry keeps its radii;
   // reversed in the first half, forward in the second (value of magnitude
-  // k at keys + k and at keys - 1 - k).
+  // KeyMin() + i at keys + i and at keys - 1 - i).
   const Byte* AlignedValues(Integer y) {
     const Int64 py = FGeometry->RowKey(y);
     const auto keys = static_cast<size_t>(FGeometry->Keys());
@@ -646,7 +671,7 @@ class TMixedSpan final : public TChannelSpan {
       it.Span->Fetch(y, x0, n, FItemValues.data());
       for (Integer i = 0; i < n; ++i) sum[i] += it.Weight * FItemValues[static_cast<size_t>(i)];
     }
-    for (Integer i = 0; i < n; ++i) out[i] = static_cast<Byte>(FDiv.Div(sum[i]));
+    FDiv.DivBytes(sum, n, out);
   }
   bool Constant(Integer y, Integer x0, Integer n, Byte& v) override {
     if (FItems.empty() || FSumW <= 0) {
@@ -659,7 +684,7 @@ class TMixedSpan final : public TChannelSpan {
       if (!it.Span->Constant(y, x0, n, iv)) return false;
       sum += it.Weight * iv;
     }
-    v = static_cast<Byte>(sum / FSumW);
+    v = static_cast<Byte>(FDiv.Div(sum));
     return true;
   }
 
