@@ -1,5 +1,6 @@
 #include "fill/channel_spans_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
@@ -336,7 +337,7 @@ class TEllipseGeometry {
   Integer Keys() const { return FKeys; }
   Integer KeyMin() const { return FKeyMin; }
   Int64 RowKey(Integer y) const { return Abs64(RowProjection(y)); }
-  Int64 KeptRows() const { return static_cast<Int64>(FRows.size()); }
+  Int64 KeptRows() const { return static_cast<Int64>(FRowDone.size()); }
   // True when each column's |x| is its distance from Centre().
   bool KeyIsDistance() const { return FKeyIsDistance; }
   Integer Centre() const { return FB.X; }
@@ -344,13 +345,12 @@ class TEllipseGeometry {
   // r for every column magnitude in row y, from KeyMin() on.
   const Integer* AlignedRow(Integer y) {
     const Int64 py = RowKey(y);
-    std::vector<Integer>* kept = nullptr;
+    Integer* out = FScratch.data();
     if (py < KeptRows()) {
-      kept = &FRows[static_cast<size_t>(py)];
-      if (!kept->empty()) return kept->data();
-      kept->resize(static_cast<size_t>(FKeys));
+      out = FRows.data() + static_cast<size_t>(py) * static_cast<size_t>(FKeys);
+      if (FRowDone[static_cast<size_t>(py)]) return out;
+      FRowDone[static_cast<size_t>(py)] = 1;
     }
-    Integer* out = kept ? kept->data() : FScratch.data();
     const double b = static_cast<double>(py) * FLN, b2 = b * b;
     Integer k = 0;
 #if defined(__SSE2__)
@@ -424,7 +424,10 @@ class TEllipseGeometry {
     Int64 ymax = 0;
     for (Integer y : {area.y0, area.y1}) ymax = Max(ymax, Abs64(RowProjection(y)));
     const Int64 h = static_cast<Int64>(area.y1) - area.y0 + 1;
-    if (ymax <= 4 * h + 64 && (ymax + 1) * FKeys <= (Int64{1} << 20)) FRows.resize(static_cast<size_t>(ymax + 1));
+    if (ymax <= 4 * h + 64 && (ymax + 1) * FKeys <= (Int64{1} << 20)) {
+      FRowDone.assign(static_cast<size_t>(ymax + 1), 0);
+      FRows.resize(static_cast<size_t>((ymax + 1) * FKeys));
+    }
     FScratch.resize(static_cast<size_t>(FKeys));
   }
 
@@ -532,7 +535,8 @@ class TEllipseGeometry {
   Integer FAreaX0 = 0, FKeys = 0;
   Int64 FKeyMin = 0;
   std::vector<Integer> FColKey;
-  std::vector<std::vector<Integer>> FRows;
+  std::vector<Integer> FRows;  // KeptRows() rows of Keys() radii, computed once each
+  std::vector<char> FRowDone;
   std::vector<Integer> FScratch;
   bool FValid = false;
   Integer FY = 0, FX0 = 0, FLen = 0;
@@ -590,16 +594,19 @@ class TEllipseSpan final : public TChannelSpan {
   const Byte* AlignedValues(Integer y) {
     const Int64 py = FGeometry->RowKey(y);
     const auto keys = static_cast<size_t>(FGeometry->Keys());
-    std::vector<Byte>* kept = nullptr;
+    Byte* vals;
     if (py < FGeometry->KeptRows()) {
-      if (FRows.empty()) FRows.resize(static_cast<size_t>(FGeometry->KeptRows()));
-      kept = &FRows[static_cast<size_t>(py)];
-      if (!kept->empty()) return kept->data();
-      kept->resize(2 * keys);
+      if (FRowDone.empty()) {
+        FRowDone.assign(static_cast<size_t>(FGeometry->KeptRows()), 0);
+        FRows.resize(static_cast<size_t>(FGeometry->KeptRows()) * 2 * keys);
+      }
+      vals = FRows.data() + static_cast<size_t>(py) * 2 * keys;
+      if (FRowDone[static_cast<size_t>(py)]) return vals;
+      FRowDone[static_cast<size_t>(py)] = 1;
     } else {
       FScratch.resize(2 * keys);
+      vals = FScratch.data();
     }
-    Byte* vals = kept ? kept->data() : FScratch.data();
     const Integer* r = FGeometry->AlignedRow(y);
     for (size_t k = 0; k < keys; ++k) vals[keys + k] = vals[keys - 1 - k] = At(r[k]);
     return vals;
@@ -608,7 +615,8 @@ class TEllipseSpan final : public TChannelSpan {
   TRamp FRamp;
   std::shared_ptr<TEllipseGeometry> FGeometry;
   std::vector<Byte> FTable;
-  std::vector<std::vector<Byte>> FRows;
+  std::vector<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
+  std::vector<char> FRowDone;
   std::vector<Byte> FScratch;
 };
 
@@ -659,17 +667,37 @@ class TMixedSpan final : public TChannelSpan {
   TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)), FSumW(SumOfWeights(FItems)), FDiv(FSumW) {
     FSum.resize(static_cast<size_t>(width));
     FItemValues.resize(static_cast<size_t>(width));
+    FConstant.resize(FItems.size());
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
     if (FItems.empty() || FSumW <= 0) {
       std::memset(out, 0, static_cast<size_t>(n));
       return;
     }
+    // Items of one value over the run (a vertical gradient, a composite
+    // band) add to one sum shared by all pixels; the others are fetched.
+    Integer base = 0;
+    size_t varying = 0;
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      Byte v;
+      FConstant[k] = FItems[k].Span->Constant(y, x0, n, v);
+      if (FConstant[k])
+        base += FItems[k].Weight * v;
+      else
+        ++varying;
+    }
+    if (varying == 0) {
+      std::memset(out, FDiv.Div(base), static_cast<size_t>(n));
+      return;
+    }
     Integer* sum = FSum.data();
-    std::memset(sum, 0, sizeof(Integer) * static_cast<size_t>(n));
-    for (const TItem& it : FItems) {
-      it.Span->Fetch(y, x0, n, FItemValues.data());
-      for (Integer i = 0; i < n; ++i) sum[i] += it.Weight * FItemValues[static_cast<size_t>(i)];
+    std::fill(sum, sum + n, base);
+    const Byte* values = FItemValues.data();
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      if (FConstant[k]) continue;
+      const Integer w = FItems[k].Weight;
+      FItems[k].Span->Fetch(y, x0, n, FItemValues.data());
+      for (Integer i = 0; i < n; ++i) sum[i] += w * values[i];
     }
     FDiv.DivBytes(sum, n, out);
   }
@@ -699,6 +727,7 @@ class TMixedSpan final : public TChannelSpan {
   TWeightDivider FDiv;  // by FSumW
   std::vector<Integer> FSum;
   std::vector<Byte> FItemValues;
+  std::vector<char> FConstant;  // per item, for the run being fetched
 };
 
 // The channel classes with a span fetcher, in the order of the tests below.
