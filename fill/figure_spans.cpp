@@ -143,6 +143,8 @@ class TCoverageRows {
     // The run where every pixel's coverage is min(1, fy): inside x1..x2 and,
     // in a corner row of a cut rectangle, clear of both corner regions.
     Int64 ma = FGeom.x1, mb = FGeom.x2;
+    // Columns before za and after zb lie far outside a rounded corner.
+    Int64 za = std::numeric_limits<Int64>::min(), zb = std::numeric_limits<Int64>::max();
     if (FKind == kCut && CornerRow(y)) {
       // The run in local columns (counted inward from B along N), then in
       // the bitmap's.
@@ -158,6 +160,16 @@ class TCoverageRows {
       }
       ma = Max(ma, ca);
       mb = Min(mb, cb);
+      Int64 oa, ob;
+      if (CornerFarColumns(y, oa, ob)) {
+        if (FNv.X >= 0) {
+          za = static_cast<Int64>(FB.X) + oa + 1;
+          zb = static_cast<Int64>(FB.X) + ob - 1;
+        } else {
+          za = static_cast<Int64>(FB.X) - ob + 1;
+          zb = static_cast<Int64>(FB.X) - oa - 1;
+        }
+      }
     }
     const Int64 xe = static_cast<Int64>(FX0) + FN - 1;
     ma = Max<Int64>(ma, FX0);
@@ -169,14 +181,13 @@ class TCoverageRows {
     ia = static_cast<Integer>(ma - FX0);
     ib = static_cast<Integer>(mb - FX0);
     mid = MinD(1.0, fy);
-    for (Integer i = 0; i < ia; ++i) {
-      frac[i] = Pixel(FX0 + i, y);
+    auto pixel = [&](Integer i) {
+      const Int64 x = static_cast<Int64>(FX0) + i;
+      frac[i] = x < za || x > zb ? 0.0 : Pixel(x, y);
       bw[i] = -1;
-    }
-    for (Integer i = ib + 1; i < FN; ++i) {
-      frac[i] = Pixel(FX0 + i, y);
-      bw[i] = -1;
-    }
+    };
+    for (Integer i = 0; i < ia; ++i) pixel(i);
+    for (Integer i = ib + 1; i < FN; ++i) pixel(i);
     return true;
   }
 
@@ -442,6 +453,41 @@ class TCoverageRows {
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
     la = FXCut - left;
     lb = W - FXCut + right;
+  }
+
+  // The local columns of a corner row that lie far outside one of its
+  // rounded corners (coverage 0, as FarOutsideRoundCorner finds them): up
+  // to oa in the left corner regions and from ob on in the right ones;
+  // false when the row has no such bound.
+  bool CornerFarColumns(Integer y, Int64& oa, Int64& ob) const {
+    if (!FSkipFar || !FCornerRuns) return false;
+    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
+    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
+    auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
+      if (FCuts[l] == ctRound) left = Min(left, FirstFarColumn(ay));
+      if (FCuts[r] == ctRound) right = Min(right, FirstFarColumn(ay));
+    };
+    if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
+    if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
+    oa = FXCut - left;
+    ob = W - FXCut + right;
+    return true;
+  }
+
+  // The smallest offset AX >= 1 at which a point of offset ay is far from
+  // a rounded corner, by the far test itself (which grows with AX).
+  Int64 FirstFarColumn(Int64 ay) const {
+    auto far = [&](Int64 ax) { return static_cast<double>(ax) * ax + static_cast<double>(ay) * ay >= FFar2; };
+    const double need = FFar2 - static_cast<double>(ay) * ay;
+    Int64 k = need > 1 ? static_cast<Int64>(std::ceil(std::sqrt(need))) : 1;
+    while (k > 1 && far(k - 1)) --k;
+    while (!far(k)) ++k;
+    return k;
   }
 
   // How many offsets AX = 1, 2, ... of a corner row at offset ay a corner
