@@ -35,6 +35,24 @@ inline __m128i BlendTwo(__m128i d, __m128i k, __m128i src) {
   x = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
   return _mm_srli_epi16(x, 8);
 }
+
+// Eight pixels at p by the coverages k8.
+inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
+  const __m128i zero = _mm_setzero_si128();
+  // Each pixel's coverage in its four 16-bit lanes.
+  const __m128i k16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(k8)), zero);
+  const __m128i k4lo = _mm_unpacklo_epi16(k16, k16), k4hi = _mm_unpackhi_epi16(k16, k16);
+  const __m128i k01 = _mm_unpacklo_epi32(k4lo, k4lo), k23 = _mm_unpackhi_epi32(k4lo, k4lo);
+  const __m128i k45 = _mm_unpacklo_epi32(k4hi, k4hi), k67 = _mm_unpackhi_epi32(k4hi, k4hi);
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  const __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1);
+  const __m128i ra = _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(a, zero), k01, src),
+                                      BlendTwo(_mm_unpackhi_epi8(a, zero), k23, src));
+  const __m128i rb = _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(b, zero), k45, src),
+                                      BlendTwo(_mm_unpackhi_epi8(b, zero), k67, src));
+  _mm_storeu_si128(q, ra);
+  _mm_storeu_si128(q + 1, rb);
+}
 }  // namespace
 
 void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c) {
@@ -42,31 +60,27 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
   const __m128i src = _mm_setr_epi16(static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)),
                                      static_cast<short>(GetRValue(c)), 255, static_cast<short>(GetBValue(c)),
                                      static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255);
-  const __m128i zero = _mm_setzero_si128();
   Integer i = 0;
-  for (; i + 8 <= n; i += 8, p += 32) {
-    alignas(8) Byte k8[8];
+  for (; i < n; i += 8, p += 32) {
+    // A run's last pixels (glyph rows are often shorter than eight) go
+    // through a copy, padded with coverage 0, which leaves a byte as it is.
+    const Integer m = n - i < 8 ? n - i : 8;
+    alignas(8) Byte k8[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     unsigned any = 0;
-    for (int j = 0; j < 8; ++j) {
+    for (Integer j = 0; j < m; ++j) {
       k8[j] = map[coverage[i + j]];
       any |= k8[j];
     }
     if (!any) continue;
-    // Each pixel's coverage in its four 16-bit lanes.
-    const __m128i k16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(k8)), zero);
-    const __m128i k4lo = _mm_unpacklo_epi16(k16, k16), k4hi = _mm_unpackhi_epi16(k16, k16);
-    const __m128i k01 = _mm_unpacklo_epi32(k4lo, k4lo), k23 = _mm_unpackhi_epi32(k4lo, k4lo);
-    const __m128i k45 = _mm_unpacklo_epi32(k4hi, k4hi), k67 = _mm_unpackhi_epi32(k4hi, k4hi);
-    __m128i* q = reinterpret_cast<__m128i*>(p);
-    const __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1);
-    const __m128i ra = _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(a, zero), k01, src),
-                                        BlendTwo(_mm_unpackhi_epi8(a, zero), k23, src));
-    const __m128i rb = _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(b, zero), k45, src),
-                                        BlendTwo(_mm_unpackhi_epi8(b, zero), k67, src));
-    _mm_storeu_si128(q, ra);
-    _mm_storeu_si128(q + 1, rb);
+    if (m == 8) {
+      BlendEight(p, k8, src);
+      continue;
+    }
+    alignas(16) Byte tail[32] = {};
+    std::memcpy(tail, p, static_cast<size_t>(m) * 4);
+    BlendEight(tail, k8, src);
+    std::memcpy(p, tail, static_cast<size_t>(m) * 4);
   }
-  BlendCoverageRow32Scalar(p, n - i, coverage + i, map, c);
 }
 #else
 void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c) {

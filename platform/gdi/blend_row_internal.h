@@ -2,8 +2,8 @@
 // pixel i takes color c by coverage k = map[coverage[i]] / 255, each color
 // byte d becoming (d * (255 - k) + s * k + 127) / 255 and the alpha byte
 // a + ((255 - a) * k + 127) / 255. The scalar version is the reference; the
-// vector one works on 8 pixels at a time and gives the same bytes. Internal
-// to the graphics layer.
+// vector one works on 8 pixels at a time (a run's last ones through a
+// padded copy) and gives the same bytes. Internal to the graphics layer.
 #pragma once
 
 #include "platform/gdi/colors.h"
