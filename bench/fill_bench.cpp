@@ -189,28 +189,18 @@ void BM_PixmanLinear(benchmark::State& state) {
   state.SetLabel("pixman linear " + std::to_string(bits) + "-bit");
 }
 
-// The like-for-like peer: cairo filling the rounded rectangle of BM_Fill
-// (512 x 512 at (1, 1), quarter-circle corners of the same cut) with the
-// vertical filler's gradient (the same colors and alphas, top to bottom),
-// anti-aliased, composed over an RGB24 or ARGB32 image surface.
-void BM_CairoRounded(benchmark::State& state) {
+// Times cairo filling the path that addPath adds with the gradient (owned
+// from here on) into an RGB24 or ARGB32 image surface, as "cairo <name>".
+template <typename Path>
+void CairoFill(benchmark::State& state, const char* name, cairo_pattern_t* gradient, Path addPath) {
   const int bits = static_cast<int>(state.range(0));
   cairo_surface_t* surface =
       cairo_image_surface_create(bits == 24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, kSize + 4, kSize + 4);
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 1, 0, 1 + kSize);
-  // 0xF0E0D0 and 0x402010 are blue, green, red from the high byte down.
-  cairo_pattern_add_color_stop_rgba(gradient, 0, 0xD0 / 255.0, 0xE0 / 255.0, 0xF0 / 255.0, 1.0);
-  cairo_pattern_add_color_stop_rgba(gradient, 1, 0x10 / 255.0, 0x20 / 255.0, 0x40 / 255.0, 200 / 255.0);
-  const double x = 1, y = 1, w = kSize, h = kSize, r = kCut;
   for (auto _ : state) {
     cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    addPath(cr);
     cairo_set_source(cr, gradient);
     cairo_fill(cr);
     cairo_surface_flush(surface);
@@ -221,36 +211,38 @@ void BM_CairoRounded(benchmark::State& state) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   state.counters["pixels"] = benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel("cairo rounded " + std::to_string(bits) + "-bit");
+  state.SetLabel(std::string("cairo ") + name + " " + std::to_string(bits) + "-bit");
+}
+
+// The like-for-like peer: cairo filling the rounded rectangle of BM_Fill
+// (512 x 512 at (1, 1), quarter-circle corners of the same cut) with the
+// vertical filler's gradient (the same colors and alphas, top to bottom),
+// anti-aliased, composed over an RGB24 or ARGB32 image surface.
+void BM_CairoRounded(benchmark::State& state) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 1, 0, 1 + kSize);
+  // 0xF0E0D0 and 0x402010 are blue, green, red from the high byte down.
+  cairo_pattern_add_color_stop_rgba(gradient, 0, 0xD0 / 255.0, 0xE0 / 255.0, 0xF0 / 255.0, 1.0);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, 0x10 / 255.0, 0x20 / 255.0, 0x40 / 255.0, 200 / 255.0);
+  CairoFill(state, "rounded", gradient, [](cairo_t* cr) {
+    const double x = 1, y = 1, w = kSize, h = kSize, r = kCut;
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+  });
 }
 
 // The radial peer of the round filler: cairo's radial gradient from the
 // centre of the 512 x 512 rectangle to its inscribed circle, with the
 // round filler's colors and alphas, filling the rectangle.
 void BM_CairoRadial(benchmark::State& state) {
-  const int bits = static_cast<int>(state.range(0));
-  cairo_surface_t* surface =
-      cairo_image_surface_create(bits == 24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, kSize + 4, kSize + 4);
-  cairo_t* cr = cairo_create(surface);
   const double c = 1 + kSize / 2.0;
   cairo_pattern_t* gradient = cairo_pattern_create_radial(c, c, 0, c, c, kSize / 2.0);
   cairo_pattern_add_color_stop_rgba(gradient, 0, 1.0, 1.0, 1.0, 1.0);
   cairo_pattern_add_color_stop_rgba(gradient, 1, 1.0, 0.0, 0.0, 200 / 255.0);
   cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
-  for (auto _ : state) {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 1, 1, kSize, kSize);
-    cairo_set_source(cr, gradient);
-    cairo_fill(cr);
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-    benchmark::ClobberMemory();
-  }
-  cairo_pattern_destroy(gradient);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  state.counters["pixels"] = benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel("cairo radial " + std::to_string(bits) + "-bit");
+  CairoFill(state, "radial", gradient, [](cairo_t* cr) { cairo_rectangle(cr, 1, 1, kSize, kSize); });
 }
 
 void FillArgs(benchmark::internal::Benchmark* b) {
