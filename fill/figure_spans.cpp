@@ -720,6 +720,33 @@ inline void ForEachCoveredRun(TRowBuffers& buf, Integer from, Integer to, Run ru
   }
 }
 
+// Fills dist from frac outside the interior run [ia, ib] and answers the
+// first and last pixel of the row that will be written (lo > hi when none):
+// those outside the run whose dist is above 0 and, when interiorDist is
+// above 0, the run itself.
+inline void CoveredBounds(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist, Integer& lo,
+                          Integer& hi) {
+  const double* frac = buf.frac.data();
+  Integer* dist = buf.dist.data();
+  lo = n;
+  hi = -1;
+  auto edge = [&](Integer from, Integer to) {
+    for (Integer i = from; i < to; ++i) {
+      dist[i] = CoverageDist(frac[i]);
+      if (dist[i] > 0) {
+        lo = Min(lo, i);
+        hi = i;
+      }
+    }
+  };
+  edge(0, Min(ia, n));
+  if (ia <= ib && interiorDist > 0) {
+    lo = Min(lo, ia);
+    hi = Max(hi, ib);
+  }
+  edge(ib + 1, n);
+}
+
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
@@ -756,44 +783,58 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
     Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 3 * area.x0;
-    auto compose = [&](Integer s, Integer e) {
+    auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.B->Fetch(y, x, len, buf.b.data() + s);
       spans.G->Fetch(y, x, len, buf.g.data() + s);
       spans.R->Fetch(y, x, len, buf.r.data() + s);
       if (FTransparent) spans.A->Fetch(y, x, len, buf.a.data() + s);
+    };
+    // Pixels whose channel values are in the buffers; those of dist 0 or
+    // less are left alone.
+    auto compose = [&](Integer s, Integer e) {
       TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
       for (Integer i = s; i < e; ++i) {
+        if (buf.dist[static_cast<size_t>(i)] <= 0) continue;
         src.i = i;
         Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)],
                               buf.dist[static_cast<size_t>(i)], params, src);
       }
     };
-    ForEachCoveredRun(buf, 0, Min(ia, n), compose);
-    ForEachCoveredRun(buf, ib + 1, n, compose);
-    if (ia > ib) continue;
     // The interior run: one coverage for all of it.
-    const Integer dist = CoverageDist(mid), x = area.x0 + ia, len = ib - ia + 1;
+    const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
+    Byte px[3];
+    if (dist == 255 && !FTransparent && spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
+        spans.R->Constant(y, x, len, px[2])) {
+      // Fully covered, opaque and of one color: the edges' runs fetched on
+      // their own, the run repeated.
+      auto edge = [&](Integer s, Integer e) {
+        fetch(s, e);
+        compose(s, e);
+      };
+      ForEachCoveredRun(buf, 0, Min(ia, n), edge);
+      ForEachCoveredRun(buf, ib + 1, n, edge);
+      RepeatPixel(row + 3 * ia, px, 3, len);
+      continue;
+    }
+    // Otherwise the written part of the row is fetched at once.
+    Integer lo, hi;
+    CoveredBounds(buf, n, ia, ib, dist, lo, hi);
+    if (lo > hi) continue;
+    fetch(lo, hi + 1);
+    compose(lo, Min(ia, hi + 1));
+    compose(Max(ib + 1, lo), hi + 1);
     if (dist <= 0) continue;
     if (dist == 255 && !FTransparent) {
-      // Fully covered and opaque: the filler's colors as they are.
-      Byte px[3];
-      if (spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
-          spans.R->Constant(y, x, len, px[2])) {
-        RepeatPixel(row + 3 * ia, px, 3, len);
-      } else {
-        spans.B->Fetch(y, x, len, buf.b.data() + ia);
-        spans.G->Fetch(y, x, len, buf.g.data() + ia);
-        spans.R->Fetch(y, x, len, buf.r.data() + ia);
-        // Local pointers: the stores through p cannot then be taken to
-        // change where the buffers are.
-        const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
-        Byte* p = row + 3 * ia;
-        for (Integer i = ia; i <= ib; ++i, p += 3) {
-          p[0] = sb[i];
-          p[1] = sg[i];
-          p[2] = sr[i];
-        }
+      // Fully covered and opaque: the filler's colors as they are. Local
+      // pointers: the stores through p cannot then be taken to change where
+      // the buffers are.
+      const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
+      Byte* p = row + 3 * ia;
+      for (Integer i = ia; i <= ib; ++i, p += 3) {
+        p[0] = sb[i];
+        p[1] = sg[i];
+        p[2] = sr[i];
       }
       continue;
     }
@@ -824,39 +865,51 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
     Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 4 * area.x0;
-    auto compose = [&](Integer s, Integer e) {
+    auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.A->Fetch(y, x, len, buf.a.data() + s);
       spans.B->Fetch(y, x, len, buf.b.data() + s);
       spans.G->Fetch(y, x, len, buf.g.data() + s);
       spans.R->Fetch(y, x, len, buf.r.data() + s);
+    };
+    // Pixels whose channel values are in the buffers; those of dist 0 or
+    // less are left alone.
+    auto compose = [&](Integer s, Integer e) {
       TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
       for (Integer i = s; i < e; ++i) {
+        if (buf.dist[static_cast<size_t>(i)] <= 0) continue;
         src.i = i;
         Compose32<Proportion>(row + 4 * i, buf.dist[static_cast<size_t>(i)], FAntiAliasing, aPremult, src);
       }
     };
-    ForEachCoveredRun(buf, 0, Min(ia, n), compose);
-    ForEachCoveredRun(buf, ib + 1, n, compose);
-    if (ia > ib) continue;
-    const Integer dist = CoverageDist(mid), x = area.x0 + ia, len = ib - ia + 1;
-    if (dist <= 0) continue;
+    const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
     Byte c[4];
-    if (spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
+    if (dist > 0 && spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
         spans.R->Constant(y, x, len, c[2]) && spans.A->Constant(y, x, len, c[3])) {
-      // One pixel value for the whole run, mixed once.
+      // One pixel value for the whole run, mixed once; the edges' runs
+      // fetched on their own.
+      auto edge = [&](Integer s, Integer e) {
+        fetch(s, e);
+        compose(s, e);
+      };
+      ForEachCoveredRun(buf, 0, Min(ia, n), edge);
+      ForEachCoveredRun(buf, ib + 1, n, edge);
       Byte px[4] = {0, 0, 0, 0};
       TSpanSource src{&c[0], &c[1], &c[2], &c[3], 0};
       Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, src);
-      if (dist == 255 || (FAntiAliasing && dist > 0)) RepeatPixel(row + 4 * ia, px, 4, len);
+      if (dist == 255 || FAntiAliasing) RepeatPixel(row + 4 * ia, px, 4, len);
       continue;
     }
+    // Otherwise the written part of the row is fetched at once.
+    Integer lo, hi;
+    CoveredBounds(buf, n, ia, ib, dist, lo, hi);
+    if (lo > hi) continue;
+    fetch(lo, hi + 1);
+    compose(lo, Min(ia, hi + 1));
+    compose(Max(ib + 1, lo), hi + 1);
+    if (dist <= 0) continue;
     if (dist == 255) {
       // Fully covered: Compose32's first branch for every pixel of the run.
-      spans.A->Fetch(y, x, len, buf.a.data() + ia);
-      spans.B->Fetch(y, x, len, buf.b.data() + ia);
-      spans.G->Fetch(y, x, len, buf.g.data() + ia);
-      spans.R->Fetch(y, x, len, buf.r.data() + ia);
       StoreCoveredRun32(row + 4 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, buf.a.data() + ia,
                         len, aPremult);
       continue;
