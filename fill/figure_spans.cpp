@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -84,7 +86,11 @@ class TCoverageRows {
       const Int64 span = static_cast<Int64>(Max(FXCut, FYCut)) + Max<Integer>(bw, 0) + 2;
       if (FXCut > 0 && FYCut > 0 && bw >= 0 && span <= kMemoMax) {
         FMemoW = static_cast<Integer>(span);
-        FMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+        FMemo = KeptCornerValues(FXCut, FYCut, bw, FMemoW);
+        if (!FMemo) {
+          FOwnMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+          FMemo = &FOwnMemo;
+        }
       }
     }
     if (t == fkSubtraction) {
@@ -562,7 +568,7 @@ class TCoverageRows {
   double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
     if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
       return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
-    double& v = FMemo[static_cast<size_t>(ay * FMemoW + ax)];
+    double& v = (*FMemo)[static_cast<size_t>(ay * FMemoW + ax)];
     if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
     return v;
   }
@@ -613,7 +619,26 @@ class TCoverageRows {
   // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
   static constexpr Int64 kMemoMax = 24;
   Integer FMemoW = 0;
-  mutable std::vector<double> FMemo;
+  std::vector<double>* FMemo = nullptr;
+  std::vector<double> FOwnMemo;  // when the thread's tables are all taken
+
+  // The kept values of rounded corners with these cuts and border width,
+  // w x w offsets, NaN where not yet computed: shared by the drawings of a
+  // thread, since the theme draws the same few corners again and again (a
+  // value depends on nothing else). Tables stay where they are once made;
+  // beyond 512 of them nil (the figure keeps a table of its own).
+  static std::vector<double>* KeptCornerValues(Integer xc, Integer yc, Integer bw, Integer w) {
+    thread_local std::map<std::tuple<Integer, Integer, Integer>, std::vector<double>> kept;
+    const std::tuple<Integer, Integer, Integer> key{xc, yc, bw};
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+      if (kept.size() >= 512) return nullptr;
+      it = kept.emplace(key, std::vector<double>(static_cast<size_t>(w) * static_cast<size_t>(w),
+                                                 std::numeric_limits<double>::quiet_NaN()))
+               .first;
+    }
+    return &it->second;
+  }
   // Subtraction figures: the rows of the items, and row buffers.
   std::vector<std::unique_ptr<TCoverageRows>> FItems;
   mutable std::vector<std::vector<double>> FItemFrac;
