@@ -655,5 +655,53 @@ TEST(SpanPath, CutCornerRowsSameAsPerPixelWalk) {
       }
 }
 
+// Elliptic fillers with axes along x and y read their rows by magnitude:
+// centres left of, on and right of the drawn columns (so that the columns
+// take magnitudes from 0 or from further out, on one side or on both),
+// mirrored axes and rows above, across and below the centre.
+TEST(SpanPath, AxisAlignedEllipseRowsSameAsPerPixelWalk) {
+  struct TCase {
+    TPoint Base;
+    TPoint N, T;
+  };
+  const TCase cases[] = {
+      {{-40, 20}, {150, 0}, {0, 40}},  {{-1, 20}, {90, 0}, {0, 30}},   {{0, -5}, {70, 0}, {0, -60}},
+      {{31, 24}, {20, 0}, {0, 15}},    {{31, 24}, {-20, 0}, {0, -15}}, {{65, 60}, {80, 0}, {0, 70}},
+      {{66, 10}, {-90, 0}, {0, 70}},   {{120, 25}, {160, 0}, {0, 30}}, {{33, 100}, {40, 0}, {0, 200}},
+  };
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (const bool round : {false, true})
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        std::unique_ptr<TKytFiller> f;
+        if (round)
+          f = std::make_unique<TKytRoundFiller>();
+        else
+          f = std::make_unique<TKytEllipseFiller>();
+        f->SetColorCount(3);
+        f->SetFixedColors(0, 0x10E040);
+        f->SetFixedColors(1, 0xA02080);
+        f->SetFixedColors(2, 0x3060F0);
+        f->SetFixedAlpha(1, 140);
+        f->SetBasePoint(c.Base);
+        f->SetVectorN(c.N);
+        f->SetVectorT(c.T);
+        TKytRoundRectangle r;
+        r.SetAutoBoundFill(false);
+        r.Rectangle(-3, 2, 70, 47);
+        r.SetFiller(f.get());
+        TBitmap fast, slow;
+        for (TBitmap* b : {&fast, &slow}) {
+          b->SetPixelFormat(pf);
+          b->SetSize(66, 50);
+          FillBackground(*b);
+        }
+        r.Draw(&fast, pf, true);
+        r.DrawPerPixel(&slow, pf, true);
+        ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << scene;
+      }
+}
+
 }  // namespace
 }  // namespace kyt
