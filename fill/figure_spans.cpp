@@ -772,6 +772,33 @@ inline void CoveredBounds(TRowBuffers& buf, Integer n, Integer ia, Integer ib, I
   edge(ib + 1, n);
 }
 
+// The pixels of a row outside its interior run [ia, ib]: fetched and
+// composed run by run.
+template <typename Fetch, typename Compose>
+inline void ComposeEdgesByRuns(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Fetch fetch, Compose compose) {
+  auto edge = [&](Integer s, Integer e) {
+    fetch(s, e);
+    compose(s, e);
+  };
+  ForEachCoveredRun(buf, 0, Min(ia, n), edge);
+  ForEachCoveredRun(buf, ib + 1, n, edge);
+}
+
+// The written part of a row (interior run included when interiorDist is
+// above 0) fetched at once, and its pixels outside the run composed; false
+// when nothing of the row is written.
+template <typename Fetch, typename Compose>
+inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist,
+                                    Fetch fetch, Compose compose) {
+  Integer lo, hi;
+  CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
+  if (lo > hi) return false;
+  fetch(lo, hi + 1);
+  compose(lo, Min(ia, hi + 1));
+  compose(Max(ib + 1, lo), hi + 1);
+  return true;
+}
+
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
@@ -833,23 +860,12 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
         spans.R->Constant(y, x, len, px[2])) {
       // Fully covered, opaque and of one color: the edges' runs fetched on
       // their own, the run repeated.
-      auto edge = [&](Integer s, Integer e) {
-        fetch(s, e);
-        compose(s, e);
-      };
-      ForEachCoveredRun(buf, 0, Min(ia, n), edge);
-      ForEachCoveredRun(buf, ib + 1, n, edge);
+      ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
       RepeatPixel(row + 3 * ia, px, 3, len);
       continue;
     }
     // Otherwise the written part of the row is fetched at once.
-    Integer lo, hi;
-    CoveredBounds(buf, n, ia, ib, dist, lo, hi);
-    if (lo > hi) continue;
-    fetch(lo, hi + 1);
-    compose(lo, Min(ia, hi + 1));
-    compose(Max(ib + 1, lo), hi + 1);
-    if (dist <= 0) continue;
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
     if (dist == 255 && !FTransparent) {
       // Fully covered and opaque: the filler's colors as they are. Local
       // pointers: the stores through p cannot then be taken to change where
@@ -913,12 +929,7 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
         spans.R->Constant(y, x, len, c[2]) && spans.A->Constant(y, x, len, c[3])) {
       // One pixel value for the whole run, mixed once; the edges' runs
       // fetched on their own.
-      auto edge = [&](Integer s, Integer e) {
-        fetch(s, e);
-        compose(s, e);
-      };
-      ForEachCoveredRun(buf, 0, Min(ia, n), edge);
-      ForEachCoveredRun(buf, ib + 1, n, edge);
+      ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
       Byte px[4] = {0, 0, 0, 0};
       TSpanSource src{&c[0], &c[1], &c[2], &c[3], 0};
       Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, src);
@@ -926,13 +937,7 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       continue;
     }
     // Otherwise the written part of the row is fetched at once.
-    Integer lo, hi;
-    CoveredBounds(buf, n, ia, ib, dist, lo, hi);
-    if (lo > hi) continue;
-    fetch(lo, hi + 1);
-    compose(lo, Min(ia, hi + 1));
-    compose(Max(ib + 1, lo), hi + 1);
-    if (dist <= 0) continue;
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
     if (dist == 255) {
       // Fully covered: Compose32's first branch for every pixel of the run.
       StoreCoveredRun32(row + 4 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, buf.a.data() + ia,

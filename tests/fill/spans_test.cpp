@@ -30,6 +30,20 @@ using filltest::SamePixels;
 Integer Add32(Integer a, Integer b) { return static_cast<Integer>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 Integer Sub32(Integer a, Integer b) { return static_cast<Integer>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 
+// The figure drawn by the span path and by the per-pixel walk into two
+// w x h bitmaps of the same background: true when every byte agrees.
+bool SpanPathMatchesWalk(TKytFigure& f, TPixelFormat pf, Integer w, Integer h) {
+  TBitmap fast, slow;
+  for (TBitmap* b : {&fast, &slow}) {
+    b->SetPixelFormat(pf);
+    b->SetSize(w, h);
+    FillBackground(*b);
+  }
+  f.Draw(&fast, pf, true);
+  f.DrawPerPixel(&slow, pf, true);
+  return SamePixels(fast, slow);
+}
+
 class TRandomScene {
  public:
   explicit TRandomScene(unsigned seed) : FRng(seed) {}
@@ -591,15 +605,7 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
     ring.SetFiller(filler.get());
     const bool is32 = rnd.Chance(40);
     const TPixelFormat pf = is32 ? pf32bit : pf24bit;
-    TBitmap fast, slow;
-    for (TBitmap* b : {&fast, &slow}) {
-      b->SetPixelFormat(pf);
-      b->SetSize(72, 56);
-      FillBackground(*b);
-    }
-    ring.Draw(&fast, pf, true);
-    ring.DrawPerPixel(&slow, pf, true);
-    ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << seed;
+    ASSERT_TRUE(SpanPathMatchesWalk(ring, pf, 72, 56)) << "scene " << seed;
     ring.Clear(true);
   }
 }
@@ -643,15 +649,7 @@ TEST(SpanPath, CutCornerRowsSameAsPerPixelWalk) {
         r.SetBorderWidth(c.Border);
         r.SetBorderColor(0x102030);
         r.SetFiller(&filler);
-        TBitmap fast, slow;
-        for (TBitmap* b : {&fast, &slow}) {
-          b->SetPixelFormat(pf);
-          b->SetSize(66, 50);
-          FillBackground(*b);
-        }
-        r.Draw(&fast, pf, true);
-        r.DrawPerPixel(&slow, pf, true);
-        ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << scene;
+        ASSERT_TRUE(SpanPathMatchesWalk(r, pf, 66, 50)) << "scene " << scene;
       }
 }
 
@@ -691,15 +689,7 @@ TEST(SpanPath, AxisAlignedEllipseRowsSameAsPerPixelWalk) {
         r.SetAutoBoundFill(false);
         r.Rectangle(-3, 2, 70, 47);
         r.SetFiller(f.get());
-        TBitmap fast, slow;
-        for (TBitmap* b : {&fast, &slow}) {
-          b->SetPixelFormat(pf);
-          b->SetSize(66, 50);
-          FillBackground(*b);
-        }
-        r.Draw(&fast, pf, true);
-        r.DrawPerPixel(&slow, pf, true);
-        ASSERT_TRUE(SamePixels(fast, slow)) << "scene " << scene;
+        ASSERT_TRUE(SpanPathMatchesWalk(r, pf, 66, 50)) << "scene " << scene;
       }
 }
 
