@@ -55,7 +55,7 @@ inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
 }
 }  // namespace
 
-void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c) {
+void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer room) {
   // Source lanes of two pixels: blue, green, red, 255.
   const __m128i src = _mm_setr_epi16(static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)),
                                      static_cast<short>(GetRValue(c)), 255, static_cast<short>(GetBValue(c)),
@@ -72,7 +72,9 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
       any |= k8[j];
     }
     if (!any) continue;
-    if (m == 8) {
+    // Where the row goes on for eight pixels the block is blended in place:
+    // the padding's coverage 0 writes its bytes back unchanged.
+    if (m == 8 || room - i >= 8) {
       BlendEight(p, k8, src);
       continue;
     }
@@ -83,7 +85,7 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
   }
 }
 #else
-void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c) {
+void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer) {
   BlendCoverageRow32Scalar(p, n, coverage, map, c);
 }
 #endif

@@ -12,7 +12,9 @@
 namespace kyt::gdi_detail {
 
 void BlendCoverageRow32Scalar(Byte* pixels, Integer n, const Byte* coverage, const Byte* map, COLORREF c);
-// The fastest version this processor runs.
-void BlendCoverageRow32(Byte* pixels, Integer n, const Byte* coverage, const Byte* map, COLORREF c);
+// The fastest version this processor runs. room (at least n) is the number
+// of pixels from pixels to the end of its row: up to eight pixels past the
+// run may be read and written back unchanged.
+void BlendCoverageRow32(Byte* pixels, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer room);
 
 }  // namespace kyt::gdi_detail

@@ -185,7 +185,7 @@ void TRaster::BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, 
       for (Integer x = a; x < b; ++x) Blend(x, y, c, map[coverage[x - x0]]);
       continue;
     }
-    gdi_detail::BlendCoverageRow32(FSurface->Row(y) + a * 4, b - a, coverage + (a - x0), map, c);
+    gdi_detail::BlendCoverageRow32(FSurface->Row(y) + a * 4, b - a, coverage + (a - x0), map, c, FSurface->Width - a);
   }
 }
 

@@ -27,7 +27,7 @@ TEST(BlendRowTest, EveryByteCoverageAndSourceMatchesTheReference) {
       const COLORREF c = RGB(s, 255 - s, s ^ 0x5A);
       fast = base;
       slow = base;
-      BlendCoverageRow32(fast.data(), 256, cov.data(), identity.data(), c);
+      BlendCoverageRow32(fast.data(), 256, cov.data(), identity.data(), c, 256);
       BlendCoverageRow32Scalar(slow.data(), 256, cov.data(), identity.data(), c);
       if (fast != slow) ++wrong;
     }
@@ -43,20 +43,22 @@ TEST(BlendRowTest, RandomRunsMatchTheReference) {
   map[255] = 255;
   for (int trial = 0; trial < 2000; ++trial) {
     const Integer n = static_cast<Integer>(rng() % 70);
-    std::vector<Byte> pixels(static_cast<size_t>(n) * 4 + 4), cov(static_cast<size_t>(n) + 1);
-    for (Byte& b : pixels) b = static_cast<Byte>(rng());
+    std::vector<Byte> pixels, cov(static_cast<size_t>(n) + 1);
     // Runs of empty, full and partial coverage, as glyph rows have.
     for (Byte& k : cov) {
       const unsigned kind = rng() % 4;
       k = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<Byte>(rng());
     }
     const COLORREF c = rng() & 0xFFFFFF;
+    // The row ends with the run, or goes on for a few pixels more, which
+    // stay as they are.
+    const Integer room = n + static_cast<Integer>(rng() % 12);
+    pixels.resize(static_cast<size_t>(room) * 4 + 4);
+    for (Byte& b : pixels) b = static_cast<Byte>(rng());
     std::vector<Byte> fast = pixels, slow = pixels;
-    BlendCoverageRow32(fast.data(), n, cov.data(), map.data(), c);
+    BlendCoverageRow32(fast.data(), n, cov.data(), map.data(), c, room);
     BlendCoverageRow32Scalar(slow.data(), n, cov.data(), map.data(), c);
-    ASSERT_EQ(fast, slow) << "run of " << n << " pixels, trial " << trial;
-    // The byte past the run is never touched.
-    EXPECT_EQ(fast[static_cast<size_t>(n) * 4], pixels[static_cast<size_t>(n) * 4]);
+    ASSERT_EQ(fast, slow) << "run of " << n << " pixels in " << room << ", trial " << trial;
   }
 }
 
