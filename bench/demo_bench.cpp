@@ -14,17 +14,25 @@
 // (LoadSkin) measured on their own, and the full repaint. As a floor, one
 // FillRect over the whole back buffer; "ratio" is switch + repaint / floor.
 //
+// Screenshot: the PNG encoding of the painted form beside libpng's own
+// one-call encoder on the same pixels.
+//
 // Start-up: the pack's units started, the form read from its description
 // (controller, adapter, first skin load), shown and painted once; then
 // everything freed again. "read %" is the share of reading the form.
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <chrono>
+#include <cstring>
+#include <vector>
 
 #include "app/ribbon_demo_form.h"
 #include "platform/backend/backend.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/png.h"
+#include "platform/rtl/streams.h"
 #include "platform/rtl/units.h"
 #include "platform/vcl/application.h"
 #include "ribbon/ribbon_adapter.h"
@@ -160,6 +168,66 @@ void BM_SwitchSteps(benchmark::State& state) {
   state.counters["ratio"] = floor > 0 ? total / floor : 0;
 }
 BENCHMARK(BM_SwitchSteps)->Unit(benchmark::kMicrosecond);
+
+// The screenshot's PNG encoding of the painted form (SavePngToFile's
+// stream part, into memory), and as its peer libpng's own single
+// png_image_write_to_memory of the same pixels, given in the layout it
+// takes (BGR rows, or BGRA when the frame has alpha) and into a buffer
+// sized once up front. "bytes" is the size of the file.
+const TBitmap& PaintedFrame() {
+  TfrmRibbonDemo* f = Form();
+  FullRepaint(f);
+  return *f->BackBuffer();
+}
+
+void BM_ScreenshotPng(benchmark::State& state) {
+  const TBitmap& frame = PaintedFrame();
+  Int64 bytes = 0;
+  for (auto _ : state) {
+    TMemoryStream m;
+    SavePngToStream(frame, m);
+    bytes = m.Size();
+    benchmark::DoNotOptimize(m.Memory());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ScreenshotPng)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenshotPngLibpng(benchmark::State& state) {
+  const TBitmap& frame = PaintedFrame();
+  const TSurfaceData& s = frame.Surface();
+  const bool alpha = frame.PixelFormat() == pf32bit && frame.AlphaFormat() != afIgnored;
+  const Integer channels = alpha ? 4 : 3;
+  std::vector<Byte> pixels(static_cast<size_t>(s.Width) * s.Height * channels);
+  for (Integer y = 0; y < s.Height; ++y)
+    for (Integer x = 0; x < s.Width; ++x) {
+      Byte* p = pixels.data() + (static_cast<size_t>(y) * s.Width + x) * channels;
+      const COLORREF c = s.GetColor(x, y);
+      p[0] = GetBValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetRValue(c);
+      if (alpha) p[3] = s.GetAlpha(x, y);
+    }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(s.Width);
+  image.height = static_cast<png_uint_32>(s.Height);
+  image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+  std::vector<Byte> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = 0;
+  for (auto _ : state) {
+    size = out.size();
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
+      state.SkipWithError("png_image_write_to_memory failed");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  png_image_free(&image);
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_ScreenshotPngLibpng)->Unit(benchmark::kMillisecond);
 
 // Start-up runs last: it frees the form the benchmarks above share.
 void BM_StartupToFirstFrame(benchmark::State& state) {

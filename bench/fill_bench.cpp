@@ -12,7 +12,8 @@
 // hand, not positioned on the figure) in the plain rectangle, and a circle
 // of radius 256 and a 64 pixel wide diagonal line across the bitmap with a
 // vertical and an elliptic filler; these count the pixels of the figure's
-// include rectangle.
+// include rectangle. A round filler in the plain rectangle has cairo's
+// radial gradient as its peer (the last column).
 //
 //   fill_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -41,11 +42,11 @@ constexpr double kPixels = double{kSize} * kSize;
 constexpr Integer kCut = kSize * 15 / 100;
 
 enum TShape { shRounded, shPlain, shCircle, shLine };
-enum TKind { fkSolid, fkVertical, fkLine, fkElliptic, fkComposite, fkDiagonalLine, fkTurnedElliptic };
+enum TKind { fkSolid, fkVertical, fkLine, fkElliptic, fkComposite, fkDiagonalLine, fkTurnedElliptic, fkRound };
 
 const char* const kShapeNames[] = {"rounded", "plain", "circle", "line"};
 const char* const kKindNames[] = {"solid", "vertical", "line", "elliptic", "composite", "diagonal line",
-                                  "turned elliptic"};
+                                  "turned elliptic", "round"};
 
 std::unique_ptr<TKytFiller> MakeFiller(TKind kind) {
   auto colorize = [](TKytFiller* f, Integer a, Integer b) {
@@ -89,6 +90,12 @@ std::unique_ptr<TKytFiller> MakeFiller(TKind kind) {
       f->SetAxis1(240);
       f->SetAxis2(120);
       f->SetFirstAxisDirection({3, 1});
+      return f;
+    }
+    case fkRound: {
+      // Positioned on the rectangle: the circle inscribed in it.
+      auto f = std::make_unique<TKytRoundFiller>();
+      colorize(f.get(), 0xFFFFFF, 0x0000FF);
       return f;
     }
     case fkComposite: {
@@ -182,28 +189,18 @@ void BM_PixmanLinear(benchmark::State& state) {
   state.SetLabel("pixman linear " + std::to_string(bits) + "-bit");
 }
 
-// The like-for-like peer: cairo filling the rounded rectangle of BM_Fill
-// (512 x 512 at (1, 1), quarter-circle corners of the same cut) with the
-// vertical filler's gradient (the same colors and alphas, top to bottom),
-// anti-aliased, composed over an RGB24 or ARGB32 image surface.
-void BM_CairoRounded(benchmark::State& state) {
+// Times cairo filling the path that addPath adds with the gradient (owned
+// from here on) into an RGB24 or ARGB32 image surface, as "cairo <name>".
+template <typename Path>
+void CairoFill(benchmark::State& state, const char* name, cairo_pattern_t* gradient, Path addPath) {
   const int bits = static_cast<int>(state.range(0));
   cairo_surface_t* surface =
       cairo_image_surface_create(bits == 24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, kSize + 4, kSize + 4);
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 1, 0, 1 + kSize);
-  // 0xF0E0D0 and 0x402010 are blue, green, red from the high byte down.
-  cairo_pattern_add_color_stop_rgba(gradient, 0, 0xD0 / 255.0, 0xE0 / 255.0, 0xF0 / 255.0, 1.0);
-  cairo_pattern_add_color_stop_rgba(gradient, 1, 0x10 / 255.0, 0x20 / 255.0, 0x40 / 255.0, 200 / 255.0);
-  const double x = 1, y = 1, w = kSize, h = kSize, r = kCut;
   for (auto _ : state) {
     cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    addPath(cr);
     cairo_set_source(cr, gradient);
     cairo_fill(cr);
     cairo_surface_flush(surface);
@@ -214,14 +211,45 @@ void BM_CairoRounded(benchmark::State& state) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
   state.counters["pixels"] = benchmark::Counter(kPixels, benchmark::Counter::kIsIterationInvariantRate);
-  state.SetLabel("cairo rounded " + std::to_string(bits) + "-bit");
+  state.SetLabel(std::string("cairo ") + name + " " + std::to_string(bits) + "-bit");
+}
+
+// The like-for-like peer: cairo filling the rounded rectangle of BM_Fill
+// (512 x 512 at (1, 1), quarter-circle corners of the same cut) with the
+// vertical filler's gradient (the same colors and alphas, top to bottom),
+// anti-aliased, composed over an RGB24 or ARGB32 image surface.
+void BM_CairoRounded(benchmark::State& state) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 1, 0, 1 + kSize);
+  // 0xF0E0D0 and 0x402010 are blue, green, red from the high byte down.
+  cairo_pattern_add_color_stop_rgba(gradient, 0, 0xD0 / 255.0, 0xE0 / 255.0, 0xF0 / 255.0, 1.0);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, 0x10 / 255.0, 0x20 / 255.0, 0x40 / 255.0, 200 / 255.0);
+  CairoFill(state, "rounded", gradient, [](cairo_t* cr) {
+    const double x = 1, y = 1, w = kSize, h = kSize, r = kCut;
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+  });
+}
+
+// The radial peer of the round filler: cairo's radial gradient from the
+// centre of the 512 x 512 rectangle to its inscribed circle, with the
+// round filler's colors and alphas, filling the rectangle.
+void BM_CairoRadial(benchmark::State& state) {
+  const double c = 1 + kSize / 2.0;
+  cairo_pattern_t* gradient = cairo_pattern_create_radial(c, c, 0, c, c, kSize / 2.0);
+  cairo_pattern_add_color_stop_rgba(gradient, 0, 1.0, 1.0, 1.0, 1.0);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, 1.0, 0.0, 0.0, 200 / 255.0);
+  cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+  CairoFill(state, "radial", gradient, [](cairo_t* cr) { cairo_rectangle(cr, 1, 1, kSize, kSize); });
 }
 
 void FillArgs(benchmark::internal::Benchmark* b) {
   for (int bits : {24, 32}) {
     for (int shape : {shRounded, shPlain})
       for (int kind = fkSolid; kind <= fkComposite; ++kind) b->Args({shape, kind, bits});
-    for (int kind : {fkDiagonalLine, fkTurnedElliptic}) b->Args({shPlain, kind, bits});
+    for (int kind : {fkDiagonalLine, fkTurnedElliptic, fkRound}) b->Args({shPlain, kind, bits});
     for (int shape : {shCircle, shLine})
       for (int kind : {fkVertical, fkElliptic}) b->Args({shape, kind, bits});
   }
@@ -230,6 +258,7 @@ void FillArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Fill)->Apply(FillArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanLinear)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CairoRounded)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoRadial)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // Collects each run's label and speed for the ratio table.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -245,11 +274,14 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     }
   }
   void PrintRatios() const {
-    std::map<std::string, double> pixman, cairo;
+    std::map<std::string, double> pixman, cairo, radial;
     auto depth = [](const std::string& label) { return label.size() >= 6 ? label.substr(label.size() - 6) : ""; };
     for (const auto& [label, speed] : FResults) {
       if (label.rfind("pixman", 0) == 0) pixman[depth(label)] = speed;
-      if (label.rfind("cairo", 0) == 0) cairo[depth(label)] = speed;
+      if (label.rfind("cairo radial", 0) == 0)
+        radial[depth(label)] = speed;
+      else if (label.rfind("cairo", 0) == 0)
+        cairo[depth(label)] = speed;
     }
     auto ratio = [&](const std::map<std::string, double>& peer, const std::string& label, double speed) {
       auto p = peer.find(depth(label));
@@ -261,10 +293,10 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     // In label order, also when the runs were interleaved.
     auto rows = FResults;
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::printf("\n%-34s %10s %10s %10s\n", "case", "Mpix/s", "vs pixman", "vs cairo");
+    std::printf("\n%-34s %10s %10s %10s %12s\n", "case", "Mpix/s", "vs pixman", "vs cairo", "vs c.radial");
     for (const auto& [label, speed] : rows)
-      std::printf("%-34s %10.1f %10s %10s\n", label.c_str(), speed, ratio(pixman, label, speed).c_str(),
-                  ratio(cairo, label, speed).c_str());
+      std::printf("%-34s %10.1f %10s %10s %12s\n", label.c_str(), speed, ratio(pixman, label, speed).c_str(),
+                  ratio(cairo, label, speed).c_str(), ratio(radial, label, speed).c_str());
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "fill/channel_spans_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
@@ -301,11 +302,13 @@ class TRectangleSpan final : public TChannelSpan {
 // a run computes it, the others read it back.
 class TEllipseGeometry {
  public:
-  TEllipseGeometry(TKytEllipseColorChannel* c, Integer width)
+  TEllipseGeometry(TKytEllipseColorChannel* c, const TDrawArea& area)
       : FB(c->GetBasePoint()), FN(c->GetVectorN()), FT(c->GetVectorT()), FLN(c->LengthN()), FLT(c->LengthT()) {
-    FR.resize(static_cast<size_t>(width));
-    FAx.resize(static_cast<size_t>(width));
-    FBy.resize(static_cast<size_t>(width));
+    const auto width = static_cast<size_t>(area.Width());
+    FR.resize(width);
+    FAx.resize(width);
+    FBy.resize(width);
+    if (FN.Y == 0 && FT.X == 0 && FLN != 0 && FLT != 0) SetUpAxisAligned(area);
   }
 
   bool Same(TKytEllipseColorChannel* c) const {
@@ -325,6 +328,50 @@ class TEllipseGeometry {
     return FR.data();
   }
 
+  // Axis-aligned geometry (see SetUpAxisAligned): each column's |x|, r
+  // by |x| for a row, the row's |y| and whether rows of that |y| are kept.
+  bool Aligned() const { return FAligned; }
+  // Each column's |x| less KeyMin(), the index into a row's values.
+  const Integer* ColumnKeys(Integer x0) const { return FColKey.data() + (x0 - FAreaX0); }
+  // The magnitudes the area's columns take: KeyMin() .. KeyMin() + Keys() - 1.
+  Integer Keys() const { return FKeys; }
+  Integer KeyMin() const { return FKeyMin; }
+  Int64 RowKey(Integer y) const { return Abs64(RowProjection(y)); }
+  Int64 KeptRows() const { return static_cast<Int64>(FRowDone.size()); }
+  // True when each column's |x| is its distance from Centre().
+  bool KeyIsDistance() const { return FKeyIsDistance; }
+  Integer Centre() const { return FB.X; }
+
+  // r for every column magnitude in row y, from KeyMin() on.
+  const Integer* AlignedRow(Integer y) {
+    const Int64 py = RowKey(y);
+    Integer* out = FScratch.data();
+    if (py < KeptRows()) {
+      out = FRows.data() + static_cast<size_t>(py) * static_cast<size_t>(FKeys);
+      if (FRowDone[static_cast<size_t>(py)]) return out;
+      FRowDone[static_cast<size_t>(py)] = 1;
+    }
+    const double b = static_cast<double>(py) * FLN, b2 = b * b;
+    Integer k = 0;
+#if defined(__SSE2__)
+    // Two at a time, as Compute does: the packed operations round as the
+    // scalar ones, and the packed conversion is Round below 2^31 - 1.
+    const __m128d limit = _mm_set1_pd(2147483646.0), lt = _mm_set1_pd(static_cast<double>(FLT)),
+                  vb2 = _mm_set1_pd(b2);
+    for (; k + 2 <= FKeys; k += 2) {
+      const __m128d x = _mm_setr_pd(static_cast<double>(FKeyMin + k), static_cast<double>(FKeyMin + k + 1));
+      const __m128d a = _mm_mul_pd(x, lt);
+      const __m128d d = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), vb2));
+      if (_mm_movemask_pd(_mm_cmplt_pd(d, limit)) != 3) break;
+      const __m128i r = _mm_cvtpd_epi32(d);
+      out[k] = _mm_cvtsi128_si32(r);
+      out[k + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(r, 1));
+    }
+#endif
+    for (; k < FKeys; ++k) out[k] = RoundLow32Fast(EllipseRadius(FKeyMin + k, py, FLN, FLT));
+    return out;
+  }
+
   // The largest r any pixel of the area can have, by the corners (each
   // projection's magnitude is largest at one of them); -1 when that is not
   // known (coordinates that wrap).
@@ -342,6 +389,50 @@ class TEllipseGeometry {
   }
 
  private:
+  // With N along the x axis and T along the y axis (N.Y = 0, T.X = 0) the
+  // projection x depends on the column only and y on the row only, and r
+  // on their magnitudes only (the squares of a and -a are the same double).
+  // Each column's |x| is found once per drawing, and each row's r once per
+  // magnitude |x| it can take and kept per |y|: an ellipse's rows and
+  // columns mirrored about its centre read the same values, so a centred
+  // one computes a quarter of its radii.
+  void SetUpAxisAligned(const TDrawArea& area) {
+    const Integer w = area.Width();
+    FColKey.resize(static_cast<size_t>(w));
+    std::vector<Int64> keys(static_cast<size_t>(w));
+    Int64 kmin = std::numeric_limits<Int64>::max(), kmax = 0;
+    for (Integer i = 0; i < w; ++i) {
+      const Int64 k = Abs64(ProjDiv(Dot(FN.X, FN.Y, Diff32(area.x0 + i, FB.X), 0), FLN));
+      keys[static_cast<size_t>(i)] = k;
+      kmin = Min(kmin, k);
+      kmax = Max(kmax, k);
+    }
+    if (kmax - kmin > 4 * Int64{w} + 64 || kmax > (Int64{1} << 40)) return;  // too spread for a table
+    for (Integer i = 0; i < w; ++i) FColKey[static_cast<size_t>(i)] = static_cast<Integer>(keys[static_cast<size_t>(i)] - kmin);
+    FKeyMin = kmin;
+    FKeys = static_cast<Integer>(kmax - kmin + 1);
+    FAreaX0 = area.x0;
+    FAligned = true;
+    // With |N.X| = LN the magnitude is the column's distance from B.X.
+    FKeyIsDistance = true;
+    for (Integer i = 0; i < w && FKeyIsDistance; ++i)
+      FKeyIsDistance = keys[static_cast<size_t>(i)] == Abs64(static_cast<Int64>(area.x0) + i - FB.X);
+    // Rows are kept by |y| while the magnitudes are few (the largest at the
+    // area's top or bottom row, unless the differences wrap: rows beyond
+    // the kept ones are computed each time) and the kept values at most a
+    // million.
+    Int64 ymax = 0;
+    for (Integer y : {area.y0, area.y1}) ymax = Max(ymax, Abs64(RowProjection(y)));
+    const Int64 h = static_cast<Int64>(area.y1) - area.y0 + 1;
+    if (ymax <= 4 * h + 64 && (ymax + 1) * FKeys <= (Int64{1} << 20)) {
+      FRowDone.assign(static_cast<size_t>(ymax + 1), 0);
+      FRows.resize(static_cast<size_t>((ymax + 1) * FKeys));
+    }
+    FScratch.resize(static_cast<size_t>(FKeys));
+  }
+
+  Int64 RowProjection(Integer y) const { return ProjDiv(Dot(FT.X, FT.Y, 0, Diff32(y, FB.Y)), FLT); }
+
   // Truncating quotients of the progression v0, v0 + s, v0 + 2s, ... by d:
   // floor quotient and remainder are carried along, the truncation is read
   // off them.
@@ -438,6 +529,15 @@ class TEllipseGeometry {
   Integer FLN, FLT;
   std::vector<Integer> FR;
   std::vector<double> FAx, FBy;  // a and b of the run
+  // Axis-aligned geometry: each column's |x|, the number of magnitudes,
+  // the rows kept by |y| and a row for magnitudes beyond them.
+  bool FAligned = false, FKeyIsDistance = false;
+  Integer FAreaX0 = 0, FKeys = 0;
+  Int64 FKeyMin = 0;
+  std::vector<Integer> FColKey;
+  std::vector<Integer> FRows;  // KeptRows() rows of Keys() radii, computed once each
+  std::vector<char> FRowDone;
+  std::vector<Integer> FScratch;
   bool FValid = false;
   Integer FY = 0, FX0 = 0, FLen = 0;
 };
@@ -460,19 +560,64 @@ class TEllipseSpan final : public TChannelSpan {
     }
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
-    const Integer* r = FGeometry->Radii(y, x0, n);
-    const Byte* table = FTable.data();
-    const auto size = static_cast<std::uint32_t>(FTable.size());
-    for (Integer i = 0; i < n; ++i) {
-      const auto ri = static_cast<std::uint32_t>(r[i]);
-      out[i] = ri < size ? table[ri] : FRamp.At(r[i]);
+    if (FGeometry->Aligned()) {
+      const Byte* vals = AlignedValues(y);
+      const Integer keys = FGeometry->Keys();
+      const Byte* byKey = vals + keys;
+      if (FGeometry->KeyIsDistance()) {
+        // Left of the centre the values run down the reversed copy, from
+        // it on up the forward one.
+        const Int64 c = FGeometry->Centre(), kmin = FGeometry->KeyMin();
+        const Int64 left = Max<Int64>(0, Min<Int64>(n, c - x0));
+        if (left > 0) std::memcpy(out, vals + (keys - 1 - (c - x0 - kmin)), static_cast<size_t>(left));
+        if (n > left) std::memcpy(out + left, byKey + (x0 + left - c - kmin), static_cast<size_t>(n - left));
+        return;
+      }
+      const Integer* key = FGeometry->ColumnKeys(x0);
+      for (Integer i = 0; i < n; ++i) out[i] = byKey[key[i]];
+      return;
     }
+    const Integer* r = FGeometry->Radii(y, x0, n);
+    for (Integer i = 0; i < n; ++i) out[i] = At(r[i]);
   }
 
  private:
+  Byte At(Integer r) const {
+    const auto ri = static_cast<std::uint32_t>(r);
+    return ri < FTable.size() ? FTable[ri] : FRamp.At(r);
+  }
+
+  // Axis-aligned geometry: the channel's value for every column magnitude
+  // of row y, kept by the row's |y| as the geometry keeps its radii;
+  // reversed in the first half, forward in the second (value of magnitude
+  // KeyMin() + i at keys + i and at keys - 1 - i).
+  const Byte* AlignedValues(Integer y) {
+    const Int64 py = FGeometry->RowKey(y);
+    const auto keys = static_cast<size_t>(FGeometry->Keys());
+    Byte* vals;
+    if (py < FGeometry->KeptRows()) {
+      if (FRowDone.empty()) {
+        FRowDone.assign(static_cast<size_t>(FGeometry->KeptRows()), 0);
+        FRows.resize(static_cast<size_t>(FGeometry->KeptRows()) * 2 * keys);
+      }
+      vals = FRows.data() + static_cast<size_t>(py) * 2 * keys;
+      if (FRowDone[static_cast<size_t>(py)]) return vals;
+      FRowDone[static_cast<size_t>(py)] = 1;
+    } else {
+      FScratch.resize(2 * keys);
+      vals = FScratch.data();
+    }
+    const Integer* r = FGeometry->AlignedRow(y);
+    for (size_t k = 0; k < keys; ++k) vals[keys + k] = vals[keys - 1 - k] = At(r[k]);
+    return vals;
+  }
+
   TRamp FRamp;
   std::shared_ptr<TEllipseGeometry> FGeometry;
   std::vector<Byte> FTable;
+  std::vector<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
+  std::vector<char> FRowDone;
+  std::vector<Byte> FScratch;
 };
 
 // The first item (in item order) whose rectangle holds the pixel answers:
@@ -519,23 +664,42 @@ class TMixedSpan final : public TChannelSpan {
     std::unique_ptr<TChannelSpan> Span;
     Integer Weight;
   };
-  TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)) {
-    for (const TItem& it : FItems) FSumW += it.Weight;
+  TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)), FSumW(SumOfWeights(FItems)), FDiv(FSumW) {
     FSum.resize(static_cast<size_t>(width));
     FItemValues.resize(static_cast<size_t>(width));
+    FConstant.resize(FItems.size());
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
     if (FItems.empty() || FSumW <= 0) {
       std::memset(out, 0, static_cast<size_t>(n));
       return;
     }
-    Integer* sum = FSum.data();
-    std::memset(sum, 0, sizeof(Integer) * static_cast<size_t>(n));
-    for (const TItem& it : FItems) {
-      it.Span->Fetch(y, x0, n, FItemValues.data());
-      for (Integer i = 0; i < n; ++i) sum[i] += it.Weight * FItemValues[static_cast<size_t>(i)];
+    // Items of one value over the run (a vertical gradient, a composite
+    // band) add to one sum shared by all pixels; the others are fetched.
+    Integer base = 0;
+    size_t varying = 0;
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      Byte v;
+      FConstant[k] = FItems[k].Span->Constant(y, x0, n, v);
+      if (FConstant[k])
+        base += FItems[k].Weight * v;
+      else
+        ++varying;
     }
-    for (Integer i = 0; i < n; ++i) out[i] = static_cast<Byte>(sum[i] / FSumW);
+    if (varying == 0) {
+      std::memset(out, FDiv.Div(base), static_cast<size_t>(n));
+      return;
+    }
+    Integer* sum = FSum.data();
+    std::fill(sum, sum + n, base);
+    const Byte* values = FItemValues.data();
+    for (size_t k = 0; k < FItems.size(); ++k) {
+      if (FConstant[k]) continue;
+      const Integer w = FItems[k].Weight;
+      FItems[k].Span->Fetch(y, x0, n, FItemValues.data());
+      for (Integer i = 0; i < n; ++i) sum[i] += w * values[i];
+    }
+    FDiv.DivBytes(sum, n, out);
   }
   bool Constant(Integer y, Integer x0, Integer n, Byte& v) override {
     if (FItems.empty() || FSumW <= 0) {
@@ -548,15 +712,22 @@ class TMixedSpan final : public TChannelSpan {
       if (!it.Span->Constant(y, x0, n, iv)) return false;
       sum += it.Weight * iv;
     }
-    v = static_cast<Byte>(sum / FSumW);
+    v = static_cast<Byte>(FDiv.Div(sum));
     return true;
   }
 
  private:
+  static Integer SumOfWeights(const std::vector<TItem>& items) {
+    Integer sum = 0;
+    for (const TItem& it : items) sum += it.Weight;
+    return sum;
+  }
   std::vector<TItem> FItems;  // the items of weight above 0, in item order
-  Integer FSumW = 0;
+  Integer FSumW;
+  TWeightDivider FDiv;  // by FSumW
   std::vector<Integer> FSum;
   std::vector<Byte> FItemValues;
+  std::vector<char> FConstant;  // per item, for the run being fetched
 };
 
 // The channel classes with a span fetcher, in the order of the tests below.
@@ -586,7 +757,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
       for (const auto& g : shared->Ellipses)
         if (g->Same(ec)) geometry = g;
     if (!geometry) {
-      geometry = std::make_shared<TEllipseGeometry>(ec, area.Width());
+      geometry = std::make_shared<TEllipseGeometry>(ec, area);
       if (shared) shared->Ellipses.push_back(geometry);
     }
     return std::make_unique<TEllipseSpan>(ec, std::move(geometry), area);

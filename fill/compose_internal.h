@@ -5,6 +5,10 @@
 // of it). Internal to the fill engine.
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fill/coverage_math_internal.h"
 #include "platform/rtl/arith.h"
 #include "platform/rtl/types.h"
@@ -92,6 +96,44 @@ inline void Compose24(Byte* px, double frac, Integer bw, Integer dist, const TDr
 inline Byte MulDiv255(Byte c, Byte a) {
   const unsigned t = static_cast<unsigned>(c) * a + 128u;
   return static_cast<Byte>((t + (t >> 8)) >> 8);
+}
+
+// The fully covered pixels of a 32-bit run, n pixels at p: alpha a[i] and
+// the colors, premultiplied by it with MulDiv255 when asked (eight pixels at
+// a time with SSE2: every product c * a + 128 and the sum t + (t >> 8) fit
+// 16 bits).
+inline void StoreCoveredRun32(Byte* p, const Byte* b, const Byte* g, const Byte* r, const Byte* a, Integer n,
+                              bool aPremult) {
+  Integer i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  auto load8 = [](const Byte* v) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)); };
+  auto premult = [&](__m128i c8, __m128i a16) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c8, zero), a16), half);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_packus_epi16(t, t);
+  };
+  for (; i + 8 <= n; i += 8, p += 32) {
+    __m128i vb = load8(b + i), vg = load8(g + i), vr = load8(r + i);
+    const __m128i va = load8(a + i);
+    if (aPremult) {
+      const __m128i a16 = _mm_unpacklo_epi8(va, zero);
+      vb = premult(vb, a16);
+      vg = premult(vg, a16);
+      vr = premult(vr, a16);
+    }
+    const __m128i bg = _mm_unpacklo_epi8(vb, vg), ra = _mm_unpacklo_epi8(vr, va);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), _mm_unpackhi_epi16(bg, ra));
+  }
+#endif
+  for (; i < n; ++i, p += 4) {
+    const Byte al = a[i];
+    p[0] = aPremult ? MulDiv255(b[i], al) : b[i];
+    p[1] = aPremult ? MulDiv255(g[i], al) : g[i];
+    p[2] = aPremult ? MulDiv255(r[i], al) : r[i];
+    p[3] = al;
+  }
 }
 
 // px: blue, green, red, alpha. Earlier content is replaced, not blended.

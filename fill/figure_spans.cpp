@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -77,12 +79,18 @@ class TCoverageRows {
         FFar2 = t * t;
         FSkipFar = true;
       }
+      constexpr Integer kRunCut = 1 << 15;
+      FCornerRuns = FXCut >= 1 && FYCut >= 1 && FXCut <= kRunCut && FYCut <= kRunCut && bw >= 0 && bw <= kRunCut;
       // Offsets into a corner region reach the cut plus the border band and
       // the include rectangle's margin.
       const Int64 span = static_cast<Int64>(Max(FXCut, FYCut)) + Max<Integer>(bw, 0) + 2;
       if (FXCut > 0 && FYCut > 0 && bw >= 0 && span <= kMemoMax) {
         FMemoW = static_cast<Integer>(span);
-        FMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+        FMemo = KeptCornerValues(FXCut, FYCut, bw, FMemoW);
+        if (!FMemo) {
+          FOwnMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+          FMemo = &FOwnMemo;
+        }
       }
     }
     if (t == fkSubtraction) {
@@ -141,17 +149,33 @@ class TCoverageRows {
     // The run where every pixel's coverage is min(1, fy): inside x1..x2 and,
     // in a corner row of a cut rectangle, clear of both corner regions.
     Int64 ma = FGeom.x1, mb = FGeom.x2;
+    // Columns before za and after zb lie far outside a rounded corner.
+    Int64 za = std::numeric_limits<Int64>::min(), zb = std::numeric_limits<Int64>::max();
     if (FKind == kCut && CornerRow(y)) {
+      // The run in local columns (counted inward from B along N), then in
+      // the bitmap's.
+      Int64 la, lb;
+      CornerFreeRun(y, la, lb);
       Int64 ca, cb;
       if (FNv.X >= 0) {
-        ca = static_cast<Int64>(FB.X) + FXCut;
-        cb = static_cast<Int64>(FB.X) + FNv.X - FXCut;
+        ca = static_cast<Int64>(FB.X) + la;
+        cb = static_cast<Int64>(FB.X) + lb;
       } else {
-        ca = static_cast<Int64>(FB.X) + FNv.X + FXCut;
-        cb = static_cast<Int64>(FB.X) - FXCut;
+        ca = static_cast<Int64>(FB.X) - lb;
+        cb = static_cast<Int64>(FB.X) - la;
       }
       ma = Max(ma, ca);
       mb = Min(mb, cb);
+      Int64 oa, ob;
+      if (CornerFarColumns(y, oa, ob)) {
+        if (FNv.X >= 0) {
+          za = static_cast<Int64>(FB.X) + oa + 1;
+          zb = static_cast<Int64>(FB.X) + ob - 1;
+        } else {
+          za = static_cast<Int64>(FB.X) - ob + 1;
+          zb = static_cast<Int64>(FB.X) - oa - 1;
+        }
+      }
     }
     const Int64 xe = static_cast<Int64>(FX0) + FN - 1;
     ma = Max<Int64>(ma, FX0);
@@ -163,14 +187,13 @@ class TCoverageRows {
     ia = static_cast<Integer>(ma - FX0);
     ib = static_cast<Integer>(mb - FX0);
     mid = MinD(1.0, fy);
-    for (Integer i = 0; i < ia; ++i) {
-      frac[i] = Pixel(FX0 + i, y);
+    auto pixel = [&](Integer i) {
+      const Int64 x = static_cast<Int64>(FX0) + i;
+      frac[i] = x < za || x > zb ? 0.0 : Pixel(x, y);
       bw[i] = -1;
-    }
-    for (Integer i = ib + 1; i < FN; ++i) {
-      frac[i] = Pixel(FX0 + i, y);
-      bw[i] = -1;
-    }
+    };
+    for (Integer i = 0; i < ia; ++i) pixel(i);
+    for (Integer i = ib + 1; i < FN; ++i) pixel(i);
     return true;
   }
 
@@ -411,6 +434,96 @@ class TCoverageRows {
     return true;
   }
 
+  // The local columns la..lb of a corner row where no corner lowers the
+  // coverage: clear of the corner regions (XCut..W - XCut) and, where the
+  // cuts allow it, the columns of the corner regions whose points the
+  // row's corners hold entirely (a corner coverage of exactly 1), found
+  // once per row and corner, so that only the pixels of the corners'
+  // edges take the coverage formula.
+  void CornerFreeRun(Integer y, Int64& la, Int64& lb) const {
+    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
+    la = FXCut;
+    lb = W - FXCut;
+    if (!FCornerRuns) return;
+    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
+    auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
+      left = Min(left, HeldColumns(ay, FCuts[l]));
+      right = Min(right, HeldColumns(ay, FCuts[r]));
+    };
+    if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
+    if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
+    la = FXCut - left;
+    lb = W - FXCut + right;
+  }
+
+  // The local columns of a corner row that lie far outside one of its
+  // rounded corners (coverage 0, as FarOutsideRoundCorner finds them): up
+  // to oa in the left corner regions and from ob on in the right ones;
+  // false when the row has no such bound.
+  bool CornerFarColumns(Integer y, Int64& oa, Int64& ob) const {
+    if (!FSkipFar || !FCornerRuns) return false;
+    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
+    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
+    auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
+      if (FCuts[l] == ctRound) left = Min(left, FirstFarColumn(ay));
+      if (FCuts[r] == ctRound) right = Min(right, FirstFarColumn(ay));
+    };
+    if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
+    if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
+    oa = FXCut - left;
+    ob = W - FXCut + right;
+    return true;
+  }
+
+  // The smallest offset AX >= 1 at which a point of offset ay is far from
+  // a rounded corner, by the far test itself (which grows with AX).
+  Int64 FirstFarColumn(Int64 ay) const {
+    auto far = [&](Int64 ax) { return static_cast<double>(ax) * ax + static_cast<double>(ay) * ay >= FFar2; };
+    const double need = FFar2 - static_cast<double>(ay) * ay;
+    Int64 k = need > 1 ? static_cast<Int64>(std::ceil(std::sqrt(need))) : 1;
+    while (k > 1 && far(k - 1)) --k;
+    while (!far(k)) ++k;
+    return k;
+  }
+
+  // How many offsets AX = 1, 2, ... of a corner row at offset ay a corner
+  // holds with coverage exactly 1: all of them without a cut; for a chamfer
+  // those on the body's side of it (an integer test, as the formula's);
+  // for a quarter ellipse those inside it with a margin of 2^-16 in the
+  // squared ratio, far beyond the rounding of the formula's trigonometry
+  // for the cut sizes taken here (both at most 2^15), so that its radius
+  // test answers 1 for every one of them.
+  Int64 HeldColumns(Int64 ay, TKytCutType t) const {
+    const Int64 xc = FXCut, yc = FYCut;
+    if (t == ctLine) {
+      const Int64 num = (yc - ay) * xc;  // (AY - YCut) * XCut + YCut * AX <= 0
+      return num <= 0 ? 0 : num / yc;
+    }
+    if (t != ctRound) return kNoLimit;
+    if (ay >= yc) return 0;
+    using I128 = __int128;
+    const I128 xy2 = static_cast<I128>(xc * yc) * (xc * yc);
+    auto held = [&](Int64 ax) {
+      const I128 lhs = static_cast<I128>(ax * yc) * (ax * yc) + static_cast<I128>(ay * xc) * (ay * xc);
+      return lhs * 65536 < xy2 * 65535;
+    };
+    const double room = (1.0 - 1.0 / 65536) * static_cast<double>(xc) * xc - static_cast<double>(ay) * ay * xc * xc / (static_cast<double>(yc) * yc);
+    Int64 k = room > 0 ? static_cast<Int64>(std::sqrt(room)) : 0;
+    while (k > 0 && !held(k)) --k;
+    while (held(k + 1)) ++k;
+    return k;
+  }
+
   bool CornerRow(Integer y) const {
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
     if (FT.Y < 0) {
@@ -455,7 +568,7 @@ class TCoverageRows {
   double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
     if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
       return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
-    double& v = FMemo[static_cast<size_t>(ay * FMemoW + ax)];
+    double& v = (*FMemo)[static_cast<size_t>(ay * FMemoW + ax)];
     if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
     return v;
   }
@@ -499,10 +612,33 @@ class TCoverageRows {
   bool FRoundExact = false;
   bool FSkipFar = false;
   double FFar2 = 0;
+  // Corner rows find the columns their corners hold (cuts of 1..2^15 and a
+  // border band of at most 2^15).
+  bool FCornerRuns = false;
+  static constexpr Int64 kNoLimit = Int64{1} << 40;
   // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
   static constexpr Int64 kMemoMax = 24;
   Integer FMemoW = 0;
-  mutable std::vector<double> FMemo;
+  std::vector<double>* FMemo = nullptr;
+  std::vector<double> FOwnMemo;  // when the thread's tables are all taken
+
+  // The kept values of rounded corners with these cuts and border width,
+  // w x w offsets, NaN where not yet computed: shared by the drawings of a
+  // thread, since the theme draws the same few corners again and again (a
+  // value depends on nothing else). Tables stay where they are once made;
+  // beyond 512 of them nil (the figure keeps a table of its own).
+  static std::vector<double>* KeptCornerValues(Integer xc, Integer yc, Integer bw, Integer w) {
+    thread_local std::map<std::tuple<Integer, Integer, Integer>, std::vector<double>> kept;
+    const std::tuple<Integer, Integer, Integer> key{xc, yc, bw};
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+      if (kept.size() >= 512) return nullptr;
+      it = kept.emplace(key, std::vector<double>(static_cast<size_t>(w) * static_cast<size_t>(w),
+                                                 std::numeric_limits<double>::quiet_NaN()))
+               .first;
+    }
+    return &it->second;
+  }
   // Subtraction figures: the rows of the items, and row buffers.
   std::vector<std::unique_ptr<TCoverageRows>> FItems;
   mutable std::vector<std::vector<double>> FItemFrac;
@@ -609,6 +745,60 @@ inline void ForEachCoveredRun(TRowBuffers& buf, Integer from, Integer to, Run ru
   }
 }
 
+// Fills dist from frac outside the interior run [ia, ib] and answers the
+// first and last pixel of the row that will be written (lo > hi when none):
+// those outside the run whose dist is above 0 and, when interiorDist is
+// above 0, the run itself.
+inline void CoveredBounds(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist, Integer& lo,
+                          Integer& hi) {
+  const double* frac = buf.frac.data();
+  Integer* dist = buf.dist.data();
+  lo = n;
+  hi = -1;
+  auto edge = [&](Integer from, Integer to) {
+    for (Integer i = from; i < to; ++i) {
+      dist[i] = CoverageDist(frac[i]);
+      if (dist[i] > 0) {
+        lo = Min(lo, i);
+        hi = i;
+      }
+    }
+  };
+  edge(0, Min(ia, n));
+  if (ia <= ib && interiorDist > 0) {
+    lo = Min(lo, ia);
+    hi = Max(hi, ib);
+  }
+  edge(ib + 1, n);
+}
+
+// The pixels of a row outside its interior run [ia, ib]: fetched and
+// composed run by run.
+template <typename Fetch, typename Compose>
+inline void ComposeEdgesByRuns(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Fetch fetch, Compose compose) {
+  auto edge = [&](Integer s, Integer e) {
+    fetch(s, e);
+    compose(s, e);
+  };
+  ForEachCoveredRun(buf, 0, Min(ia, n), edge);
+  ForEachCoveredRun(buf, ib + 1, n, edge);
+}
+
+// The written part of a row (interior run included when interiorDist is
+// above 0) fetched at once, and its pixels outside the run composed; false
+// when nothing of the row is written.
+template <typename Fetch, typename Compose>
+inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist,
+                                    Fetch fetch, Compose compose) {
+  Integer lo, hi;
+  CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
+  if (lo > hi) return false;
+  fetch(lo, hi + 1);
+  compose(lo, Min(ia, hi + 1));
+  compose(Max(ib + 1, lo), hi + 1);
+  return true;
+}
+
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
@@ -645,44 +835,47 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
     Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 3 * area.x0;
-    auto compose = [&](Integer s, Integer e) {
+    auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.B->Fetch(y, x, len, buf.b.data() + s);
       spans.G->Fetch(y, x, len, buf.g.data() + s);
       spans.R->Fetch(y, x, len, buf.r.data() + s);
       if (FTransparent) spans.A->Fetch(y, x, len, buf.a.data() + s);
+    };
+    // Pixels whose channel values are in the buffers; those of dist 0 or
+    // less are left alone.
+    auto compose = [&](Integer s, Integer e) {
       TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
       for (Integer i = s; i < e; ++i) {
+        if (buf.dist[static_cast<size_t>(i)] <= 0) continue;
         src.i = i;
         Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)],
                               buf.dist[static_cast<size_t>(i)], params, src);
       }
     };
-    ForEachCoveredRun(buf, 0, Min(ia, n), compose);
-    ForEachCoveredRun(buf, ib + 1, n, compose);
-    if (ia > ib) continue;
     // The interior run: one coverage for all of it.
-    const Integer dist = CoverageDist(mid), x = area.x0 + ia, len = ib - ia + 1;
-    if (dist <= 0) continue;
+    const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
+    Byte px[3];
+    if (dist == 255 && !FTransparent && spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
+        spans.R->Constant(y, x, len, px[2])) {
+      // Fully covered, opaque and of one color: the edges' runs fetched on
+      // their own, the run repeated.
+      ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
+      RepeatPixel(row + 3 * ia, px, 3, len);
+      continue;
+    }
+    // Otherwise the written part of the row is fetched at once.
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
     if (dist == 255 && !FTransparent) {
-      // Fully covered and opaque: the filler's colors as they are.
-      Byte px[3];
-      if (spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
-          spans.R->Constant(y, x, len, px[2])) {
-        RepeatPixel(row + 3 * ia, px, 3, len);
-      } else {
-        spans.B->Fetch(y, x, len, buf.b.data() + ia);
-        spans.G->Fetch(y, x, len, buf.g.data() + ia);
-        spans.R->Fetch(y, x, len, buf.r.data() + ia);
-        // Local pointers: the stores through p cannot then be taken to
-        // change where the buffers are.
-        const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
-        Byte* p = row + 3 * ia;
-        for (Integer i = ia; i <= ib; ++i, p += 3) {
-          p[0] = sb[i];
-          p[1] = sg[i];
-          p[2] = sr[i];
-        }
+      // Fully covered and opaque: the filler's colors as they are. Local
+      // pointers: the stores through p cannot then be taken to change where
+      // the buffers are.
+      const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
+      Byte* p = row + 3 * ia;
+      for (Integer i = ia; i <= ib; ++i, p += 3) {
+        p[0] = sb[i];
+        p[1] = sg[i];
+        p[2] = sr[i];
       }
       continue;
     }
@@ -713,57 +906,42 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
     Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 4 * area.x0;
-    auto compose = [&](Integer s, Integer e) {
+    auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.A->Fetch(y, x, len, buf.a.data() + s);
       spans.B->Fetch(y, x, len, buf.b.data() + s);
       spans.G->Fetch(y, x, len, buf.g.data() + s);
       spans.R->Fetch(y, x, len, buf.r.data() + s);
+    };
+    // Pixels whose channel values are in the buffers; those of dist 0 or
+    // less are left alone.
+    auto compose = [&](Integer s, Integer e) {
       TSpanSource src{buf.b.data(), buf.g.data(), buf.r.data(), buf.a.data(), 0};
       for (Integer i = s; i < e; ++i) {
+        if (buf.dist[static_cast<size_t>(i)] <= 0) continue;
         src.i = i;
         Compose32<Proportion>(row + 4 * i, buf.dist[static_cast<size_t>(i)], FAntiAliasing, aPremult, src);
       }
     };
-    ForEachCoveredRun(buf, 0, Min(ia, n), compose);
-    ForEachCoveredRun(buf, ib + 1, n, compose);
-    if (ia > ib) continue;
-    const Integer dist = CoverageDist(mid), x = area.x0 + ia, len = ib - ia + 1;
-    if (dist <= 0) continue;
+    const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
     Byte c[4];
-    if (spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
+    if (dist > 0 && spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
         spans.R->Constant(y, x, len, c[2]) && spans.A->Constant(y, x, len, c[3])) {
-      // One pixel value for the whole run, mixed once.
+      // One pixel value for the whole run, mixed once; the edges' runs
+      // fetched on their own.
+      ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
       Byte px[4] = {0, 0, 0, 0};
       TSpanSource src{&c[0], &c[1], &c[2], &c[3], 0};
       Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, src);
-      if (dist == 255 || (FAntiAliasing && dist > 0)) RepeatPixel(row + 4 * ia, px, 4, len);
+      if (dist == 255 || FAntiAliasing) RepeatPixel(row + 4 * ia, px, 4, len);
       continue;
     }
+    // Otherwise the written part of the row is fetched at once.
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
     if (dist == 255) {
       // Fully covered: Compose32's first branch for every pixel of the run.
-      spans.A->Fetch(y, x, len, buf.a.data() + ia);
-      spans.B->Fetch(y, x, len, buf.b.data() + ia);
-      spans.G->Fetch(y, x, len, buf.g.data() + ia);
-      spans.R->Fetch(y, x, len, buf.r.data() + ia);
-      const Byte *sa = buf.a.data(), *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
-      Byte* p = row + 4 * ia;
-      if (aPremult) {
-        for (Integer i = ia; i <= ib; ++i, p += 4) {
-          const Byte a = sa[i];
-          p[0] = MulDiv255(sb[i], a);
-          p[1] = MulDiv255(sg[i], a);
-          p[2] = MulDiv255(sr[i], a);
-          p[3] = a;
-        }
-      } else {
-        for (Integer i = ia; i <= ib; ++i, p += 4) {
-          p[0] = sb[i];
-          p[1] = sg[i];
-          p[2] = sr[i];
-          p[3] = sa[i];
-        }
-      }
+      StoreCoveredRun32(row + 4 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, buf.a.data() + ia,
+                        len, aPremult);
       continue;
     }
     for (Integer i = ia; i <= ib; ++i) buf.dist[static_cast<size_t>(i)] = dist;

@@ -126,4 +126,46 @@ class TDivider {
   double FInv;
 };
 
+// n div d for sums of weighted bytes, 0 <= n <= 255 * d, without a
+// division. For d up to 2048: (n + 0.5) / d lies at least 0.5 / d from
+// every integer, and the float product (n + 0.5) * (1 / d) (n + 0.5 exact,
+// two roundings) is within 256 * 2^-23 of it, far closer, so its
+// truncation is the quotient; runs of such quotients vectorise. For d up
+// to 65,659: with M = 2^40 div d + 1 the error e = M * d - 2^40 lies in
+// 1..d, and n * M >> 40 = n div d exactly while n * e < 2^40, which holds
+// for every such n. Larger divisors (sums of more than 257 full weights)
+// divide.
+class TWeightDivider {
+ public:
+  static constexpr Integer kFloatLargest = 2048;
+  static constexpr Integer kLargest = 65659;
+  explicit TWeightDivider(Integer d)
+      : FD(d),
+        FInv(d > 0 ? 1.0f / static_cast<float>(d) : 0.0f),
+        FM(d > 0 && d <= kLargest ? (std::uint64_t{1} << 40) / static_cast<std::uint64_t>(d) + 1 : 0) {}
+  // n must lie in 0..255 * d.
+  Integer Div(Integer n) const {
+    if (FD > 0 && FD <= kFloatLargest) return FloatDiv(n, FInv);
+    if (FM != 0) return static_cast<Integer>((static_cast<std::uint64_t>(n) * FM) >> 40);
+    return n / FD;
+  }
+  // out[i] := Div(n[i]) for 0 <= i < count.
+  void DivBytes(const Integer* n, Integer count, Byte* out) const {
+    if (FD > 0 && FD <= kFloatLargest) {
+      const float inv = FInv;
+      for (Integer i = 0; i < count; ++i) out[i] = static_cast<Byte>(FloatDiv(n[i], inv));
+      return;
+    }
+    for (Integer i = 0; i < count; ++i) out[i] = static_cast<Byte>(Div(n[i]));
+  }
+
+ private:
+  static Integer FloatDiv(Integer n, float inv) {
+    return static_cast<Integer>((static_cast<float>(n) + 0.5f) * inv);
+  }
+  Integer FD;
+  float FInv;
+  std::uint64_t FM;
+};
+
 }  // namespace kyt::fill_detail

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/gdi/blend_row_internal.h"
 #include "platform/rtl/arith.h"
 
 namespace kyt {
@@ -175,7 +176,6 @@ void TRaster::Blend(Integer aX, Integer aY, COLORREF aC, Byte aCoverage) {
 void TRaster::BlendRow(Integer aY, Integer aX0, Integer aX1, const Byte* aCoverage, const Byte* aMap, COLORREF aC) {
   if (!FSurface || aX0 >= aX1) return;
   const bool direct = FSurface->BitsPerPixel == 32;
-  const unsigned sb = GetBValue(aC), sg = GetGValue(aC), sr = GetRValue(aC);
   // The clip rectangles are disjoint, so each pixel is met at most once.
   for (const TRect& r : FClip) {
     if (aY < r.Top || aY >= r.Bottom) continue;
@@ -185,16 +185,7 @@ void TRaster::BlendRow(Integer aY, Integer aX0, Integer aX1, const Byte* aCovera
       for (Integer x = a; x < b; ++x) Blend(x, aY, aC, aMap[aCoverage[x - aX0]]);
       continue;
     }
-    Byte* p = FSurface->Row(aY) + a * 4;
-    for (Integer x = a; x < b; ++x, p += 4) {
-      const unsigned cov = aMap[aCoverage[x - aX0]];
-      if (!cov) continue;
-      const unsigned inv = 255u - cov;
-      p[0] = static_cast<Byte>((p[0] * inv + sb * cov + 127) / 255);
-      p[1] = static_cast<Byte>((p[1] * inv + sg * cov + 127) / 255);
-      p[2] = static_cast<Byte>((p[2] * inv + sr * cov + 127) / 255);
-      p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * cov + 127) / 255);
-    }
+    gdi_detail::BlendCoverageRow32(FSurface->Row(aY) + a * 4, b - a, aCoverage + (a - aX0), aMap, aC, FSurface->Width - a);
   }
 }
 

@@ -585,5 +585,88 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
   }
 }
 
+// Corner rows of cut rectangles fill the columns their corners hold as one
+// run and take the coverage formula only on the corners' edges: cuts where
+// that starts (1 pixel) and stops (above 2^15), cuts wider than half the
+// shape so that the corners of a row meet, lopsided quarter ellipses,
+// border bands, mirrored axes and every corner type, against the walk.
+TEST(SpanPath, CutCornerRowsSameAsPerPixelWalk) {
+  struct TCase {
+    TRect R;
+    Integer CutX, CutY, Border;
+  };
+  const TCase cases[] = {
+      {{2, 2, 60, 40}, 1, 1, 0},        {{2, 2, 60, 40}, 2, 3, 1},      {{3, 1, 61, 45}, 12, 12, 0},
+      {{3, 1, 61, 45}, 12, 12, 3},      {{1, 2, 50, 44}, 40, 3, 0},     {{1, 2, 50, 44}, 3, 40, 2},
+      {{4, 4, 30, 28}, 20, 18, 0},      {{4, 4, 30, 28}, 20, 18, 1},    {{60, 44, 2, 3}, 9, 7, 1},
+      {{60, 3, 2, 44}, 17, 5, 0},       {{-32700, -32700, 50, 40}, 32768, 32768, 0},
+      {{-32700, -32700, 50, 40}, 32769, 32769, 0},                      {{-40000, 5, 50, 40}, 32768, 7, 2},
+      {{5, 5, 55, 42}, 0, 9, 0},        {{5, 5, 55, 42}, 30000, 1, 1},
+  };
+  const TKytCutType kinds[][4] = {{ctRound, ctRound, ctRound, ctRound},
+                                  {ctLine, ctLine, ctLine, ctLine},
+                                  {ctRound, ctLine, ctNone, ctRound},
+                                  {ctNone, ctRound, ctLine, ctNone}};
+  TKytVerticalGradient filler;
+  filler.SetFixedColors(0, 0x2040F0);
+  filler.SetFixedColors(1, 0xF0C020);
+  filler.SetFixedAlpha(1, 90);
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (const auto& k : kinds)
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        TKytCustomCutRectangle r;
+        r.Rectangle(c.R.Left, c.R.Top, c.R.Right, c.R.Bottom);
+        for (Byte i = rcTopLeft; i <= rcBottomRight; ++i) r.SetCornerCut(static_cast<TKytRectangleCorner>(i), k[i]);
+        r.SetCutX(c.CutX);
+        r.SetCutY(c.CutY);
+        r.SetBorderWidth(c.Border);
+        r.SetBorderColor(0x102030);
+        r.SetFiller(&filler);
+        ASSERT_TRUE(TBothPaths(pf, 66, 50).Agree(r, true)) << "scene " << scene;
+      }
+}
+
+// Elliptic fillers with axes along x and y read their rows by magnitude:
+// centres left of, on and right of the drawn columns (so that the columns
+// take magnitudes from 0 or from further out, on one side or on both),
+// mirrored axes and rows above, across and below the centre.
+TEST(SpanPath, AxisAlignedEllipseRowsSameAsPerPixelWalk) {
+  struct TCase {
+    TPoint Base;
+    TPoint N, T;
+  };
+  const TCase cases[] = {
+      {{-40, 20}, {150, 0}, {0, 40}},  {{-1, 20}, {90, 0}, {0, 30}},   {{0, -5}, {70, 0}, {0, -60}},
+      {{31, 24}, {20, 0}, {0, 15}},    {{31, 24}, {-20, 0}, {0, -15}}, {{65, 60}, {80, 0}, {0, 70}},
+      {{66, 10}, {-90, 0}, {0, 70}},   {{120, 25}, {160, 0}, {0, 30}}, {{33, 100}, {40, 0}, {0, 200}},
+  };
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (const bool round : {false, true})
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        std::unique_ptr<TKytFiller> f;
+        if (round)
+          f = std::make_unique<TKytRoundFiller>();
+        else
+          f = std::make_unique<TKytEllipseFiller>();
+        f->SetColorCount(3);
+        f->SetFixedColors(0, 0x10E040);
+        f->SetFixedColors(1, 0xA02080);
+        f->SetFixedColors(2, 0x3060F0);
+        f->SetFixedAlpha(1, 140);
+        f->SetBasePoint(c.Base);
+        f->SetVectorN(c.N);
+        f->SetVectorT(c.T);
+        TKytRoundRectangle r;
+        r.SetAutoBoundFill(false);
+        r.Rectangle(-3, 2, 70, 47);
+        r.SetFiller(f.get());
+        ASSERT_TRUE(TBothPaths(pf, 66, 50).Agree(r, true)) << "scene " << scene;
+      }
+}
+
 }  // namespace
 }  // namespace kyt

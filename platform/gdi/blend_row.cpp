@@ -1,0 +1,93 @@
+#include "platform/gdi/blend_row_internal.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstring>
+
+namespace kyt::gdi_detail {
+
+void BlendCoverageRow32Scalar(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c) {
+  const unsigned sb = GetBValue(c), sg = GetGValue(c), sr = GetRValue(c);
+  for (Integer i = 0; i < n; ++i, p += 4) {
+    const unsigned cov = map[coverage[i]];
+    if (!cov) continue;
+    const unsigned inv = 255u - cov;
+    p[0] = static_cast<Byte>((p[0] * inv + sb * cov + 127) / 255);
+    p[1] = static_cast<Byte>((p[1] * inv + sg * cov + 127) / 255);
+    p[2] = static_cast<Byte>((p[2] * inv + sr * cov + 127) / 255);
+    p[3] = static_cast<Byte>(p[3] + ((255u - p[3]) * cov + 127) / 255);
+  }
+}
+
+#if defined(__SSE2__)
+namespace {
+// The alpha byte's rule is the color rule with a source of 255:
+// a + ((255 - a) * k + 127) / 255 = (a * (255 - k) + 255 * k + 127) / 255,
+// since the 255 * a taken out divides exactly. Every sum
+// d * (255 - k) + s * k + 127 is at most 255 * 255 + 127 and fits 16 bits,
+// and x / 255 = (x + 1 + (x >> 8)) >> 8 for every such x.
+inline __m128i BlendTwo(__m128i d, __m128i k, __m128i src) {
+  const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), k);
+  __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, inv), _mm_mullo_epi16(src, k));
+  x = _mm_add_epi16(x, _mm_set1_epi16(127));
+  x = _mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8));
+  return _mm_srli_epi16(x, 8);
+}
+
+// Eight pixels at p by the coverages k8.
+inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
+  const __m128i zero = _mm_setzero_si128();
+  // Each pixel's coverage in its four 16-bit lanes.
+  const __m128i k16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(k8)), zero);
+  const __m128i k4lo = _mm_unpacklo_epi16(k16, k16), k4hi = _mm_unpackhi_epi16(k16, k16);
+  const __m128i k01 = _mm_unpacklo_epi32(k4lo, k4lo), k23 = _mm_unpackhi_epi32(k4lo, k4lo);
+  const __m128i k45 = _mm_unpacklo_epi32(k4hi, k4hi), k67 = _mm_unpackhi_epi32(k4hi, k4hi);
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  const __m128i a = _mm_loadu_si128(q), b = _mm_loadu_si128(q + 1);
+  const __m128i ra = _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(a, zero), k01, src),
+                                      BlendTwo(_mm_unpackhi_epi8(a, zero), k23, src));
+  const __m128i rb = _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(b, zero), k45, src),
+                                      BlendTwo(_mm_unpackhi_epi8(b, zero), k67, src));
+  _mm_storeu_si128(q, ra);
+  _mm_storeu_si128(q + 1, rb);
+}
+}  // namespace
+
+void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer room) {
+  // Source lanes of two pixels: blue, green, red, 255.
+  const __m128i src = _mm_setr_epi16(static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)),
+                                     static_cast<short>(GetRValue(c)), 255, static_cast<short>(GetBValue(c)),
+                                     static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255);
+  Integer i = 0;
+  for (; i < n; i += 8, p += 32) {
+    // A run's last pixels (glyph rows are often shorter than eight) go
+    // through a copy, padded with coverage 0, which leaves a byte as it is.
+    const Integer m = n - i < 8 ? n - i : 8;
+    alignas(8) Byte k8[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    unsigned any = 0;
+    for (Integer j = 0; j < m; ++j) {
+      k8[j] = map[coverage[i + j]];
+      any |= k8[j];
+    }
+    if (!any) continue;
+    // Where the row goes on for eight pixels the block is blended in place:
+    // the padding's coverage 0 writes its bytes back unchanged.
+    if (m == 8 || room - i >= 8) {
+      BlendEight(p, k8, src);
+      continue;
+    }
+    alignas(16) Byte tail[32] = {};
+    std::memcpy(tail, p, static_cast<size_t>(m) * 4);
+    BlendEight(tail, k8, src);
+    std::memcpy(p, tail, static_cast<size_t>(m) * 4);
+  }
+}
+#else
+void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer) {
+  BlendCoverageRow32Scalar(p, n, coverage, map, c);
+}
+#endif
+
+}  // namespace kyt::gdi_detail
