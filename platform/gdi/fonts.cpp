@@ -27,10 +27,10 @@ struct TFontSystem {
   TFontSystem() {
     FT_Init_FreeType(&Library);
     FcReady = FcInit();
+    // fontconfig's global state is the process's, shared with every other
+    // user of the library in it (text layout libraries, toolkits): it is
+    // never shut down here, since they may still hold its caches at exit.
     if (FcReady) {
-      // Gives fontconfig's global state back at exit (it is not otherwise
-      // freed, which leak checkers report).
-      std::atexit([] { FcFini(); });
       FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(kWineFontDir));
       if (const char* extra = std::getenv("KYT_FONT_DIR"))
         FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(extra));
