@@ -92,12 +92,6 @@ bool Bound() {
   return cabinet::FDICreate && cabinet::FDICopy && cabinet::FDIDestroy && cabinet::FDIIsCabinet;
 }
 
-// The library is loaded when the program starts and freed when it ends.
-struct CabinetUnit {
-  CabinetUnit() { LoadCabDll(); }
-  ~CabinetUnit() { UnLoadCabDll(); }
-} gCabinetUnit;
-
 }  // namespace
 
 void LoadCabDll() {

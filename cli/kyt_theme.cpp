@@ -12,6 +12,7 @@
 #include "platform/rtl/debug.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "platform/rtl/version.h"
 #include "themes/gradient_renderer.h"
 #include "themes/theme_gallery.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
     args.push_back(Utf8ToKyt(argv[i]));
   }
   if (args.empty()) return Usage("no command given");
+  InitializeUnits();  // the cabinet interface and the XML name table
   const TKytString cmd = args[0];
   const size_t n = args.size() - 1;
   try {

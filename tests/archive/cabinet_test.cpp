@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "tests/cab/cab_builder.h"
 #include "tests/cab/gcab_fixture.h"
 
@@ -39,8 +40,10 @@ std::vector<std::string> FilesBelow(const std::string& dir) {
   return v;
 }
 
+// The cabinet interface is loaded by its unit, as a program's start-up does.
 class Cabinet : public ::testing::Test {
  protected:
+  Cabinet() { InitializeUnits(); }
   // A cabinet holding theme\blue.xml and readme.txt, in that order.
   std::string ThemeCab(bool zip) {
     const std::string cab = work / (zip ? "theme-z.cab" : "theme.cab");
@@ -324,6 +327,7 @@ TEST_F(Cabinet, ListsWhenLoadingCompletes) {
 
 class CabinetExtraction : public ::testing::Test {
  protected:
+  CabinetExtraction() { InitializeUnits(); }
   // Writes a byte-built cabinet and answers its path.
   std::string Cab(const std::string& name, const std::vector<test::RawCabFile>& files) {
     const std::string path = work / name;
