@@ -190,6 +190,7 @@ KYT_DEFINE_CLASS(TKytAlphaObject)
 void TKytAlphaObject::DefinePublished(TClassBuilder<TKytAlphaObject>& B) {
   using C = TKytAlphaObject;
   B.Prop(u"FillObject", &C::FillObject, nullptr)
+      .Prop(u"ImageList", &C::ImageList, &C::SetImageList)
       .Prop(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex)
       .Prop(u"ListIndex", &C::ListIndex, &C::SetListIndex)
       .Prop(u"Strength", &C::Strength, &C::SetStrength)

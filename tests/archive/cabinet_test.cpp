@@ -9,6 +9,8 @@
 
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
+#include "platform/vcl/formreader.h"
+#include "platform/vcl/forms.h"
 #include "tests/cab/cab_builder.h"
 #include "tests/cab/gcab_fixture.h"
 
@@ -298,6 +300,25 @@ TEST_F(Cabinet, WithoutTheLibraryNothingIsACabinet) {
   EXPECT_NE(hCabinetDll, 0u);
   EXPECT_TRUE(KytCABIsValidFile(cab));
   EXPECT_TRUE(KytCABExtractFile(cab, work / "out", "readme.txt"));
+}
+
+TEST_F(Cabinet, TheDecompressionComponentIsStoredWithTheForm) {
+  TComponentPtr<TForm> form = MakeComponent<TForm>();
+  form->SetName(u"StoredForm");
+  ReadComponentFromText(form.get(), u"object StoredForm: TForm\n"
+                                    u"  object Cab1: TKytCabDeCompress\n"
+                                    u"    About = 'cabinets'\n"
+                                    u"    DestinationPath = 'out/themes'\n"
+                                    u"    Options = [dcoOverwriteFiles]\n"
+                                    u"    RaiseExceptions = True\n"
+                                    u"  end\nend\n",
+                        u"stored.kfm");
+  auto* cab = dynamic_cast<TKytCabDeCompress*>(form->FindComponent(u"Cab1"));
+  ASSERT_NE(cab, nullptr);
+  EXPECT_EQ(cab->About(), u"cabinets");
+  EXPECT_EQ(cab->DestinationPath(), "out/themes");
+  EXPECT_EQ(cab->Options(), TKytCabDeCompressOptions{dcoOverwriteFiles});
+  EXPECT_TRUE(cab->RaiseExceptions());
 }
 
 TEST(CabinetTexts, ErrorCodesMapToTheirTexts) {

@@ -6,7 +6,9 @@
 #include "controls/graphic_controls.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/published.h"
 #include "platform/rtl/strings.h"
 #include "themes/theme_services.h"
 
@@ -24,6 +26,16 @@ class TProbe : public TKytGraphicControl {
   int Invalidations = 0;
   bool Empty = true;
 };
+
+// A probe the form reader can create by name.
+class TStoredProbe : public TProbe {
+  KYT_PUBLISHED(TStoredProbe, TKytGraphicControl)
+
+ public:
+  using TProbe::TProbe;
+};
+KYT_DEFINE_CLASS(TStoredProbe)
+void TStoredProbe::DefinePublished(TClassBuilder<TStoredProbe>&) {}
 
 class GraphicControls : public ::testing::Test {
  protected:
@@ -43,6 +55,26 @@ class GraphicControls : public ::testing::Test {
   TForm* Form = nullptr;
   TProbe* Probe = nullptr;
 };
+
+TEST_F(GraphicControls, AppearanceAndItsImageListAreStoredWithTheForm) {
+  RegisterClasses<TImageList, TStoredProbe>();
+  Form->SetName(u"StoredForm");
+  ReadComponentFromText(Form, u"object StoredForm: TForm\n"
+                              u"  object Images1: TImageList\n  end\n"
+                              u"  object Probe1: TStoredProbe\n"
+                              u"    About = 'probe'\n"
+                              u"    BackFX.AlphaBlend.ImageList = Images1\n"
+                              u"    BackFX.AlphaBlend.ImageIndex = 2\n"
+                              u"    BackFX.AlphaBlend.ListIndex = 1\n"
+                              u"  end\nend\n",
+                        u"stored.kfm");
+  auto* probe = dynamic_cast<TStoredProbe*>(Form->FindComponent(u"Probe1"));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->About(), u"probe");
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->ImageList(), Form->FindComponent(u"Images1"));
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->ImageIndex(), 2);
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->ListIndex(), 1);
+}
 
 TEST_F(GraphicControls, CreatedTransparentThirtyByThirtyWithoutTheme) {
   EXPECT_EQ(Probe->Width(), 30);
