@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
       for (Integer col = 0; col < 5; ++col) {
         const TRect r{gap + col * (w + gap), gap + row * (h + gap), gap + col * (w + gap) + w, gap + row * (h + gap) + h};
         KytGradientThemeRenderer->DrawElement(dc, states[col], r);
-        // Part 1 is the push button, states 1-5 follow the details' order;
+        // Part id 1 is the push button, state ids 1-5 follow the details' order;
         // state 4 (disabled) takes the theme's disabled text color.
         KytGradientThemeRenderer->DrawThemeText(dc, teButton, 1, col + 1, schemes[row], -1,
                                                 DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0, r);

@@ -14,6 +14,20 @@
 
 #include "platform/rtl/strings.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KYT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KYT_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef KYT_LEAK_CHECKED
+// fontconfig's global state lives until the process ends (it is the
+// process's, so the pack never shuts it down): the leak check is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace kyt {
 
 namespace {

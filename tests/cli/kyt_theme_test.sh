@@ -112,7 +112,8 @@ contains "$work/err" "has no color scheme Purple; its schemes: Black" "names the
 
 # check reads the file once, whatever the number of schemes.
 if command -v strace >/dev/null 2>&1; then
-  strace -f -qq -e trace=open,openat -e status=successful -o "$work/trace" "$tool" check "$work/all.xml" >/dev/null
+  # (LeakSanitizer cannot run under ptrace: no leak check for this run.)
+  ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat -e status=successful -o "$work/trace" "$tool" check "$work/all.xml" >/dev/null
   opens=$(grep -c 'all\.xml' "$work/trace")
   [ "$opens" = 1 ] || { echo "FAIL: check opened all.xml $opens times"; fails=$((fails + 1)); }
 fi
