@@ -119,11 +119,47 @@ TBitmap* TKytShapeFill::CurrentBitmap() const {
 
 // [SECTION] TKytFillObject
 
+namespace {
+
+const TEnumTypeInfo& BrushStyleInfo() {
+  static const char* const names[] = {"bsSolid",    "bsClear",     "bsHorizontal", "bsVertical",
+                                      "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
+  static const TEnumTypeInfo info{"TBrushStyle", bsSolid, bsDiagCross, names};
+  return info;
+}
+
+void DefineBrush(TClassBuilder<TBrush>& B) { B.ColorProp(u"Color", &TBrush::Color, &TBrush::SetColor); }
+
+// The fill object's brush as a stored form holds it (Brush.Color,
+// Brush.Style). The style is the graphics layer's own enumeration, published
+// through ordinal accessors.
+void EnsureBrushClassInfo() {
+  const TClassInfo& ci = ExternalClassInfo<TBrush>(u"TBrush", &DefineBrush);
+  static const bool extra = [&] {
+    TPropInfo style;
+    style.Name = u"Style";
+    style.Kind = TTypeKind::tkEnumeration;
+    style.TypeName = u"TBrushStyle";
+    style.EnumType = &BrushStyleInfo();
+    style.GetOrd = [](TObject* o) -> Int64 { return static_cast<TBrush*>(o)->Style(); };
+    style.SetOrd = [](TObject* o, Int64 v) {
+      if (v >= bsSolid && v <= bsDiagCross) static_cast<TBrush*>(o)->SetStyle(static_cast<TBrushStyle>(v));
+    };
+    const_cast<TClassInfo&>(ci).AddProp(std::move(style));
+    return true;
+  }();
+  (void)extra;
+}
+
+}  // namespace
+
 KYT_DEFINE_CLASS(TKytFillObject)
 
 void TKytFillObject::DefinePublished(TClassBuilder<TKytFillObject>& B) {
   using C = TKytFillObject;
-  B.Prop(u"Transparent", &C::Transparent, &C::SetTransparent)
+  EnsureBrushClassInfo();  // before the property that refers to it
+  B.Prop(u"Brush", &C::Brush, nullptr)
+      .Prop(u"Transparent", &C::Transparent, &C::SetTransparent)
       .Prop(u"AlphaLevel", &C::AlphaLevel, &C::SetAlphaLevel)
       .Prop(u"Alignment", &C::Alignment, &C::SetAlignment)
       .Prop(u"OffsetX", &C::OffsetX, &C::SetOffsetX)

@@ -66,6 +66,8 @@ TEST_F(GraphicControls, AppearanceAndItsImageListAreStoredWithTheForm) {
                               u"    BackFX.AlphaBlend.ImageList = Images1\n"
                               u"    BackFX.AlphaBlend.ImageIndex = 2\n"
                               u"    BackFX.AlphaBlend.ListIndex = 1\n"
+                              u"    BackFX.AlphaBlend.FillObject.Brush.Color = clRed\n"
+                              u"    BackFX.AlphaBlend.FillObject.Brush.Style = bsCross\n"
                               u"  end\nend\n",
                         u"stored.kfm");
   auto* probe = dynamic_cast<TStoredProbe*>(Form->FindComponent(u"Probe1"));
@@ -74,6 +76,8 @@ TEST_F(GraphicControls, AppearanceAndItsImageListAreStoredWithTheForm) {
   EXPECT_EQ(probe->BackFX()->AlphaBlend()->ImageList(), Form->FindComponent(u"Images1"));
   EXPECT_EQ(probe->BackFX()->AlphaBlend()->ImageIndex(), 2);
   EXPECT_EQ(probe->BackFX()->AlphaBlend()->ListIndex(), 1);
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->FillObject()->Brush()->Color(), clRed);
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->FillObject()->Brush()->Style(), bsCross);
 }
 
 TEST_F(GraphicControls, CreatedTransparentThirtyByThirtyWithoutTheme) {
