@@ -39,6 +39,7 @@ const char kUsageText[] =
     "\n"
     "FILE is a theme file: an XML document (name containing \".xml\") or a cabinet\n"
     "(\".cab\") holding one. Built-in schemes: Blue, Metallic, Homestead, Black, VistaBasic.\n"
+    "Scheme names match without case; OUT must be a .png file.\n"
     "\n"
     "Options:\n"
     "  -h, --help      show this help and exit\n"
