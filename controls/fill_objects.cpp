@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/rtl/streams.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/filer.h"
 
 #include "platform/vcl/published.h"
 
@@ -33,6 +35,47 @@ TKytShapeFill::TKytShapeFill(TPersistent* Owner)
 TKytShapeFill::~TKytShapeFill() {
   FBitmap->OnChange = nullptr;
   FGradient->SetOnChange(nullptr);
+}
+
+namespace {
+
+// Reads {hexadecimal} bytes of a picture file into aPicture.
+void ReadPicture(TReader& aReader, TGraphic& aPicture) {
+  const std::vector<Byte> bytes = aReader.ReadBinary();
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<Int64>(bytes.size()));
+  stream.SetPosition(0);
+  aPicture.LoadFromStream(stream);
+}
+
+}  // namespace
+
+void TKytShapeFill::DefineProperties(TFiler* Filer) {
+  TKytObject::DefineProperties(Filer);
+  Filer->DefineProperty(
+      u"Bitmap.Data",
+      [this](TReader& aReader) {
+        TBitmap picture;
+        ReadPicture(aReader, picture);
+        SetBitmap(&picture);
+      },
+      nullptr, false);
+  Filer->DefineProperty(
+      u"ListBitmap.Data",
+      [this](TReader& aReader) {
+        TBitmap picture;
+        ReadPicture(aReader, picture);
+        SetListBitmap(&picture);
+      },
+      nullptr, false);
+  Filer->DefineProperty(
+      u"Png.Data",
+      [this](TReader& aReader) {
+        TPngImage picture;
+        ReadPicture(aReader, picture);
+        SetPng(&picture);
+      },
+      nullptr, false);
 }
 
 void TKytShapeFill::SetBitmap(const TBitmap* Value) { FBitmap->Assign(Value); }

@@ -125,6 +125,31 @@ TFormToken TFormParser::NextToken() {
   return FToken = TFormToken::toChar;
 }
 
+std::vector<Byte> TFormParser::ReadBinaryBlock() {
+  CheckChar(u'{');
+  std::vector<Byte> bytes;
+  int high = -1;  // the first digit of a pair, or -1
+  const size_t n = FText.size();
+  while (true) {
+    if (FPos >= n) Error(u"'}' expected");
+    const char16_t c = FText[FPos++];
+    if (c == u'}') break;
+    if (c == u'\n') ++FLine;
+    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
+    const int digit = HexDigit(c);
+    if (digit < 0) Error(u"Invalid binary value");
+    if (high < 0) {
+      high = digit;
+    } else {
+      bytes.push_back(static_cast<Byte>(high * 16 + digit));
+      high = -1;
+    }
+  }
+  if (high >= 0) Error(u"Invalid binary value");
+  NextToken();
+  return bytes;
+}
+
 bool TFormParser::TokenSymbolIs(const TKytString& s) const {
   return FToken == TFormToken::toSymbol && SameText(FTokenString, s);
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/fill_objects.h"
 #include "controls/graphic_controls.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/application.h"
+#include "platform/gdi/png.h"
+#include "platform/rtl/streams.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
@@ -78,6 +81,57 @@ TEST_F(GraphicControls, AppearanceAndItsImageListAreStoredWithTheForm) {
   EXPECT_EQ(probe->BackFX()->AlphaBlend()->ListIndex(), 1);
   EXPECT_EQ(probe->BackFX()->AlphaBlend()->FillObject()->Brush()->Color(), clRed);
   EXPECT_EQ(probe->BackFX()->AlphaBlend()->FillObject()->Brush()->Style(), bsCross);
+}
+
+// The bytes of a stream as a stored form writes binary data.
+std::u16string Hex(TMemoryStream& aStream) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string out = u"{";
+  const auto* p = static_cast<const Byte*>(aStream.Memory());
+  for (Int64 i = 0; i < aStream.Size(); ++i) {
+    out += kDigits[p[i] >> 4];
+    out += kDigits[p[i] & 15];
+    if (i % 32 == 31) out += u"\n  ";
+  }
+  return out + u"}";
+}
+
+TEST_F(GraphicControls, PicturesOfTheFillObjectAreReadFromTheForm) {
+  RegisterClasses<TStoredProbe>();
+  TBitmap source(3, 2, pf24bit);
+  for (Integer y = 0; y < 2; ++y) {
+    auto* row = static_cast<Byte*>(source.ScanLine(y));
+    for (Integer x = 0; x < 3; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = static_cast<Byte>(40 * (x + y));
+  }
+  TMemoryStream bmp, png;
+  source.SaveToStream(bmp);
+  SavePngToStream(source, png);
+  Form->SetName(u"StoredForm");
+  ReadComponentFromText(Form, u"object StoredForm: TForm\n  object Probe1: TStoredProbe\n"
+                              u"    BackFX.AlphaBlend.FillObject.Bitmap.Data = " + Hex(bmp) + u"\n"
+                              u"    BackFX.AlphaBlend.FillObject.Png.Data = " + Hex(png) + u"\n"
+                              u"  end\nend\n",
+                        u"stored.kfm");
+  auto* probe = dynamic_cast<TStoredProbe*>(Form->FindComponent(u"Probe1"));
+  ASSERT_NE(probe, nullptr);
+  TKytFillObject* fill = probe->BackFX()->AlphaBlend()->FillObject();
+  for (const TGraphic* picture : {static_cast<const TGraphic*>(fill->Bitmap()), static_cast<const TGraphic*>(fill->Png())}) {
+    EXPECT_EQ(picture->Width(), 3);
+    EXPECT_EQ(picture->Height(), 2);
+  }
+  EXPECT_EQ(static_cast<const Byte*>(fill->Bitmap()->ScanLine(1))[6], 120);
+  // Broken data is a reading error with the line of the property.
+  for (const char16_t* data : {u"{ABC}", u"{12 zz}", u"{1234"}) {
+    TForm* other = TComponent::Create<TForm>(nullptr);
+    other->SetName(u"BrokenForm");
+    EXPECT_THROW(ReadComponentFromText(other, std::u16string(u"object BrokenForm: TForm\n  object Probe2: TStoredProbe\n"
+                                                              u"    BackFX.AlphaBlend.FillObject.Bitmap.Data = ") +
+                                                  data + u"\n  end\nend\n",
+                                        u"broken.kfm"),
+                 EFormReadError)
+        << KytToUtf8(data);
+    other->Free();
+  }
 }
 
 TEST_F(GraphicControls, CreatedTransparentThirtyByThirtyWithoutTheme) {
