@@ -48,6 +48,14 @@ void ReadPicture(TReader& aReader, TGraphic& aPicture) {
   aPicture.LoadFromStream(stream);
 }
 
+// Writes the bytes of aPicture's file (BMP or PNG) as {hexadecimal}.
+void WritePicture(TWriter& aWriter, const TGraphic& aPicture) {
+  TMemoryStream stream;
+  aPicture.SaveToStream(stream);
+  const auto* p = static_cast<const Byte*>(stream.Memory());
+  aWriter.WriteBinary(std::vector<Byte>(p, p + stream.Size()));
+}
+
 }  // namespace
 
 void TKytShapeFill::DefineProperties(TFiler* Filer) {
@@ -59,7 +67,7 @@ void TKytShapeFill::DefineProperties(TFiler* Filer) {
         ReadPicture(aReader, picture);
         SetBitmap(&picture);
       },
-      nullptr, false);
+      [this](TWriter& aWriter) { WritePicture(aWriter, *FBitmap); }, !FBitmap->Empty());
   Filer->DefineProperty(
       u"ListBitmap.Data",
       [this](TReader& aReader) {
@@ -67,7 +75,7 @@ void TKytShapeFill::DefineProperties(TFiler* Filer) {
         ReadPicture(aReader, picture);
         SetListBitmap(&picture);
       },
-      nullptr, false);
+      [this](TWriter& aWriter) { WritePicture(aWriter, *FListBitmap); }, !FListBitmap->Empty());
   Filer->DefineProperty(
       u"Png.Data",
       [this](TReader& aReader) {
@@ -75,7 +83,7 @@ void TKytShapeFill::DefineProperties(TFiler* Filer) {
         ReadPicture(aReader, picture);
         SetPng(&picture);
       },
-      nullptr, false);
+      [this](TWriter& aWriter) { WritePicture(aWriter, *FPng); }, !FPng->Empty());
 }
 
 void TKytShapeFill::SetBitmap(const TBitmap* Value) { FBitmap->Assign(Value); }

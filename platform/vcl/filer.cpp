@@ -344,6 +344,20 @@ void TWriter::WriteString(const TKytString& Value) {
   EndValue();
 }
 
+void TWriter::WriteBinary(const std::vector<Byte>& aBytes) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  BeginValue();
+  TKytString out = u"{";
+  const TKytString lineStart = u"\r\n" + TKytString(FIndent + 2 * FListDepth + 2, u' ');
+  for (size_t i = 0; i < aBytes.size(); ++i) {
+    if (i % 32 == 0) out += lineStart;
+    out += kDigits[aBytes[i] >> 4];
+    out += kDigits[aBytes[i] & 15];
+  }
+  WriteText(out + u"}");
+  EndValue();
+}
+
 void TWriter::WriteBoolean(bool Value) { WriteIdent(Value ? u"True" : u"False"); }
 
 void TWriter::WriteIdent(const TKytString& Ident) {

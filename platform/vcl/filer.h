@@ -133,6 +133,8 @@ class TWriter : public TFiler {
   void WriteString(const TKytString& Value);
   void WriteBoolean(bool Value);
   void WriteIdent(const TKytString& Ident);
+  // {hexadecimal digit pairs}, 32 bytes a line, as ReadBinary reads them.
+  void WriteBinary(const std::vector<Byte>& aBytes);
   void WriteListBegin();
   void WriteListEnd();
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "controls/fill_objects.h"
@@ -9,6 +11,7 @@
 #include "platform/vcl/application.h"
 #include "platform/gdi/png.h"
 #include "platform/rtl/streams.h"
+#include "platform/vcl/filer.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
@@ -96,7 +99,7 @@ std::u16string Hex(TMemoryStream& aStream) {
   return out + u"}";
 }
 
-TEST_F(GraphicControls, PicturesOfTheFillObjectAreReadFromTheForm) {
+TEST_F(GraphicControls, PicturesOfTheFillObjectAreStoredWithTheForm) {
   RegisterClasses<TStoredProbe>();
   TBitmap source(3, 2, pf24bit);
   for (Integer y = 0; y < 2; ++y) {
@@ -120,6 +123,27 @@ TEST_F(GraphicControls, PicturesOfTheFillObjectAreReadFromTheForm) {
     EXPECT_EQ(picture->Height(), 2);
   }
   EXPECT_EQ(static_cast<const Byte*>(fill->Bitmap()->ScanLine(1))[6], 120);
+  // Written back, the pictures read again as they were; empty ones are left out.
+  TMemoryStream written;
+  TWriter writer(written);
+  writer.WriteDefinedProperties(fill);
+  std::string text(reinterpret_cast<const char*>(written.Memory()), static_cast<size_t>(written.Size()));
+  EXPECT_EQ(text.find("ListBitmap.Data"), std::string::npos);
+  for (const char* name : {"Bitmap.Data", "Png.Data"}) {
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at, "    BackFX.AlphaBlend.FillObject.");
+  }
+  TForm* again = TComponent::Create<TForm>(nullptr);
+  again->SetName(u"AgainForm");
+  ReadComponentFromText(again, u"object AgainForm: TForm\n  object Probe3: TStoredProbe\n" + Utf8ToKyt(text) +
+                                   u"  end\nend\n",
+                        u"again.kfm");
+  TKytFillObject* copy = dynamic_cast<TStoredProbe*>(again->FindComponent(u"Probe3"))->BackFX()->AlphaBlend()->FillObject();
+  for (Integer y = 0; y < 2; ++y)
+    EXPECT_EQ(std::memcmp(copy->Bitmap()->ScanLine(y), fill->Bitmap()->ScanLine(y), 9), 0) << y;
+  EXPECT_EQ(copy->Png()->Width(), 3);
+  again->Free();
   // Broken data is a reading error with the line of the property.
   for (const char16_t* data : {u"{ABC}", u"{12 zz}", u"{1234"}) {
     TForm* other = TComponent::Create<TForm>(nullptr);
