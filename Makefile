@@ -1,4 +1,5 @@
-# Entry points; see README.md.
+# Entry points; see README.md. JOBS=n sets the parallel jobs of building,
+# testing and fuzzing (all cores by default).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 BUILD_SAN ?= build-sanitize
@@ -38,7 +39,7 @@ test-sanitize: build-sanitize
 	  ctest --test-dir $(BUILD_SAN) -j $(JOBS) --output-on-failure --timeout 600
 
 fuzz: build-sanitize
-	bash scripts/run-fuzzers $(BUILD_SAN) $(FUZZ_SECONDS)
+	bash scripts/run-fuzzers $(BUILD_SAN) $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	bash scripts/run-benchmarks $(BUILD)

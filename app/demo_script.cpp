@@ -1,6 +1,11 @@
 #include "app/demo_script.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "app/ribbon_demo_form.h"
 #include "platform/backend/headless/headless.h"
@@ -13,7 +18,46 @@ namespace kyt {
 namespace {
 TPoint Middle(const TRect& R) { return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
 bool Empty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
+TKytString WithoutHotkey(const TKytString& aCaption) {
+  TKytString out;
+  for (char16_t c : aCaption)
+    if (c != u'&') out += c;
+  return out;
+}
+
+// The system's reason why aPath cannot be written, or empty.
+std::string WriteFailureReason(const std::string& aPath) {
+  struct stat st {};
+  if (stat(aPath.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    return ::access(aPath.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+  }
+  const size_t slash = aPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : aPath.substr(0, slash);
+  if (stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  return ::access(folder.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+}
 }  // namespace
+
+TKytString TabHoldingItem(TfrmRibbonDemo* Form, const TKytString& Caption) {
+  TRibbon* ribbon = Form->Ribbon1;
+  if (!ribbon) return {};
+  const TKytString want = WithoutHotkey(Caption);
+  for (Integer t = 0; t < ribbon->Tabs()->Count(); ++t) {
+    auto* tab = static_cast<TRibbonTabItem*>(ribbon->Tabs()->Items(t));
+    TRibbonPage* page = tab->Page();
+    if (!page) continue;
+    for (Integer g = 0; g < page->Groups()->Count(); ++g) {
+      TRibbonCollection* items = page->Group(g)->Items();
+      for (Integer i = 0; i < items->Count(); ++i)
+        if (SameText(WithoutHotkey(static_cast<TRibbonItem*>(items->Items(i))->Caption()), want))
+          return WithoutHotkey(tab->Caption());
+    }
+  }
+  return {};
+}
 
 bool HasScreenshot(const std::vector<TDemoStep>& Script) {
   for (const TDemoStep& s : Script)
@@ -54,7 +98,12 @@ bool RunDemoScript(TfrmRibbonDemo* Form, const std::vector<TDemoStep>& Script, s
     switch (step.Kind) {
       case dsClick:
         if (!RibbonClickPoint(Form, step.Value, p)) {
-          std::fprintf(Err, "kyt_demo: the ribbon shows no item or tab \"%s\"\n", value.c_str());
+          const TKytString tab = TabHoldingItem(Form, step.Value);
+          if (tab.empty())
+            std::fprintf(Err, "kyt_demo: the ribbon shows no item or tab \"%s\"\n", value.c_str());
+          else
+            std::fprintf(Err, "kyt_demo: the ribbon shows no item or tab \"%s\" here: it is on the tab \"%s\" (--click %s first)\n",
+                         value.c_str(), KytToUtf8(tab).c_str(), KytToUtf8(tab).c_str());
           return false;
         }
         HeadlessClick(Form, p.X, p.Y);
@@ -68,7 +117,9 @@ bool RunDemoScript(TfrmRibbonDemo* Form, const std::vector<TDemoStep>& Script, s
         break;
       case dsScreenshot:
         if (!SaveScreenshot(Form, step.Value)) {
-          std::fprintf(Err, "kyt_demo: cannot write %s\n", value.c_str());
+          const std::string reason = WriteFailureReason(value);
+          std::fprintf(Err, "kyt_demo: cannot write %s%s%s\n", value.c_str(), reason.empty() ? "" : ": ",
+                       reason.c_str());
           return false;
         }
         std::fprintf(Out, "Wrote a screenshot of the main form to %s\n", value.c_str());

@@ -28,6 +28,9 @@ TKytString DefaultScreenshotPath();
 // Where a click on the ribbon item or tab of that caption lands, in form
 // coordinates; false when the ribbon shows no such item or tab.
 bool RibbonClickPoint(TfrmRibbonDemo* Form, const TKytString& Caption, TPoint& P);
+// The caption of the tab whose page holds an item of that caption ('&'
+// ignored), or empty when no page has one.
+TKytString TabHoldingItem(TfrmRibbonDemo* Form, const TKytString& Caption);
 // Where a click on the label's link with that target lands, in form
 // coordinates; false when the label has no such link.
 bool LinkClickPoint(TfrmRibbonDemo* Form, const TKytString& Target, TPoint& P);

@@ -4,7 +4,8 @@
 // and runs it in a real window. Without a display (or with a script) it runs
 // the script on the headless backend, writes screenshots and exits:
 //
-//   kyt_demo [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ...
+//   kyt_demo [--theme FILE [--scheme NAME] [--watch]]
+//            [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ...
 //            [--version] [--help]
 //
 // Script steps run in the order given: --click presses the ribbon item or
@@ -12,13 +13,17 @@
 // target ("1" to "4"), --screenshot writes a PNG of the form as it is then.
 // Without a display and without --screenshot, one screenshot is written to
 // kyt_demo.png beside the program (the build folder), or to the temporary
-// folder when that cannot be written.
+// folder when that cannot be written. --theme starts with a theme file (its
+// first scheme, or --scheme NAME); --watch loads it again when it changes.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/demo_script.h"
+#include "app/demo_theme.h"
 #include "app/ribbon_demo_form.h"
 #include "platform/backend/backend.h"
 #include "platform/rtl/files.h"
@@ -29,32 +34,55 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: kyt_demo [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ... [--version] [--help]\n"
+    "Usage: kyt_demo [--theme FILE [--scheme NAME] [--watch]]\n"
+    "                [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ... [--version] [-h|--help]\n"
     "Opens the demo window. Script steps run in order on the form, without a\n"
     "window: --click presses a ribbon item or tab by caption, --click-link a\n"
     "link of the label by target (1-4), --screenshot writes a PNG. Without a\n"
-    "display the demo writes a screenshot and prints its path.\n";
+    "display the demo writes a screenshot and prints its path.\n"
+    "--theme starts with a theme file (.xml or .cab) in its first color scheme or\n"
+    "the one --scheme names; --watch loads the file again whenever it changes,\n"
+    "keeping the active scheme (a file that fails keeps the last good theme).\n";
+
+bool StepKind(const char* anOption, kyt::TDemoStepKind& aKind) {
+  if (std::strcmp(anOption, "--click") == 0) aKind = kyt::dsClick;
+  else if (std::strcmp(anOption, "--click-link") == 0) aKind = kyt::dsClickLink;
+  else if (std::strcmp(anOption, "--screenshot") == 0) aKind = kyt::dsScreenshot;
+  else return false;
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kyt;
   std::vector<TDemoStep> script;
+  TKytString themeFile, themeScheme;
+  bool watch = false;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strcmp(a, "--version") == 0) {
       std::printf("kyt_demo (Kyt Themes) %s\n", KYT_VERSION_STRING);
       return 0;
     }
-    if (std::strcmp(a, "--help") == 0) {
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       std::printf("%s", kUsage);
       return 0;
     }
-    TDemoStepKind kind;
-    if (std::strcmp(a, "--click") == 0) kind = dsClick;
-    else if (std::strcmp(a, "--click-link") == 0) kind = dsClickLink;
-    else if (std::strcmp(a, "--screenshot") == 0) kind = dsScreenshot;
-    else {
+    if (a[0] != '-') {
+      std::fprintf(stderr, "kyt_demo: unexpected argument %s\n%s", a, kUsage);
+      return 2;
+    }
+    if (std::strcmp(a, "--watch") == 0) {
+      watch = true;
+      continue;
+    }
+    // An option with a value: a setting of the theme, or a script step.
+    TKytString* setting = std::strcmp(a, "--theme") == 0    ? &themeFile
+                          : std::strcmp(a, "--scheme") == 0 ? &themeScheme
+                                                            : nullptr;
+    TDemoStepKind kind = dsClick;
+    if (!setting && !StepKind(a, kind)) {
       std::fprintf(stderr, "kyt_demo: unknown option %s\n%s", a, kUsage);
       return 2;
     }
@@ -62,7 +90,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kyt_demo: %s needs a value\n", a);
       return 2;
     }
-    script.push_back({kind, Utf8ToKyt(argv[++i])});
+    const TKytString value = Utf8ToKyt(argv[++i]);
+    if (setting)
+      *setting = value;
+    else
+      script.push_back({kind, value});
+  }
+  if ((watch || !themeScheme.empty()) && themeFile.empty()) {
+    std::fprintf(stderr, "kyt_demo: %s needs --theme FILE\n", watch ? "--watch" : "--scheme");
+    return 2;
   }
   try {
     const TKytString backend = InstallBackend();
@@ -72,12 +108,24 @@ int main(int argc, char** argv) {
     RegisterRibbonDemoForm();
     TfrmRibbonDemo* form = nullptr;
     Application->CreateForm(form);
+    std::unique_ptr<TDemoThemeWatcher> watcher;
+    if (!themeFile.empty()) {
+      std::string reason;
+      if (!LoadDemoTheme(themeFile, themeScheme, reason)) {
+        std::fprintf(stderr, "kyt_demo: %s\n", reason.c_str());
+        return 1;
+      }
+      if (watch) (watcher = std::make_unique<TDemoThemeWatcher>(themeFile))->Start();
+    }
     if (script.empty() && backend != u"headless") {
       Application->Run();
       return 0;
     }
     if (!HasScreenshot(script)) {
-      if (backend == u"headless") std::printf("No display: the demo runs on the headless backend.\n");
+      // Only the automatic choice falls back for want of a display.
+      const char* asked = std::getenv("KYT_BACKEND");
+      if (backend == u"headless" && !(asked && *asked))
+        std::printf("No display: the demo runs on the headless backend.\n");
       script.push_back({dsScreenshot, DefaultScreenshotPath()});
     }
     form->Show();

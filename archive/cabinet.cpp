@@ -9,6 +9,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
+#include "platform/vcl/published.h"
 #include "xml/unicode.h"
 
 namespace kyt {
@@ -92,12 +93,6 @@ bool Bound() {
   return cabinet::FDICreate && cabinet::FDICopy && cabinet::FDIDestroy && cabinet::FDIIsCabinet;
 }
 
-// The library is loaded when the program starts and freed when it ends.
-struct CabinetUnit {
-  CabinetUnit() { LoadCabDll(); }
-  ~CabinetUnit() { UnLoadCabDll(); }
-} gCabinetUnit;
-
 }  // namespace
 
 void LoadCabDll() {
@@ -130,7 +125,12 @@ void UnLoadCabDll() {
 namespace {
 // With the units, the interface is released in the shutdown order, after
 // the theme renderer that reads theme cabinets.
-const TUnitRegistration kCabinetUnit(u"KytCabinet", {}, &LoadCabDll, &UnLoadCabDll);
+// The unit also makes the decompression component known to stored forms.
+void InitializeCabinetUnit() {
+  RegisterClass(TKytCabDeCompress::StaticClassInfo());
+  LoadCabDll();
+}
+const TUnitRegistration kCabinetUnit(u"KytCabinet", {}, &InitializeCabinetUnit, &UnLoadCabDll);
 }  // namespace
 
 // [SECTION] Callbacks given to the interface
@@ -391,6 +391,28 @@ struct TKytCabDeCompress::TPendingFile {
 };
 
 TKytCabDeCompress::TKytCabDeCompress(TComponent* AOwner) : TKytCustomCabComponent(AOwner) {}
+
+// [SECTION] Published properties
+
+KYT_DEFINE_CLASS(TKytCustomCabComponent)
+void TKytCustomCabComponent::DefinePublished(TClassBuilder<TKytCustomCabComponent>& B) {
+  using C = TKytCustomCabComponent;
+  B.Prop(u"RaiseExceptions", &C::RaiseExceptions, &C::SetRaiseExceptions)
+      .Prop(u"OnError", &C::OnError, &C::SetOnError)
+      .Prop(u"OnFinish", &C::OnFinish, &C::SetOnFinish)
+      .Prop(u"OnStart", &C::OnStart, &C::SetOnStart)
+      .Prop(u"OnProgress", &C::OnProgress, &C::SetOnProgress);
+}
+
+KYT_DEFINE_CLASS(TKytCabDeCompress)
+void TKytCabDeCompress::DefinePublished(TClassBuilder<TKytCabDeCompress>& B) {
+  using C = TKytCabDeCompress;
+  B.Prop(u"DestinationPath", &C::StoredDestinationPath, &C::SetStoredDestinationPath)
+      .Prop(u"Options", &C::Options, &C::SetOptions)
+      .Prop(u"FileName", &C::FileName, &C::SetFileName)
+      .Prop(u"OnFolderRequired", &C::OnFolderRequired, &C::SetOnFolderRequired)
+      .Prop(u"OnFileExists", &C::OnFileExists, &C::SetOnFileExists);
+}
 
 TKytCabDeCompress::~TKytCabDeCompress() {
   DropPendingFile();

@@ -33,6 +33,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/sets.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtl/typinfo.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/variants.h"
 #include "platform/vcl/classes.h"
@@ -70,6 +71,9 @@ enum TKytFCIError : Integer {
 
 enum TKytCabDeCompressOption { dcoForceDirectories = 0, dcoOverwriteFiles = 1 };
 using TKytCabDeCompressOptions = TSet<TKytCabDeCompressOption>;
+}  // namespace kyt
+KYT_ENUM_TYPEINFO(kyt::TKytCabDeCompressOption, "dcoForceDirectories", "dcoOverwriteFiles")
+namespace kyt {
 
 // The records exchanged with the interface.
 using TKytFDICabinetInfo = TFDICabinetInfo;
@@ -203,6 +207,8 @@ using TKytCabErrorEvent = std::function<void(TObject* Sender, Word ErrorCode)>;
 using TKytCabItemRequestEvent = std::function<void(TObject* Sender, const AnsiString& ItemName, bool& Cancel)>;
 
 class TKytCustomCabComponent : public TKytCustomComponent {
+  KYT_PUBLISHED(TKytCustomCabComponent, TKytCustomComponent)
+
  public:
   explicit TKytCustomCabComponent(TComponent* AOwner);
   ~TKytCustomCabComponent() override;
@@ -256,6 +262,8 @@ class TKytCustomCabComponent : public TKytCustomComponent {
 };
 
 class TKytCabDeCompress : public TKytCustomCabComponent {
+  KYT_PUBLISHED(TKytCabDeCompress, TKytCustomCabComponent)
+
  public:
   explicit TKytCabDeCompress(TComponent* AOwner);
   ~TKytCabDeCompress() override;
@@ -319,6 +327,9 @@ class TKytCabDeCompress : public TKytCustomCabComponent {
   // file being extracted past MaxFileSize.
   bool AllowWrite(NativeInt aHandle, Cardinal aCount);
   friend Cardinal CabWriteCallback(NativeInt hf, void* pv, Cardinal cb);
+  // DestinationPath as a stored form holds it (a wide string).
+  TKytString StoredDestinationPath() const { return AnsiToKyt(FDestination); }
+  void SetStoredDestinationPath(const TKytString& aValue) { FDestination = KytToAnsi(aValue); }
 
   AnsiString FDestination;
   Integer FExtractFileCount = 0;

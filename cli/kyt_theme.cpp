@@ -4,14 +4,17 @@
 // the pack's own renderer: what the tool reads is what a program reads.
 //
 // Exit status: 0 success, 1 a failed check or an error, 2 bad usage.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/theme_diagnosis.h"
 #include "platform/rtl/debug.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "platform/rtl/version.h"
 #include "themes/gradient_renderer.h"
 #include "themes/theme_gallery.h"
@@ -36,6 +39,7 @@ const char kUsageText[] =
     "\n"
     "FILE is a theme file: an XML document (name containing \".xml\") or a cabinet\n"
     "(\".cab\") holding one. Built-in schemes: Blue, Metallic, Homestead, Black, VistaBasic.\n"
+    "Scheme names match without case; OUT must be a .png file.\n"
     "\n"
     "Options:\n"
     "  -h, --help      show this help and exit\n"
@@ -55,6 +59,15 @@ int Fail(const std::string& message) {
 
 std::string U8(const TKytString& s) { return KytToUtf8(s); }
 
+// aMessage of a failed write, with the system's reason (errno was cleared
+// before the call) when the message does not give it already.
+std::string WithSystemReason(const std::string& aMessage) {
+  const int code = errno;
+  if (!code) return aMessage;
+  const std::string reason = std::strerror(code);
+  return aMessage.find(reason) == std::string::npos ? aMessage + " (" + reason + ")" : aMessage;
+}
+
 // The reason the pack wrote for its last failure, or a plain word.
 std::string LastReason() {
   const auto& lines = DebugOutputLines();
@@ -70,14 +83,31 @@ bool FileLevelFailure() {
 }
 
 // Reads FILE through the renderer; on success the renderer holds its
-// document. Answers false (with the pack's reason) when the file cannot be
-// read as a theme file.
-bool ReadThemeFile(TKytBaseGradientThemeRenderer& r, const TKytString& file, const TKytString& scheme,
-                   std::string& reason) {
+// document. Answers false with what stops it: the file's own problem with
+// the system's reason, or the loader's reason with the place where the XML
+// text breaks.
+bool ReadThemeFile(TKytBaseGradientThemeRenderer& r, const TKytString& file, std::string& reason) {
+  const std::string problem = cli::ThemeFileProblem(file);
+  if (!problem.empty() && file.find(u".xml") == TKytString::npos && file.find(u".cab") == TKytString::npos) {
+    // The name rule comes first, in the loader's words.
+    ClearDebugOutput();
+    r.LoadThemeFromFile(file, {}, false);
+    reason = U8(file) + ": " + LastReason();
+    return false;
+  }
+  if (!problem.empty()) {
+    reason = problem;
+    return false;
+  }
   ClearDebugOutput();
-  r.LoadThemeFromFile(file, scheme, false);
+  r.LoadThemeFromFile(file, {}, false);
   if (FileLevelFailure() || !r.XmlDoc() || !r.XmlDoc()->DocumentElement()) {
-    reason = LastReason();
+    reason = U8(file) + ": " + LastReason();
+    cli::TParsePlace place;
+    if (cli::LocateParseError(file, place)) {
+      reason = U8(file) + ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) + ": " + LastReason();
+      if (!place.Path.empty()) reason += " (in " + place.Path + ")";
+    }
     return false;
   }
   return true;
@@ -85,12 +115,21 @@ bool ReadThemeFile(TKytBaseGradientThemeRenderer& r, const TKytString& file, con
 
 std::vector<TKytString> SchemeNames(TKytBaseGradientThemeRenderer& r) {
   std::vector<TKytString> names;
-  IKytXmlNodeListPtr children = r.XmlDoc()->DocumentElement()->ChildNodes();
-  for (Integer i = 0; i < children->get_Count(); ++i) {
-    IKytXmlElementPtr e = children->Item(i)->AsElement();
-    if (e && SameText(e->NodeName(), u"ColorScheme")) names.push_back(e->GetAttr(u"Name"));
-  }
+  for (const IKytXmlElementPtr& e : cli::SchemeElements(r.XmlDoc())) names.push_back(e->GetAttr(u"Name"));
   return names;
+}
+
+std::string JoinNames(const std::vector<TKytString>& names) {
+  std::string out;
+  for (const TKytString& n : names) out += (out.empty() ? "" : ", ") + U8(n);
+  return out.empty() ? std::string("none") : out;
+}
+
+// The scheme of that name (any case) as the file spells it, or empty.
+TKytString SchemeOfFile(const std::vector<TKytString>& names, const TKytString& wanted) {
+  for (const TKytString& n : names)
+    if (SameText(n, wanted)) return n;
+  return {};
 }
 
 // The built-in scheme of that name (any case), or empty.
@@ -100,26 +139,56 @@ TKytString BuiltInScheme(const TKytString& name) {
   return {};
 }
 
+// Loads a scheme of the renderer's document; on failure the loader's
+// reason and the element that holds the refused value.
+bool LoadScheme(TKytBaseGradientThemeRenderer& r, const IKytXmlDocumentPtr& doc, const TKytString& name,
+                std::string& reason) {
+  ClearDebugOutput();
+  if (r.LoadColorSchemeFromXML(doc, name, false) && SameText(r.GetActiveColorSchemeName(), name)) return true;
+  reason = LastReason();
+  TKytBaseGradientThemeRenderer probe;
+  const std::string path = cli::FailingElementPath(probe, doc, name);
+  if (!path.empty()) reason += " (at " + path + ")";
+  return false;
+}
+
+bool EndsWithNoCase(const TKytString& s, std::u16string_view tail) {
+  return s.size() >= tail.size() && SameText(std::u16string_view(s).substr(s.size() - tail.size()), tail);
+}
+
 int Export(const TKytString& scheme, const TKytString& file) {
   const TKytString name = BuiltInScheme(scheme);
   if (name.empty()) return Usage(("unknown built-in color scheme '" + U8(scheme) + "'").c_str());
+  // What the loader reads back: an XML theme file is one whose name holds
+  // ".xml" in lower case.
+  if (file.find(u".xml") == TKytString::npos)
+    return Usage(("cannot export to " + U8(file) +
+                  ": a theme file's name must contain \".xml\" (in lower case), or the loader will not read it")
+                     .c_str());
   TKytBaseGradientThemeRenderer r;
   r.ActivateDefaultTheme(name, false);
   IKytXmlDocumentPtr doc = KytCreateXmlDocument(u"Theme", u"1.0", {}, nullptr, false);
-  try {
-    if (FileExists(file)) {
+  if (FileExists(file) || DirectoryExists(file)) {
+    const std::string problem = cli::ThemeFileProblem(file);
+    if (!problem.empty()) return Fail(problem);
+    try {
       doc->Load(file);
-    } else {
-      doc->DocumentElement()->SetAttr(u"Name", cGradientThemeNames[gtOffice2007]);
+    } catch (const std::exception& e) {
+      std::string where = U8(file);
+      cli::TParsePlace place;
+      if (cli::LocateParseError(file, place))
+        where += ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column);
+      return Fail("cannot read " + where + ": " + e.what());
     }
-  } catch (const std::exception& e) {
-    return Fail("cannot read " + U8(file) + ": " + e.what());
+  } else {
+    doc->DocumentElement()->SetAttr(u"Name", cGradientThemeNames[gtOffice2007]);
   }
   if (!r.SaveColorSchemeToXML(doc, name)) return Fail("cannot write the scheme " + U8(name));
+  errno = 0;
   try {
     doc->Save(file);
   } catch (const std::exception& e) {
-    return Fail("cannot write " + U8(file) + ": " + e.what());
+    return Fail(WithSystemReason("cannot write " + U8(file) + ": " + e.what()));
   }
   std::printf("wrote color scheme %s to %s\n", U8(name).c_str(), U8(file).c_str());
   return kOk;
@@ -128,28 +197,28 @@ int Export(const TKytString& scheme, const TKytString& file) {
 int List(const TKytString& file) {
   TKytBaseGradientThemeRenderer r;
   std::string reason;
-  if (!ReadThemeFile(r, file, {}, reason)) return Fail(U8(file) + ": " + reason);
+  if (!ReadThemeFile(r, file, reason)) return Fail(reason);
   std::printf("%s: theme \"%s\"\n", U8(file).c_str(), U8(r.XmlDoc()->DocumentElement()->GetAttr(u"Name")).c_str());
   for (const TKytString& name : SchemeNames(r)) std::printf("  %s\n", U8(name).c_str());
   return kOk;
 }
 
+// The file is read once; every scheme loads from that one document.
 int Check(const TKytString& file) {
   TKytBaseGradientThemeRenderer r;
   std::string reason;
-  if (!ReadThemeFile(r, file, {}, reason)) return Fail(U8(file) + ": " + reason);
+  if (!ReadThemeFile(r, file, reason)) return Fail(reason);
   const std::vector<TKytString> names = SchemeNames(r);
   if (names.empty()) return Fail(U8(file) + ": no color scheme");
+  const IKytXmlDocumentPtr doc = r.XmlDoc();
   int failed = 0;
+  TKytBaseGradientThemeRenderer scheme;
   for (const TKytString& name : names) {
-    ClearDebugOutput();
-    TKytBaseGradientThemeRenderer scheme;
-    const bool ok = scheme.LoadThemeFromFile(file, name, false) && scheme.GetActiveColorSchemeName() == name;
-    if (ok) {
+    if (LoadScheme(scheme, doc, name, reason)) {
       std::printf("PASS %s\n", U8(name).c_str());
     } else {
       ++failed;
-      std::printf("FAIL %s: %s\n", U8(name).c_str(), LastReason().c_str());
+      std::printf("FAIL %s: %s\n", U8(name).c_str(), reason.c_str());
     }
   }
   std::printf("%d passed, %d failed\n", static_cast<int>(names.size()) - failed, failed);
@@ -157,17 +226,24 @@ int Check(const TKytString& file) {
 }
 
 int Render(const TKytString& file, const TKytString& scheme, const TKytString& out) {
+  if (!EndsWithNoCase(out, u".png"))
+    return Usage(("cannot render to " + U8(out) + ": the gallery is written as PNG, name it *.png").c_str());
   TKytBaseGradientThemeRenderer r;
   std::string reason;
-  if (!ReadThemeFile(r, file, scheme, reason)) return Fail(U8(file) + ": " + reason);
-  if (!r.GetEnabled() || r.GetActiveColorSchemeName() != scheme)
-    return Fail(U8(file) + ": color scheme " + U8(scheme) + " not loaded: " + LastReason());
+  if (!ReadThemeFile(r, file, reason)) return Fail(reason);
+  const std::vector<TKytString> names = SchemeNames(r);
+  const TKytString name = SchemeOfFile(names, scheme);
+  if (name.empty())
+    return Fail(U8(file) + " has no color scheme " + U8(scheme) + "; its schemes: " + JoinNames(names));
+  const IKytXmlDocumentPtr doc = r.XmlDoc();
+  if (!LoadScheme(r, doc, name, reason)) return Fail(U8(file) + ": color scheme " + U8(name) + ": " + reason);
+  errno = 0;
   try {
     KytSaveThemeGallery(r, out);
   } catch (const std::exception& e) {
-    return Fail("cannot write " + U8(out) + ": " + e.what());
+    return Fail(WithSystemReason("cannot write " + U8(out) + ": " + e.what()));
   }
-  std::printf("wrote the gallery of %s to %s\n", U8(scheme).c_str(), U8(out).c_str());
+  std::printf("wrote the gallery of %s to %s\n", U8(name).c_str(), U8(out).c_str());
   return kOk;
 }
 
@@ -188,6 +264,7 @@ int main(int argc, char** argv) {
     args.push_back(Utf8ToKyt(argv[i]));
   }
   if (args.empty()) return Usage("no command given");
+  InitializeUnits();  // the cabinet interface and the XML name table
   const TKytString cmd = args[0];
   const size_t n = args.size() - 1;
   try {

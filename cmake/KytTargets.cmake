@@ -95,8 +95,12 @@ function(kyt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kyt_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Parameterised cases are named by their index (Suite/Test/3): printed
+  # values of plain records are raw bytes and pointers, which change from
+  # build to build.
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     # One value per property: gtest_discover_tests splits list values.
     PROPERTIES ENVIRONMENT "KYT_BACKEND=headless" ENVIRONMENT_MODIFICATION "KYT_TEST_DATA=set:${KYT_ROOT}/tests/data"

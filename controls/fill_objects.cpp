@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/rtl/streams.h"
 #include "platform/rtl/strings.h"
+#include "platform/vcl/filer.h"
 
 #include "platform/vcl/published.h"
 
@@ -33,6 +35,55 @@ TKytShapeFill::TKytShapeFill(TPersistent* Owner)
 TKytShapeFill::~TKytShapeFill() {
   FBitmap->OnChange = nullptr;
   FGradient->SetOnChange(nullptr);
+}
+
+namespace {
+
+// Reads {hexadecimal} bytes of a picture file into aPicture.
+void ReadPicture(TReader& aReader, TGraphic& aPicture) {
+  const std::vector<Byte> bytes = aReader.ReadBinary();
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<Int64>(bytes.size()));
+  stream.SetPosition(0);
+  aPicture.LoadFromStream(stream);
+}
+
+// Writes the bytes of aPicture's file (BMP or PNG) as {hexadecimal}.
+void WritePicture(TWriter& aWriter, const TGraphic& aPicture) {
+  TMemoryStream stream;
+  aPicture.SaveToStream(stream);
+  const auto* p = static_cast<const Byte*>(stream.Memory());
+  aWriter.WriteBinary(std::vector<Byte>(p, p + stream.Size()));
+}
+
+}  // namespace
+
+void TKytShapeFill::DefineProperties(TFiler* Filer) {
+  TKytObject::DefineProperties(Filer);
+  Filer->DefineProperty(
+      u"Bitmap.Data",
+      [this](TReader& aReader) {
+        TBitmap picture;
+        ReadPicture(aReader, picture);
+        SetBitmap(&picture);
+      },
+      [this](TWriter& aWriter) { WritePicture(aWriter, *FBitmap); }, !FBitmap->Empty());
+  Filer->DefineProperty(
+      u"ListBitmap.Data",
+      [this](TReader& aReader) {
+        TBitmap picture;
+        ReadPicture(aReader, picture);
+        SetListBitmap(&picture);
+      },
+      [this](TWriter& aWriter) { WritePicture(aWriter, *FListBitmap); }, !FListBitmap->Empty());
+  Filer->DefineProperty(
+      u"Png.Data",
+      [this](TReader& aReader) {
+        TPngImage picture;
+        ReadPicture(aReader, picture);
+        SetPng(&picture);
+      },
+      [this](TWriter& aWriter) { WritePicture(aWriter, *FPng); }, !FPng->Empty());
 }
 
 void TKytShapeFill::SetBitmap(const TBitmap* Value) { FBitmap->Assign(Value); }
@@ -119,11 +170,47 @@ TBitmap* TKytShapeFill::CurrentBitmap() const {
 
 // [SECTION] TKytFillObject
 
+namespace {
+
+const TEnumTypeInfo& BrushStyleInfo() {
+  static const char* const names[] = {"bsSolid",    "bsClear",     "bsHorizontal", "bsVertical",
+                                      "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
+  static const TEnumTypeInfo info{"TBrushStyle", bsSolid, bsDiagCross, names};
+  return info;
+}
+
+void DefineBrush(TClassBuilder<TBrush>& B) { B.ColorProp(u"Color", &TBrush::Color, &TBrush::SetColor); }
+
+// The fill object's brush as a stored form holds it (Brush.Color,
+// Brush.Style). The style is the graphics layer's own enumeration, published
+// through ordinal accessors.
+void EnsureBrushClassInfo() {
+  const TClassInfo& ci = ExternalClassInfo<TBrush>(u"TBrush", &DefineBrush);
+  static const bool extra = [&] {
+    TPropInfo style;
+    style.Name = u"Style";
+    style.Kind = TTypeKind::tkEnumeration;
+    style.TypeName = u"TBrushStyle";
+    style.EnumType = &BrushStyleInfo();
+    style.GetOrd = [](TObject* o) -> Int64 { return static_cast<TBrush*>(o)->Style(); };
+    style.SetOrd = [](TObject* o, Int64 v) {
+      if (v >= bsSolid && v <= bsDiagCross) static_cast<TBrush*>(o)->SetStyle(static_cast<TBrushStyle>(v));
+    };
+    const_cast<TClassInfo&>(ci).AddProp(std::move(style));
+    return true;
+  }();
+  (void)extra;
+}
+
+}  // namespace
+
 KYT_DEFINE_CLASS(TKytFillObject)
 
 void TKytFillObject::DefinePublished(TClassBuilder<TKytFillObject>& B) {
   using C = TKytFillObject;
-  B.Prop(u"Transparent", &C::Transparent, &C::SetTransparent)
+  EnsureBrushClassInfo();  // before the property that refers to it
+  B.Prop(u"Brush", &C::Brush, nullptr)
+      .Prop(u"Transparent", &C::Transparent, &C::SetTransparent)
       .Prop(u"AlphaLevel", &C::AlphaLevel, &C::SetAlphaLevel)
       .Prop(u"Alignment", &C::Alignment, &C::SetAlignment)
       .Prop(u"OffsetX", &C::OffsetX, &C::SetOffsetX)
@@ -190,6 +277,7 @@ KYT_DEFINE_CLASS(TKytAlphaObject)
 void TKytAlphaObject::DefinePublished(TClassBuilder<TKytAlphaObject>& B) {
   using C = TKytAlphaObject;
   B.Prop(u"FillObject", &C::FillObject, nullptr)
+      .Prop(u"ImageList", &C::ImageList, &C::SetImageList)
       .Prop(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex)
       .Prop(u"ListIndex", &C::ListIndex, &C::SetListIndex)
       .Prop(u"Strength", &C::Strength, &C::SetStrength)

@@ -43,6 +43,10 @@ class TKytShapeFill : public TKytObject {
  public:
   explicit TKytShapeFill(TPersistent* Owner);
   ~TKytShapeFill() override;
+  // The pictures in a stored form: Bitmap.Data, ListBitmap.Data and
+  // Png.Data hold the bytes of a BMP or PNG file in hexadecimal (written
+  // only when the picture is not empty).
+  void DefineProperties(TFiler* Filer) override;
 
   // From another shape fill: bitmap, list bitmap, gradient, fill style and
   // tile mode, with one change at the end.

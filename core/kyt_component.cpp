@@ -1,6 +1,14 @@
 #include "core/kyt_component.h"
 
+#include "platform/vcl/published.h"
+
 namespace kyt {
+
+KYT_DEFINE_CLASS(TKytCustomComponent)
+void TKytCustomComponent::DefinePublished(TClassBuilder<TKytCustomComponent>& B) {
+  using C = TKytCustomComponent;
+  B.Prop(u"About", &C::About, &C::SetAbout).Prop(u"OnChange", &C::OnChange, &C::SetOnChange);
+}
 
 TKytCustomComponent::TKytCustomComponent(TComponent* AOwner) : TComponent(AOwner) {}
 

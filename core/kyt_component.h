@@ -9,6 +9,8 @@
 namespace kyt {
 
 class TKytCustomComponent : public TComponent {
+  KYT_PUBLISHED(TKytCustomComponent, TComponent)
+
  public:
   explicit TKytCustomComponent(TComponent* AOwner);
 

@@ -1,14 +1,15 @@
 // The three stock ribbon skins and a sample ribbon painted with each:
 //   build/examples/ribbon_skins [output folder]
 //   build/examples/ribbon_skins --window      (the sample in a real window)
-// writes RIBBON_LUNA.png, RIBBON_SILVER.png and RIBBON_OBSIDIAN.png (the
-// skin bitmaps composed over a checkerboard) and ribbon_luna.png,
+// writes skin_luna.png, skin_silver.png and skin_obsidian.png (the stock
+// skin bitmaps RIBBON_LUNA ... composed over a checkerboard) and ribbon_luna.png,
 // ribbon_silver.png, ribbon_obsidian.png (headless screenshots of the sample
 // ribbon: the "Home" tab with a button under the mouse above the "Control
 // Types" tab with the key tips of its items shown), and menus_ribbon_*.png
 // (the application menu, a drop-down and a gallery), and hint_ribbon_*.png
 // (a button's hint).
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
                {u"RIBBON_SILVER", u"Ribbon - Silver", "ribbon_silver.png"},
                {u"RIBBON_OBSIDIAN", u"Ribbon - Obsidian", "ribbon_obsidian.png"}};
   for (const auto& look : looks) {
-    WriteSkin(look.Skin, dir + KytToUtf8(look.Skin) + ".png");
+    WriteSkin(look.Skin, dir + "skin_" + std::string(look.File).substr(std::strlen("ribbon_")));
     TRibbonSampleForm* form = nullptr;
     Application->CreateForm(form);
     form->Ribbon1->SetStyleName(look.Style);

@@ -5,7 +5,7 @@
 // enlarged. A detail that draws nothing in a scheme keeps its label in light
 // gray.
 //
-//   build/examples/theme_gallery [output directory]
+//   build/examples/theme_gallery [output directory]   (theme_gallery by default)
 //
 // writes (creating the directory when needed) theme_gallery_Blue.png,
 // theme_gallery_Metallic.png, theme_gallery_Black.png,
@@ -23,7 +23,8 @@
 using namespace kyt;
 
 int main(int argc, char** argv) {
-  std::string dir = argc > 1 ? argv[1] : ".";
+  // A folder of its own by default, beside nothing else's output.
+  std::string dir = argc > 1 ? argv[1] : "theme_gallery";
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   if (!dir.empty() && dir.back() != '/') dir += '/';

@@ -92,7 +92,8 @@ TKytFiller* NewGroupFiller(const TGroupBands* aBands) {
 KYT_DEFINE_CLASS(TKytThemesRibbonAdapter)
 void TKytThemesRibbonAdapter::DefinePublished(TClassBuilder<TKytThemesRibbonAdapter>& B) {
   using C = TKytThemesRibbonAdapter;
-  B.Prop(u"CustomizedElements", &C::CustomizedElements, &C::SetCustomizedElements)
+  B.Prop(u"Enabled", &C::Enabled, &C::SetEnabled)
+      .Prop(u"CustomizedElements", &C::CustomizedElements, &C::SetCustomizedElements)
       .Prop(u"OnBeforeLoadSkin", &C::OnBeforeLoadSkin, &C::SetOnBeforeLoadSkin);
 }
 

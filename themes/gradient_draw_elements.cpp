@@ -344,18 +344,20 @@ void R_::DrawElement(HDC DC, TThemedTab Detail, const TRect& R, const TRect* Cli
   if (cached) {
     const TKytString key = Signature(ThemeServices()->GetElementDetails(Detail), R);
     if (TBitmap* hit = FindCachedBitmap(key)) {
-      gradient_draw::CopyBitmapTo(DC, hit, R.Left, R.Top, width, height);
+      gradient_draw::CopyBitmapTo(DC, hit, R.Left, R.Top, width, height + 1);
       return;
     }
     // The drawing goes into a bitmap that first receives the pixels under
-    // R, then is kept for the next drawing of this size and state. Only
-    // those pixels are copied back: the bitmap's extra column and row hold
-    // nothing captured.
+    // it, then is kept for the next drawing of this size and state. The
+    // figure on the work rectangle covers R's columns and its rows down to
+    // R.Bottom included (the row the same tab paints without the cache), so
+    // that block is captured and copied back; the bitmap's extra column
+    // holds nothing captured.
     auto fresh = std::make_unique<TBitmap>();
     fresh->SetPixelFormat(FPixelFormat);
     fresh->SetAlphaFormat(afDefined);
     fresh->SetSize(width + 1, height + 1);
-    BitBlt(fresh->Canvas()->Handle(), 0, 0, width, height, DC, R.Left, R.Top, SRCCOPY);
+    BitBlt(fresh->Canvas()->Handle(), 0, 0, width, height + 1, DC, R.Left, R.Top, SRCCOPY);
     bmp = AddCachedBitmap(key, std::move(fresh));
     OffsetRect(w, -R.Left, -R.Top);
     target = nullptr;
@@ -371,7 +373,7 @@ void R_::DrawElement(HDC DC, TThemedTab Detail, const TRect& R, const TRect* Cli
     DrawGradientFramedFigure(target, bmp, w, contents, target ? ClipRect : nullptr, FTabFrame[Detail],
                              FTabFill[Detail], FRFrame.get(), FCCRectangle.get(), FPixelFormat);
   }
-  if (bmp) gradient_draw::CopyBitmapTo(DC, bmp, R.Left, R.Top, width, height);
+  if (bmp) gradient_draw::CopyBitmapTo(DC, bmp, R.Left, R.Top, width, height + 1);
 }
 
 // [SECTION] Tree views

@@ -572,7 +572,7 @@ void TKytOffice2007Builder::Headers() {
     for (Integer k = 0; k < 3; ++k) {
       const TState& s = states[k];
       Frame& f = R.FHeaderFrame[first + k];
-      R.FHeaderFill[first + k].Fillers[gfpMain] = Vert(s.Start, s.End, true);
+      R.FHeaderFill[first + k].Fillers[gfpMain] = Vert(s.Start, s.End);
       Sides(f, 12, 12);
       f.Params[gfrpInnerBorderWidth] = 0;
       CutTypes(f, 0);

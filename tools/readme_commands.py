@@ -6,8 +6,9 @@ Checked: every `ctest --test-dir build -R '...'` selects at least one test;
 every `./build/tests/.../<program> --gtest_filter='...'` selects at least
 one test case; every `./build/examples/<program> <file>.png` writes its PNG
 (into a scratch folder), and every other example command names a built
-program; every `make <target>` is a target of the Makefile;
-every script and test named in backticks exists; every KYT_ setting the
+program; every `make <target>` is a target of the Makefile; a compile command
+writes its program under build/;
+every file of the tree, script and test named in backticks exists; every KYT_ setting the
 README names is read somewhere.
 
 Usage: readme_commands.py ROOT BUILD
@@ -85,6 +86,11 @@ def check(root, build):
                 r = run([prog, out_file], cwd=scratch)
                 if r.returncode != 0 or not os.path.exists(out_file) or os.path.getsize(out_file) == 0:
                     bad.append(f"`{line}` failed: {r.stderr.strip()[:200]}")
+        elif "-o" in words[:-1] and any(w in ("c++", "g++", "clang++") for w in words):
+            # A compile line of the README leaves its program in the build folder.
+            target = words[words.index("-o") + 1]
+            if not target.startswith("build/"):
+                bad.append(f"`{line}` writes {target} into the source tree (use build/)")
         elif words[0] == "make" and len(words) > 1:
             if words[1] not in make_targets:
                 bad.append(f"`{line}`: no make target {words[1]}")
@@ -96,7 +102,10 @@ def check(root, build):
     for name in re.findall(r"`([a-z]+_[a-z_]+|layering)`", text):
         if (name.startswith("backend_") or name == "layering") and name not in test_names:
             bad.append(f"the README names the test `{name}`, which does not exist")
-    for path in re.findall(r"`((?:scripts|tools)/[\w./-]+)`", text):
+    # Every file or folder of the tree named in backticks, alone or at the
+    # start of a command (`scripts/setup`, `fill/figures.h`).
+    tree = r"(?:app|archive|bench|cli|cmake|controls|core|examples|fill|fuzz|graphics|html|platform|ribbon|scripts|tests|themes|tools|xml)"
+    for path in re.findall(r"`(" + tree + r"/[\w./-]*[\w/])(?:`| )", text):
         if not os.path.exists(os.path.join(root, path)):
             bad.append(f"the README names {path}, which does not exist")
 
@@ -111,8 +120,9 @@ def check(root, build):
                             sources.append(fh.read())
                     except OSError:
                         pass
-    with open(os.path.join(root, "Makefile"), encoding="utf-8") as fh:
-        sources.append(fh.read())
+    for top in ("Makefile", "CMakeLists.txt"):
+        with open(os.path.join(root, top), encoding="utf-8") as fh:
+            sources.append(fh.read())
     blob = "\n".join(sources)
     for setting in sorted(set(re.findall(r"\bKYT_[A-Z_]+\b", text))):
         if setting not in blob:

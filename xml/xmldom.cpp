@@ -2,6 +2,7 @@
 // text and character data, processing instruction, document, factory.
 #include "xml/xmldom.h"
 
+#include "platform/rtl/resources.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
 #include "xml/xmlvalues.h"
@@ -190,10 +191,6 @@ TKytXmlNameTable* EnsureDefaultNameTable() {
   }
   return DefaultNameTableImpl;
 }
-
-const struct TXmlLibraryStart {
-  TXmlLibraryStart() { EnsureDefaultNameTable(); }
-} gXmlLibraryStart;
 
 void InitializeXmlNameTable() { EnsureDefaultNameTable(); }
 // Documents still alive keep the table through their own references.
@@ -1096,9 +1093,56 @@ void TKytXmlDocument::ReplaceNameTable() {
   FNames = t;
 }
 
+namespace {
+
+// The numeric resource type a type name stands for: "#n" or a decimal
+// number, or a standard type's name with or without its "RT_" prefix
+// ("RCDATA", "RT_HTML"); 0 for a name the program's resources cannot have.
+Integer ResourceTypeOf(const TKytString& aType) {
+  std::u16string_view name = aType;
+  if (!name.empty() && name.front() == u'#') name.remove_prefix(1);
+  Integer number = 0;
+  if (TryStrToInt(name, number)) return number > 0 ? number : 0;
+  if (name.size() > 3 && SameText(name.substr(0, 3), u"RT_")) name.remove_prefix(3);
+  static const struct {
+    const char16_t* Name;
+    Integer Type;
+  } kTypes[] = {{u"CURSOR", RT_CURSOR},       {u"BITMAP", RT_BITMAP},
+                {u"ICON", RT_ICON},           {u"MENU", RT_MENU},
+                {u"DIALOG", RT_DIALOG},       {u"STRING", RT_STRING},
+                {u"FONTDIR", RT_FONTDIR},     {u"FONT", RT_FONT},
+                {u"ACCELERATOR", RT_ACCELERATOR}, {u"RCDATA", RT_RCDATA},
+                {u"MESSAGETABLE", RT_MESSAGETABLE}, {u"GROUP_CURSOR", RT_GROUP_CURSOR},
+                {u"GROUP_ICON", RT_GROUP_ICON}, {u"VERSION", RT_VERSION},
+                {u"HTML", RT_HTML},           {u"MANIFEST", RT_MANIFEST}};
+  for (const auto& t : kTypes)
+    if (SameText(name, t.Name)) return t.Type;
+  return 0;
+}
+
+// The bytes of the program's named resource aName of type aType; false
+// when there is none, it is empty or it cannot be decoded.
+bool ProgramResource(const TKytString& aType, const TKytString& aName, AnsiString& aBytes) {
+  const Integer type = ResourceTypeOf(aType);
+  if (type == 0) return false;
+  const TResource* res = FindResource(aName, type);
+  if (!res || res->Size() == 0) return false;
+  try {
+    const std::vector<Byte>& data = res->Data();
+    aBytes.assign(data.begin(), data.end());
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TKytXmlDocument::LoadResource(const TKytString& aType, const TKytString& aName) {
   AnsiString bytes;
-  if (!KytXmlResourceLookup || !KytXmlResourceLookup(aType, aName, bytes) || bytes.empty()) return;
+  const bool found = KytXmlResourceLookup ? KytXmlResourceLookup(aType, aName, bytes)
+                                          : ProgramResource(aType, aName, bytes);
+  if (!found || bytes.empty()) return;
   LoadXML(AnsiToKyt(bytes));
 }
 

@@ -505,9 +505,11 @@ IKytXmlDocumentPtr KytCreateXmlDocument(const TKytString& aRootElementName = {},
 // ":" and "_".
 bool IsName(std::u16string_view s);
 
-// Where LoadResource finds the module's resources: answers the bytes of
-// the resource aName of type aType, or false when there is none. The
-// platform offers no resource lookup, so it is empty unless a program sets it.
+// LoadResource reads the program's named resources (FindResource), the type
+// given as "#10", "10" or a standard type's name ("RCDATA", "RT_HTML"). A
+// program whose resources live elsewhere sets this lookup instead: it
+// answers the bytes of the resource aName of type aType, or false when there
+// is none.
 using TKytXmlResourceLookup = std::function<bool(const TKytString& aType, const TKytString& aName, AnsiString& aBytes)>;
 extern TKytXmlResourceLookup KytXmlResourceLookup;
 

@@ -14,6 +14,20 @@
 
 #include "platform/rtl/strings.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KYT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KYT_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef KYT_LEAK_CHECKED
+// fontconfig's global state lives until the process ends (it is the
+// process's, so the pack never shuts it down): the leak check is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace kyt {
 
 namespace {
@@ -27,10 +41,10 @@ struct TFontSystem {
   TFontSystem() {
     FT_Init_FreeType(&Library);
     FcReady = FcInit();
+    // fontconfig's global state is the process's, shared with every other
+    // user of the library in it (text layout libraries, toolkits): it is
+    // never shut down here, since they may still hold its caches at exit.
     if (FcReady) {
-      // Gives fontconfig's global state back at exit (it is not otherwise
-      // freed, which leak checkers report).
-      std::atexit([] { FcFini(); });
       FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(kWineFontDir));
       if (const char* extra = std::getenv("KYT_FONT_DIR"))
         FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(extra));

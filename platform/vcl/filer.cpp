@@ -125,6 +125,31 @@ TFormToken TFormParser::NextToken() {
   return FToken = TFormToken::toChar;
 }
 
+std::vector<Byte> TFormParser::ReadBinaryBlock() {
+  CheckChar(u'{');
+  std::vector<Byte> bytes;
+  int high = -1;  // the first digit of a pair, or -1
+  const size_t n = FText.size();
+  while (true) {
+    if (FPos >= n) Error(u"'}' expected");
+    const char16_t c = FText[FPos++];
+    if (c == u'}') break;
+    if (c == u'\n') ++FLine;
+    if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
+    const int digit = HexDigit(c);
+    if (digit < 0) Error(u"Invalid binary value");
+    if (high < 0) {
+      high = digit;
+    } else {
+      bytes.push_back(static_cast<Byte>(high * 16 + digit));
+      high = -1;
+    }
+  }
+  if (high >= 0) Error(u"Invalid binary value");
+  NextToken();
+  return bytes;
+}
+
 bool TFormParser::TokenSymbolIs(const TKytString& s) const {
   return FToken == TFormToken::toSymbol && SameText(FTokenString, s);
 }
@@ -316,6 +341,20 @@ void TWriter::WriteString(const TKytString& Value) {
   if (inQuote) out += u'\'';
   if (out.empty()) out = u"''";
   WriteText(out);
+  EndValue();
+}
+
+void TWriter::WriteBinary(const std::vector<Byte>& aBytes) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  BeginValue();
+  TKytString out = u"{";
+  const TKytString lineStart = u"\r\n" + TKytString(FIndent + 2 * FListDepth + 2, u' ');
+  for (size_t i = 0; i < aBytes.size(); ++i) {
+    if (i % 32 == 0) out += lineStart;
+    out += kDigits[aBytes[i] >> 4];
+    out += kDigits[aBytes[i] & 15];
+  }
+  WriteText(out + u"}");
   EndValue();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
@@ -65,6 +66,10 @@ class TFormParser {
   bool IsChar(char16_t c) const { return FToken == TFormToken::toChar && FTokenChar == c; }
 
   TFormToken NextToken();
+  // With the current token "{": the bytes written as hexadecimal digit pairs
+  // up to the matching "}" (white space and line breaks between them
+  // ignored); then moves on to the token after it.
+  std::vector<Byte> ReadBinaryBlock();
   void CheckToken(TFormToken t);
   void CheckChar(char16_t c);
   [[noreturn]] void Error(const TKytString& message) const;
@@ -101,6 +106,8 @@ class TReader : public TFiler {
   void ReadListBegin();
   bool EndOfList();
   void ReadListEnd();
+  // Binary data written as {hexadecimal digits}.
+  std::vector<Byte> ReadBinary() { return FParser.ReadBinaryBlock(); }
   // Skips one value of any kind.
   void SkipValue();
 
@@ -126,6 +133,8 @@ class TWriter : public TFiler {
   void WriteString(const TKytString& Value);
   void WriteBoolean(bool Value);
   void WriteIdent(const TKytString& Ident);
+  // {hexadecimal digit pairs}, 32 bytes a line, as ReadBinary reads them.
+  void WriteBinary(const std::vector<Byte>& aBytes);
   void WriteListBegin();
   void WriteListEnd();
 

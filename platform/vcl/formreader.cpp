@@ -191,8 +191,22 @@ void TFormTextReader::ReadProperty(TObject* Instance, const TKytString& Path, in
     if (dot == TKytString::npos) break;
     TKytString part = Path.substr(start, dot - start);
     const TPropInfo* p = GetPropInfo(target, part);
-    if (!p || p->Kind != TTypeKind::tkClass || !p->GetObj)
+    if (!p || p->Kind != TTypeKind::tkClass || !p->GetObj) {
+      // An object may define data under a dotted name of its own
+      // (Bitmap.Data of an object that holds a bitmap).
+      if (auto* pers = dynamic_cast<TPersistent*>(target)) {
+        FParser.CheckChar(u'=');
+        FParser.NextToken();
+        try {
+          if (FReader.ReadDefinedProperty(pers, Path.substr(start))) return;
+        } catch (const EParserError&) {
+          throw;
+        } catch (const Exception& e) {
+          Fail(line, Format(u"Error reading %s: %s", {QualifiedName(Instance, Path), e.Message()}));
+        }
+      }
       Fail(line, Format(u"Error reading %s: Property %s does not exist", {QualifiedName(Instance, Path), part}));
+    }
     TObject* next = p->GetObj(target);
     if (!next) Fail(line, Format(u"Error reading %s: Property %s is not an object", {QualifiedName(Instance, Path), part}));
     target = next;

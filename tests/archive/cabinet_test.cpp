@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
+#include "platform/vcl/formreader.h"
+#include "platform/vcl/forms.h"
 #include "tests/cab/cab_builder.h"
 #include "tests/cab/gcab_fixture.h"
 
@@ -39,8 +42,10 @@ std::vector<std::string> FilesBelow(const std::string& dir) {
   return v;
 }
 
+// The cabinet interface is loaded by its unit, as a program's start-up does.
 class Cabinet : public ::testing::Test {
  protected:
+  Cabinet() { InitializeUnits(); }
   // A cabinet holding theme\blue.xml and readme.txt, in that order.
   std::string ThemeCab(bool zip) {
     const std::string cab = work / (zip ? "theme-z.cab" : "theme.cab");
@@ -297,6 +302,25 @@ TEST_F(Cabinet, WithoutTheLibraryNothingIsACabinet) {
   EXPECT_TRUE(KytCABExtractFile(cab, work / "out", "readme.txt"));
 }
 
+TEST_F(Cabinet, TheDecompressionComponentIsStoredWithTheForm) {
+  TComponentPtr<TForm> form = MakeComponent<TForm>();
+  form->SetName(u"StoredForm");
+  ReadComponentFromText(form.get(), u"object StoredForm: TForm\n"
+                                    u"  object Cab1: TKytCabDeCompress\n"
+                                    u"    About = 'cabinets'\n"
+                                    u"    DestinationPath = 'out/themes'\n"
+                                    u"    Options = [dcoOverwriteFiles]\n"
+                                    u"    RaiseExceptions = True\n"
+                                    u"  end\nend\n",
+                        u"stored.kfm");
+  auto* cab = dynamic_cast<TKytCabDeCompress*>(form->FindComponent(u"Cab1"));
+  ASSERT_NE(cab, nullptr);
+  EXPECT_EQ(cab->About(), u"cabinets");
+  EXPECT_EQ(cab->DestinationPath(), "out/themes");
+  EXPECT_EQ(cab->Options(), TKytCabDeCompressOptions{dcoOverwriteFiles});
+  EXPECT_TRUE(cab->RaiseExceptions());
+}
+
 TEST(CabinetTexts, ErrorCodesMapToTheirTexts) {
   EXPECT_EQ(KytCabFDIErrorToString(2), u"File not in CAB format");
   EXPECT_EQ(KytCabFDIErrorToString(11), u"Operation aborted by user");
@@ -324,6 +348,7 @@ TEST_F(Cabinet, ListsWhenLoadingCompletes) {
 
 class CabinetExtraction : public ::testing::Test {
  protected:
+  CabinetExtraction() { InitializeUnits(); }
   // Writes a byte-built cabinet and answers its path.
   std::string Cab(const std::string& name, const std::vector<test::RawCabFile>& files) {
     const std::string path = work / name;

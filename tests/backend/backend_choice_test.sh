@@ -26,12 +26,15 @@ check "sdl forced without a display" 1 'KYT_BACKEND=sdl: the sdl backend cannot 
   env -u DISPLAY -u WAYLAND_DISPLAY KYT_BACKEND=sdl "$demo"
 check "unknown backend name" 1 'KYT_BACKEND=nonsense names no backend (use "sdl" or "headless")' \
   env KYT_BACKEND=nonsense "$demo"
-shot="$(dirname "$demo")/kyt_demo.png"
-rm -f "$shot"
+# A copy of the program in a folder of its own, so that its screenshot
+# leaves the one of the build folder alone.
+bin=$(mktemp -d)
+trap 'rm -rf "$work" "$bin"' EXIT
+cp "$demo" "$bin/kyt_demo"
+shot="$bin/kyt_demo.png"
 check "automatic choice without a display" 0 "screenshot of the main form to $shot" \
-  env -u DISPLAY -u WAYLAND_DISPLAY -u KYT_BACKEND "$demo"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u KYT_BACKEND "$bin/kyt_demo"
 [ -s "$shot" ] || { echo "FAIL: no screenshot at $shot"; fails=$((fails + 1)); }
-rm -f "$shot"
 check "headless forced, screenshot path given" 0 "to $work/given.png" \
   env KYT_BACKEND=headless "$demo" --screenshot "$work/given.png"
 [ -s "$work/given.png" ] || { echo "FAIL: no screenshot at the given path"; fails=$((fails + 1)); }

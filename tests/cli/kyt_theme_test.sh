@@ -67,13 +67,56 @@ expect 1 "check broken" "$tool" check "$work/bad.xml"
 contains "$work/out" "FAIL " "failed scheme"
 contains "$work/out" "clNoSuchColor" "reason from the loader"
 
-# Files that are no theme files.
+# One bad value: the scheme's check names the element that holds it.
+sed '0,/Value="clWhite"/s//Value="clNoSuchColor"/' "$work/all.xml" >"$work/bad1.xml"
+expect 1 "check one bad value" "$tool" check "$work/bad1.xml"
+contains "$work/out" "4 passed, 1 failed" "one scheme fails"
+grep -q '^FAIL .*clNoSuchColor.* (at ColorScheme\[[A-Za-z]*\]/.*)$' "$work/out" ||
+  { echo "FAIL: no element path for the bad value:"; cat "$work/out"; fails=$((fails + 1)); }
+
+# Files that are no theme files, each with its own reason:
+# file contents | command | status | text in the message.
 printf '<Theme><ColorScheme' >"$work/cut.xml"
-expect 1 "unreadable" "$tool" list "$work/cut.xml"
-contains "$work/err" "cut.xml" "names the file"
+printf '<Theme>\n  <ColorScheme Name="A">\n    <Globals x="1">\n  </ColorScheme>\n</Theme>\n' >"$work/unclosed.xml"
+mkdir -p "$work/folder.xml"
+: >"$work/empty.xml"
+echo "not a cabinet" >"$work/text.cab"
+while IFS='|' read -r file want text; do
+  expect "$want" "list $file" "$tool" list "$work/$file"
+  contains "$work/err" "$text" "message for $file"
+done <<'EOF_CASES'
+cut.xml|1|cut.xml:1:20: Theme file
+unclosed.xml|1|unclosed.xml:4:5: Theme file
+unclosed.xml|1|(in Theme/ColorScheme/Globals)
+missing.xml|1|cannot open
+missing.xml|1|No such file or directory
+folder.xml|1|folder.xml is a directory
+empty.xml|1|empty.xml is empty
+text.cab|1|text.cab is not a cabinet
+theme.txt|1|neither an XML file nor a cabinet
+EOF_CASES
 expect 1 "missing" "$tool" check "$work/missing.xml"
-expect 1 "not a theme name" "$tool" list "$work/theme.txt"
-contains "$work/err" "neither an XML file nor a cabinet" "reason"
+
+# Export writes only what the loader reads back; render writes only PNG.
+expect 2 "export without .xml" "$tool" export Black "$work/mine.txt"
+contains "$work/err" '".xml" (in lower case)' "export names the rule"
+expect 2 "export with .XML" "$tool" export Black "$work/MINE.XML"
+[ ! -e "$work/mine.txt" ] && [ ! -e "$work/MINE.XML" ] || { echo "FAIL: export wrote a file it refused"; fails=$((fails + 1)); }
+expect 2 "render to JPEG" "$tool" render "$work/t.xml" Black "$work/t.jpg"
+[ ! -e "$work/t.jpg" ] || { echo "FAIL: render wrote t.jpg"; fails=$((fails + 1)); }
+
+# Scheme names match without case everywhere; an unknown one lists the file's.
+expect 0 "render in lower case" "$tool" render "$work/t.xml" black "$work/lower.png"
+expect 1 "render an unknown scheme" "$tool" render "$work/t.xml" Purple "$work/no.png"
+contains "$work/err" "has no color scheme Purple; its schemes: Black" "names the schemes"
+
+# check reads the file once, whatever the number of schemes.
+if command -v strace >/dev/null 2>&1; then
+  # (LeakSanitizer cannot run under ptrace: no leak check for this run.)
+  ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat -e status=successful -o "$work/trace" "$tool" check "$work/all.xml" >/dev/null
+  opens=$(grep -c 'all\.xml' "$work/trace")
+  [ "$opens" = 1 ] || { echo "FAIL: check opened all.xml $opens times"; fails=$((fails + 1)); }
+fi
 
 # A cabinet holding the file, in a subfolder behind a text file.
 if command -v gcab >/dev/null 2>&1; then
@@ -83,6 +126,9 @@ if command -v gcab >/dev/null 2>&1; then
   (cd "$work/src" && gcab -c -z "$work/all.cab" readme.txt sub/all.xml) >/dev/null
   expect 0 "check cabinet" "$tool" check "$work/all.cab"
   contains "$work/out" "5 passed, 0 failed" "cabinet check summary"
+  (cd "$work/src" && gcab -c "$work/noxml.cab" readme.txt) >/dev/null
+  expect 1 "cabinet without XML" "$tool" list "$work/noxml.cab"
+  contains "$work/err" "noxml.cab holds no XML file" "cabinet without XML"
 fi
 
 # The committed samples load, and the exported ones are what the tool writes now.

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "controls/fill_objects.h"
 #include "controls/graphic_controls.h"
 #include "platform/vcl/imglist.h"
 #include "platform/vcl/application.h"
+#include "platform/gdi/png.h"
+#include "platform/rtl/streams.h"
+#include "platform/vcl/filer.h"
+#include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/published.h"
 #include "platform/rtl/strings.h"
 #include "themes/theme_services.h"
 
@@ -24,6 +32,16 @@ class TProbe : public TKytGraphicControl {
   int Invalidations = 0;
   bool Empty = true;
 };
+
+// A probe the form reader can create by name.
+class TStoredProbe : public TProbe {
+  KYT_PUBLISHED(TStoredProbe, TKytGraphicControl)
+
+ public:
+  using TProbe::TProbe;
+};
+KYT_DEFINE_CLASS(TStoredProbe)
+void TStoredProbe::DefinePublished(TClassBuilder<TStoredProbe>&) {}
 
 class GraphicControls : public ::testing::Test {
  protected:
@@ -43,6 +61,102 @@ class GraphicControls : public ::testing::Test {
   TForm* Form = nullptr;
   TProbe* Probe = nullptr;
 };
+
+TEST_F(GraphicControls, AppearanceAndItsImageListAreStoredWithTheForm) {
+  RegisterClasses<TImageList, TStoredProbe>();
+  Form->SetName(u"StoredForm");
+  ReadComponentFromText(Form, u"object StoredForm: TForm\n"
+                              u"  object Images1: TImageList\n  end\n"
+                              u"  object Probe1: TStoredProbe\n"
+                              u"    About = 'probe'\n"
+                              u"    BackFX.AlphaBlend.ImageList = Images1\n"
+                              u"    BackFX.AlphaBlend.ImageIndex = 2\n"
+                              u"    BackFX.AlphaBlend.ListIndex = 1\n"
+                              u"    BackFX.AlphaBlend.FillObject.Brush.Color = clRed\n"
+                              u"    BackFX.AlphaBlend.FillObject.Brush.Style = bsCross\n"
+                              u"  end\nend\n",
+                        u"stored.kfm");
+  auto* probe = dynamic_cast<TStoredProbe*>(Form->FindComponent(u"Probe1"));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->About(), u"probe");
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->ImageList(), Form->FindComponent(u"Images1"));
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->ImageIndex(), 2);
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->ListIndex(), 1);
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->FillObject()->Brush()->Color(), clRed);
+  EXPECT_EQ(probe->BackFX()->AlphaBlend()->FillObject()->Brush()->Style(), bsCross);
+}
+
+// The bytes of a stream as a stored form writes binary data.
+std::u16string Hex(TMemoryStream& aStream) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string out = u"{";
+  const auto* p = static_cast<const Byte*>(aStream.Memory());
+  for (Int64 i = 0; i < aStream.Size(); ++i) {
+    out += kDigits[p[i] >> 4];
+    out += kDigits[p[i] & 15];
+    if (i % 32 == 31) out += u"\n  ";
+  }
+  return out + u"}";
+}
+
+TEST_F(GraphicControls, PicturesOfTheFillObjectAreStoredWithTheForm) {
+  RegisterClasses<TStoredProbe>();
+  TBitmap source(3, 2, pf24bit);
+  for (Integer y = 0; y < 2; ++y) {
+    auto* row = static_cast<Byte*>(source.ScanLine(y));
+    for (Integer x = 0; x < 3; ++x) row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = static_cast<Byte>(40 * (x + y));
+  }
+  TMemoryStream bmp, png;
+  source.SaveToStream(bmp);
+  SavePngToStream(source, png);
+  Form->SetName(u"StoredForm");
+  ReadComponentFromText(Form, u"object StoredForm: TForm\n  object Probe1: TStoredProbe\n"
+                              u"    BackFX.AlphaBlend.FillObject.Bitmap.Data = " + Hex(bmp) + u"\n"
+                              u"    BackFX.AlphaBlend.FillObject.Png.Data = " + Hex(png) + u"\n"
+                              u"  end\nend\n",
+                        u"stored.kfm");
+  auto* probe = dynamic_cast<TStoredProbe*>(Form->FindComponent(u"Probe1"));
+  ASSERT_NE(probe, nullptr);
+  TKytFillObject* fill = probe->BackFX()->AlphaBlend()->FillObject();
+  for (const TGraphic* picture : {static_cast<const TGraphic*>(fill->Bitmap()), static_cast<const TGraphic*>(fill->Png())}) {
+    EXPECT_EQ(picture->Width(), 3);
+    EXPECT_EQ(picture->Height(), 2);
+  }
+  EXPECT_EQ(static_cast<const Byte*>(fill->Bitmap()->ScanLine(1))[6], 120);
+  // Written back, the pictures read again as they were; empty ones are left out.
+  TMemoryStream written;
+  TWriter writer(written);
+  writer.WriteDefinedProperties(fill);
+  std::string text(reinterpret_cast<const char*>(written.Memory()), static_cast<size_t>(written.Size()));
+  EXPECT_EQ(text.find("ListBitmap.Data"), std::string::npos);
+  for (const char* name : {"Bitmap.Data", "Png.Data"}) {
+    const size_t at = text.find(name);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.insert(at, "    BackFX.AlphaBlend.FillObject.");
+  }
+  TForm* again = TComponent::Create<TForm>(nullptr);
+  again->SetName(u"AgainForm");
+  ReadComponentFromText(again, u"object AgainForm: TForm\n  object Probe3: TStoredProbe\n" + Utf8ToKyt(text) +
+                                   u"  end\nend\n",
+                        u"again.kfm");
+  TKytFillObject* copy = dynamic_cast<TStoredProbe*>(again->FindComponent(u"Probe3"))->BackFX()->AlphaBlend()->FillObject();
+  for (Integer y = 0; y < 2; ++y)
+    EXPECT_EQ(std::memcmp(copy->Bitmap()->ScanLine(y), fill->Bitmap()->ScanLine(y), 9), 0) << y;
+  EXPECT_EQ(copy->Png()->Width(), 3);
+  again->Free();
+  // Broken data is a reading error with the line of the property.
+  for (const char16_t* data : {u"{ABC}", u"{12 zz}", u"{1234"}) {
+    TForm* other = TComponent::Create<TForm>(nullptr);
+    other->SetName(u"BrokenForm");
+    EXPECT_THROW(ReadComponentFromText(other, std::u16string(u"object BrokenForm: TForm\n  object Probe2: TStoredProbe\n"
+                                                              u"    BackFX.AlphaBlend.FillObject.Bitmap.Data = ") +
+                                                  data + u"\n  end\nend\n",
+                                        u"broken.kfm"),
+                 EFormReadError)
+        << KytToUtf8(data);
+    other->Free();
+  }
+}
 
 TEST_F(GraphicControls, CreatedTransparentThirtyByThirtyWithoutTheme) {
   EXPECT_EQ(Probe->Width(), 30);

@@ -12,6 +12,8 @@
 #include "fill/fillers.h"
 #include "graphics/color_utils.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/formreader.h"
+#include "platform/vcl/published.h"
 #include "platform/vcl/forms.h"
 #include "platform/rtl/strings.h"
 #include "ribbon/ribbon_adapter.h"
@@ -151,6 +153,25 @@ TEST_F(RibbonAdapterTest, OneAdapterPerProcess) {
   EXPECT_EQ(KytRibbonStyleAdapter, nullptr);
   TKytThemesRibbonAdapter* b = MakeAdapter();
   EXPECT_EQ(KytRibbonStyleAdapter, b);
+}
+
+TEST_F(RibbonAdapterTest, EnabledIsStoredWithTheForm) {
+  const struct {
+    const char* Line;
+    bool Enabled;
+  } cases[] = {{"", true}, {"Enabled = False", false}, {"Enabled = True", true}};
+  RegisterClasses<TKytThemesRibbonAdapter>();
+  for (const auto& c : cases) {
+    TForm* form = TComponent::Create<TForm>(nullptr);
+    form->SetName(u"StoredForm");
+    const std::string text = std::string("object StoredForm: TForm\n  object Adapter: TKytThemesRibbonAdapter\n    ") +
+                             c.Line + "\n  end\nend\n";
+    EXPECT_NO_THROW(ReadComponentFromText(form, Utf8ToKyt(text), u"stored.kfm")) << c.Line;
+    auto* adapter = dynamic_cast<TKytThemesRibbonAdapter*>(form->FindComponent(u"Adapter"));
+    ASSERT_NE(adapter, nullptr) << c.Line;
+    EXPECT_EQ(adapter->Enabled(), c.Enabled) << c.Line;
+    form->Free();
+  }
 }
 
 TEST_F(RibbonAdapterTest, ThemeChangeMessageIsConsumed) {

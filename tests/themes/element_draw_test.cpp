@@ -166,6 +166,7 @@ class TabCache : public ElementDraw {
     R.FTabFrame[ttTopTabItemHot].Fillers[sfpInnerBorder] = Solid(kInner);
   }
   static constexpr TRect kTab{2, 3, 32, 21};
+  static constexpr TRect kBlock{kTab.Left, kTab.Top, kTab.Right, kTab.Bottom + 1};
 };
 
 TEST_F(TabCache, HitGivesThePixelsOfTheMissIncludingTheCapturedBackground) {
@@ -177,15 +178,16 @@ TEST_F(TabCache, HitGivesThePixelsOfTheMissIncludingTheCapturedBackground) {
   EXPECT_EQ(R.CachedBitmapCount(), 1);
   R.DrawElement(second.DC(), ttTopTabItemHot, kTab);
   EXPECT_EQ(R.CachedBitmapCount(), 1);
-  EXPECT_EQ(second.Pixels(kTab), first.Pixels(kTab));
-  // Only the tab's own rectangle is written, miss and hit alike.
+  EXPECT_EQ(second.Pixels(kBlock), first.Pixels(kBlock));
+  // Only the block the tab paints without the cache is written (its
+  // rectangle and the row below it), miss and hit alike.
   TTestSurface untouched(40, 30);
   untouched.Pattern(2);
   for (TTestSurface* s : {&first, &second}) {
     const bool isFirst = s == &first;
     for (Integer y = 0; y < 30; ++y)
       for (Integer x = 0; x < 40; ++x) {
-        if (x >= kTab.Left && x < kTab.Right && y >= kTab.Top && y < kTab.Bottom) continue;
+        if (x >= kBlock.Left && x < kBlock.Right && y >= kBlock.Top && y < kBlock.Bottom) continue;
         EXPECT_EQ(s->At(x, y), isFirst ? before[y * 40 + x] & 0xFFFFFF : untouched.At(x, y)) << x << "," << y;
       }
   }
@@ -212,6 +214,36 @@ TEST_F(TabCache, CachedTabIsDrawnOnceLikeAnUncachedOne) {
   R.DrawElement(direct.DC(), ttTopTabItemHot, kTab);
   EXPECT_EQ(R.CachedBitmapCount(), 1);
   EXPECT_EQ(cached.Pixels(kTab), direct.Pixels(kTab));
+}
+
+// Every tab detail of the built-in schemes, at a few sizes inside a larger
+// canvas: the first (captured) and the second (cached) drawing leave the
+// same canvas as a drawing without the cache.
+TEST(TabCacheEquality, CachedAndUncachedTabsPaintTheSameCanvas) {
+  const TRect rects[] = {{10, 6, 70, 28}, {3, 2, 33, 20}, {5, 5, 12, 10}, {1, 1, 3, 3}, {0, 0, 80, 40}};
+  for (const char16_t* scheme : {u"Blue", u"Black"}) {
+    TOpenRenderer r;
+    r.ActivateColorScheme(scheme, false);
+    for (Integer d = 0; d < TThemedTabCount; ++d) {
+      const auto detail = static_cast<TThemedTab>(d);
+      for (const TRect& rect : rects) {
+        TTestSurface direct(80, 40), miss(80, 40), hit(80, 40);
+        for (TTestSurface* s : {&direct, &miss, &hit}) s->Pattern(3);
+        r.SetUseCache(false);
+        r.DrawElement(direct.DC(), detail, rect);
+        r.SetUseCache(true);
+        r.ClearCache();
+        r.DrawElement(miss.DC(), detail, rect);
+        r.DrawElement(hit.DC(), detail, rect);
+        const TRect all{0, 0, 80, 40};
+        const std::vector<COLORREF> want = direct.Pixels(all);
+        EXPECT_EQ(miss.Pixels(all), want) << KytToUtf8(scheme) << " detail " << d << " " << rect.Right - rect.Left
+                                          << "x" << rect.Bottom - rect.Top << " first drawing";
+        EXPECT_EQ(hit.Pixels(all), want) << KytToUtf8(scheme) << " detail " << d << " " << rect.Right - rect.Left
+                                         << "x" << rect.Bottom - rect.Top << " from the cache";
+      }
+    }
+  }
 }
 
 TEST_F(ElementDraw, UnsupportedElementsNameTheirDetailTypeAndTheRenderer) {

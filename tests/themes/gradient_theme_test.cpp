@@ -200,6 +200,12 @@ TEST_F(GradientTest, TablesOfTheThreeSchemes) {
       {u"Black", teButton, tbGroupBoxNormal, true, "| TKytSolidFiller 8B8A89/255"},
       {u"Blue", teProgress, tpChunk, false, "[0,50,100,100] TKytSolidFiller 228E63/0 228E63/0"},
       {u"Blue", teStatus, tsGripper, false, "805D45/255 805D45/255 B(0,0) N(0,0) T(0,0) | TKytSolidFiller E8C9B1"},
+      // Header items fill in pixels, from the item's top row.
+      {u"Blue", teHeader, thHeaderItemNormal, false, "TKytVerticalGradient FDFCF9/255 E9DBD3/255"},
+      {u"Blue", teHeader, thHeaderItemHot, false, "TKytVerticalGradient FDFCF9/255 D2C5BC/255"},
+      {u"Blue", teHeader, thHeaderItemPressed, false, "TKytVerticalGradient E4E2DF/255 D2C6BD/255"},
+      {u"Blue", teHeader, thHeaderItemLeftHot, false, "TKytVerticalGradient FDFCF9/255 D2C5BC/255"},
+      {u"Blue", teHeader, thHeaderItemRightPressed, false, "TKytVerticalGradient E4E2DF/255 D2C6BD/255"},
   };
   TRenderer r;
   for (const TCase& c : cases) {

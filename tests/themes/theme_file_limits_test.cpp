@@ -13,6 +13,7 @@
 #include "fill/fillers.h"
 #include "platform/rtl/debug.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "themes/gradient_renderer.h"
 #include "xml/xmldom.h"
 
@@ -129,6 +130,7 @@ TEST(ThemeFileLimits, ChildrenAreMatchedByIndexInOneWalk) {
 }
 
 TEST(ThemeFileLimits, FilesAndCabinetEntriesBeyondTheLimitAreRefused) {
+  InitializeUnits();  // the cabinet interface, as at a program's start
   test::ScratchDir dir;
   TKytBaseGradientThemeRenderer source;
   ASSERT_TRUE(source.ActivateColorScheme(u"Metallic", false));

@@ -14,6 +14,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "themes/gradient_renderer.h"
 #include "xml/xmldom.h"
 
@@ -332,6 +333,7 @@ TEST(ThemeFiles, StreamsKeepOtherSchemesAndLeaveNoStaleBytes) {
 }
 
 TEST(ThemeFiles, FileNamesAndCabinets) {
+  InitializeUnits();  // the cabinet interface, as at a program's start
   test::ScratchDir dir;
   TKytBaseGradientThemeRenderer source;
   ASSERT_TRUE(source.ActivateColorScheme(u"Metallic", false));

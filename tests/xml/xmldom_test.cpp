@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
+#include "platform/rtl/units.h"
 #include "xml/xmldom.h"
 
 namespace kyt {
@@ -56,6 +57,7 @@ TEST(XmlNameTable, PredefinedIdsAndCaseRules) {
 TEST(XmlNameTable, FactoryMakesTheSharedTableCaseInsensitiveForGood) {
   EXPECT_EXIT(
       {
+        InitializeUnits();
         const Integer before = DefaultNameTable->GetID(u"SharedProbe");
         IKytXmlDocumentPtr d = KytCreateXmlDocument(u"Theme", u"1.0", u"", nullptr, false);
         bool ok = !DefaultNameTableImpl->CaseSensitive() && DefaultNameTable->GetID(u"SHAREDPROBE") != before;

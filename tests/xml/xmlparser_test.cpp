@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/resources.h"
 #include "xml/xmlparser.h"
 #include "xmltest_util.h"
 
@@ -271,6 +272,26 @@ TEST(XmlDocument, DefaultEncodingDecidesTheMarkAfterLoading) {
   d->LoadXML(u"<a/>");
   EXPECT_EQ(impl->FBOM, bomUTF16LE);
   DefaultEncoding = saved;
+}
+
+TEST(XmlDocument, LoadResourceReadsTheProgramsNamedResource) {
+  const std::string text = "<theme v=\"\xE9\"/>";
+  RegisterResourceBytes(u"XMLTHEME", RT_RCDATA, std::vector<Byte>(text.begin(), text.end()));
+  RegisterResourceBytes(u"XMLPAGE", RT_HTML, std::vector<Byte>(text.begin(), text.end()));
+  RegisterResourceBytes(u"XMLEMPTY", RT_RCDATA, {});
+  const struct {
+    const char16_t* Type;
+    const char16_t* Name;
+    bool Loads;
+  } cases[] = {{u"RCDATA", u"XMLTHEME", true},  {u"#10", u"xmltheme", true}, {u"10", u"XMLTHEME", true},
+               {u"RT_HTML", u"XMLPAGE", true},  {u"html", u"XMLPAGE", true}, {u"RCDATA", u"XMLPAGE", false},
+               {u"RCDATA", u"XMLEMPTY", false}, {u"XML", u"XMLTHEME", false}, {u"#0", u"XMLTHEME", false}};
+  for (const auto& c : cases) {
+    IKytXmlDocumentPtr d = KytCreateXmlDocument(u"keep");
+    const std::string kept = Dump(d);
+    d->LoadResource(c.Type, c.Name);
+    EXPECT_EQ(Dump(d), c.Loads ? "(theme{v=\u00E9}())" : kept) << KytToUtf8(c.Type) << " " << KytToUtf8(c.Name);
+  }
 }
 
 TEST(XmlDocument, LoadResourceLeavesTheDocumentWhenThereIsNone) {
