@@ -1,6 +1,7 @@
-// Common dialogs: TFontDialog, a component that lets the user choose a font.
+// Common dialogs: the message boxes (MessageDlg, ShowMessage) and
+// TFontDialog, a component that lets the user choose a font.
 //
-// The dialog is shown by the window system's font chooser when the
+// The font dialog is shown by the window system's font chooser when the
 // application installs one (SetFontDialogHandler); without one Execute
 // answers false and the font stays as it is.
 #pragma once
@@ -9,9 +10,35 @@
 #include <memory>
 
 #include "platform/gdi/canvas.h"
+#include "platform/rtl/sets.h"
 #include "platform/vcl/classes.h"
+#include "platform/vcl/forms.h"
 
 namespace kyt {
+
+// [SECTION] Message boxes
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+inline const TMsgDlgButtons mbYesNo{mbYes, mbNo};
+inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+
+// The modal result a message box button gives.
+TModalResult MsgDlgButtonResult(TMsgDlgBtn Button);
+// A message box form (the caller frees it): the type's icon, drawn by the
+// pack, the message wrapped beside it and the buttons in a centred row, in
+// the order of TMsgDlgBtn. The default button is OK or Yes (else the first);
+// Esc clicks Cancel, else No, else the only button. Its caption is the
+// type's ("Warning", "Error", "Information", "Confirm"), or the
+// application's title for mtCustom.
+TForm* CreateMessageDialog(const TKytString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
+// Shows a message box modally; answers the clicked button's modal result
+// (mrCancel when it was closed another way).
+TModalResult MessageDlg(const TKytString& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx = 0);
+// A message box with the application's title and an OK button.
+void ShowMessage(const TKytString& Msg);
 
 // Shows a font chooser starting from Font; true (and Font changed) when the
 // user confirmed.
@@ -40,3 +67,5 @@ class TFontDialog : public TComponent {
 };
 
 }  // namespace kyt
+
+KYT_ENUM_TYPEINFO(kyt::TMsgDlgType, "mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom")
