@@ -184,8 +184,12 @@ void TCustomForm::Activate() {
   FActive = true;
   if (FOnActivate) FOnActivate(this);
   TWinControl* target = FActiveControl;
-  if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
-  if (target && target->CanFocus()) target->SetFocus();
+  const bool returning = target && target->CanFocus();
+  if (!returning) target = FindNextControl(nullptr, true, true, false);
+  if (target && target->CanFocus()) {
+    TFocusReturn back(returning);
+    target->SetFocus();
+  }
   else ::kyt::SetFocus(FHandle);
 }
 
@@ -327,7 +331,10 @@ class TModalState {
   ~TModalState() {
     for (auto it = FDisabled.rbegin(); it != FDisabled.rend(); ++it) EnableWindow(*it, true);
     if (auto* form = dynamic_cast<TCustomForm*>(FindControl(FActive)); form && form->Visible()) form->Activate();
-    if (TWinControl* c = FindControl(FFocus); c && c->CanFocus()) c->SetFocus();
+    if (TWinControl* c = FindControl(FFocus); c && c->CanFocus()) {
+      TFocusReturn back;
+      c->SetFocus();
+    }
   }
   TModalState(const TModalState&) = delete;
   TModalState& operator=(const TModalState&) = delete;

@@ -3,6 +3,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogs_find.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
 #include "platform/vcl/stdctrls.h"
@@ -196,7 +197,7 @@ void TFileExit::DefinePublished(TClassBuilder<TFileExit>&) {}
 
 void RegisterStandardActions() {
   RegisterClasses<TEditCut, TEditCopy, TEditPaste, TEditSelectAll, TEditUndo, TEditDelete, TFontEdit, TFileExit,
-                  TFontDialog>();
+                  TFontDialog, TSearchFind, TSearchFindNext, TSearchReplace, TFindDialog, TReplaceDialog>();
 }
 
 }  // namespace kyt
