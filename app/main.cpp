@@ -4,12 +4,16 @@
 // and runs it in a real window. Without a display (or with a script) it runs
 // the script on the headless backend, writes screenshots and exits:
 //
-//   kyt_demo [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ...
-//            [--version] [--help]
+//   kyt_demo [--click CAPTION] [--click-link TARGET] [--launcher GROUP]
+//            [--type TEXT] [--screenshot PATH] ... [--version] [--help]
 //
 // Script steps run in the order given: --click presses the ribbon item or
 // tab of that caption ('&' ignored), --click-link the label's link of that
-// target ("1" to "4"), --screenshot writes a PNG of the form as it is then.
+// target ("1" to "4"), --launcher the dialog launcher of a ribbon group,
+// --screenshot writes a PNG of the form as it is then (with the dialogs
+// open over it). A dialog a step opens stays open: the next --click steps
+// press its buttons, --type types into its focused control, and a dialog
+// still open at the end is closed as Cancel.
 // Without a display and without --screenshot, one screenshot is written to
 // kyt_demo.png beside the program (the build folder), or to the temporary
 // folder when that cannot be written.
@@ -29,11 +33,15 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: kyt_demo [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ... [--version] [--help]\n"
+    "Usage: kyt_demo [--click CAPTION] [--click-link TARGET] [--launcher GROUP] [--type TEXT]\n"
+    "                [--screenshot PATH] ... [--version] [--help]\n"
     "Opens the demo window. Script steps run in order on the form, without a\n"
     "window: --click presses a ribbon item or tab by caption, --click-link a\n"
-    "link of the label by target (1-4), --screenshot writes a PNG. Without a\n"
-    "display the demo writes a screenshot and prints its path.\n";
+    "link of the label by target (1-4), --launcher the dialog launcher of a\n"
+    "ribbon group, --screenshot writes a PNG. While a dialog is open, --click\n"
+    "presses its buttons and --type types into its focused control; a dialog\n"
+    "still open at the end is cancelled. Without a display the demo writes a\n"
+    "screenshot and prints its path.\n";
 
 }  // namespace
 
@@ -54,6 +62,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(a, "--click") == 0) kind = dsClick;
     else if (std::strcmp(a, "--click-link") == 0) kind = dsClickLink;
     else if (std::strcmp(a, "--screenshot") == 0) kind = dsScreenshot;
+    else if (std::strcmp(a, "--type") == 0) kind = dsType;
+    else if (std::strcmp(a, "--launcher") == 0) kind = dsLauncher;
     else {
       std::fprintf(stderr, "kyt_demo: unknown option %s\n%s", a, kUsage);
       return 2;

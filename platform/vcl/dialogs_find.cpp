@@ -170,6 +170,9 @@ void TFindDialog::BuildForm() {
   FFindEdit->SetOnChange([this](TObject*) { UpdateButtons(); });
   FFindNext->SetOnClick([this](TObject*) { Find(); });
   cancel->SetOnClick([this](TObject*) { CloseDialog(); });
+  FUp->SetOnClick([this](TObject*) { ReadOptions(); });
+  FDown->SetOnClick([this](TObject*) { ReadOptions(); });
+  WatchOptions();
   FForm->SetOnClose([this](TObject*, TCloseAction& a) {
     a = caHide;
     if (FOnClose) FOnClose(this);
@@ -198,6 +201,11 @@ void TFindDialog::WriteControls() {
 void TFindDialog::ReadControls() {
   if (!FForm) return;
   FFindText = FFindEdit->Text();
+  ReadOptions();
+}
+
+void TFindDialog::ReadOptions() {
+  if (!FForm) return;
   auto set = [this](TFindOption o, bool on) {
     if (on) FOptions.Include(o);
     else FOptions.Exclude(o);
@@ -205,6 +213,11 @@ void TFindDialog::ReadControls() {
   set(frWholeWord, FWholeWord->Checked());
   set(frMatchCase, FMatchCase->Checked());
   if (FDirection && FDirection->Visible()) set(frDown, FDown->Checked());
+}
+
+void TFindDialog::WatchOptions() {
+  FWholeWord->SetOnClick([this](TObject*) { ReadOptions(); });
+  FMatchCase->SetOnClick([this](TObject*) { ReadOptions(); });
 }
 
 void TFindDialog::UpdateButtons() {
@@ -278,6 +291,7 @@ void TReplaceDialog::BuildForm() {
   FReplaceButton->SetOnClick([this](TObject*) { Replace(false); });
   FReplaceAllButton->SetOnClick([this](TObject*) { Replace(true); });
   cancel->SetOnClick([this](TObject*) { CloseDialog(); });
+  WatchOptions();
   FForm->SetOnClose([this](TObject*, TCloseAction& a) {
     a = caHide;
     if (OnClose()) OnClose()(this);

@@ -70,6 +70,9 @@ class TFindDialog : public TComponent {
   virtual void BuildForm();
   // Copies the controls into FindText and Options (and back).
   virtual void ReadControls();
+  // The options alone, as the check boxes and direction buttons change.
+  void ReadOptions();
+  void WatchOptions();
   virtual void WriteControls();
   virtual void UpdateButtons();
   void Find();
