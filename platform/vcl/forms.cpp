@@ -166,6 +166,7 @@ void TCustomForm::SetVisible(bool v) {
     if (TWindowSystem* ws = WindowSystem()) ws->FormHidden(this);
     if (Screen->FActiveForm == this) Screen->SetActiveForm(nullptr);
     FActive = false;
+    FWasActive = false;
   }
   Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
 }
@@ -184,7 +185,10 @@ void TCustomForm::Activate() {
   FActive = true;
   if (FOnActivate) FOnActivate(this);
   TWinControl* target = FActiveControl;
-  const bool returning = target && target->CanFocus();
+  // Shown anew, the form's first control is entered as usual; activated
+  // again, the control that had the focus gets it back as it was.
+  const bool returning = FWasActive && target && target->CanFocus();
+  FWasActive = true;
   if (!returning) target = FindNextControl(nullptr, true, true, false);
   if (target && target->CanFocus()) {
     TFocusReturn back(returning);

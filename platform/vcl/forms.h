@@ -181,6 +181,7 @@ class TCustomForm : public TWinControl {
   TPosition FPosition = poDefaultPosOnly;
   bool FKeyPreview = false;
   bool FActive = false;
+  bool FWasActive = false;  // activated since it was last shown
   bool FCreated = false;
   bool FReleasing = false;
   TWinControl* FActiveControl = nullptr;  // not owned
