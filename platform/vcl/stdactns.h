@@ -18,6 +18,8 @@ class TCustomEdit;
 class TFontDialog;
 class TFindDialog;
 class TReplaceDialog;
+class TOpenDialog;
+class TSaveDialog;
 
 // [SECTION] Edit actions
 // The target is Control when set (not owned), else the focused edit control.
@@ -99,15 +101,13 @@ class TEditDelete : public TEditAction {
 };
 
 // [SECTION] Dialog and file actions
-// Shows its font dialog (owned, the Dialog property); OnAccept after the
-// user confirmed a font, OnCancel otherwise.
-class TFontEdit : public TAction {
-  KYT_PUBLISHED(TFontEdit, TAction)
+// An action that runs a dialog (owned, the Dialog property) also without a
+// target: OnAccept after the user confirmed, OnCancel otherwise.
+class TCommonDialogAction : public TAction {
+  KYT_PUBLISHED(TCommonDialogAction, TAction)
 
  public:
-  explicit TFontEdit(TComponent* AOwner);
-  ~TFontEdit() override;
-  TFontDialog* Dialog() const { return FDialog.get(); }
+  explicit TCommonDialogAction(TComponent* AOwner);
   bool HandlesTarget(TObject* Target) override { return Target != nullptr; }
   void ExecuteTarget(TObject* Target) override;
   // Runs the dialog once, also without a target.
@@ -117,10 +117,61 @@ class TFontEdit : public TAction {
   const TNotifyEvent& OnCancel() const { return FOnCancel; }
   void SetOnCancel(TNotifyEvent v) { FOnCancel = std::move(v); }
 
+ protected:
+  // Shows the dialog; true when the user confirmed.
+  virtual bool RunDialog() { return false; }
+
  private:
-  TComponentPtr<TFontDialog> FDialog;
   bool FExecuting = false;
   TNotifyEvent FOnAccept, FOnCancel;
+};
+
+// Shows its font dialog.
+class TFontEdit : public TCommonDialogAction {
+  KYT_PUBLISHED(TFontEdit, TCommonDialogAction)
+
+ public:
+  explicit TFontEdit(TComponent* AOwner);
+  ~TFontEdit() override;
+  TFontDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TFontDialog> FDialog;
+};
+
+// Shows its open dialog (Ctrl+O).
+class TFileOpen : public TCommonDialogAction {
+  KYT_PUBLISHED(TFileOpen, TCommonDialogAction)
+
+ public:
+  explicit TFileOpen(TComponent* AOwner);
+  ~TFileOpen() override;
+  TOpenDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TOpenDialog> FDialog;
+};
+
+// Shows its save dialog, which asks before a file is replaced.
+class TFileSaveAs : public TCommonDialogAction {
+  KYT_PUBLISHED(TFileSaveAs, TCommonDialogAction)
+
+ public:
+  explicit TFileSaveAs(TComponent* AOwner);
+  ~TFileSaveAs() override;
+  TSaveDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TSaveDialog> FDialog;
 };
 
 // Closes the main form, which ends the application.

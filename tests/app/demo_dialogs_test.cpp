@@ -13,6 +13,7 @@
 #include "platform/gdi/png.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/dialogs_find.h"
 #include "platform/vcl/formframe.h"
 #include "platform/vcl/stdactns.h"
@@ -69,6 +70,26 @@ TEST_F(DemoDialogs, SearchItemsAndCtrlFOpenTheirDialogsAndEscClosesThem) {
   HeadlessClick(F, p.X, p.Y);
   EXPECT_TRUE(replace->Dialog()->Showing());
   EXPECT_EQ(replace->Dialog()->Form()->Caption(), u"Replace");
+}
+
+TEST_F(DemoDialogs, CtrlOAndTheFontLauncherOpenTheirModalDialogs) {
+  std::vector<TKytString> captions;
+  SetModalDriver([&](TCustomForm* d) {
+    captions.push_back(d->Caption());
+    EXPECT_FALSE(IsWindowEnabled(F->Handle()));
+    HeadlessKey(d, VK_ESCAPE);
+    return true;
+  });
+  HeadlessKey(F, 'O', {ssCtrl});
+  TPoint p;
+  ASSERT_TRUE(LauncherClickPoint(F, u"Font", p));
+  HeadlessClick(F, p.X, p.Y);
+  SetModalDriver(nullptr);
+  EXPECT_EQ(captions, (std::vector<TKytString>{u"Open", u"Font"}));
+  EXPECT_TRUE(IsWindowEnabled(F->Handle()));
+  auto* open = dynamic_cast<TFileOpen*>(F->FindComponent(u"FileOpen1"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->Dialog()->Form(), nullptr);
 }
 
 TEST_F(DemoDialogs, ScriptStepsReachTheOpenDialogsAndTheScreenshotShowsThem) {
