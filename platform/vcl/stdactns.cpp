@@ -5,6 +5,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/dialogs_find.h"
+#include "platform/vcl/dialogs_print.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
 #include "platform/vcl/stdctrls.h"
@@ -171,6 +172,15 @@ TFileSaveAs::TFileSaveAs(TComponent* AOwner)
 TFileSaveAs::~TFileSaveAs() = default;
 bool TFileSaveAs::RunDialog() { return FDialog->Execute(); }
 
+TPrintDlg::TPrintDlg(TComponent* AOwner)
+    : TCommonDialogAction(AOwner), FDialog(TComponent::Create<TPrintDialog>(nullptr)) {
+  SetCaption(u"&Print...");
+  SetHint(u"Print|Prints the active document");
+  SetShortCut(scCtrl | 'P');
+}
+TPrintDlg::~TPrintDlg() = default;
+bool TPrintDlg::RunDialog() { return FDialog->Execute(); }
+
 TFileExit::TFileExit(TComponent* AOwner) : TAction(AOwner) {
   SetCaption(u"E&xit");
   SetHint(u"Exit|Quits the application");
@@ -220,13 +230,16 @@ void TFileOpen::DefinePublished(TClassBuilder<TFileOpen>& B) { B.Prop(u"Dialog",
 KYT_DEFINE_CLASS(TFileSaveAs)
 void TFileSaveAs::DefinePublished(TClassBuilder<TFileSaveAs>& B) { B.Prop(u"Dialog", &TFileSaveAs::Dialog, nullptr); }
 
+KYT_DEFINE_CLASS(TPrintDlg)
+void TPrintDlg::DefinePublished(TClassBuilder<TPrintDlg>& B) { B.Prop(u"Dialog", &TPrintDlg::Dialog, nullptr); }
+
 KYT_DEFINE_CLASS(TFileExit)
 void TFileExit::DefinePublished(TClassBuilder<TFileExit>&) {}
 
 void RegisterStandardActions() {
   RegisterClasses<TEditCut, TEditCopy, TEditPaste, TEditSelectAll, TEditUndo, TEditDelete, TFontEdit, TFileExit,
                   TFontDialog, TSearchFind, TSearchFindNext, TSearchReplace, TFindDialog, TReplaceDialog, TFileOpen,
-                  TFileSaveAs, TOpenDialog, TSaveDialog>();
+                  TFileSaveAs, TOpenDialog, TSaveDialog, TPrintDlg, TPrintDialog, TPrinterSetupDialog>();
 }
 
 }  // namespace kyt

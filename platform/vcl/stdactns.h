@@ -20,6 +20,7 @@ class TFindDialog;
 class TReplaceDialog;
 class TOpenDialog;
 class TSaveDialog;
+class TPrintDialog;
 
 // [SECTION] Edit actions
 // The target is Control when set (not owned), else the focused edit control.
@@ -172,6 +173,22 @@ class TFileSaveAs : public TCommonDialogAction {
 
  private:
   TComponentPtr<TSaveDialog> FDialog;
+};
+
+// Shows its print dialog (Ctrl+P).
+class TPrintDlg : public TCommonDialogAction {
+  KYT_PUBLISHED(TPrintDlg, TCommonDialogAction)
+
+ public:
+  explicit TPrintDlg(TComponent* AOwner);
+  ~TPrintDlg() override;
+  TPrintDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TPrintDialog> FDialog;
 };
 
 // Closes the main form, which ends the application.

@@ -72,7 +72,7 @@ TEST_F(DemoDialogs, SearchItemsAndCtrlFOpenTheirDialogsAndEscClosesThem) {
   EXPECT_EQ(replace->Dialog()->Form()->Caption(), u"Replace");
 }
 
-TEST_F(DemoDialogs, CtrlOAndTheFontLauncherOpenTheirModalDialogs) {
+TEST_F(DemoDialogs, CtrlOCtrlPAndTheFontLauncherOpenTheirModalDialogs) {
   std::vector<TKytString> captions;
   SetModalDriver([&](TCustomForm* d) {
     captions.push_back(d->Caption());
@@ -81,11 +81,12 @@ TEST_F(DemoDialogs, CtrlOAndTheFontLauncherOpenTheirModalDialogs) {
     return true;
   });
   HeadlessKey(F, 'O', {ssCtrl});
+  HeadlessKey(F, 'P', {ssCtrl});
   TPoint p;
   ASSERT_TRUE(LauncherClickPoint(F, u"Font", p));
   HeadlessClick(F, p.X, p.Y);
   SetModalDriver(nullptr);
-  EXPECT_EQ(captions, (std::vector<TKytString>{u"Open", u"Font"}));
+  EXPECT_EQ(captions, (std::vector<TKytString>{u"Open", u"Print", u"Font"}));
   EXPECT_TRUE(IsWindowEnabled(F->Handle()));
   auto* open = dynamic_cast<TFileOpen*>(F->FindComponent(u"FileOpen1"));
   ASSERT_NE(open, nullptr);
