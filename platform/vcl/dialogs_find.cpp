@@ -159,9 +159,9 @@ void TFindDialog::BuildForm() {
   FFindEdit = AddEdit(FForm, 72, 9, 180);
   FWholeWord = AddCheckBox(FForm, u"Match &whole word only", 8, 42, 148);
   FMatchCase = AddCheckBox(FForm, u"Match &case", 8, 68, 148);
-  FDirection = AddGroup(FForm, u"Direction", Rect(160, 36, 252, 84));
-  FUp = AddRadio(FDirection, u"&Up", 8, 20, 38);
-  FDown = AddRadio(FDirection, u"&Down", 48, 20, 42);
+  FDirection = AddGroup(FForm, u"Direction", Rect(156, 36, 256, 84));
+  FUp = AddRadio(FDirection, u"&Up", 8, 20, 40);
+  FDown = AddRadio(FDirection, u"&Down", 50, 20, 48);
   FFindNext = AddButton(FForm, u"&Find Next", mrNone, 262, 8);
   FFindNext->SetDefault(true);
   TButton* cancel = AddButton(FForm, u"Cancel", mrNone, 262, 37);

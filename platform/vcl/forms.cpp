@@ -189,7 +189,7 @@ void TCustomForm::Activate() {
   // again, the control that had the focus gets it back as it was.
   const bool returning = FWasActive && target && target->CanFocus();
   FWasActive = true;
-  if (!returning) target = FindNextControl(nullptr, true, true, false);
+  if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
   if (target && target->CanFocus()) {
     TFocusReturn back(returning);
     target->SetFocus();

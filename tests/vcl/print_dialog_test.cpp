@@ -77,7 +77,9 @@ TEST_F(PrintDialogTest, WithoutPrintersTheDialogSaysSoAndOnlyCancels) {
     said = Shows(d, u"No printers are installed.");
     for (Integer i = 0; i < d->ControlCount(); ++i)
       if (d->Controls(i)->Caption() == u"OK") okEnabled = d->Controls(i)->Enabled();
-    Key(d, VK_RETURN);  // OK cannot be pressed
+    EXPECT_EQ(d->ActiveControl()->Caption(), u"Cancel");
+    Key(d, 'N', {ssAlt});  // to the (empty) printer list
+    Key(d, VK_RETURN);     // Enter: the default OK, which cannot be pressed
   });
   Then([&](TCustomForm* d) { Key(d, VK_ESCAPE); });
   EXPECT_FALSE(dlg->Execute());
