@@ -52,22 +52,25 @@ TEdit* AddEdit(TWinControl* Parent, Integer X, Integer Y, Integer W) {
   return e;
 }
 
-TCheckBox* AddCheckBox(TWinControl* Parent, const TKytString& Caption, Integer X, Integer Y, Integer W) {
-  auto* c = TComponent::Create<TCheckBox>(Parent);
+namespace {
+// A check box or radio button with its caption, in the tab order.
+template <typename T>
+T* AddCheckable(TWinControl* Parent, const TKytString& Caption, Integer X, Integer Y, Integer W) {
+  auto* c = TComponent::Create<T>(Parent);
   c->SetParent(Parent);
   c->SetBounds(X, Y, W, kDlgCheckH);
   c->SetCaption(Caption);
   c->SetTabStop(true);
   return c;
 }
+}  // namespace
+
+TCheckBox* AddCheckBox(TWinControl* Parent, const TKytString& Caption, Integer X, Integer Y, Integer W) {
+  return AddCheckable<TCheckBox>(Parent, Caption, X, Y, W);
+}
 
 TRadioButton* AddRadio(TWinControl* Parent, const TKytString& Caption, Integer X, Integer Y, Integer W) {
-  auto* r = TComponent::Create<TRadioButton>(Parent);
-  r->SetParent(Parent);
-  r->SetBounds(X, Y, W, kDlgCheckH);
-  r->SetCaption(Caption);
-  r->SetTabStop(true);
-  return r;
+  return AddCheckable<TRadioButton>(Parent, Caption, X, Y, W);
 }
 
 TDialogGroup::TDialogGroup(TComponent* AOwner) : TWinControl(AOwner) {

@@ -20,28 +20,15 @@
 #include "platform/vcl/stdactns.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
+#include "tests/vcl/dialog_input.h"
 
 namespace kyt {
 namespace {
 
 namespace fs = std::filesystem;
 
-void Key(TCustomForm* F, Word K, TShiftState S = {}) {
-  InputKey(F, K, true, S);
-  InputKey(F, K, false, S);
-  Application->ProcessMessages();
-}
-void Type(TCustomForm* F, const TKytString& T) {
-  for (char16_t c : T) InputChar(F, c);
-  Application->ProcessMessages();
-}
-template <typename T>
-std::vector<T*> All(TWinControl* W) {
-  std::vector<T*> out;
-  for (Integer i = 0; i < W->ControlCount(); ++i)
-    if (auto* t = dynamic_cast<T*>(W->Controls(i))) out.push_back(t);
-  return out;
-}
+using namespace testing_dialogs;
+
 void Touch(const fs::path& P, size_t Bytes = 0) { std::ofstream(P) << std::string(Bytes, 'x'); }
 
 class FileDialogTest : public ::testing::Test {
@@ -59,16 +46,8 @@ class FileDialogTest : public ::testing::Test {
     Touch(FRoot / "bad\xff.txt");
     Application->CreateForm(FMain);
     FMain->Show();
-    SetModalDriver([this](TCustomForm* d) {
-      if (FSteps.empty()) return false;
-      auto s = std::move(FSteps.front());
-      FSteps.pop_front();
-      s(d);
-      return true;
-    });
   }
   void TearDown() override {
-    SetModalDriver(nullptr);
     FreeApplication();
     fs::permissions(FRoot, fs::perms::owner_all);
     std::error_code ec;
@@ -90,20 +69,18 @@ class FileDialogTest : public ::testing::Test {
     Key(D, VK_RETURN);
   }
   TKytString Root() const { return Utf8ToKyt(FRoot.string()); }
-  void Then(std::function<void(TCustomForm*)> S) { FSteps.push_back(std::move(S)); }
+  void Then(std::function<void(TCustomForm*)> S) { FSteps.Then(std::move(S)); }
   // Message boxes seen (their text), each answered with Key.
   void Answer(Word K) {
     Then([this, K](TCustomForm* box) {
-      for (Integer i = 0; i < box->ControlCount(); ++i)
-        if (!dynamic_cast<TWinControl*>(box->Controls(i)) && !box->Controls(i)->Caption().empty())
-          FMessages.push_back(box->Controls(i)->Caption());
+      for (const TKytString& t : MessageTexts(box)) FMessages.push_back(t);
       Key(box, K);
     });
   }
 
   fs::path FRoot;
   TForm* FMain = nullptr;
-  std::deque<std::function<void(TCustomForm*)>> FSteps;
+  TModalSteps FSteps;
   std::vector<TKytString> FMessages;
 };
 

@@ -11,9 +11,12 @@
 #include "platform/vcl/stdactns.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
+#include "tests/vcl/dialog_input.h"
 
 namespace kyt {
 namespace {
+
+using namespace testing_dialogs;
 
 TEST(FindInText, ForwardBackwardWholeWordAndCase) {
   const TKytString text = u"The cat sat; the Cat scattered. CAT!";
@@ -83,15 +86,6 @@ class SearchActionsTest : public ::testing::Test {
   void TearDown() override {
     SetModalDriver(nullptr);
     FreeApplication();
-  }
-  static void Key(TCustomForm* F, Word K, TShiftState S = {}) {
-    InputKey(F, K, true, S);
-    InputKey(F, K, false, S);
-    Application->ProcessMessages();
-  }
-  static void Type(TCustomForm* F, const TKytString& T) {
-    for (char16_t c : T) InputChar(F, c);
-    Application->ProcessMessages();
   }
   TKytString Selected() const { return FEdit->SelText(); }
 

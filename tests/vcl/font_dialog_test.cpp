@@ -12,32 +12,12 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
+#include "tests/vcl/dialog_input.h"
 
 namespace kyt {
 namespace {
 
-void Key(TCustomForm* F, Word K, TShiftState S = {}) {
-  InputKey(F, K, true, S);
-  InputKey(F, K, false, S);
-  Application->ProcessMessages();
-}
-void Type(TCustomForm* F, const TKytString& T) {
-  for (char16_t c : T) InputChar(F, c);
-  Application->ProcessMessages();
-}
-// The windowed controls of the dialog of one class, in tab order.
-template <typename T>
-std::vector<T*> All(TWinControl* W) {
-  std::vector<T*> out;
-  for (Integer i = 0; i < W->ControlCount(); ++i) {
-    if (auto* t = dynamic_cast<T*>(W->Controls(i))) out.push_back(t);
-    if (auto* w = dynamic_cast<TWinControl*>(W->Controls(i))) {
-      std::vector<T*> inner = All<T>(w);
-      out.insert(out.end(), inner.begin(), inner.end());
-    }
-  }
-  return out;
-}
+using namespace testing_dialogs;
 
 class FontDialogTest : public ::testing::Test {
  protected:
@@ -167,9 +147,7 @@ TEST_F(FontDialogTest, OkRefusesABadSizeAndForcedFamilies) {
   Integer round = 0;
   SetModalDriver([&](TCustomForm* d) {
     if (d != FDialog->Form()) {  // a message box: note it, close it
-      for (Integer i = 0; i < d->ControlCount(); ++i)
-        if (!dynamic_cast<TWinControl*>(d->Controls(i)) && !d->Controls(i)->Caption().empty())
-          messages.push_back(d->Controls(i)->Caption());
+      for (const TKytString& t : MessageTexts(d)) messages.push_back(t);
       Key(d, VK_RETURN);
       return true;
     }

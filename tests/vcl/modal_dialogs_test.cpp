@@ -3,46 +3,16 @@
 // boxes' buttons with Enter, Esc and mnemonics.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
+#include "tests/vcl/dialog_input.h"
 
 namespace kyt {
 namespace {
 
-// Answers modal loops from a queue: each idle round of the innermost loop
-// runs the next step; an empty queue lets the loop cancel.
-class TModalScript {
- public:
-  using TStep = std::function<void(TCustomForm* Dialog)>;
-  TModalScript() {
-    SetModalDriver([this](TCustomForm* f) {
-      if (FSteps.empty()) return false;
-      TStep s = std::move(FSteps.front());
-      FSteps.pop_front();
-      ++FRan;
-      s(f);
-      return true;
-    });
-  }
-  ~TModalScript() { SetModalDriver(nullptr); }
-  void Then(TStep S) { FSteps.push_back(std::move(S)); }
-  Integer Ran() const { return FRan; }
-
- private:
-  std::deque<TStep> FSteps;
-  Integer FRan = 0;
-};
-
-void Key(TCustomForm* F, Word K, TShiftState Shift = {}) {
-  InputKey(F, K, true, Shift);
-  InputKey(F, K, false, Shift);
-  Application->ProcessMessages();
-}
+using namespace testing_dialogs;
 
 class ModalTest : public ::testing::Test {
  protected:
@@ -66,7 +36,7 @@ class ModalTest : public ::testing::Test {
   TForm* FMain = nullptr;
   TEdit* FFirst = nullptr;
   TEdit* FSecond = nullptr;
-  TModalScript FScript;
+  TModalSteps FScript;
 };
 
 TEST_F(ModalTest, MessageBoxButtonsAnswerEnterEscAndMnemonics) {

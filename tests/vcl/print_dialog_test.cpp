@@ -11,19 +11,13 @@
 #include "platform/vcl/dialogs_print.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
+#include "tests/vcl/dialog_input.h"
 
 namespace kyt {
 namespace {
 
-void Key(TCustomForm* F, Word K, TShiftState S = {}) {
-  InputKey(F, K, true, S);
-  InputKey(F, K, false, S);
-  Application->ProcessMessages();
-}
-void Type(TCustomForm* F, const TKytString& T) {
-  for (char16_t c : T) InputChar(F, c);
-  Application->ProcessMessages();
-}
+using namespace testing_dialogs;
+
 // Sets the field that mnemonic Alt+Letter focuses to Text.
 void Field(TCustomForm* F, Word Letter, const TKytString& Text) {
   Key(F, Letter, {ssAlt});
@@ -51,21 +45,11 @@ class PrintDialogTest : public ::testing::Test {
   void SetUp() override {
     Application->CreateForm(FMain);
     FMain->Show();
-    SetModalDriver([this](TCustomForm* d) {
-      if (FSteps.empty()) return false;
-      auto s = std::move(FSteps.front());
-      FSteps.pop_front();
-      s(d);
-      return true;
-    });
   }
-  void TearDown() override {
-    SetModalDriver(nullptr);
-    FreeApplication();
-  }
-  void Then(std::function<void(TCustomForm*)> S) { FSteps.push_back(std::move(S)); }
+  void TearDown() override { FreeApplication(); }
+  void Then(std::function<void(TCustomForm*)> S) { FSteps.Then(std::move(S)); }
   TForm* FMain = nullptr;
-  std::deque<std::function<void(TCustomForm*)>> FSteps;
+  TModalSteps FSteps;
 };
 
 TEST_F(PrintDialogTest, WithoutPrintersTheDialogSaysSoAndOnlyCancels) {
@@ -85,7 +69,7 @@ TEST_F(PrintDialogTest, WithoutPrintersTheDialogSaysSoAndOnlyCancels) {
   EXPECT_FALSE(dlg->Execute());
   EXPECT_TRUE(said);
   EXPECT_FALSE(okEnabled);
-  EXPECT_TRUE(FSteps.empty());
+  EXPECT_TRUE(FSteps.Done());
 }
 
 TEST_F(PrintDialogTest, PrinterCopiesCollateAndPageRange) {
@@ -96,9 +80,7 @@ TEST_F(PrintDialogTest, PrinterCopiesCollateAndPageRange) {
   dlg->SetMaxPage(10);
   std::vector<TKytString> messages;
   auto answer = [&](TCustomForm* box) {
-    for (Integer i = 0; i < box->ControlCount(); ++i)
-      if (!dynamic_cast<TWinControl*>(box->Controls(i)) && !box->Controls(i)->Caption().empty())
-        messages.push_back(box->Controls(i)->Caption());
+    for (const TKytString& t : MessageTexts(box)) messages.push_back(t);
     Key(box, VK_RETURN);
   };
   Then([&](TCustomForm* d) {
