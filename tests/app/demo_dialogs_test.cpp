@@ -13,6 +13,7 @@
 #include "platform/gdi/png.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/dialogs_find.h"
 #include "platform/vcl/formframe.h"
@@ -133,6 +134,23 @@ TEST_F(DemoDialogs, ScriptStepsReachTheOpenDialogsAndTheScreenshotShowsThem) {
     differs = b.Surface().GetColor(mx, my + dy) != c.Surface().GetColor(mx, my + dy);
   EXPECT_TRUE(differs);
   for (const TKytString& f : {plain, withFind, withBox}) DeleteFile(f);
+}
+
+TEST_F(DemoDialogs, LauncherStepOpensTheFontDialogAndTheEndCancelsIt) {
+  auto* fontEdit = dynamic_cast<TFontEdit*>(F->FindComponent(u"FontEdit1"));
+  ASSERT_NE(fontEdit, nullptr);
+  const TKytString before = fontEdit->Dialog()->Font()->Name();
+  std::string err;
+  ASSERT_TRUE(Run({{dsLauncher, u"Font"}, {dsType, u"Dej"}, {dsClick, u"Underline"}}, &err)) << err;
+  EXPECT_EQ(fontEdit->Dialog()->Font()->Name(), before);  // cancelled: nothing taken
+  EXPECT_FALSE(fontEdit->Dialog()->Font()->Style().Contains(fsUnderline));
+  EXPECT_EQ(ActiveModalForm(), nullptr);
+  // With OK the choice is taken.
+  ASSERT_TRUE(Run({{dsLauncher, u"Font"}, {dsClick, u"Underline"}, {dsClick, u"OK"}}, &err)) << err;
+  EXPECT_TRUE(fontEdit->Dialog()->Font()->Style().Contains(fsUnderline));
+  // A launcher that does not exist fails clearly.
+  EXPECT_FALSE(Run({{dsLauncher, u"Nowhere"}}, &err));
+  EXPECT_NE(err.find("no group \"Nowhere\" with a dialog launcher"), std::string::npos) << err;
 }
 
 TEST_F(DemoDialogs, ScriptEndingInAModalBoxCancelsItAndUnknownButtonsFail) {
