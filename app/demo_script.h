@@ -13,11 +13,11 @@ namespace kyt {
 
 class TfrmRibbonDemo;
 
-enum TDemoStepKind { dsClick, dsClickLink, dsScreenshot };
+enum TDemoStepKind { dsClick, dsClickLink, dsScreenshot, dsType, dsLauncher };
 
 struct TDemoStep {
   TDemoStepKind Kind;
-  TKytString Value;  // caption, link target or file path
+  TKytString Value;  // caption, link target, file path, text or group caption
 };
 
 bool HasScreenshot(const std::vector<TDemoStep>& Script);
@@ -35,8 +35,22 @@ TKytString TabHoldingItem(TfrmRibbonDemo* Form, const TKytString& Caption);
 // coordinates; false when the label has no such link.
 bool LinkClickPoint(TfrmRibbonDemo* Form, const TKytString& Target, TPoint& P);
 
+// [SECTION] Dialogs in scripts
+// The dialog that script steps reach while one is open: the innermost modal
+// form, else the last dialog shown over Form; nullptr when none is open.
+TCustomForm* ScriptDialog(TfrmRibbonDemo* Form);
+// Where a click on the control of that caption ('&' ignored) of Dialog
+// lands, in the dialog's coordinates; false when it has none.
+bool DialogClickPoint(TCustomForm* Dialog, const TKytString& Caption, TPoint& P);
+// Where a click on the dialog launcher of the ribbon group of that caption
+// lands, in form coordinates; false when the group shows no launcher.
+bool LauncherClickPoint(TfrmRibbonDemo* Form, const TKytString& Group, TPoint& P);
+
 // Runs the steps in order; reports each screenshot on Out and each failure
-// on Err. False when a step failed (the remaining steps are skipped).
+// on Err. False when a step failed (the remaining steps are skipped). A
+// dialog a step opens stays open for the next steps: --click reaches its
+// controls and --type its focused control; a dialog still open when the
+// script ends is closed as Cancel.
 bool RunDemoScript(TfrmRibbonDemo* Form, const std::vector<TDemoStep>& Script, std::FILE* Out, std::FILE* Err);
 
 }  // namespace kyt

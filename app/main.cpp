@@ -5,12 +5,16 @@
 // the script on the headless backend, writes screenshots and exits:
 //
 //   kyt_demo [--theme FILE [--scheme NAME] [--watch]]
-//            [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ...
-//            [--version] [--help]
+//            [--click CAPTION] [--click-link TARGET] [--launcher GROUP]
+//            [--type TEXT] [--screenshot PATH] ... [--version] [--help]
 //
 // Script steps run in the order given: --click presses the ribbon item or
 // tab of that caption ('&' ignored), --click-link the label's link of that
-// target ("1" to "4"), --screenshot writes a PNG of the form as it is then.
+// target ("1" to "4"), --launcher the dialog launcher of a ribbon group,
+// --screenshot writes a PNG of the form as it is then (with the dialogs
+// open over it). A dialog a step opens stays open: the next --click steps
+// press its buttons, --type types into its focused control, and a dialog
+// still open at the end is closed as Cancel.
 // Without a display and without --screenshot, one screenshot is written to
 // kyt_demo.png beside the program (the build folder), or to the temporary
 // folder when that cannot be written. --theme starts with a theme file (its
@@ -35,11 +39,15 @@ namespace {
 
 const char* const kUsage =
     "Usage: kyt_demo [--theme FILE [--scheme NAME] [--watch]]\n"
-    "                [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ... [--version] [-h|--help]\n"
+    "                [--click CAPTION] [--click-link TARGET] [--launcher GROUP] [--type TEXT]\n"
+    "                [--screenshot PATH] ... [--version] [-h|--help]\n"
     "Opens the demo window. Script steps run in order on the form, without a\n"
     "window: --click presses a ribbon item or tab by caption, --click-link a\n"
-    "link of the label by target (1-4), --screenshot writes a PNG. Without a\n"
-    "display the demo writes a screenshot and prints its path.\n"
+    "link of the label by target (1-4), --launcher the dialog launcher of a\n"
+    "ribbon group, --screenshot writes a PNG. While a dialog is open, --click\n"
+    "presses its buttons and --type types into its focused control; a dialog\n"
+    "still open at the end is cancelled. Without a display the demo writes a\n"
+    "screenshot and prints its path.\n"
     "--theme starts with a theme file (.xml or .cab) in its first color scheme or\n"
     "the one --scheme names; --watch loads the file again whenever it changes,\n"
     "keeping the active scheme (a file that fails keeps the last good theme).\n";
@@ -48,6 +56,8 @@ bool StepKind(const char* anOption, kyt::TDemoStepKind& aKind) {
   if (std::strcmp(anOption, "--click") == 0) aKind = kyt::dsClick;
   else if (std::strcmp(anOption, "--click-link") == 0) aKind = kyt::dsClickLink;
   else if (std::strcmp(anOption, "--screenshot") == 0) aKind = kyt::dsScreenshot;
+  else if (std::strcmp(anOption, "--type") == 0) aKind = kyt::dsType;
+  else if (std::strcmp(anOption, "--launcher") == 0) aKind = kyt::dsLauncher;
   else return false;
   return true;
 }

@@ -72,6 +72,36 @@ std::string AliasFor(const std::string& family) {
   return family;
 }
 
+}  // namespace
+
+std::vector<TFontFamilyInfo> InstalledFontFamilies() {
+  std::vector<TFontFamilyInfo> out;
+  TFontSystem& sys = System();
+  if (!sys.FcReady) return out;
+  FcPattern* pat = FcPatternCreate();
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pat, os);
+  std::map<std::string, TFontFamilyInfo> byKey;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* family = nullptr;
+    // The first family name of a face is its own; the others are aliases.
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family) continue;
+    std::string name = reinterpret_cast<const char*>(family);
+    int spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
+    auto [it, added] = byKey.try_emplace(Lower(name), TFontFamilyInfo{Utf8ToKyt(name), spacing >= FC_MONO});
+    if (!added && spacing < FC_MONO) it->second.FixedPitch = false;
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+  out.reserve(byKey.size());
+  for (auto& [key, info] : byKey) out.push_back(std::move(info));
+  return out;
+}
+
+namespace {
+
 struct TMatch {
   std::string File;
   int Index = 0;

@@ -28,6 +28,16 @@ namespace kyt {
 // Adds a folder of font files to the font search (UTF-8 path).
 bool AddFontFolder(const std::string& path);
 
+// An installed font family: its name and whether all its faces are of
+// fixed pitch.
+struct TFontFamilyInfo {
+  TKytString Name;
+  bool FixedPitch = false;
+};
+// The installed families (fontconfig's list, the Tahoma folder included),
+// each once, sorted by name without case.
+std::vector<TFontFamilyInfo> InstalledFontFamilies();
+
 struct TGlyph {
   std::vector<Byte> Coverage;  // Width x Height, 0..255
   Integer Width = 0;

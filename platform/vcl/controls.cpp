@@ -1318,4 +1318,14 @@ void TCustomControl::PaintWindow(HDC aDC) {
   CanvasEndPaint(FCanvas.get());
 }
 
+// [SECTION] Focus given back
+
+namespace {
+bool gFocusReturning = false;
+}  // namespace
+
+bool FocusIsReturning() { return gFocusReturning; }
+TFocusReturn::TFocusReturn(bool aReturning) : FWas(gFocusReturning) { gFocusReturning = FWas || aReturning; }
+TFocusReturn::~TFocusReturn() { gFocusReturning = FWas; }
+
 }  // namespace kyt

@@ -620,6 +620,20 @@ class TCustomControl : public TWinControl {
 TCustomForm* GetParentForm(const TControl* aControl);
 // The windowed control of a window handle, or nullptr.
 TWinControl* FindControl(HWND aHandle);
+// True while a form gives the focus back to the control that had it when
+// the form was last active (an edit then keeps its selection instead of
+// selecting all).
+bool FocusIsReturning();
+class TFocusReturn {
+ public:
+  explicit TFocusReturn(bool aReturning = true);
+  ~TFocusReturn();
+  TFocusReturn(const TFocusReturn&) = delete;
+  TFocusReturn& operator=(const TFocusReturn&) = delete;
+
+ private:
+  bool FWas;
+};
 // The control that holds the mouse capture (a graphic control included).
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* aControl);

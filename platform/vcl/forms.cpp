@@ -8,6 +8,7 @@
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/popups.h"
+#include "platform/vcl/timers.h"
 #include "platform/vcl/windowsystem.h"
 
 namespace kyt {
@@ -43,6 +44,8 @@ void TCustomForm::AfterConstruction() {
 
 void TCustomForm::BeforeDestruction() {
   if (FDestroyStarted) return;
+  *FAlive = false;
+  SetPopupParent(nullptr);
   if (FCreated) {
     try {
       DoDestroy();
@@ -168,6 +171,7 @@ void TCustomForm::SetVisible(bool v) {
     if (TWindowSystem* ws = WindowSystem()) ws->FormHidden(this);
     if (Screen->FActiveForm == this) Screen->SetActiveForm(nullptr);
     FActive = false;
+    FWasActive = false;
   }
   Perform(CM_VISIBLECHANGED, v ? 1 : 0, 0);
 }
@@ -186,8 +190,15 @@ void TCustomForm::Activate() {
   FActive = true;
   if (FOnActivate) FOnActivate(this);
   TWinControl* target = FActiveControl;
+  // Shown anew, the form's first control is entered as usual; activated
+  // again, the control that had the focus gets it back as it was.
+  const bool returning = FWasActive && target && target->CanFocus();
+  FWasActive = true;
   if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
-  if (target && target->CanFocus()) target->SetFocus();
+  if (target && target->CanFocus()) {
+    TFocusReturn back(returning);
+    target->SetFocus();
+  }
   else ::kyt::SetFocus(FHandle);
 }
 
@@ -198,6 +209,11 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::Close() {
+  if (FModal) {
+    // The modal loop asks OnCloseQuery and OnClose when it ends.
+    FModalResult = mrCancel;
+    return;
+  }
   if (!CloseQuery()) return;
   TCloseAction action = (Application->MainForm() == this) ? caFree : caHide;
   DoClose(action);
@@ -287,6 +303,140 @@ void TCustomForm::PaintWindow(HDC DC) {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+  if (Operation == TOperation::opRemove && AComponent == FPopupParent) FPopupParent = nullptr;
+}
+
+// [SECTION] Modal forms
+
+namespace {
+TModalDriver& Driver() {
+  static auto* d = new TModalDriver();  // lives to the end of the process
+  return *d;
+}
+// The forms whose modal loops run, the innermost last.
+std::vector<TCustomForm*>& ModalStack() {
+  static auto* v = new std::vector<TCustomForm*>();
+  return *v;
+}
+
+// What a modal loop takes from the rest of the application and gives back:
+// the windows it disabled and the focus it found, kept as window handles so
+// that a form or control freed meanwhile is simply skipped.
+class TModalState {
+ public:
+  explicit TModalState(TCustomForm* Modal) {
+    FFocus = GetFocus();
+    if (TCustomForm* active = Screen->ActiveForm(); active && active->HandleAllocated())
+      FActive = active->Handle();
+    for (Integer i = 0; i < Screen->FormCount(); ++i) {
+      TCustomForm* f = Screen->Forms(i);
+      if (f == Modal || !f->HandleAllocated() || !f->Visible()) continue;
+      HWND h = f->Handle();
+      if (!IsWindowEnabled(h)) continue;
+      EnableWindow(h, false);
+      FDisabled.push_back(h);
+    }
+  }
+  ~TModalState() {
+    for (auto it = FDisabled.rbegin(); it != FDisabled.rend(); ++it) EnableWindow(*it, true);
+    if (auto* form = dynamic_cast<TCustomForm*>(FindControl(FActive)); form && form->Visible()) form->Activate();
+    if (TWinControl* c = FindControl(FFocus); c && c->CanFocus()) {
+      TFocusReturn back;
+      c->SetFocus();
+    }
+  }
+  TModalState(const TModalState&) = delete;
+  TModalState& operator=(const TModalState&) = delete;
+
+ private:
+  HWND FFocus = 0, FActive = 0;
+  std::vector<HWND> FDisabled;
+};
+}  // namespace
+
+void SetModalDriver(TModalDriver Value) { Driver() = std::move(Value); }
+const TModalDriver& ModalDriver() { return Driver(); }
+TCustomForm* ActiveModalForm() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
+
+void TCustomForm::SetPopupParent(TCustomForm* Value) {
+  if (Value == FPopupParent) return;
+  if (FPopupParent) FPopupParent->RemoveFreeNotification(this);
+  FPopupParent = Value;
+  if (FPopupParent) FPopupParent->FreeNotification(this);
+}
+
+void TCustomForm::PlaceModal() {
+  TCustomForm* over = FPopupParent;
+  if (!over && (FPosition == poMainFormCenter || FPosition == poOwnerFormCenter))
+    if (TApplication* app = ExistingApplication(); app && app->MainForm() != this) over = app->MainForm();
+  TRect area = over && over->Visible() ? over->BoundsRect() : Rect(0, 0, Screen->Width(), Screen->Height());
+  if (FPosition == poDesigned || FPosition == poDefault || FPosition == poDefaultPosOnly) {
+    if (!over) return;
+  }
+  SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+// One round of the modal loop; false when the loop ends.
+bool TCustomForm::ModalLoopStep() {
+  if (FModalResult != mrNone) {
+    // Closing may be refused (OnCloseQuery, or OnClose answering caNone).
+    bool can = CloseQuery();
+    TCloseAction action = caHide;
+    if (can) DoClose(action);
+    if (can && action != caNone) return false;
+    FModalResult = mrNone;
+  }
+  if (!FVisible || Application->Terminated()) {
+    FModalResult = mrCancel;
+    return false;
+  }
+  std::shared_ptr<bool> alive = FAlive;
+  Application->ProcessMessages();
+  if (!*alive) return false;
+  if (FModalResult != mrNone) return true;
+  Application->DoActionIdle();
+  if (!*alive) return false;
+  if (FModalResult != mrNone || QueuedMessageCount() > 0) return true;
+  TWindowSystem* ws = WindowSystem();
+  if (ws && ws->HasWindows()) {
+    Integer wait = MillisecondsToNextTimer();
+    ws->WaitEvents(wait >= 0 && wait < 50 ? wait : 50);
+    return true;
+  }
+  // Nothing can arrive from outside: the driver answers, or nobody does.
+  if (!Driver() || !Driver()(this)) {
+    if (*alive && FModalResult == mrNone) FModalResult = mrCancel;
+  }
+  return true;
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (FVisible || FModal || !Enabled()) throw EInvalidOperation(u"Cannot make a visible window modal");
+  if (GetCapture()) ReleaseCapture();
+  CloseAllPopups(nullptr);
+  std::shared_ptr<bool> alive = FAlive;
+  TModalState state(this);
+  FModal = true;
+  FModalResult = mrNone;
+  ModalStack().push_back(this);
+  auto leave = [&] {
+    std::erase(ModalStack(), this);
+    if (!*alive) return;
+    FModal = false;
+    if (FVisible) SetVisible(false);
+  };
+  try {
+    PlaceModal();
+    Show();
+    while (*alive && ModalLoopStep()) {
+    }
+  } catch (...) {
+    leave();
+    throw;
+  }
+  leave();
+  // The form may have been freed under its loop: its result is gone with it.
+  return *alive ? FModalResult : mrCancel;
 }
 
 void TCustomForm::DoCreate() {

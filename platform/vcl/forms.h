@@ -35,7 +35,20 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TModalResult = Integer;
-enum : TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+enum : TModalResult {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10,
+  mrClose = 11,
+};
 
 class TCustomForm : public TWinControl {
   KYT_PUBLISHED(TCustomForm, TWinControl)
@@ -95,6 +108,19 @@ class TCustomForm : public TWinControl {
   virtual bool IsShortCut(Word Key, TShiftState Shift);
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult v) { FModalResult = v; }
+  // Shows the form and runs a message loop of its own until ModalResult is
+  // set (a button with a ModalResult, or Close, which gives mrCancel). The
+  // other forms are disabled meanwhile; afterwards they are enabled again,
+  // the form is hidden and the form and control that had the focus get it
+  // back. Without a window system that brings input, the modal driver
+  // (SetModalDriver) answers; without one the form closes as mrCancel.
+  // A form freed while it runs ends the loop with mrCancel.
+  virtual TModalResult ShowModal();
+  bool Modal() const { return FModal; }
+  // The form a dialog belongs to: a window system keeps the dialog above it
+  // and centres it there (not owned; nullptr after that form is freed).
+  TCustomForm* PopupParent() const { return FPopupParent; }
+  void SetPopupParent(TCustomForm* Value);
 
   void SetVisible(bool v) override;
   void WndProc(TMessage& Message) override;
@@ -149,6 +175,8 @@ class TCustomForm : public TWinControl {
 
  private:
   void UpdateBackBuffer();
+  void PlaceModal();
+  bool ModalLoopStep();
   friend class TWinControl;
   friend class TApplication;
 
@@ -158,6 +186,7 @@ class TCustomForm : public TWinControl {
   TPosition FPosition = poDefaultPosOnly;
   bool FKeyPreview = false;
   bool FActive = false;
+  bool FWasActive = false;  // activated since it was last shown
   bool FCreated = false;
   bool FReleasing = false;
   TWinControl* FActiveControl = nullptr;  // not owned
@@ -165,6 +194,10 @@ class TCustomForm : public TWinControl {
   Integer FPixelsPerInch = 96;
   bool FOldCreateOrder = false;
   TModalResult FModalResult = mrNone;
+  bool FModal = false;
+  TCustomForm* FPopupParent = nullptr;  // not owned
+  // Cleared when the form goes away, so that a modal loop on it can stop.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   HWND FClientHandle = 0;
   std::unique_ptr<TBitmap> FBackBuffer;
   std::shared_ptr<TCanvas> FCanvas;  // owned
@@ -172,6 +205,16 @@ class TCustomForm : public TWinControl {
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;
 };
+
+// Answers for a modal form when no window system brings input (scripts and
+// tests): called whenever the modal loop is idle; true when it did
+// something (typed, clicked), false when it has nothing more, which closes
+// the form as mrCancel.
+using TModalDriver = std::function<bool(TCustomForm* Form)>;
+void SetModalDriver(TModalDriver Driver);
+const TModalDriver& ModalDriver();
+// The innermost form shown by ShowModal that is still running, or nullptr.
+TCustomForm* ActiveModalForm();
 
 class TForm : public TCustomForm {
   KYT_PUBLISHED(TForm, TCustomForm)

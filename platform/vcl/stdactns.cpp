@@ -3,6 +3,9 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/dialogs_file.h"
+#include "platform/vcl/dialogs_find.h"
+#include "platform/vcl/dialogs_print.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
 #include "platform/vcl/stdctrls.h"
@@ -114,19 +117,15 @@ void TEditDelete::ExecuteTarget(TObject* Target) {
 
 // [SECTION] Dialog and file actions
 
-TFontEdit::TFontEdit(TComponent* AOwner) : TAction(AOwner), FDialog(TComponent::Create<TFontDialog>(nullptr)) {
-  SetCaption(u"Select &Font...");
-  SetHint(u"Font Select");
-}
+TCommonDialogAction::TCommonDialogAction(TComponent* AOwner) : TAction(AOwner) {}
 
-TFontEdit::~TFontEdit() = default;
-
-void TFontEdit::ExecuteTarget(TObject*) {
+void TCommonDialogAction::ExecuteTarget(TObject*) {
+  // A dialog already showing is not shown again (its keys reach the form).
   if (FExecuting) return;
   FExecuting = true;
   bool ok = false;
   try {
-    ok = FDialog->Execute();
+    ok = RunDialog();
   } catch (...) {
     FExecuting = false;
     throw;
@@ -139,13 +138,48 @@ void TFontEdit::ExecuteTarget(TObject*) {
   }
 }
 
-bool TFontEdit::Execute() {
+bool TCommonDialogAction::Execute() {
   Update();
   if (!Enabled()) return false;
   if (TContainedAction::Execute()) return true;
   ExecuteTarget(nullptr);
   return true;
 }
+
+TFontEdit::TFontEdit(TComponent* AOwner)
+    : TCommonDialogAction(AOwner), FDialog(TComponent::Create<TFontDialog>(nullptr)) {
+  SetCaption(u"Select &Font...");
+  SetHint(u"Font Select");
+}
+TFontEdit::~TFontEdit() = default;
+bool TFontEdit::RunDialog() { return FDialog->Execute(); }
+
+TFileOpen::TFileOpen(TComponent* AOwner)
+    : TCommonDialogAction(AOwner), FDialog(TComponent::Create<TOpenDialog>(nullptr)) {
+  SetCaption(u"&Open...");
+  SetHint(u"Open|Opens an existing file");
+  SetShortCut(scCtrl | 'O');
+}
+TFileOpen::~TFileOpen() = default;
+bool TFileOpen::RunDialog() { return FDialog->Execute(); }
+
+TFileSaveAs::TFileSaveAs(TComponent* AOwner)
+    : TCommonDialogAction(AOwner), FDialog(TComponent::Create<TSaveDialog>(nullptr)) {
+  SetCaption(u"Save &As...");
+  SetHint(u"Save As|Saves the active file with a new name");
+  FDialog->SetOptions(FDialog->Options() + TOpenOptions{ofOverwritePrompt});
+}
+TFileSaveAs::~TFileSaveAs() = default;
+bool TFileSaveAs::RunDialog() { return FDialog->Execute(); }
+
+TPrintDlg::TPrintDlg(TComponent* AOwner)
+    : TCommonDialogAction(AOwner), FDialog(TComponent::Create<TPrintDialog>(nullptr)) {
+  SetCaption(u"&Print...");
+  SetHint(u"Print|Prints the active document");
+  SetShortCut(scCtrl | 'P');
+}
+TPrintDlg::~TPrintDlg() = default;
+bool TPrintDlg::RunDialog() { return FDialog->Execute(); }
 
 TFileExit::TFileExit(TComponent* AOwner) : TAction(AOwner) {
   SetCaption(u"E&xit");
@@ -184,19 +218,28 @@ void TEditUndo::DefinePublished(TClassBuilder<TEditUndo>&) {}
 KYT_DEFINE_CLASS(TEditDelete)
 void TEditDelete::DefinePublished(TClassBuilder<TEditDelete>&) {}
 
-KYT_DEFINE_CLASS(TFontEdit)
-void TFontEdit::DefinePublished(TClassBuilder<TFontEdit>& B) {
-  B.Prop(u"Dialog", &TFontEdit::Dialog, nullptr)
-      .Prop(u"OnAccept", &TFontEdit::OnAccept, &TFontEdit::SetOnAccept)
-      .Prop(u"OnCancel", &TFontEdit::OnCancel, &TFontEdit::SetOnCancel);
+KYT_DEFINE_CLASS(TCommonDialogAction)
+void TCommonDialogAction::DefinePublished(TClassBuilder<TCommonDialogAction>& B) {
+  B.Prop(u"OnAccept", &TCommonDialogAction::OnAccept, &TCommonDialogAction::SetOnAccept)
+      .Prop(u"OnCancel", &TCommonDialogAction::OnCancel, &TCommonDialogAction::SetOnCancel);
 }
+KYT_DEFINE_CLASS(TFontEdit)
+void TFontEdit::DefinePublished(TClassBuilder<TFontEdit>& B) { B.Prop(u"Dialog", &TFontEdit::Dialog, nullptr); }
+KYT_DEFINE_CLASS(TFileOpen)
+void TFileOpen::DefinePublished(TClassBuilder<TFileOpen>& B) { B.Prop(u"Dialog", &TFileOpen::Dialog, nullptr); }
+KYT_DEFINE_CLASS(TFileSaveAs)
+void TFileSaveAs::DefinePublished(TClassBuilder<TFileSaveAs>& B) { B.Prop(u"Dialog", &TFileSaveAs::Dialog, nullptr); }
+
+KYT_DEFINE_CLASS(TPrintDlg)
+void TPrintDlg::DefinePublished(TClassBuilder<TPrintDlg>& B) { B.Prop(u"Dialog", &TPrintDlg::Dialog, nullptr); }
 
 KYT_DEFINE_CLASS(TFileExit)
 void TFileExit::DefinePublished(TClassBuilder<TFileExit>&) {}
 
 void RegisterStandardActions() {
   RegisterClasses<TEditCut, TEditCopy, TEditPaste, TEditSelectAll, TEditUndo, TEditDelete, TFontEdit, TFileExit,
-                  TFontDialog>();
+                  TFontDialog, TSearchFind, TSearchFindNext, TSearchReplace, TFindDialog, TReplaceDialog, TFileOpen,
+                  TFileSaveAs, TOpenDialog, TSaveDialog, TPrintDlg, TPrintDialog, TPrinterSetupDialog>();
 }
 
 }  // namespace kyt

@@ -16,6 +16,11 @@ namespace kyt {
 
 class TCustomEdit;
 class TFontDialog;
+class TFindDialog;
+class TReplaceDialog;
+class TOpenDialog;
+class TSaveDialog;
+class TPrintDialog;
 
 // [SECTION] Edit actions
 // The target is Control when set (not owned), else the focused edit control.
@@ -97,15 +102,13 @@ class TEditDelete : public TEditAction {
 };
 
 // [SECTION] Dialog and file actions
-// Shows its font dialog (owned, the Dialog property); OnAccept after the
-// user confirmed a font, OnCancel otherwise.
-class TFontEdit : public TAction {
-  KYT_PUBLISHED(TFontEdit, TAction)
+// An action that runs a dialog (owned, the Dialog property) also without a
+// target: OnAccept after the user confirmed, OnCancel otherwise.
+class TCommonDialogAction : public TAction {
+  KYT_PUBLISHED(TCommonDialogAction, TAction)
 
  public:
-  explicit TFontEdit(TComponent* AOwner);
-  ~TFontEdit() override;
-  TFontDialog* Dialog() const { return FDialog.get(); }
+  explicit TCommonDialogAction(TComponent* AOwner);
   bool HandlesTarget(TObject* Target) override { return Target != nullptr; }
   void ExecuteTarget(TObject* Target) override;
   // Runs the dialog once, also without a target.
@@ -115,10 +118,77 @@ class TFontEdit : public TAction {
   const TNotifyEvent& OnCancel() const { return FOnCancel; }
   void SetOnCancel(TNotifyEvent v) { FOnCancel = std::move(v); }
 
+ protected:
+  // Shows the dialog; true when the user confirmed.
+  virtual bool RunDialog() { return false; }
+
  private:
-  TComponentPtr<TFontDialog> FDialog;
   bool FExecuting = false;
   TNotifyEvent FOnAccept, FOnCancel;
+};
+
+// Shows its font dialog.
+class TFontEdit : public TCommonDialogAction {
+  KYT_PUBLISHED(TFontEdit, TCommonDialogAction)
+
+ public:
+  explicit TFontEdit(TComponent* AOwner);
+  ~TFontEdit() override;
+  TFontDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TFontDialog> FDialog;
+};
+
+// Shows its open dialog (Ctrl+O).
+class TFileOpen : public TCommonDialogAction {
+  KYT_PUBLISHED(TFileOpen, TCommonDialogAction)
+
+ public:
+  explicit TFileOpen(TComponent* AOwner);
+  ~TFileOpen() override;
+  TOpenDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TOpenDialog> FDialog;
+};
+
+// Shows its save dialog, which asks before a file is replaced.
+class TFileSaveAs : public TCommonDialogAction {
+  KYT_PUBLISHED(TFileSaveAs, TCommonDialogAction)
+
+ public:
+  explicit TFileSaveAs(TComponent* AOwner);
+  ~TFileSaveAs() override;
+  TSaveDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TSaveDialog> FDialog;
+};
+
+// Shows its print dialog (Ctrl+P).
+class TPrintDlg : public TCommonDialogAction {
+  KYT_PUBLISHED(TPrintDlg, TCommonDialogAction)
+
+ public:
+  explicit TPrintDlg(TComponent* AOwner);
+  ~TPrintDlg() override;
+  TPrintDialog* Dialog() const { return FDialog.get(); }
+
+ protected:
+  bool RunDialog() override;
+
+ private:
+  TComponentPtr<TPrintDialog> FDialog;
 };
 
 // Closes the main form, which ends the application.
@@ -131,6 +201,82 @@ class TFileExit : public TAction {
   void ExecuteTarget(TObject* Target) override;
   // Closes the main form also when no form offers itself as a target.
   bool Execute() override;
+};
+
+// [SECTION] Search actions
+// Search an edit control: the action's Control when set, else the edit
+// that had the focus when the action ran. Without one they still open
+// their dialog, and a search answers that nothing was found. A search that
+// finds nothing says so: "Cannot find "text"".
+class TSearchAction : public TEditAction {
+  KYT_PUBLISHED(TSearchAction, TEditAction)
+
+ public:
+  explicit TSearchAction(TComponent* AOwner);
+  ~TSearchAction() override;
+  TFindDialog* Dialog() const { return FDialog.get(); }
+  bool HandlesTarget(TObject* Target) override;
+  void UpdateTarget(TObject*) override {}
+  void ExecuteTarget(TObject* Target) override;
+  // Opens the dialog also without a target.
+  bool Execute() override;
+  // The edit control the dialog works on (nullptr when none).
+  TCustomEdit* SearchControl() const { return FSearchControl; }
+  // Searches the edit from its selection with the dialog's text and
+  // options, selecting the match; false (after the message) when none.
+  bool Search();
+
+ protected:
+  explicit TSearchAction(TComponent* AOwner, TFindDialog* Dialog);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void SetSearchControl(TCustomEdit* Edit);
+  void NotFound();
+
+ private:
+  TComponentPtr<TFindDialog> FDialog;
+  TCustomEdit* FSearchControl = nullptr;  // not owned
+};
+
+// Opens the find dialog (Ctrl+F).
+class TSearchFind : public TSearchAction {
+  KYT_PUBLISHED(TSearchFind, TSearchAction)
+
+ public:
+  explicit TSearchFind(TComponent* AOwner);
+};
+
+// Opens the replace dialog; Replace replaces the selected match and finds
+// the next, Replace All every match in the edit.
+class TSearchReplace : public TSearchAction {
+  KYT_PUBLISHED(TSearchReplace, TSearchAction)
+
+ public:
+  explicit TSearchReplace(TComponent* AOwner);
+  TReplaceDialog* ReplaceDialog() const;
+  // What the dialog's Replace / Replace All buttons do: answers the number
+  // of replacements (Replace: 1 or 0).
+  Integer Replace(bool All);
+};
+
+// Finds the next match of SearchFind's text (F3); opens that action's
+// dialog when nothing was searched for yet.
+class TSearchFindNext : public TEditAction {
+  KYT_PUBLISHED(TSearchFindNext, TEditAction)
+
+ public:
+  explicit TSearchFindNext(TComponent* AOwner);
+  TSearchFind* SearchFind() const { return FSearchFind; }
+  void SetSearchFind(TSearchFind* Value);
+  bool HandlesTarget(TObject* Target) override;
+  void UpdateTarget(TObject*) override {}
+  void ExecuteTarget(TObject* Target) override;
+  bool Execute() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TSearchFind* FSearchFind = nullptr;  // not owned
 };
 
 // Registers the classes above (and TFontDialog) by name.

@@ -158,7 +158,7 @@ void TCustomEdit::WndProc(TMessage& Message) {
 }
 
 void TCustomEdit::DoEnter() {
-  if (FAutoSelect && !(ControlState() & csLButtonDown)) SelectAll();
+  if (FAutoSelect && !(ControlState() & csLButtonDown) && !FocusIsReturning()) SelectAll();
   TWinControl::DoEnter();
 }
 

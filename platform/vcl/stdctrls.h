@@ -34,6 +34,9 @@ class TCustomEdit : public TWinControl {
   Integer SelLength() const { return FSelLength; }
   void SetSelLength(Integer v);
   TKytString SelText() const;
+  // Replaces the selection with Value (one undo step), as typing does; the
+  // caret ends after the inserted text.
+  void SetSelText(const TKytString& Value) { ReplaceSelection(Value); }
   void SelectAll();
   void Clear() { SetText(u""); }
   // Editing commands (what the standard edit actions call): the clipboard

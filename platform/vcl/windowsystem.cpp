@@ -99,6 +99,14 @@ void InputMouseButton(TCustomForm* Form, TMouseButton Button, bool Down, const T
   if (Down) keys |= ButtonKey(Button);
   else keys &= ~ButtonKey(Button);
   if (Down) CancelHint();
+  if (!IsWindowEnabled(Form->Handle())) {
+    // A form under a modal one: the modal form comes to the front instead.
+    if (TCustomForm* modal = ActiveModalForm(); Down && modal && modal != Form) {
+      modal->Activate();
+      if (TWindowSystem* ws = WindowSystem()) ws->FormShown(modal);
+    }
+    return;
+  }
   if (Down && (Screen->ActiveForm() != Form || !Form->Active())) Form->Activate();
   DeliverMouseMessage(Form->Handle(), msg, keys, Pt);
   if (Form->HandleAllocated()) SetMouseControl(ControlAt(Form, Pt));
@@ -150,7 +158,7 @@ void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift, Integer
   bool altAlone = gAltAlone;
   if (Key == VK_MENU) gAltAlone = Down && (wasDown ? gAltAlone : true);
   else if (Down) gAltAlone = false;
-  if (!Form || !Form->HandleAllocated()) return;
+  if (!Form || !Form->HandleAllocated() || !IsWindowEnabled(Form->Handle())) return;
   if (Down) CancelHint();
   bool ctrl = Shift.Contains(ssCtrl);
   bool sys, context;
@@ -174,12 +182,13 @@ void InputKey(TCustomForm* Form, Word Key, bool Down, TShiftState Shift, Integer
 }
 
 void InputChar(TCustomForm* Form, char16_t Char) {
-  if (!Form || !Form->HandleAllocated()) return;
+  if (!Form || !Form->HandleAllocated() || !IsWindowEnabled(Form->Handle())) return;
   if (!PopupLayerKey(WM_CHAR, Char, 1)) DeliverKeyMessage(Form->Handle(), WM_CHAR, Char, 1);
 }
 
 void InputClose(TCustomForm* Form) {
-  if (Form && Form->HandleAllocated()) SendMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+  // A form under a modal one cannot close until the modal one has.
+  if (Form && Form->HandleAllocated() && IsWindowEnabled(Form->Handle())) SendMessageW(Form->Handle(), WM_CLOSE, 0, 0);
 }
 
 void InputResize(TCustomForm* Form, Integer ClientWidth, Integer ClientHeight) {
@@ -194,6 +203,13 @@ void InputMove(TCustomForm* Form, Integer ScreenX, Integer ScreenY) {
 
 void InputActivate(TCustomForm* Form, bool Active) {
   if (!Form) return;
+  if (Active && Form->HandleAllocated() && !IsWindowEnabled(Form->Handle())) {
+    if (TCustomForm* modal = ActiveModalForm(); modal && modal != Form) {
+      modal->Activate();
+      if (TWindowSystem* ws = WindowSystem()) ws->FormShown(modal);
+    }
+    return;
+  }
   if (Active) {
     Form->Activate();
   } else {

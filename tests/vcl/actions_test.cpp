@@ -371,19 +371,36 @@ TEST_F(Actions, ExitClosesTheApplicationAndTheFontActionShowsItsDialog) {
   int cancelled = 0, accepted = 0;
   font->SetOnCancel([&](TObject*) { ++cancelled; });
   font->SetOnAccept([&](TObject*) { ++accepted; });
-  EXPECT_TRUE(font->Execute());  // no font chooser: the dialog is cancelled
+  FForm->Show();
+  EXPECT_TRUE(font->Execute());  // nobody answers the dialog: it is cancelled
   EXPECT_EQ(cancelled, 1);
-  SetFontDialogHandler([](TFont& f) {
-    f.SetName(u"Tahoma");
-    f.SetHeight(-13);
+  // The user types a family and a size into the dialog's fields and
+  // confirms.
+  SetModalDriver([](TCustomForm* d) {
+    if (!d->Visible()) return false;
+    for (char16_t c : TKytString(u"Tahoma")) InputChar(d, c);
+    InputKey(d, VK_TAB, true);
+    InputKey(d, VK_TAB, false);  // to the family list
+    InputKey(d, VK_TAB, true);
+    InputKey(d, VK_TAB, false);  // to the style field
+    InputKey(d, VK_TAB, true);
+    InputKey(d, VK_TAB, false);  // to the style list
+    InputKey(d, VK_TAB, true);
+    InputKey(d, VK_TAB, false);  // to the size field
+    InputKey(d, 'A', true, {ssCtrl});
+    InputKey(d, 'A', false, {ssCtrl});
+    for (char16_t c : TKytString(u"10")) InputChar(d, c);
+    InputKey(d, VK_RETURN, true);
+    InputKey(d, VK_RETURN, false);
+    Application->ProcessMessages();
     return true;
   });
   EXPECT_TRUE(font->Execute());
-  SetFontDialogHandler(nullptr);
+  SetModalDriver(nullptr);
   EXPECT_EQ(accepted, 1);
   EXPECT_EQ(font->Dialog()->Font()->Name(), u"Tahoma");
+  EXPECT_EQ(font->Dialog()->Font()->Size(), 10);
 
-  FForm->Show();
   EXPECT_FALSE(Application->Terminated());
   EXPECT_TRUE(exitAction->Execute());
   EXPECT_TRUE(Application->Terminated());

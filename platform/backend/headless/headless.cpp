@@ -5,6 +5,7 @@
 #include "platform/gdi/png.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/formframe.h"
 #include "platform/vcl/timers.h"
 
 namespace kyt {
@@ -74,8 +75,18 @@ bool SaveScreenshot(TCustomForm* Form, const TKytString& Path) {
   Form->HandleNeeded();
   Settle();
   try {
-    if (Form->Showing() && Form->BackBuffer()) {
+    std::vector<TCustomForm*> dialogs = DialogsOver(Form);
+    if (Form->Showing() && Form->BackBuffer() && dialogs.empty()) {
       SavePngToFile(*Form->BackBuffer(), Path);
+      return true;
+    }
+    if (Form->Showing() && Form->BackBuffer()) {
+      // The dialogs open over the form, framed as a window manager would.
+      TBitmap shot;
+      shot.Assign(*Form->BackBuffer());
+      for (TCustomForm* d : dialogs)
+        PaintFormWithFrame(shot, d, Point(d->Left() - Form->Left(), d->Top() - Form->Top()));
+      SavePngToFile(shot, Path);
       return true;
     }
     // A hidden form has nothing in its buffer: paint it for the picture.

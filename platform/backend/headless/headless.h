@@ -58,9 +58,9 @@ void HeadlessType(TCustomForm* Form, const TKytString& Text);
 // the headless backend is installed.
 void HeadlessAdvanceTime(UInt64 Milliseconds);
 
-// Repaints what is invalid and writes the form's client area to a PNG file;
-// false when the file cannot be written. A hidden form is painted for the
-// screenshot.
+// Repaints what is invalid and writes the form's client area to a PNG file,
+// with the dialogs open over it drawn in their frames; false when the file
+// cannot be written. A hidden form is painted for the screenshot.
 bool SaveScreenshot(TCustomForm* Form, const TKytString& Path);
 
 }  // namespace kyt

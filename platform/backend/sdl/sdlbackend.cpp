@@ -161,11 +161,17 @@ class TSdlWindowSystem : public TWindowSystem {
 
   void FormShown(TCustomForm* Form) override {
     SDL_Window* w = WindowOf(Form);
+    // A dialog sits where its form placed it, above the form it belongs to.
+    TCustomForm* over = Form->PopupParent();
+    if (!over && Form->Modal() && Application->MainForm() != Form) over = Application->MainForm();
     if (!w) {
       std::string title = KytToUtf8(Form->Caption());
-      w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                           std::max(Form->ClientWidth(), 1), std::max(Form->ClientHeight(), 1),
-                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+      bool placed = over != nullptr;
+      bool fixed = Form->BorderStyle() == bsDialog || Form->BorderStyle() == bsSingle;
+      w = SDL_CreateWindow(title.c_str(), placed ? Form->Left() : SDL_WINDOWPOS_UNDEFINED,
+                           placed ? Form->Top() : SDL_WINDOWPOS_UNDEFINED, std::max(Form->ClientWidth(), 1),
+                           std::max(Form->ClientHeight(), 1),
+                           (fixed ? 0 : SDL_WINDOW_RESIZABLE) | SDL_WINDOW_HIDDEN);
       if (!w) return;
       FWindows[Form] = w;
       FForms[SDL_GetWindowID(w)] = Form;
@@ -176,7 +182,9 @@ class TSdlWindowSystem : public TWindowSystem {
       InputMove(Form, x, y);
       FUpdating = false;
     }
+    if (SDL_Window* parent = over ? WindowOf(over) : nullptr) SDL_SetWindowModalFor(w, parent);
     SDL_ShowWindow(w);
+    if (over) SDL_RaiseWindow(w);
     PresentAll(Form);
     WatchX11Window(w);
   }

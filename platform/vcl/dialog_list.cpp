@@ -1,0 +1,300 @@
+#include "platform/vcl/dialog_list.h"
+
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/drawtext.h"
+#include "platform/gdi/edges.h"
+#include "platform/gdi/text.h"
+#include "platform/vcl/controlgdi.h"
+#include "platform/vcl/windowsystem.h"
+
+namespace kyt {
+
+namespace {
+constexpr Integer kBarWidth = 16;
+constexpr UInt64 kTypeAheadMs = 1000;  // a pause this long starts a new search
+
+char16_t FoldChar(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
+  return c;
+}
+
+UInt64 Now() { return WindowSystem() ? WindowSystem()->TickCount() : 0; }
+
+void Arrow(HDC DC, const TRect& R, bool Up) {
+  const Integer cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+  for (Integer i = 0; i < 4; ++i) {
+    Integer y = Up ? cy - 2 + i : cy + 1 - i;
+    FillSolid(DC, Rect(cx - i, y, cx + i + 1, y + 1), clBtnText);
+  }
+}
+}  // namespace
+
+TDialogList::TDialogList(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetParentColor(false);
+}
+
+void TDialogList::SetCount(Integer Value) {
+  FCount = std::max(Value, 0);
+  if (FItemIndex >= FCount) FItemIndex = FCount - 1;
+  SetTopIndex(FTopIndex);
+  Invalidate();
+}
+
+void TDialogList::SetColumns(std::vector<TColumn> Value) {
+  FColumns = std::move(Value);
+  Invalidate();
+}
+
+Integer TDialogList::RowHeight() const {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TDialogList*>(this)));
+  TSize sz{};
+  GetTextExtentPoint32W(dc, u"Ag", 2, &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return std::max<Integer>(sz.cy + 2, 1);
+}
+
+Integer TDialogList::HeaderHeight() const {
+  for (const TColumn& c : FColumns)
+    if (!c.Caption.empty()) return RowHeight() + 4;
+  return 0;
+}
+
+TRect TDialogList::ListRect() const {
+  TRect r = ClientRect();
+  r.Left += 2;
+  r.Top += 2 + HeaderHeight();
+  r.Right -= 2 + (HasBar() ? kBarWidth : 0);
+  r.Bottom -= 2;
+  return r;
+}
+
+Integer TDialogList::VisibleRows() const {
+  TRect r = ClientRect();
+  Integer h = r.Height() - 4 - HeaderHeight();
+  return std::max<Integer>(h / RowHeight(), 1);
+}
+
+bool TDialogList::HasBar() const {
+  TRect r = ClientRect();
+  Integer h = r.Height() - 4 - HeaderHeight();
+  return FCount > std::max<Integer>(h / RowHeight(), 1);
+}
+
+TRect TDialogList::BarRect() const {
+  TRect r = ClientRect();
+  return Rect(r.Right - 2 - kBarWidth, r.Top + 2 + HeaderHeight(), r.Right - 2, r.Bottom - 2);
+}
+
+TRect TDialogList::ThumbRect() const {
+  TRect bar = BarRect();
+  Integer track = std::max<Integer>(bar.Height() - 2 * kBarWidth, 0);
+  Integer rows = VisibleRows();
+  Integer range = std::max<Integer>(FCount - rows, 1);
+  Integer size = std::clamp<Integer>(static_cast<Integer>(Int64(track) * rows / std::max(FCount, 1)), 8, track);
+  Integer top = bar.Top + kBarWidth + static_cast<Integer>(Int64(track - size) * FTopIndex / range);
+  return Rect(bar.Left, top, bar.Right, top + size);
+}
+
+void TDialogList::SetTopIndex(Integer Value) {
+  Integer top = std::clamp<Integer>(Value, 0, std::max<Integer>(FCount - VisibleRows(), 0));
+  if (top == FTopIndex) return;
+  FTopIndex = top;
+  Invalidate();
+}
+
+void TDialogList::Scroll(Integer Rows) { SetTopIndex(FTopIndex + Rows); }
+
+void TDialogList::SetItemIndex(Integer Value) {
+  Integer v = FCount == 0 ? -1 : std::clamp<Integer>(Value, -1, FCount - 1);
+  if (v >= 0) {
+    if (v < FTopIndex) SetTopIndex(v);
+    else if (v >= FTopIndex + VisibleRows()) SetTopIndex(v - VisibleRows() + 1);
+  }
+  if (v == FItemIndex) return;
+  FItemIndex = v;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+TKytString TDialogList::CellText(Integer Row, Integer Column) const { return OnText ? OnText(Row, Column) : u""; }
+
+Integer TDialogList::FindPrefix(const TKytString& Prefix, Integer From) const {
+  if (Prefix.empty() || FCount == 0) return -1;
+  for (Integer k = 0; k < FCount; ++k) {
+    Integer row = (From + k) % FCount;
+    TKytString t = CellText(row, 0);
+    if (t.size() < Prefix.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < Prefix.size() && same; ++i) same = FoldChar(t[i]) == FoldChar(Prefix[i]);
+    if (same) return row;
+  }
+  return -1;
+}
+
+void TDialogList::Paint() {
+  HDC dc = CanvasHandle(Canvas());
+  if (!dc) return;
+  TRect r = ClientRect();
+  FillSolid(dc, r, Color());
+  TRect edge = r;
+  DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+  HGDIOBJ old = SelectObject(dc, ControlFontHandle(this));
+  SetBkMode(dc, TRANSPARENT);
+  if (Integer hh = HeaderHeight()) {
+    Integer x = r.Left + 2;
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+      Integer w = FColumns[i].Width > 0 ? FColumns[i].Width : r.Right - 2 - x;
+      TRect h = Rect(x, r.Top + 2, std::min(x + w, r.Right - 2), r.Top + 2 + hh);
+      FillSolid(dc, h, clBtnFace);
+      TRect e = h;
+      DrawEdge(dc, &e, EDGE_RAISED, BF_RECT);
+      TRect t = Rect(h.Left + 4, h.Top, h.Right - 4, h.Bottom);
+      SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clBtnText)));
+      DrawTextW(dc, FColumns[i].Caption.c_str(), static_cast<Integer>(FColumns[i].Caption.size()), &t,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
+                    (FColumns[i].Alignment == taRightJustify ? UINT(DT_RIGHT) : UINT(0)));
+      x += w;
+    }
+  }
+  PaintRows(dc);
+  if (HasBar()) PaintBar(dc);
+  SelectObject(dc, old);
+}
+
+void TDialogList::PaintRows(HDC DC) {
+  TRect area = ListRect();
+  Integer saved = SaveDC(DC);
+  IntersectClipRect(DC, area.Left, area.Top, area.Right, area.Bottom);
+  const Integer rh = RowHeight();
+  FPainted = 0;
+  const bool enabled = IsEnabledInTree();
+  for (Integer row = FTopIndex; row < FCount && (row - FTopIndex) * rh < area.Height(); ++row) {
+    TRect rr = Rect(area.Left, area.Top + (row - FTopIndex) * rh, area.Right, area.Top + (row - FTopIndex + 1) * rh);
+    const bool selected = row == FItemIndex;
+    if (selected) FillSolid(DC, rr, Focused() ? clHighlight : clBtnFace);
+    ++FPainted;
+    SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(!enabled          ? clGrayText
+                                                      : selected && Focused() ? clHighlightText
+                                                                              : clWindowText)));
+    if (OnDrawRow) {
+      OnDrawRow(DC, row, rr, selected && Focused());
+    } else {
+      Integer x = rr.Left;
+      const size_t columns = std::max<size_t>(FColumns.size(), 1);
+      for (size_t c = 0; c < columns; ++c) {
+        Integer w = c < FColumns.size() && FColumns[c].Width > 0 ? FColumns[c].Width : rr.Right - x;
+        TKytString t = CellText(row, static_cast<Integer>(c));
+        TRect tr = Rect(x + 2, rr.Top, x + w - 4, rr.Bottom);
+        bool right = c < FColumns.size() && FColumns[c].Alignment == taRightJustify;
+        DrawTextW(DC, t.c_str(), static_cast<Integer>(t.size()), &tr,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | (right ? UINT(DT_RIGHT) : UINT(0)));
+        x += w;
+      }
+    }
+    if (selected && Focused()) DrawFocusRect(DC, &rr);
+  }
+  RestoreDC(DC, saved);
+}
+
+void TDialogList::PaintBar(HDC DC) {
+  TRect bar = BarRect();
+  // The track in the classic dither of button face and white.
+  for (Integer y = bar.Top; y < bar.Bottom; ++y)
+    for (Integer x = bar.Left; x < bar.Right; ++x)
+      SetPixel(DC, x, y, static_cast<COLORREF>(ColorToRGB((x + y) % 2 ? clBtnFace : clBtnHighlight)));
+  TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + kBarWidth);
+  TRect down = Rect(bar.Left, bar.Bottom - kBarWidth, bar.Right, bar.Bottom);
+  TRect thumb = ThumbRect();
+  for (TRect* b : {&up, &down, &thumb}) {
+    FillSolid(DC, *b, clBtnFace);
+    TRect e = *b;
+    DrawEdge(DC, &e, EDGE_RAISED, BF_RECT);
+  }
+  Arrow(DC, up, true);
+  Arrow(DC, down, false);
+}
+
+void TDialogList::KeyDown(Word& Key, TShiftState Shift) {
+  const Integer page = std::max<Integer>(VisibleRows() - 1, 1);
+  Integer i = FItemIndex;
+  switch (Key) {
+    case VK_UP: i = std::max<Integer>(i - 1, 0); break;
+    case VK_DOWN: i = i + 1; break;
+    case VK_PRIOR: i = std::max<Integer>(i - page, 0); break;
+    case VK_NEXT: i = std::max<Integer>(i, 0) + page; break;
+    case VK_HOME: i = 0; break;
+    case VK_END: i = FCount - 1; break;
+    default: TCustomControl::KeyDown(Key, Shift); return;
+  }
+  SetItemIndex(std::min(i, FCount - 1));
+  Key = 0;
+}
+
+void TDialogList::KeyPress(char16_t& Key) {
+  TCustomControl::KeyPress(Key);
+  if (Key < u' ') return;
+  UInt64 now = Now();
+  if (now - FTypedAt > kTypeAheadMs) FTyped.clear();
+  FTypedAt = now;
+  FTyped += Key;
+  // The same letter again moves on to the next entry with it.
+  bool repeat = FTyped.size() > 1 && std::all_of(FTyped.begin(), FTyped.end(), [&](char16_t c) { return c == Key; });
+  Integer found = repeat ? FindPrefix(TKytString(1, Key), FItemIndex + 1)
+                         : FindPrefix(FTyped, std::max<Integer>(FItemIndex, 0));
+  if (found >= 0) SetItemIndex(found);
+  Key = 0;
+}
+
+void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (CanFocus() && !Focused()) SetFocus();
+  if (Button != mbLeft) return;
+  const TPoint p = Point(X, Y);
+  if (HasBar() && PtInRect(BarRect(), p)) {
+    TRect bar = BarRect(), thumb = ThumbRect();
+    if (Y < bar.Top + kBarWidth) Scroll(-1);
+    else if (Y >= bar.Bottom - kBarWidth) Scroll(1);
+    else if (Y < thumb.Top) Scroll(-VisibleRows());
+    else if (Y >= thumb.Bottom) Scroll(VisibleRows());
+    else FDragOffset = Y - thumb.Top;
+    return;
+  }
+  TRect area = ListRect();
+  if (!PtInRect(area, p)) return;
+  Integer row = FTopIndex + (Y - area.Top) / RowHeight();
+  if (row < FCount) SetItemIndex(row);
+}
+
+void TDialogList::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (FDragOffset < 0 || !Shift.Contains(ssLeft)) return;
+  TRect bar = BarRect(), thumb = ThumbRect();
+  Integer track = bar.Height() - 2 * kBarWidth - thumb.Height();
+  if (track <= 0) return;
+  Integer pos = std::clamp<Integer>(Y - FDragOffset - bar.Top - kBarWidth, 0, track);
+  SetTopIndex(static_cast<Integer>(Int64(pos) * std::max<Integer>(FCount - VisibleRows(), 0) / track));
+}
+
+void TDialogList::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  FDragOffset = -1;
+}
+
+void TDialogList::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEWHEEL: Scroll(-static_cast<SmallInt>(Message.WParamHi()) / 40); return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: Invalidate(); break;
+    default: break;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+}  // namespace kyt

@@ -1,0 +1,119 @@
+// The open and save dialogs: a folder's files in a list (name, size,
+// date), folder navigation (Up, Home, a path field; double click or Open on
+// a folder enters it), a file-type filter, a file name field, and on save
+// an overwrite prompt. Hidden files (names starting with ".") are left out
+// unless ofForceShowHidden. Names that are not valid UTF-8 are shown with
+// their bad bytes as "\xNN" and still open: RawFileName gives the bytes.
+// Large folders are read in parts while the dialog runs.
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/sets.h"
+#include "platform/vcl/classes.h"
+#include "platform/vcl/forms.h"
+
+namespace kyt {
+
+enum TOpenOption {
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofNoChangeDir,
+  ofShowHelp,
+  ofNoValidate,
+  ofAllowMultiSelect,
+  ofExtensionDifferent,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofCreatePrompt,
+  ofShareAware,
+  ofNoReadOnlyReturn,
+  ofNoTestFileCreate,
+  ofNoNetworkButton,
+  ofNoLongNames,
+  ofOldStyleDialog,
+  ofNoDereferenceLinks,
+  ofEnableIncludeNotify,
+  ofEnableSizing,
+  ofDontAddToRecent,
+  ofForceShowHidden,
+};
+using TOpenOptions = TSet<TOpenOption>;
+
+class TOpenDialog : public TComponent {
+  KYT_PUBLISHED(TOpenDialog, TComponent)
+
+ public:
+  explicit TOpenDialog(TComponent* AOwner);
+  ~TOpenDialog() override;
+
+  // The chosen file, a full path (on entry: the name proposed, and its
+  // folder when InitialDir is empty).
+  const TKytString& FileName() const { return FFileName; }
+  void SetFileName(const TKytString& v) { FFileName = v; }
+  // The chosen file's path as the bytes the file system holds.
+  const std::string& RawFileName() const { return FRawFileName; }
+  const TKytString& InitialDir() const { return FInitialDir; }
+  void SetInitialDir(const TKytString& v) { FInitialDir = v; }
+  // "Text files (*.txt)|*.txt|All files|*" : pairs of a description and
+  // masks separated by ";".
+  const TKytString& Filter() const { return FFilter; }
+  void SetFilter(const TKytString& v) { FFilter = v; }
+  // 1-based index of the filter in use.
+  Integer FilterIndex() const { return FFilterIndex; }
+  void SetFilterIndex(Integer v) { FFilterIndex = v; }
+  // Added (without its dot) to a name typed without an extension.
+  const TKytString& DefaultExt() const { return FDefaultExt; }
+  void SetDefaultExt(const TKytString& v) { FDefaultExt = v; }
+  const TKytString& Title() const { return FTitle; }
+  void SetTitle(const TKytString& v) { FTitle = v; }
+  TOpenOptions Options() const { return FOptions; }
+  void SetOptions(TOpenOptions v) { FOptions = v; }
+  // Shows the dialog; true when the user chose a file.
+  virtual bool Execute();
+  // The dialog's form while Execute runs, else nullptr.
+  TForm* Form() const { return FForm; }
+  const TNotifyEvent& OnShow() const { return FOnShow; }
+  void SetOnShow(TNotifyEvent v) { FOnShow = std::move(v); }
+  const TNotifyEvent& OnClose() const { return FOnClose; }
+  void SetOnClose(TNotifyEvent v) { FOnClose = std::move(v); }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  virtual bool Saving() const { return false; }
+
+ private:
+  TKytString FFileName, FInitialDir, FFilter, FDefaultExt, FTitle;
+  std::string FRawFileName;
+  Integer FFilterIndex = 1;
+  TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
+  TForm* FForm = nullptr;  // while Execute runs
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  TNotifyEvent FOnShow, FOnClose;
+};
+
+class TSaveDialog : public TOpenDialog {
+  KYT_PUBLISHED(TSaveDialog, TOpenDialog)
+
+ public:
+  explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+
+ protected:
+  bool Saving() const override { return true; }
+};
+
+// A name as the dialogs show it: valid UTF-8 as it is, each byte that is
+// not part of a valid sequence as "\xNN".
+TKytString DisplayFileName(const std::string& Raw);
+// Whether Name matches one of the masks ("*.txt;*.log", "*" and "?"
+// wildcards, without case).
+bool MatchesFileMask(const TKytString& Name, const TKytString& Masks);
+
+}  // namespace kyt
+
+KYT_ENUM_TYPEINFO(kyt::TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp",
+                  "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist",
+                  "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
+                  "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify",
+                  "ofEnableSizing", "ofDontAddToRecent", "ofForceShowHidden")
