@@ -7,13 +7,19 @@
 // parser builds the same nodes. Throughput counts input bytes (parse) or
 // output bytes (save; the pack's save runs in each of its encodings). "B/node"
 // is the peak of heap bytes held while a document is parsed, divided by the
-// number of element and text nodes.
+// number of element and text nodes; "RSS_MB" is the peak resident memory
+// that parsing the document adds, measured in a child process whose peak is
+// reset before it parses. BM_LoadBinary_Kyt reads the same documents saved as
+// binary XML; its throughput counts the bytes of the text form, so that it
+// compares with BM_Parse_Kyt directly.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -75,6 +81,14 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { CountingFree(p); }
 void operator delete(void* p, size_t) noexcept { CountingFree(p); }
+void* operator new(size_t n, std::align_val_t a) {
+  void* p = nullptr;
+  if (posix_memalign(&p, static_cast<size_t>(a), n ? n : 1) != 0) throw std::bad_alloc();
+  Account(p, true);
+  return p;
+}
+void operator delete(void* p, std::align_val_t) noexcept { CountingFree(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { CountingFree(p); }
 
 namespace {
 
@@ -194,6 +208,33 @@ double PeakBytesPerNode(int which, F f) {
   return static_cast<double>(gPeak) / static_cast<double>(NodeCount(which));
 }
 
+// Kilobytes of a "Name:" line of /proc/self/status.
+long StatusKB(const char* aName) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(aName);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, aName, n) == 0) kb = std::strtol(line + n, nullptr, 10);
+  std::fclose(f);
+  return kb;
+}
+
+// Megabytes of resident memory that parsing one document adds at its peak,
+// measured in a fresh run of this program ("--rss-probe=PEER:DOC"), whose
+// peak is reset once the document is in memory.
+double PeakRssMB(const char* aPeer, int which) {
+  char command[512];
+  std::snprintf(command, sizeof command, "/proc/%d/exe --rss-probe=%s:%d", static_cast<int>(getpid()), aPeer, which);
+  FILE* p = popen(command, "r");
+  if (!p) return -1;
+  double mb = -1;
+  if (std::fscanf(p, "%lf", &mb) != 1) mb = -1;
+  pclose(p);
+  return mb;
+}
+
 void Report(benchmark::State& state, int which, size_t bytes, double perNode) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   state.counters["B/node"] = perNode;
@@ -224,6 +265,36 @@ void BM_Parse_Kyt(benchmark::State& state) {
   NodeCount(which);
   for (auto _ : state) KytParse(which);
   Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { KytParse(which); }));
+  state.counters["RSS_MB"] = PeakRssMB("kyt", which);
+}
+
+kyt::TMemoryStream& BinaryStream(int which) {
+  static kyt::TMemoryStream streams[2];
+  if (streams[which].Size() == 0) {
+    kyt::TMemoryStream& in = Stream(which);
+    in.SetPosition(0);
+    kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+    d->Load(in);
+    d->SaveBinary(streams[which], 0);
+  }
+  return streams[which];
+}
+
+void KytLoadBinary(int which) {
+  kyt::TMemoryStream& m = BinaryStream(which);
+  m.SetPosition(0);
+  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+  d->Load(m);
+  benchmark::DoNotOptimize(d.get());
+}
+
+void BM_LoadBinary_Kyt(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  BinaryStream(which);
+  NodeCount(which);
+  for (auto _ : state) KytLoadBinary(which);
+  Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { KytLoadBinary(which); }));
+  state.counters["bin_MB"] = static_cast<double>(BinaryStream(which).Size()) / (1 << 20);
 }
 
 void PugiParse(int which) {
@@ -238,6 +309,7 @@ void BM_Parse_Pugixml(benchmark::State& state) {
   NodeCount(which);
   for (auto _ : state) PugiParse(which);
   Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { PugiParse(which); }));
+  state.counters["RSS_MB"] = PeakRssMB("pugixml", which);
 }
 
 void Libxml2Parse(int which) {
@@ -328,10 +400,43 @@ struct TPeerSetup {
 BENCHMARK(BM_Parse_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBinary_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Kyt)
     ->ArgsProduct({{0, 1}, {kyt::bomNone, kyt::bomUTF8, kyt::bomUTF16LE}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+// The probe of PeakRssMB: prints the megabytes that one parse adds.
+int RssProbe(const char* anArg) {
+  const std::string arg(anArg);
+  const size_t colon = arg.find(':');
+  if (colon == std::string::npos) return 2;
+  const std::string peer = arg.substr(0, colon);
+  const int which = std::atoi(arg.c_str() + colon + 1) != 0 ? 1 : 0;
+  Doc(which);
+  if (peer == "kyt") Stream(which);
+  malloc_trim(0);
+  FILE* c = std::fopen("/proc/self/clear_refs", "w");
+  if (!c) return 1;
+  std::fputs("5", c);
+  std::fclose(c);
+  const long before = StatusKB("VmHWM:");
+  if (peer == "kyt")
+    KytParse(which);
+  else
+    PugiParse(which);
+  std::printf("%.3f\n", static_cast<double>(StatusKB("VmHWM:") - before) / 1024.0);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--rss-probe=", 12) == 0) return RssProbe(argv[1] + 12);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -553,6 +553,7 @@ TKytString TKytXmlDocument::get_BinaryXML() {
 void TKytXmlDocument::LoadBinaryXML(const TKytString& aXML) {
   ClearForLoad();
   ReplaceNameTable();
+  TKytSmallArenaScope arena(LoadArena());
   TKytStrXmlReader reader(aXML);
   KytLoadBinXml(reader, this);
 }

@@ -318,16 +318,19 @@ TKytXmlNode::TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType) : FNames(aNam
 }
 
 TKytXmlNode::~TKytXmlNode() {
-  if (FChilds) {
-    // A list that only this node holds is emptied in one pass; one that is
-    // held elsewhere too lives on with its items and without an owner.
-    if (FChilds->RefCount() == 1)
-      FChilds->Clear();
-    else
-      FChilds->DetachOwner();
-    FChilds->IntRelease();
-  }
+  ReleaseChilds();
   FNames->IntRelease();
+}
+
+void TKytXmlNode::ReleaseChilds() noexcept {
+  if (!FChilds) return;
+  // A list that only this node holds is emptied in one pass; one that is
+  // held elsewhere too lives on with its items and without an owner.
+  if (FChilds->RefCount() == 1)
+    FChilds->Clear();
+  else
+    FChilds->DetachOwner();
+  std::exchange(FChilds, nullptr)->IntRelease();
 }
 
 TKytXmlNodeList* TKytXmlNode::GetChilds() {
@@ -992,6 +995,139 @@ TKytXmlDocument::TKytXmlDocument(TKytXmlNameTable* aNames)
       FPreserveWhiteSpace(DefaultPreserveWhiteSpace),
       FCaseSensitive(DefaulCaseSensitive) {}
 
+TKytXmlDocument::~TKytXmlDocument() {
+  if (!FArena) return;
+  if (!DropTreeWithArena()) {
+    ReleaseChilds();
+    decltype(FAttrs)().swap(FAttrs);
+    KytReleaseSmallArena(FArena);
+  }
+}
+
+TKytSmallArena* TKytXmlDocument::LoadArena() {
+  if (!FArena) FArena = KytNewSmallArena();
+  return FArena;
+}
+
+namespace {
+// What the tree of a document holds, found by one walk: the blocks of the
+// arena, and what must be freed on its own because it lies elsewhere. The
+// walk gives up at the first part that something outside holds too.
+class TTreeInventory {
+ public:
+  TTreeInventory(const TKytSmallArena* anArena, TKytXmlNameTable* aNames) : FArena(anArena), FNames(aNames) {}
+
+  bool Take(TKytXmlNodeList* aList);
+  // Frees what lies outside the arena; the arena's blocks are left to it.
+  void FreeOutside() noexcept;
+
+  size_t ArenaBlocks = 0;
+  Integer Nodes = 0;
+
+ private:
+  bool InArena(const void* aBlock, size_t aSize) {
+    if (!KytInSmallArena(aBlock, aSize, FArena)) return false;
+    ++ArenaBlocks;
+    return true;
+  }
+  void Storage(void* aBlock, size_t aSize) {
+    if (aBlock && !InArena(aBlock, aSize)) FBlocks.push_back({aBlock, aSize});
+  }
+  bool Value(Variant& aValue) {
+    const void* b = aValue.PayloadBlock();
+    if (!b) return true;
+    if (aValue.PayloadShared()) return false;
+    if (!InArena(b, aValue.PayloadBlockSize())) FValues.push_back(&aValue);
+    return true;
+  }
+  bool TakeNode(TKytXmlNode* aNode);
+  bool Enter(TKytXmlNodeList* aList);
+
+  struct TPosition {
+    TKytXmlNode* const* Next;
+    TKytXmlNode* const* End;
+  };
+  const TKytSmallArena* FArena;
+  TKytXmlNameTable* FNames;
+  std::vector<std::pair<void*, size_t>> FBlocks;
+  std::vector<Variant*> FValues;
+  std::vector<TKytString*> FTexts;
+  std::vector<TPosition> FWork;
+};
+
+bool TTreeInventory::Take(TKytXmlNodeList* aList) {
+  // In document order, which is the order a load allocated the parts in, so
+  // that the walk reads memory front to back.
+  if (!Enter(aList)) return false;
+  while (!FWork.empty()) {
+    TPosition& top = FWork.back();
+    if (top.Next == top.End) {
+      FWork.pop_back();
+      continue;
+    }
+    TKytXmlNode* n = *top.Next++;
+    if (!TakeNode(n) || (n->FChilds && !Enter(n->FChilds))) return false;
+  }
+  return true;
+}
+
+bool TTreeInventory::Enter(TKytXmlNodeList* aList) {
+  if (aList->RefCount() != 1 || !InArena(aList, sizeof(TKytXmlNodeList))) return false;
+  Storage(aList->FItems.data(), aList->FItems.capacity() * sizeof(TKytXmlNode*));
+  FWork.push_back({aList->FItems.data(), aList->FItems.data() + aList->FItems.size()});
+  return true;
+}
+
+bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
+  if (aNode->RefCount() != 1 || aNode->FNames != FNames || aNode->FNodeType == KYT_DOCUMENT_NODE ||
+      !InArena(aNode, sizeof(TKytXmlElement)))
+    return false;
+  ++Nodes;
+  Storage(aNode->FAttrs.data(), aNode->FAttrs.capacity() * sizeof(TKytXmlAttrData));
+  for (auto& a : aNode->FAttrs)
+    if (!Value(a.Value)) return false;
+  switch (aNode->FNodeType) {
+    case KYT_ELEMENT_NODE:
+      if (!Value(static_cast<TKytXmlElement*>(aNode)->FData)) return false;
+      break;
+    case KYT_TEXT_NODE:
+      if (!Value(static_cast<TKytXmlText*>(aNode)->FData)) return false;
+      break;
+    case KYT_PROCESSING_INSTRUCTION_NODE:
+      FTexts.push_back(&static_cast<TKytXmlProcessingInstruction*>(aNode)->FData);
+      break;
+    default:
+      FTexts.push_back(&static_cast<TKytXmlCharacterData*>(aNode)->FData);
+      break;
+  }
+  return true;
+}
+
+void TTreeInventory::FreeOutside() noexcept {
+  for (const auto& [block, size] : FBlocks) KytSmallFree(block, size);
+  for (Variant* v : FValues) *v = Variant();
+  for (TKytString* t : FTexts) std::destroy_at(t);
+}
+}  // namespace
+
+bool TKytXmlDocument::DropTreeWithArena() noexcept {
+  decltype(FAttrs)().swap(FAttrs);
+  try {
+    TTreeInventory inventory(FArena, FNames);
+    if (FChilds && !inventory.Take(FChilds)) return false;
+    // Blocks of the arena that the tree does not account for are held
+    // elsewhere (a node taken out of the tree, a copied value).
+    if (inventory.ArenaBlocks != KytSmallArenaLiveBlocks(FArena)) return false;
+    inventory.FreeOutside();
+    FNames->IntDropRefs(inventory.Nodes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  FChilds = nullptr;
+  KytDropSmallArena(std::exchange(FArena, nullptr));
+  return true;
+}
+
 TKytXmlNode* TKytXmlDocument::DoCloneNode(bool aDeep) {
   TKytObjRef<TKytXmlDocument> d(new TKytXmlDocument(FNames));
   if (aDeep) CloneChildrenInto(d.get());
@@ -1075,8 +1211,18 @@ IKytXmlProcessingInstructionPtr TKytXmlDocument::CreateProcessingInstruction(Int
 }
 
 void TKytXmlDocument::ClearForLoad() {
-  RemoveAllChilds();
-  RemoveAllAttrs();
+  if (FArena && DropTreeWithArena()) return;
+  // The old tree is released as usual. Unless its list is held elsewhere
+  // (which then sees the new children), the new tree starts in a list and an
+  // arena of its own, so that parts of the old one still held elsewhere keep
+  // only the old arena.
+  decltype(FAttrs)().swap(FAttrs);
+  if (FChilds && FChilds->RefCount() > 1) {
+    RemoveAllChilds();
+    return;
+  }
+  ReleaseChilds();
+  if (FArena) KytReleaseSmallArena(std::exchange(FArena, nullptr));
 }
 
 void TKytXmlDocument::ApplyDefaultEncodingMark() {

@@ -84,6 +84,9 @@ class TKytXmlBase : public virtual IKytXmlBase {
   Integer RefCount() const noexcept { return FRefCount; }
   // Gives up a reference without freeing: the object is handed on as new.
   void IntReleaseKeep() noexcept { --FRefCount; }
+  // Gives up aCount references of holders that went away together while
+  // at least one other reference remains.
+  void IntDropRefs(Integer aCount) noexcept { FRefCount -= aCount; }
 
  private:
   static void Destroy(TKytXmlBase* anObject) noexcept;
@@ -328,6 +331,9 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   void CopyAttrsTo(TKytXmlNode* aTarget) const;
   // Appends deep copies of the children to aCopy's child list.
   void CloneChildrenInto(TKytXmlNode* aCopy) const;
+  // Gives up the child list: emptied when only this node holds it, else
+  // left to its other holders without an owner.
+  void ReleaseChilds() noexcept;
 
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted
@@ -437,9 +443,15 @@ class TKytXmlProcessingInstruction : public TKytXmlNode, public virtual IKytXmlP
   TKytString FData;
 };
 
+// A document keeps the nodes it loads in an arena of its own. When the
+// document goes (or loads anew) and no node, child list or value of its tree
+// is held anywhere else, the arena is dropped whole instead of freeing the
+// tree node by node; otherwise the tree is released as usual and the arena
+// lives on until the last of its blocks is freed.
 class TKytXmlDocument : public TKytXmlNode, public virtual IKytXmlDocument {
  public:
   explicit TKytXmlDocument(TKytXmlNameTable* aNames);
+  ~TKytXmlDocument() override;
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
   bool AppendXML(TKytXmlWriter& aWriter) override;
@@ -482,10 +494,16 @@ class TKytXmlDocument : public TKytXmlNode, public virtual IKytXmlDocument {
   void ApplyDefaultEncodingMark();
   // Gives the document a new, case-sensitive name table (binary XML).
   void ReplaceNameTable();
+  // The arena the nodes of a load come from (made on first need).
+  TKytSmallArena* LoadArena();
+  // Frees the tree with the arena when nothing outside holds a part of it;
+  // false (and nothing changed) otherwise.
+  bool DropTreeWithArena() noexcept;
 
   bool FPreserveWhiteSpace;
   bool FCaseSensitive;
   TKytBOM FBOM = bomNone;
+  TKytSmallArena* FArena = nullptr;
 };
 
 // [SECTION] Factory and shared table

@@ -591,6 +591,7 @@ void TKytXmlDocument::LoadXML(const TKytString& aXML) {
     return;
   }
   ClearForLoad();
+  TKytSmallArenaScope arena(LoadArena());
   TKytXmlStrSource source(aXML);
   GetChilds()->ParseXML(source, FNames, FPreserveWhiteSpace);
   ApplyDefaultEncodingMark();
@@ -603,6 +604,7 @@ void TKytXmlDocument::Load(TStream& aStream) {
     const Int64 got = aStream.Read(sig, 14);
     if (got == 14 && AnsiToKyt(std::string_view(sig, 14)) == KytBinXmlSignature) {
       ReplaceNameTable();
+      TKytSmallArenaScope arena(LoadArena());
       TKytStmXmlReader reader(aStream, KytXmlStreamBufSize);
       KytLoadBinXml(reader, this);
       return;
@@ -623,6 +625,7 @@ void TKytXmlDocument::Load(TStream& aStream) {
       ParseError(u"This encoding isn't supported");
   }
   if (FBOM == bomNone) ApplyDefaultEncodingMark();
+  TKytSmallArenaScope arena(LoadArena());
   GetChilds()->ParseXML(*source, FNames, FPreserveWhiteSpace);
 }
 
