@@ -194,12 +194,14 @@ size_t NodeCount(int which) {
 }
 
 // Peak heap bytes held while f parses and then frees a document. It runs
-// on a thread of its own, whose small-block pools start empty, so that
-// blocks kept from earlier runs do not hide the pack's memory.
+// on a thread of its own, whose small-block pools start empty, with the
+// arena chunks kept from earlier runs given back, so that blocks kept from
+// earlier runs do not hide the pack's memory.
 template <class F>
 double PeakBytesPerNode(int which, F f) {
   NodeCount(which);
   std::thread([&] {
+    kyt::KytSmallArenaTrim();  // arena chunks kept from earlier runs would hide memory
     gLive = gPeak = 0;
     gCounting = true;
     f();

@@ -61,12 +61,6 @@ void TKytXmlBase::Destroy(TKytXmlBase* anObject) noexcept {
 // [SECTION] Name table
 
 namespace {
-inline Cardinal HashName(std::u16string_view key) {
-  Cardinal h = 0;
-  for (char16_t c : key) h = h * 33 + c;
-  return h;
-}
-
 // Buckets up to this size are scanned; larger ones are indexed.
 constexpr size_t kShortBucket = 16;
 
@@ -99,28 +93,43 @@ TKytXmlNameTable::TKytXmlNameTable(Integer aHashTableSize)
 
 Integer TKytXmlNameTable::GetIDOf(std::u16string_view anName) {
   if (anName.empty()) return -1;
-  std::u16string_view key = anName;
-  if (!FCaseSensitive) {
-    FKey.assign(anName);
-    for (auto& c : FKey) c = KytUnicodeUpperChar(c);
-    key = FKey;
+  if (FCaseSensitive) return Find(anName, TKytXmlNameTable::HashName(anName), anName);
+  // The upper-case key: ASCII letters folded in the loop, other characters
+  // through the Unicode table.
+  FKey.resize(anName.size());
+  Cardinal h = 0;
+  for (size_t i = 0; i < anName.size(); ++i) {
+    const char16_t c = anName[i];
+    const char16_t u = c < 128 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c) : KytUnicodeUpperChar(c);
+    FKey[i] = u;
+    h = h * 33 + u;
   }
-  const size_t b = HashName(key) % FHashTable.size();
+  return Find(FKey, h, anName);
+}
+
+Integer TKytXmlNameTable::GetIDOfHashed(std::u16string_view anName, Cardinal aHash) {
+  if (anName.empty()) return -1;
+  if (!FCaseSensitive) return GetIDOf(anName);
+  return Find(anName, aHash, anName);
+}
+
+Integer TKytXmlNameTable::Find(std::u16string_view aKey, Cardinal aHash, std::u16string_view anName) {
+  const size_t b = aHash % FHashTable.size();
   auto& bucket = FHashTable[b];
   TBucketIndex* index = nullptr;
   if (bucket.size() > kShortBucket) {
     index = &FBigBuckets[b];
     const auto& map = FCaseSensitive ? index->Exact : index->Upper;
-    const auto it = map.find(TKytString(key));
+    const auto it = map.find(TKytString(aKey));
     if (it != map.end()) return it->second;
   } else {
     const auto& names = FCaseSensitive ? FNames : FUpperNames;
     for (Integer id : bucket)
-      if (names[static_cast<size_t>(id)] == key) return id;
+      if (names[static_cast<size_t>(id)] == aKey) return id;
   }
   const Integer id = static_cast<Integer>(FNames.size());
   FNames.emplace_back(anName);
-  FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(key));
+  FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(aKey));
   bucket.push_back(id);
   if (index) {
     IndexName(*index, id);

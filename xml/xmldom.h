@@ -134,6 +134,14 @@ class TKytXmlNameTable : public TKytXmlBase, public virtual IKytXmlNameTable {
   TKytString GetName(Integer anID) override { return TKytString(NameOf(anID)); }
 
   Integer GetIDOf(std::u16string_view anName);
+  // The same, given the hash of the name's code units as GetIDOf forms it
+  // (used only when the table is case-sensitive, where the key is the name).
+  Integer GetIDOfHashed(std::u16string_view anName, Cardinal aHash);
+  static Cardinal HashName(std::u16string_view aKey) {
+    Cardinal h = 0;
+    for (char16_t c : aKey) h = h * 33 + c;
+    return h;
+  }
   // The stored spelling; empty for -1 and for ids the table does not hold.
   const TKytString& NameOf(Integer anID) const;
   bool CaseSensitive() const { return FCaseSensitive; }
@@ -161,6 +169,9 @@ class TKytXmlNameTable : public TKytXmlBase, public virtual IKytXmlNameTable {
     std::unordered_map<TKytString, Integer> Upper;
   };
   void IndexName(TBucketIndex& anIndex, Integer anID);
+  // The id of aKey (the name, upper-cased for a case-insensitive table)
+  // in the bucket of aHash; registers anName when there is none.
+  Integer Find(std::u16string_view aKey, Cardinal aHash, std::u16string_view anName);
   void RebuildIndexes();
 
   std::vector<TKytString> FUpperNames;  // upper-case forms of FNames, for case-insensitive lookups

@@ -68,7 +68,9 @@ class TKytXmlSource {
   // A name: "_" or a letter, then letters, digits, "-", ".", ":", "_".
   // This result and those of ExpectQuotedText and ParseTo stay valid until
   // the next token operation or move to the next buffer.
-  std::u16string_view ExpectXmlName();
+  std::u16string_view ExpectXmlName(Cardinal* aHash = nullptr);
+  // ExpectXmlName and the name's id in aNames (registered when new).
+  Integer ExpectXmlNameID(TKytXmlNameTable* aNames);
   // The code point of the entity or character reference (at most U+10FFFF).
   char32_t ExpectXmlEntity();
   void ExpectChar(WideChar c);
@@ -109,6 +111,20 @@ class TKytXmlSource {
 
  private:
   bool NextBuffer();
+
+  // Names met in this parse by their spelling: a name table answers a
+  // spelling with the same id for as long as a parse lasts (names are never
+  // removed, new ones are filed after the old), so a hit needs no lookup.
+  struct TNameCacheEntry {
+    Cardinal Hash = 0;
+    Integer ID = -1;
+    Word Length = 0;
+    WideChar Text[25];
+  };
+  static constexpr size_t kNameCacheSize = 128;
+  static constexpr size_t kNameCacheChars = 25;
+  std::unique_ptr<TNameCacheEntry[]> FNameCache;
+  TKytXmlNameTable* FNameCacheTable = nullptr;
 
   // Position of each attribute name in the element being read, valid where
   // the stamp is the element's, so that a repeated name is found at once.

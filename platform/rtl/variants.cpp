@@ -61,14 +61,61 @@ inline size_t ClassOf(size_t aSize, size_t aShift) {
   return aSize ? (aSize + (size_t(1) << aShift) - 1) >> aShift : 1;
 }
 
+// Chunks of the largest size that arenas gave back, kept for the next ones
+// up to a bound: a document loaded after another reuses its memory instead
+// of mapping fresh pages.
+// Sanitized builds keep none, so that a chunk freed stays poisoned.
+#if defined(KYT_PLAIN_HEAP)
+constexpr size_t kCachedChunks = 0;
+#else
+constexpr size_t kCachedChunks = 256;  // 64 MB
+#endif
+std::mutex gCacheLock;
+std::vector<void*>& CachedChunks() {
+  static auto* chunks = [] {
+    auto* v = new std::vector<void*>();
+    v->reserve(kCachedChunks);
+    return v;
+  }();
+  return *chunks;
+}
+
 void* NewChunk(size_t aSize, TKytSmallArena* anArena) {
-  auto* head = static_cast<TChunkHead*>(::operator new(aSize, std::align_val_t(kChunkAlign)));
+  void* chunk = nullptr;
+  if (aSize == kChunkAlign) {
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    if (!CachedChunks().empty()) {
+      chunk = CachedChunks().back();
+      CachedChunks().pop_back();
+    }
+  }
+  if (!chunk) chunk = ::operator new(aSize, std::align_val_t(kChunkAlign));
+  auto* head = static_cast<TChunkHead*>(chunk);
   head->Arena = anArena;
   return head;
 }
 
-void FreeChunk(void* aChunk) noexcept { ::operator delete(aChunk, std::align_val_t(kChunkAlign)); }
+void FreeChunk(void* aChunk, size_t aSize) noexcept {
+  if (aSize == kChunkAlign) {
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    if (CachedChunks().size() < kCachedChunks && CachedChunks().capacity() > CachedChunks().size()) {
+      CachedChunks().push_back(aChunk);
+      return;
+    }
+  }
+  ::operator delete(aChunk, std::align_val_t(kChunkAlign));
+}
 }  // namespace
+
+void KytSmallArenaTrim() noexcept {
+  std::vector<void*> chunks;
+  {
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    chunks.swap(CachedChunks());
+    CachedChunks().reserve(kCachedChunks);
+  }
+  for (void* c : chunks) ::operator delete(c, std::align_val_t(kChunkAlign));
+}
 
 struct TKytSmallArena {
   TSmallPool Pool{{}, nullptr, nullptr, kArenaGranuleShift};
@@ -86,7 +133,11 @@ void ForgetChunks(TKytSmallArena* anArena) noexcept;
 
 void DeleteArena(TKytSmallArena* anArena) noexcept {
   ForgetChunks(anArena);
-  for (void* c : anArena->Chunks) FreeChunk(c);
+  size_t size = kFirstArenaChunk;
+  for (void* c : anArena->Chunks) {
+    FreeChunk(c, size);
+    size = std::min(size * 2, kChunkAlign);
+  }
   delete anArena;
   --gArenaCount;
 }

@@ -91,6 +91,9 @@ size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept;
 bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept;
 // Arenas that exist (created and not yet freed), for tests.
 size_t KytSmallArenaCount() noexcept;
+// Chunks that freed arenas leave are kept for later arenas (up to 64 MB);
+// this gives them back to the heap.
+void KytSmallArenaTrim() noexcept;
 
 class TKytSmallArenaScope {
  public:
