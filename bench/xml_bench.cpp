@@ -328,6 +328,72 @@ void BM_Parse_Libxml2(benchmark::State& state) {
   Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { Libxml2Parse(which); }));
 }
 
+// [SECTION] Hostile documents
+//
+// Small documents that once cost memory far beyond their size: 1 M
+// attributes of one element in 12 MB, 1 M distinct element names in 10 MB,
+// one attribute value of 256 MB. "x_input" is the peak of heap bytes held
+// while the document is parsed and freed, divided by its size.
+
+std::string HostileDocument(int which) {
+  std::string s;
+  char buf[32];
+  switch (which) {
+    case 0:
+      s = "<a";
+      for (int i = 0; i < 1000000; ++i) {
+        std::snprintf(buf, sizeof buf, " a%d=\"1\"", i);
+        s += buf;
+      }
+      return s + "/>";
+    case 1:
+      s = "<r>";
+      for (int i = 0; i < 1000000; ++i) {
+        std::snprintf(buf, sizeof buf, "<e%06d/>", i);
+        s += buf;
+      }
+      return s + "</r>";
+    default:
+      s = "<a v=\"";
+      s.append(size_t(256) << 20, 'x');
+      return s + "\"/>";
+  }
+}
+
+const char* HostileName(int which) {
+  return which == 0 ? "1 M attributes" : which == 1 ? "1 M element names" : "256 MB attribute";
+}
+
+void BM_HostileMemory_Kyt(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  kyt::TMemoryStream m;
+  {
+    const std::string doc = HostileDocument(which);
+    m.WriteBuffer(doc.data(), static_cast<kyt::Int64>(doc.size()));
+  }
+  auto parse = [&] {
+    m.SetPosition(0);
+    // A table of its own, so that the names of one run do not stay for the next.
+    kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument({}, u"1.0", {}, kyt::KytCreateXmlNameTable());
+    d->Load(m);
+    benchmark::DoNotOptimize(d.get());
+  };
+  for (auto _ : state) parse();
+  size_t peak = 0;
+  std::thread([&] {
+    kyt::KytSmallArenaTrim();
+    gLive = gPeak = 0;
+    gCounting = true;
+    parse();
+    gCounting = false;
+    peak = gPeak;
+  }).join();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * m.Size());
+  state.counters["x_input"] = static_cast<double>(peak) / static_cast<double>(m.Size());
+  state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+  state.SetLabel(HostileName(which));
+}
+
 // [SECTION] Saving
 
 void BM_Save_Kyt(benchmark::State& state) {
@@ -403,6 +469,7 @@ BENCHMARK(BM_Parse_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBinary_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileMemory_Kyt)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Kyt)
     ->ArgsProduct({{0, 1}, {kyt::bomNone, kyt::bomUTF8, kyt::bomUTF16LE}})
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 // text and character data, processing instruction, document, factory.
 #include "xml/xmldom.h"
 
+#include <algorithm>
+
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
 #include "xml/xmlvalues.h"
@@ -89,6 +91,9 @@ TKytXmlNameTable::TKytXmlNameTable(Integer aHashTableSize)
   FXmlCommentNameID = GetIDOf(u"#comment");
   FXmlDocumentNameID = GetIDOf(u"#document");
   FXmlID = GetIDOf(u"xml");
+  // The upper-case forms are made again when a case-insensitive lookup needs them.
+  FUpperNames.clear();
+  FUpperKept = false;
 }
 
 Integer TKytXmlNameTable::GetIDOf(std::u16string_view anName) {
@@ -114,22 +119,22 @@ Integer TKytXmlNameTable::GetIDOfHashed(std::u16string_view anName, Cardinal aHa
 }
 
 Integer TKytXmlNameTable::Find(std::u16string_view aKey, Cardinal aHash, std::u16string_view anName) {
+  if (!FCaseSensitive) EnsureUpperNames();
   const size_t b = aHash % FHashTable.size();
   auto& bucket = FHashTable[b];
+  const auto& names = FCaseSensitive ? FNames : FUpperNames;
   TBucketIndex* index = nullptr;
   if (bucket.size() > kShortBucket) {
     index = &FBigBuckets[b];
-    const auto& map = FCaseSensitive ? index->Exact : index->Upper;
-    const auto it = map.find(TKytString(aKey));
-    if (it != map.end()) return it->second;
+    const Integer found = IndexFind(FCaseSensitive ? index->Exact : index->Upper, names, aKey);
+    if (found >= 0) return found;
   } else {
-    const auto& names = FCaseSensitive ? FNames : FUpperNames;
     for (Integer id : bucket)
       if (names[static_cast<size_t>(id)] == aKey) return id;
   }
   const Integer id = static_cast<Integer>(FNames.size());
   FNames.emplace_back(anName);
-  FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(aKey));
+  if (FUpperKept) FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(aKey));
   bucket.push_back(id);
   if (index) {
     IndexName(*index, id);
@@ -140,9 +145,63 @@ Integer TKytXmlNameTable::Find(std::u16string_view aKey, Cardinal aHash, std::u1
   return id;
 }
 
+void TKytXmlNameTable::EnsureUpperNames() {
+  if (FUpperKept) return;
+  FUpperNames.clear();
+  FUpperNames.reserve(FNames.size());
+  for (const auto& n : FNames) FUpperNames.push_back(KytUnicodeUpper(n));
+  FUpperKept = true;
+  for (auto& [b, index] : FBigBuckets) {
+    index.Upper = {};
+    for (Integer id : FHashTable[b]) IndexAdd(index.Upper, FUpperNames, id);
+  }
+}
+
+namespace {
+inline size_t SpellingHash(std::u16string_view aKey) {
+  UInt64 h = 1469598103934665603ull;
+  for (char16_t c : aKey) h = (h ^ c) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+Integer TKytXmlNameTable::IndexFind(const TFlatIndex& anIndex, const std::vector<TKytString>& aNames,
+                                    std::u16string_view aKey) {
+  if (anIndex.Slots.empty()) return -1;
+  const size_t mask = anIndex.Slots.size() - 1;
+  for (size_t i = SpellingHash(aKey) & mask;; i = (i + 1) & mask) {
+    const Integer id = anIndex.Slots[i];
+    if (id < 0) return -1;
+    if (aNames[static_cast<size_t>(id)] == aKey) return id;
+  }
+}
+
+void TKytXmlNameTable::IndexAdd(TFlatIndex& anIndex, const std::vector<TKytString>& aNames, Integer anID) {
+  const std::u16string_view key = aNames[static_cast<size_t>(anID)];
+  if (IndexFind(anIndex, aNames, key) >= 0) return;  // the first id per spelling stays
+  if ((anIndex.Count + 1) * 2 > anIndex.Slots.size()) {
+    // Twice the room; each spelling is filed once, so the order of refiling
+    // does not matter.
+    std::vector<Integer> old = std::move(anIndex.Slots);
+    anIndex.Slots.assign(std::max<size_t>(32, old.size() * 2), -1);
+    const size_t mask = anIndex.Slots.size() - 1;
+    for (Integer id : old) {
+      if (id < 0) continue;
+      size_t i = SpellingHash(aNames[static_cast<size_t>(id)]) & mask;
+      while (anIndex.Slots[i] >= 0) i = (i + 1) & mask;
+      anIndex.Slots[i] = id;
+    }
+  }
+  const size_t mask = anIndex.Slots.size() - 1;
+  size_t i = SpellingHash(key) & mask;
+  while (anIndex.Slots[i] >= 0) i = (i + 1) & mask;
+  anIndex.Slots[i] = anID;
+  ++anIndex.Count;
+}
+
 void TKytXmlNameTable::IndexName(TBucketIndex& anIndex, Integer anID) {
-  anIndex.Exact.emplace(FNames[static_cast<size_t>(anID)], anID);  // keeps the first id per name
-  anIndex.Upper.emplace(FUpperNames[static_cast<size_t>(anID)], anID);
+  IndexAdd(anIndex.Exact, FNames, anID);
+  if (FUpperKept) IndexAdd(anIndex.Upper, FUpperNames, anID);
 }
 
 void TKytXmlNameTable::RebuildIndexes() {
@@ -162,8 +221,7 @@ const TKytString& TKytXmlNameTable::NameOf(Integer anID) const {
 void TKytXmlNameTable::Assign(std::vector<TKytString> aNames, std::vector<std::vector<Integer>> aBuckets) {
   FNames = std::move(aNames);
   FUpperNames.clear();
-  FUpperNames.reserve(FNames.size());
-  for (const auto& n : FNames) FUpperNames.push_back(KytUnicodeUpper(n));
+  FUpperKept = false;
   const Integer count = static_cast<Integer>(FNames.size());
   for (auto& b : aBuckets) std::erase_if(b, [count](Integer id) { return id < 0 || id >= count; });
   FHashTable = std::move(aBuckets);

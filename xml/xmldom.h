@@ -163,18 +163,31 @@ class TKytXmlNameTable : public TKytXmlBase, public virtual IKytXmlNameTable {
  private:
   // Buckets that crafted names have filled beyond a short scan get an index
   // of the first id per name, by exact and by upper-case spelling; lookups
-  // answer the same as the scan, in constant time.
-  struct TBucketIndex {
-    std::unordered_map<TKytString, Integer> Exact;
-    std::unordered_map<TKytString, Integer> Upper;
+  // answer the same as the scan, in constant time. An index is a table of
+  // ids with open addressing, probed by a hash of the spelling.
+  struct TFlatIndex {
+    std::vector<Integer> Slots;  // -1 for a free slot; the size is a power of two
+    size_t Count = 0;
   };
+  struct TBucketIndex {
+    TFlatIndex Exact;
+    TFlatIndex Upper;  // kept only while the upper-case forms are
+  };
+  // The first id in anIndex whose spelling in aNames is aKey, or -1.
+  static Integer IndexFind(const TFlatIndex& anIndex, const std::vector<TKytString>& aNames, std::u16string_view aKey);
+  // Files anID unless a spelling equal to its own is filed already.
+  static void IndexAdd(TFlatIndex& anIndex, const std::vector<TKytString>& aNames, Integer anID);
   void IndexName(TBucketIndex& anIndex, Integer anID);
+  void RebuildIndexes();
+  // The upper-case forms are kept from the first case-insensitive lookup on;
+  // a case-sensitive table never needs them.
+  void EnsureUpperNames();
   // The id of aKey (the name, upper-cased for a case-insensitive table)
   // in the bucket of aHash; registers anName when there is none.
   Integer Find(std::u16string_view aKey, Cardinal aHash, std::u16string_view anName);
-  void RebuildIndexes();
 
-  std::vector<TKytString> FUpperNames;  // upper-case forms of FNames, for case-insensitive lookups
+  std::vector<TKytString> FUpperNames;  // upper-case forms of FNames, when kept
+  bool FUpperKept = false;
   std::unordered_map<size_t, TBucketIndex> FBigBuckets;
   TKytString FKey;  // scratch for the upper-case key
 };
