@@ -380,7 +380,7 @@ TKytXmlNode* KytXmlNodeOf(IKytXmlNode* aNode) {
   return aNode ? static_cast<TKytXmlNode*>(aNode->GetObject()) : nullptr;
 }
 
-TKytXmlNode::TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType) : FNames(aNames), FNodeType(aNodeType) {
+TKytXmlNode::TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType) : FNodeType(aNodeType), FNames(aNames) {
   FNames->IntAddRef();
 }
 

@@ -359,11 +359,12 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   // left to its other holders without an owner.
   void ReleaseChilds() noexcept;
 
+  // First, so that it fills the room the counted base leaves after its count.
+  const Byte FNodeType;
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted
   std::vector<TKytXmlAttrData, TKytSmallAllocator<TKytXmlAttrData>> FAttrs;
   TKytXmlNodeList* FChilds = nullptr;  // counted, created on first need
-  const Byte FNodeType;
 
  protected:
   TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType);
