@@ -253,13 +253,15 @@ kyt::TMemoryStream& Stream(int which) {
   return streams[which];
 }
 
-void KytParse(int which) {
-  kyt::TMemoryStream& m = Stream(which);
+// Loads a document from the whole of m (text or binary XML) and frees it.
+void KytLoad(kyt::TMemoryStream& m, const kyt::IKytXmlNameTablePtr& aNames = nullptr) {
   m.SetPosition(0);
-  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument({}, u"1.0", {}, aNames);
   d->Load(m);
   benchmark::DoNotOptimize(d.get());
 }
+
+void KytParse(int which) { KytLoad(Stream(which)); }
 
 void BM_Parse_Kyt(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
@@ -282,13 +284,7 @@ kyt::TMemoryStream& BinaryStream(int which) {
   return streams[which];
 }
 
-void KytLoadBinary(int which) {
-  kyt::TMemoryStream& m = BinaryStream(which);
-  m.SetPosition(0);
-  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
-  d->Load(m);
-  benchmark::DoNotOptimize(d.get());
-}
+void KytLoadBinary(int which) { KytLoad(BinaryStream(which)); }
 
 void BM_LoadBinary_Kyt(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
@@ -371,13 +367,8 @@ void BM_HostileMemory_Kyt(benchmark::State& state) {
     const std::string doc = HostileDocument(which);
     m.WriteBuffer(doc.data(), static_cast<kyt::Int64>(doc.size()));
   }
-  auto parse = [&] {
-    m.SetPosition(0);
-    // A table of its own, so that the names of one run do not stay for the next.
-    kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument({}, u"1.0", {}, kyt::KytCreateXmlNameTable());
-    d->Load(m);
-    benchmark::DoNotOptimize(d.get());
-  };
+  // A table of its own each time, so that the names of one run do not stay for the next.
+  auto parse = [&] { KytLoad(m, kyt::KytCreateXmlNameTable()); };
   for (auto _ : state) parse();
   size_t peak = 0;
   std::thread([&] {
