@@ -277,11 +277,17 @@ Integer TKytXmlSource::ExpectXmlNameID(TKytXmlNameTable* aNames) {
     FNameCache = std::make_unique<TNameCacheEntry[]>(kNameCacheSize);
     FNameCacheTable = aNames;
   }
-  TNameCacheEntry& e = FNameCache[(h ^ (h >> 7)) % kNameCacheSize];
-  if (e.Hash == h && e.Length == name.size() && e.ID >= 0 &&
-      std::char_traits<WideChar>::compare(e.Text, name.data(), name.size()) == 0)
-    return e.ID;
+  // Two ways a set; a name missed moves the newer of the two to the second.
+  TNameCacheEntry* const set = &FNameCache[((h * 0x9E3779B1u) >> 26) * 2];
+  for (int way = 0; way < 2; ++way) {
+    const TNameCacheEntry& e = set[way];
+    if (e.Hash == h && e.Length == name.size() && e.ID >= 0 &&
+        std::char_traits<WideChar>::compare(e.Text, name.data(), name.size()) == 0)
+      return e.ID;
+  }
   const Integer id = aNames->GetIDOfHashed(name, h);
+  set[1] = set[0];
+  TNameCacheEntry& e = set[0];
   e.Hash = h;
   e.ID = id;
   e.Length = static_cast<Word>(name.size());

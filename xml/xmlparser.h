@@ -121,7 +121,7 @@ class TKytXmlSource {
     Word Length = 0;
     WideChar Text[25];
   };
-  static constexpr size_t kNameCacheSize = 128;
+  static constexpr size_t kNameCacheSize = 128;  // 64 sets of two
   static constexpr size_t kNameCacheChars = 25;
   std::unique_ptr<TNameCacheEntry[]> FNameCache;
   TKytXmlNameTable* FNameCacheTable = nullptr;
