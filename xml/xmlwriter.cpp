@@ -311,6 +311,17 @@ size_t TKytXmlWriter::EncodeUtf8(const char16_t* s, size_t n, bool aFinal) {
   size_t i = 0;
   while (i < n) {
     // Runs of ASCII eight units at a time.
+#if defined(__SSE2__)
+    while (i + 8 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                            _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+      o += 8;
+      i += 8;
+    }
+#endif
     while (i + 8 <= n) {
       char16_t any = 0;
       for (size_t k = 0; k < 8; ++k) any |= s[i + k];
