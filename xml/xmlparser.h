@@ -21,27 +21,37 @@ namespace kyt {
 class TKytXmlNode;
 class TKytXmlNameTable;
 
-// A growable character buffer, reused across the parse.
+// A growable character buffer, reused across the parse. It grows to half
+// again its size plus one (a string's own growth would double it, which
+// for a value of hundreds of megabytes costs as much again).
 class TKytXmlToken {
  public:
-  TKytXmlToken() : FValueBuf(32, u'\0') {}
+  TKytXmlToken() : FValueBuf(std::make_unique_for_overwrite<WideChar[]>(32)), FCapacity(32) {}
 
   void AppendChar(WideChar c) {
-    if (FValuePtr == FValueBuf.size()) FValueBuf.resize(FValueBuf.size() * 3 / 2 + 1);
+    if (FValuePtr == FCapacity) Grow(FCapacity * 3 / 2 + 1);
     FValueBuf[FValuePtr++] = c;
   }
   void AppendText(const WideChar* aText, size_t aCount) {
-    if (FValuePtr + aCount > FValueBuf.size()) FValueBuf.resize((FValueBuf.size() + aCount) * 3 / 2 + 1);
-    std::char_traits<char16_t>::copy(&FValueBuf[FValuePtr], aText, aCount);
+    if (FValuePtr + aCount > FCapacity) Grow((FCapacity + aCount) * 3 / 2 + 1);
+    if (aCount) std::char_traits<char16_t>::copy(&FValueBuf[FValuePtr], aText, aCount);
     FValuePtr += aCount;
   }
   void Clear() { FValuePtr = 0; }
   size_t Length() const { return FValuePtr; }
   void SetLength(size_t aLength) { FValuePtr = aLength; }
-  std::u16string_view Value() const { return {FValueBuf.data(), FValuePtr}; }
+  std::u16string_view Value() const { return {FValueBuf.get(), FValuePtr}; }
 
  private:
-  TKytString FValueBuf;  // storage; its size is the capacity
+  void Grow(size_t aCapacity) {
+    auto bigger = std::make_unique_for_overwrite<WideChar[]>(aCapacity);
+    if (FValuePtr) std::char_traits<char16_t>::copy(bigger.get(), FValueBuf.get(), FValuePtr);
+    FValueBuf = std::move(bigger);
+    FCapacity = aCapacity;
+  }
+
+  std::unique_ptr<WideChar[]> FValueBuf;  // storage of FCapacity characters
+  size_t FCapacity;
   size_t FValuePtr = 0;  // next free position
 };
 
