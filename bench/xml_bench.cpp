@@ -7,13 +7,19 @@
 // parser builds the same nodes. Throughput counts input bytes (parse) or
 // output bytes (save; the pack's save runs in each of its encodings). "B/node"
 // is the peak of heap bytes held while a document is parsed, divided by the
-// number of element and text nodes.
+// number of element and text nodes; "RSS_MB" is the peak resident memory
+// that parsing the document adds, measured in a child process whose peak is
+// reset before it parses. BM_LoadBinary_Kyt reads the same documents saved as
+// binary XML; its throughput counts the bytes of the text form, so that it
+// compares with BM_Parse_Kyt directly.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -75,6 +81,14 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { CountingFree(p); }
 void operator delete(void* p, size_t) noexcept { CountingFree(p); }
+void* operator new(size_t n, std::align_val_t a) {
+  void* p = nullptr;
+  if (posix_memalign(&p, static_cast<size_t>(a), n ? n : 1) != 0) throw std::bad_alloc();
+  Account(p, true);
+  return p;
+}
+void operator delete(void* p, std::align_val_t) noexcept { CountingFree(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { CountingFree(p); }
 
 namespace {
 
@@ -180,18 +194,47 @@ size_t NodeCount(int which) {
 }
 
 // Peak heap bytes held while f parses and then frees a document. It runs
-// on a thread of its own, whose small-block pools start empty, so that
-// blocks kept from earlier runs do not hide the pack's memory.
+// on a thread of its own, whose small-block pools start empty, with the
+// arena chunks kept from earlier runs given back, so that blocks kept from
+// earlier runs do not hide the pack's memory.
 template <class F>
 double PeakBytesPerNode(int which, F f) {
   NodeCount(which);
   std::thread([&] {
+    kyt::KytSmallArenaTrim();  // arena chunks kept from earlier runs would hide memory
     gLive = gPeak = 0;
     gCounting = true;
     f();
     gCounting = false;
   }).join();
   return static_cast<double>(gPeak) / static_cast<double>(NodeCount(which));
+}
+
+// Kilobytes of a "Name:" line of /proc/self/status.
+long StatusKB(const char* aName) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(aName);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, aName, n) == 0) kb = std::strtol(line + n, nullptr, 10);
+  std::fclose(f);
+  return kb;
+}
+
+// Megabytes of resident memory that parsing one document adds at its peak,
+// measured in a fresh run of this program ("--rss-probe=PEER:DOC"), whose
+// peak is reset once the document is in memory.
+double PeakRssMB(const char* aPeer, int which) {
+  char command[512];
+  std::snprintf(command, sizeof command, "/proc/%d/exe --rss-probe=%s:%d", static_cast<int>(getpid()), aPeer, which);
+  FILE* p = popen(command, "r");
+  if (!p) return -1;
+  double mb = -1;
+  if (std::fscanf(p, "%lf", &mb) != 1) mb = -1;
+  pclose(p);
+  return mb;
 }
 
 void Report(benchmark::State& state, int which, size_t bytes, double perNode) {
@@ -210,13 +253,15 @@ kyt::TMemoryStream& Stream(int which) {
   return streams[which];
 }
 
-void KytParse(int which) {
-  kyt::TMemoryStream& m = Stream(which);
+// Loads a document from the whole of m (text or binary XML) and frees it.
+void KytLoad(kyt::TMemoryStream& m, const kyt::IKytXmlNameTablePtr& aNames = nullptr) {
   m.SetPosition(0);
-  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+  kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument({}, u"1.0", {}, aNames);
   d->Load(m);
   benchmark::DoNotOptimize(d.get());
 }
+
+void KytParse(int which) { KytLoad(Stream(which)); }
 
 void BM_Parse_Kyt(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
@@ -224,6 +269,30 @@ void BM_Parse_Kyt(benchmark::State& state) {
   NodeCount(which);
   for (auto _ : state) KytParse(which);
   Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { KytParse(which); }));
+  state.counters["RSS_MB"] = PeakRssMB("kyt", which);
+}
+
+kyt::TMemoryStream& BinaryStream(int which) {
+  static kyt::TMemoryStream streams[2];
+  if (streams[which].Size() == 0) {
+    kyt::TMemoryStream& in = Stream(which);
+    in.SetPosition(0);
+    kyt::IKytXmlDocumentPtr d = kyt::KytCreateXmlDocument();
+    d->Load(in);
+    d->SaveBinary(streams[which], 0);
+  }
+  return streams[which];
+}
+
+void KytLoadBinary(int which) { KytLoad(BinaryStream(which)); }
+
+void BM_LoadBinary_Kyt(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  BinaryStream(which);
+  NodeCount(which);
+  for (auto _ : state) KytLoadBinary(which);
+  Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { KytLoadBinary(which); }));
+  state.counters["bin_MB"] = static_cast<double>(BinaryStream(which).Size()) / (1 << 20);
 }
 
 void PugiParse(int which) {
@@ -238,6 +307,7 @@ void BM_Parse_Pugixml(benchmark::State& state) {
   NodeCount(which);
   for (auto _ : state) PugiParse(which);
   Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { PugiParse(which); }));
+  state.counters["RSS_MB"] = PeakRssMB("pugixml", which);
 }
 
 void Libxml2Parse(int which) {
@@ -252,6 +322,67 @@ void BM_Parse_Libxml2(benchmark::State& state) {
   NodeCount(which);
   for (auto _ : state) Libxml2Parse(which);
   Report(state, which, Doc(which).size(), PeakBytesPerNode(which, [&] { Libxml2Parse(which); }));
+}
+
+// [SECTION] Hostile documents
+//
+// Small documents that once cost memory far beyond their size: 1 M
+// attributes of one element in 12 MB, 1 M distinct element names in 10 MB,
+// one attribute value of 256 MB. "x_input" is the peak of heap bytes held
+// while the document is parsed and freed, divided by its size.
+
+std::string HostileDocument(int which) {
+  std::string s;
+  char buf[32];
+  switch (which) {
+    case 0:
+      s = "<a";
+      for (int i = 0; i < 1000000; ++i) {
+        std::snprintf(buf, sizeof buf, " a%d=\"1\"", i);
+        s += buf;
+      }
+      return s + "/>";
+    case 1:
+      s = "<r>";
+      for (int i = 0; i < 1000000; ++i) {
+        std::snprintf(buf, sizeof buf, "<e%06d/>", i);
+        s += buf;
+      }
+      return s + "</r>";
+    default:
+      s = "<a v=\"";
+      s.append(size_t(256) << 20, 'x');
+      return s + "\"/>";
+  }
+}
+
+const char* HostileName(int which) {
+  return which == 0 ? "1 M attributes" : which == 1 ? "1 M element names" : "256 MB attribute";
+}
+
+void BM_HostileMemory_Kyt(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  kyt::TMemoryStream m;
+  {
+    const std::string doc = HostileDocument(which);
+    m.WriteBuffer(doc.data(), static_cast<kyt::Int64>(doc.size()));
+  }
+  // A table of its own each time, so that the names of one run do not stay for the next.
+  auto parse = [&] { KytLoad(m, kyt::KytCreateXmlNameTable()); };
+  for (auto _ : state) parse();
+  size_t peak = 0;
+  std::thread([&] {
+    kyt::KytSmallArenaTrim();
+    gLive = gPeak = 0;
+    gCounting = true;
+    parse();
+    gCounting = false;
+    peak = gPeak;
+  }).join();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * m.Size());
+  state.counters["x_input"] = static_cast<double>(peak) / static_cast<double>(m.Size());
+  state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+  state.SetLabel(HostileName(which));
 }
 
 // [SECTION] Saving
@@ -328,10 +459,44 @@ struct TPeerSetup {
 BENCHMARK(BM_Parse_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBinary_Kyt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileMemory_Kyt)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Kyt)
     ->ArgsProduct({{0, 1}, {kyt::bomNone, kyt::bomUTF8, kyt::bomUTF16LE}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save_Libxml2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+// The probe of PeakRssMB: prints the megabytes that one parse adds.
+int RssProbe(const char* anArg) {
+  const std::string arg(anArg);
+  const size_t colon = arg.find(':');
+  if (colon == std::string::npos) return 2;
+  const std::string peer = arg.substr(0, colon);
+  const int which = std::atoi(arg.c_str() + colon + 1) != 0 ? 1 : 0;
+  Doc(which);
+  if (peer == "kyt") Stream(which);
+  malloc_trim(0);
+  FILE* c = std::fopen("/proc/self/clear_refs", "w");
+  if (!c) return 1;
+  std::fputs("5", c);
+  std::fclose(c);
+  const long before = StatusKB("VmHWM:");
+  if (peer == "kyt")
+    KytParse(which);
+  else
+    PugiParse(which);
+  std::printf("%.3f\n", static_cast<double>(StatusKB("VmHWM:") - before) / 1024.0);
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--rss-probe=", 12) == 0) return RssProbe(argv[1] + 12);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

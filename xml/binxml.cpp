@@ -18,6 +18,8 @@ namespace {
 // Bucket counts the reader accepts; the table is allocated up front, so a
 // forged count must not ask for unbounded memory.
 constexpr Longint kMaxBucketCount = 65536;
+// Characters of a string taken into a reader's window at a time.
+constexpr size_t kStrReadBlock = 65536;
 }  // namespace
 
 bool KytXmlIsInBinaryFormat(std::u16string_view aData) {
@@ -204,22 +206,30 @@ void TKytStrXmlWriter::Write(const void* aBuf, size_t aSize) {
 
 // [SECTION] Readers
 
-Longint TKytBinXmlReader::ReadLongint() {
-  Byte b;
-  Read(&b, 1);
+void TKytBinXmlReader::ReadSlow(Byte* aBuf, size_t aSize) {
+  if (static_cast<Int64>(aSize) > RestSize()) BinError(u"Read data error");
+  while (aSize) {
+    if (FCur == FEnd && !Fill()) BinError(u"Read data error");
+    const size_t n = std::min(aSize, static_cast<size_t>(FEnd - FCur));
+    std::memcpy(aBuf, FCur, n);
+    FCur += n;
+    aBuf += n;
+    aSize -= n;
+  }
+}
+
+Longint TKytBinXmlReader::ReadLongLongint() {
+  const Byte b = ReadByte();
   if (b < 128) return b;
   if (b == 0xFF) {
     Byte v[4];
     Read(v, 4);
     return static_cast<Longint>(Cardinal(v[0]) | Cardinal(v[1]) << 8 | Cardinal(v[2]) << 16 | Cardinal(v[3]) << 24);
   }
-  Byte c;
-  Read(&c, 1);
-  return ((b & 0x7F) << 8) | c;
+  return ((b & 0x7F) << 8) | ReadByte();
 }
 
-size_t TKytBinXmlReader::ReadCount(size_t aItemSize) {
-  const Longint n = ReadLongint();
+size_t TKytBinXmlReader::CheckCount(Longint n, size_t aItemSize) {
   if (n < 0 || static_cast<UInt64>(n) * aItemSize > static_cast<UInt64>(RestSize())) BinError(u"Read data error");
   return static_cast<size_t>(n);
 }
@@ -227,19 +237,40 @@ size_t TKytBinXmlReader::ReadCount(size_t aItemSize) {
 TKytString TKytBinXmlReader::ReadAnsiString() {
   const size_t n = ReadCount(1);
   if (!n) return {};
+  if (static_cast<size_t>(FEnd - FCur) >= n) {
+    const TKytString r = AnsiToKyt(std::string_view(reinterpret_cast<const char*>(FCur), n));
+    FCur += n;
+    return r;
+  }
   std::string a(n, '\0');
   Read(a.data(), n);
   return AnsiToKyt(a);
 }
 
+std::u16string_view TKytBinXmlReader::ReadWideText(size_t n) {
+  FText.resize(n);
+  WideChar* out = FText.data();
+  size_t done = 0;
+  while (done < n) {
+    if (FCur == FEnd && !Fill()) BinError(u"Read data error");
+    // Whole code units in the window; a unit cut by its end is put together.
+    const size_t units = std::min(n - done, static_cast<size_t>(FEnd - FCur) / 2);
+    for (size_t i = 0; i < units; ++i) out[done + i] = static_cast<WideChar>(FCur[2 * i] | (FCur[2 * i + 1] << 8));
+    FCur += 2 * units;
+    done += units;
+    if (done < n && FEnd - FCur == 1) {
+      Byte b[2];
+      Read(b, 2);
+      out[done++] = static_cast<WideChar>(b[0] | (b[1] << 8));
+    }
+  }
+  return FText;
+}
+
 TKytString TKytBinXmlReader::ReadWideString() {
   const size_t n = ReadCount(2);
   if (!n) return {};
-  std::vector<Byte> b(n * 2);
-  Read(b.data(), b.size());
-  TKytString s(n, u'\0');
-  for (size_t i = 0; i < n; ++i) s[i] = static_cast<WideChar>(b[2 * i] | (b[2 * i + 1] << 8));
-  return s;
+  return TKytString(ReadWideText(n));
 }
 
 TKytString TKytBinXmlReader::ReadXmlString() {
@@ -281,10 +312,13 @@ Variant TKytBinXmlReader::ReadVariant() {
     }
     case varCurrency: Read(b, 8); return Variant::FromCurrencyRaw(static_cast<Int64>(GetLE(b, 8)));
     case varInt64: Read(b, 8); return Variant(static_cast<Int64>(GetLE(b, 8)));
-    case varShortInt: Read(b, 1); return Variant::FromShortInt(static_cast<ShortInt>(b[0]));
-    case varByte: Read(b, 1); return Variant::FromByte(b[0]);
+    case varShortInt: return Variant::FromShortInt(static_cast<ShortInt>(ReadByte()));
+    case varByte: return Variant::FromByte(ReadByte());
     // Wide text reads back as the library's text kind.
-    case varOleStr: return Variant::FromUString(ReadWideString());
+    case varOleStr: {
+      const size_t n = ReadCount(2);
+      return Variant::FromUString(n ? ReadWideText(n) : std::u16string_view());
+    }
     case varString: {
       const size_t n = ReadCount(1);
       std::string a(n, '\0');
@@ -302,39 +336,43 @@ Variant TKytBinXmlReader::ReadVariant() {
   }
 }
 
-TKytStmXmlReader::TKytStmXmlReader(TStream& aStream, Integer aBufSize)
-    : FStream(aStream), FBuf(static_cast<size_t>(aBufSize > 0 ? aBufSize : 1)) {
+TKytStmXmlReader::TKytStmXmlReader(TStream& aStream, Integer aBufSize) : FStream(aStream) {
   FRestSize = FStream.Size() - FStream.Position();
   if (FRestSize < 0) FRestSize = 0;
+  FMemory = dynamic_cast<TMemoryStream*>(&aStream);
+  if (FMemory) {
+    // All of it is one window.
+    FMemoryStart = FMemory->Memory() + FMemory->Position();
+    FCur = FMemoryStart;
+    FEnd = FCur + FRestSize;
+    FRestSize = 0;
+  } else {
+    FBuf.resize(static_cast<size_t>(aBufSize > 0 ? aBufSize : 1));
+  }
   Byte o[4];
   Read(o, 4);
   FOptions = static_cast<Cardinal>(GetLE(o, 4));
 }
 
-void TKytStmXmlReader::Read(void* aBuf, size_t aSize) {
-  if (static_cast<Int64>(aSize) > RestSize()) BinError(u"Read data error");
-  Byte* out = static_cast<Byte*>(aBuf);
-  while (aSize) {
-    if (FBufPtr == FBufEnd) {
-      const Int64 want = std::min<Int64>(FRestSize, static_cast<Int64>(FBuf.size()));
-      const Int64 got = FStream.Read(FBuf.data(), want);
-      if (got <= 0) {
-        FRestSize = 0;
-        BinError(u"Read data error");
-      }
-      FRestSize = got < want ? 0 : FRestSize - got;
-      FBufPtr = 0;
-      FBufEnd = static_cast<size_t>(got);
-    }
-    const size_t n = std::min(aSize, FBufEnd - FBufPtr);
-    std::memcpy(out, FBuf.data() + FBufPtr, n);
-    FBufPtr += n;
-    out += n;
-    aSize -= n;
-  }
+TKytStmXmlReader::~TKytStmXmlReader() {
+  if (FMemory) FMemory->Seek(static_cast<Int64>(FCur - FMemoryStart), TSeekOrigin::soCurrent);
 }
 
-TKytStrXmlReader::TKytStrXmlReader(std::u16string_view aStr) : FString(aStr) {
+bool TKytStmXmlReader::Fill() {
+  if (FMemory || FRestSize <= 0) return false;
+  const Int64 want = std::min<Int64>(FRestSize, static_cast<Int64>(FBuf.size()));
+  const Int64 got = FStream.Read(FBuf.data(), want);
+  if (got <= 0) {
+    FRestSize = 0;
+    return false;
+  }
+  FRestSize = got < want ? 0 : FRestSize - got;
+  FCur = FBuf.data();
+  FEnd = FCur + got;
+  return true;
+}
+
+TKytStrXmlReader::TKytStrXmlReader(std::u16string_view aStr) : FString(aStr), FBuf(kStrReadBlock) {
   Byte mark[14];
   Read(mark, 14);
   Byte o[4];
@@ -342,11 +380,14 @@ TKytStrXmlReader::TKytStrXmlReader(std::u16string_view aStr) : FString(aStr) {
   FOptions = static_cast<Cardinal>(GetLE(o, 4));
 }
 
-void TKytStrXmlReader::Read(void* aBuf, size_t aSize) {
-  if (aSize > FString.size() - FPtr) BinError(u"Read data error");
-  Byte* out = static_cast<Byte*>(aBuf);
-  for (size_t i = 0; i < aSize; ++i) out[i] = static_cast<Byte>(FString[FPtr + i]);
-  FPtr += aSize;
+bool TKytStrXmlReader::Fill() {
+  const size_t n = std::min(FString.size() - FPtr, FBuf.size());
+  if (!n) return false;
+  for (size_t i = 0; i < n; ++i) FBuf[i] = static_cast<Byte>(FString[FPtr + i]);
+  FPtr += n;
+  FCur = FBuf.data();
+  FEnd = FCur + n;
+  return true;
 }
 
 // [SECTION] Name table
@@ -472,14 +513,18 @@ struct TReadFrame {
 void OpenNode(TKytBinXmlReader& aReader, TKytXmlNode* aNode, std::vector<TReadFrame>& aStack) {
   const size_t attrCount = aReader.ReadCount(2);
   aNode->FAttrs.clear();
+  aNode->FAttrs.reserve(attrCount);
   for (size_t i = 0; i < attrCount; ++i) {
     const Integer id = aReader.ReadLongint();
     Variant v = aReader.ReadVariant();
     aNode->FAttrs.push_back({id, std::move(v)});
   }
   const size_t childCount = aReader.ReadCount(1);
+  // A node without children gets no list (one is made when asked for).
+  if (childCount == 0 && !aNode->FChilds) return;
   TKytXmlNodeList* list = aNode->TKytXmlNode::GetChilds();
   list->Clear();
+  list->FItems.reserve(std::min<size_t>(childCount, 1024));
   aStack.push_back({list, childCount});
 }
 }  // namespace
@@ -499,8 +544,7 @@ void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNode* aNode, Integer aDepth
     --top.Remaining;
     TKytXmlNodeList* list = top.List;
     const Integer depth = aDepth + static_cast<Integer>(stack.size()) - 1;
-    Byte type;
-    aReader.Read(&type, 1);
+    const Byte type = aReader.ReadByte();
     switch (type) {
       case KYT_ELEMENT_NODE: {
         const Integer id = aReader.ReadLongint();
@@ -553,6 +597,7 @@ TKytString TKytXmlDocument::get_BinaryXML() {
 void TKytXmlDocument::LoadBinaryXML(const TKytString& aXML) {
   ClearForLoad();
   ReplaceNameTable();
+  TKytSmallArenaScope arena(LoadArena());
   TKytStrXmlReader reader(aXML);
   KytLoadBinXml(reader, this);
 }

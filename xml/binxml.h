@@ -2,6 +2,7 @@
 // (header, name table, node tree with name ids and typed values).
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "platform/rtl/streams.h"
@@ -67,15 +68,33 @@ class TKytStrXmlWriter : public TKytBinXmlWriter {
   size_t FBufPtr = 0;
 };
 
+// Readers keep the bytes at hand as a window [FCur, FEnd): every value is
+// read from it inline, and only a window used up calls the reader's Fill.
 class TKytBinXmlReader {
  public:
   virtual ~TKytBinXmlReader() = default;
   // Reads exactly aSize bytes; raises "Read data error" when fewer remain.
-  virtual void Read(void* aBuf, size_t aSize) = 0;
+  void Read(void* aBuf, size_t aSize) {
+    if (static_cast<size_t>(FEnd - FCur) >= aSize) {
+      if (aSize) std::memcpy(aBuf, FCur, aSize);
+      FCur += aSize;
+      return;
+    }
+    ReadSlow(static_cast<Byte*>(aBuf), aSize);
+  }
+  Byte ReadByte() {
+    if (FCur < FEnd) return *FCur++;
+    Byte b;
+    ReadSlow(&b, 1);
+    return b;
+  }
   // Bytes left; no count read from the data may exceed them.
-  virtual Int64 RestSize() const = 0;
+  Int64 RestSize() const { return static_cast<Int64>(FEnd - FCur) + RestBeyondWindow(); }
 
-  Longint ReadLongint();
+  Longint ReadLongint() {
+    if (FCur < FEnd && *FCur < 128) return *FCur++;
+    return ReadLongLongint();
+  }
   TKytString ReadAnsiString();
   TKytString ReadWideString();
   TKytString ReadXmlString();
@@ -83,36 +102,65 @@ class TKytBinXmlReader {
   Variant ReadVariant();
   // A count of items of at least aItemSize bytes each that must fit in the
   // rest of the data.
-  size_t ReadCount(size_t aItemSize);
+  size_t ReadCount(size_t aItemSize) {
+    const Longint n = ReadLongint();
+    if (n >= 0 && static_cast<size_t>(n) * aItemSize <= static_cast<size_t>(FEnd - FCur)) return static_cast<size_t>(n);
+    return CheckCount(n, aItemSize);
+  }
 
   Cardinal FOptions = 0;
+
+ protected:
+  // Makes [FCur, FEnd) the next bytes; false when none is left.
+  virtual bool Fill() = 0;
+  // Bytes not yet in the window.
+  virtual Int64 RestBeyondWindow() const = 0;
+
+  const Byte* FCur = nullptr;
+  const Byte* FEnd = nullptr;
+
+ private:
+  void ReadSlow(Byte* aBuf, size_t aSize);
+  Longint ReadLongLongint();
+  size_t CheckCount(Longint n, size_t aItemSize);
+  // The wide text of n code units, decoded into FText.
+  std::u16string_view ReadWideText(size_t n);
+
+  TKytString FText;  // scratch of text values, reused
 };
 
 class TKytStmXmlReader : public TKytBinXmlReader {
  public:
-  // The stream stands behind the mark; reads the options.
+  // The stream stands behind the mark; reads the options. A memory stream
+  // is read in place; at the end its position is put behind what was read.
   TKytStmXmlReader(TStream& aStream, Integer aBufSize);
-  void Read(void* aBuf, size_t aSize) override;
-  Int64 RestSize() const override { return FRestSize + static_cast<Int64>(FBufEnd - FBufPtr); }
+  ~TKytStmXmlReader() override;
+
+ protected:
+  bool Fill() override;
+  Int64 RestBeyondWindow() const override { return FRestSize; }
 
  private:
   TStream& FStream;
+  TMemoryStream* FMemory = nullptr;  // the stream, when it is one held in memory
+  const Byte* FMemoryStart = nullptr;
   std::vector<Byte> FBuf;
-  size_t FBufPtr = 0;
-  size_t FBufEnd = 0;
-  Int64 FRestSize;  // bytes of the stream not yet in the buffer
+  Int64 FRestSize;  // bytes of the stream not yet in the window
 };
 
 class TKytStrXmlReader : public TKytBinXmlReader {
  public:
   // Reads and skips the mark, then reads the options.
   explicit TKytStrXmlReader(std::u16string_view aStr);
-  void Read(void* aBuf, size_t aSize) override;
-  Int64 RestSize() const override { return static_cast<Int64>(FString.size() - FPtr); }
+
+ protected:
+  bool Fill() override;
+  Int64 RestBeyondWindow() const override { return static_cast<Int64>(FString.size() - FPtr); }
 
  private:
   std::u16string_view FString;
-  size_t FPtr = 0;
+  size_t FPtr = 0;  // characters already taken into the window
+  std::vector<Byte> FBuf;
 };
 
 // Name table and node tree.

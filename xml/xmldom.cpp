@@ -2,6 +2,8 @@
 // text and character data, processing instruction, document, factory.
 #include "xml/xmldom.h"
 
+#include <algorithm>
+
 #include "platform/rtl/resources.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
@@ -62,12 +64,6 @@ void TKytXmlBase::Destroy(TKytXmlBase* anObject) noexcept {
 // [SECTION] Name table
 
 namespace {
-inline Cardinal HashName(std::u16string_view key) {
-  Cardinal h = 0;
-  for (char16_t c : key) h = h * 33 + c;
-  return h;
-}
-
 // Buckets up to this size are scanned; larger ones are indexed.
 constexpr size_t kShortBucket = 16;
 
@@ -96,32 +92,50 @@ TKytXmlNameTable::TKytXmlNameTable(Integer aHashTableSize)
   FXmlCommentNameID = GetIDOf(u"#comment");
   FXmlDocumentNameID = GetIDOf(u"#document");
   FXmlID = GetIDOf(u"xml");
+  // The upper-case forms are made again when a case-insensitive lookup needs them.
+  FUpperNames.clear();
+  FUpperKept = false;
 }
 
 Integer TKytXmlNameTable::GetIDOf(std::u16string_view anName) {
   if (anName.empty()) return -1;
-  std::u16string_view key = anName;
-  if (!FCaseSensitive) {
-    FKey.assign(anName);
-    for (auto& c : FKey) c = KytUnicodeUpperChar(c);
-    key = FKey;
+  if (FCaseSensitive) return Find(anName, TKytXmlNameTable::HashName(anName), anName);
+  // The upper-case key: ASCII letters folded in the loop, other characters
+  // through the Unicode table.
+  FKey.resize(anName.size());
+  Cardinal h = 0;
+  for (size_t i = 0; i < anName.size(); ++i) {
+    const char16_t c = anName[i];
+    const char16_t u = c < 128 ? (c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c) : KytUnicodeUpperChar(c);
+    FKey[i] = u;
+    h = h * 33 + u;
   }
-  const size_t b = HashName(key) % FHashTable.size();
+  return Find(FKey, h, anName);
+}
+
+Integer TKytXmlNameTable::GetIDOfHashed(std::u16string_view anName, Cardinal aHash) {
+  if (anName.empty()) return -1;
+  if (!FCaseSensitive) return GetIDOf(anName);
+  return Find(anName, aHash, anName);
+}
+
+Integer TKytXmlNameTable::Find(std::u16string_view aKey, Cardinal aHash, std::u16string_view anName) {
+  if (!FCaseSensitive) EnsureUpperNames();
+  const size_t b = aHash % FHashTable.size();
   auto& bucket = FHashTable[b];
+  const auto& names = FCaseSensitive ? FNames : FUpperNames;
   TBucketIndex* index = nullptr;
   if (bucket.size() > kShortBucket) {
     index = &FBigBuckets[b];
-    const auto& map = FCaseSensitive ? index->Exact : index->Upper;
-    const auto it = map.find(TKytString(key));
-    if (it != map.end()) return it->second;
+    const Integer found = IndexFind(FCaseSensitive ? index->Exact : index->Upper, names, aKey);
+    if (found >= 0) return found;
   } else {
-    const auto& names = FCaseSensitive ? FNames : FUpperNames;
     for (Integer id : bucket)
-      if (names[static_cast<size_t>(id)] == key) return id;
+      if (names[static_cast<size_t>(id)] == aKey) return id;
   }
   const Integer id = static_cast<Integer>(FNames.size());
   FNames.emplace_back(anName);
-  FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(key));
+  if (FUpperKept) FUpperNames.push_back(FCaseSensitive ? KytUnicodeUpper(anName) : TKytString(aKey));
   bucket.push_back(id);
   if (index) {
     IndexName(*index, id);
@@ -132,9 +146,63 @@ Integer TKytXmlNameTable::GetIDOf(std::u16string_view anName) {
   return id;
 }
 
+void TKytXmlNameTable::EnsureUpperNames() {
+  if (FUpperKept) return;
+  FUpperNames.clear();
+  FUpperNames.reserve(FNames.size());
+  for (const auto& n : FNames) FUpperNames.push_back(KytUnicodeUpper(n));
+  FUpperKept = true;
+  for (auto& [b, index] : FBigBuckets) {
+    index.Upper = {};
+    for (Integer id : FHashTable[b]) IndexAdd(index.Upper, FUpperNames, id);
+  }
+}
+
+namespace {
+inline size_t SpellingHash(std::u16string_view aKey) {
+  UInt64 h = 1469598103934665603ull;
+  for (char16_t c : aKey) h = (h ^ c) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+Integer TKytXmlNameTable::IndexFind(const TFlatIndex& anIndex, const std::vector<TKytString>& aNames,
+                                    std::u16string_view aKey) {
+  if (anIndex.Slots.empty()) return -1;
+  const size_t mask = anIndex.Slots.size() - 1;
+  for (size_t i = SpellingHash(aKey) & mask;; i = (i + 1) & mask) {
+    const Integer id = anIndex.Slots[i];
+    if (id < 0) return -1;
+    if (aNames[static_cast<size_t>(id)] == aKey) return id;
+  }
+}
+
+void TKytXmlNameTable::IndexAdd(TFlatIndex& anIndex, const std::vector<TKytString>& aNames, Integer anID) {
+  const std::u16string_view key = aNames[static_cast<size_t>(anID)];
+  if (IndexFind(anIndex, aNames, key) >= 0) return;  // the first id per spelling stays
+  if ((anIndex.Count + 1) * 2 > anIndex.Slots.size()) {
+    // Twice the room; each spelling is filed once, so the order of refiling
+    // does not matter.
+    std::vector<Integer> old = std::move(anIndex.Slots);
+    anIndex.Slots.assign(std::max<size_t>(32, old.size() * 2), -1);
+    const size_t mask = anIndex.Slots.size() - 1;
+    for (Integer id : old) {
+      if (id < 0) continue;
+      size_t i = SpellingHash(aNames[static_cast<size_t>(id)]) & mask;
+      while (anIndex.Slots[i] >= 0) i = (i + 1) & mask;
+      anIndex.Slots[i] = id;
+    }
+  }
+  const size_t mask = anIndex.Slots.size() - 1;
+  size_t i = SpellingHash(key) & mask;
+  while (anIndex.Slots[i] >= 0) i = (i + 1) & mask;
+  anIndex.Slots[i] = anID;
+  ++anIndex.Count;
+}
+
 void TKytXmlNameTable::IndexName(TBucketIndex& anIndex, Integer anID) {
-  anIndex.Exact.emplace(FNames[static_cast<size_t>(anID)], anID);  // keeps the first id per name
-  anIndex.Upper.emplace(FUpperNames[static_cast<size_t>(anID)], anID);
+  IndexAdd(anIndex.Exact, FNames, anID);
+  if (FUpperKept) IndexAdd(anIndex.Upper, FUpperNames, anID);
 }
 
 void TKytXmlNameTable::RebuildIndexes() {
@@ -154,8 +222,7 @@ const TKytString& TKytXmlNameTable::NameOf(Integer anID) const {
 void TKytXmlNameTable::Assign(std::vector<TKytString> aNames, std::vector<std::vector<Integer>> aBuckets) {
   FNames = std::move(aNames);
   FUpperNames.clear();
-  FUpperNames.reserve(FNames.size());
-  for (const auto& n : FNames) FUpperNames.push_back(KytUnicodeUpper(n));
+  FUpperKept = false;
   const Integer count = static_cast<Integer>(FNames.size());
   for (auto& b : aBuckets) std::erase_if(b, [count](Integer id) { return id < 0 || id >= count; });
   FHashTable = std::move(aBuckets);
@@ -310,21 +377,24 @@ TKytXmlNode* KytXmlNodeOf(IKytXmlNode* aNode) {
   return aNode ? static_cast<TKytXmlNode*>(aNode->GetObject()) : nullptr;
 }
 
-TKytXmlNode::TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType) : FNames(aNames), FNodeType(aNodeType) {
+TKytXmlNode::TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType) : FNodeType(aNodeType), FNames(aNames) {
   FNames->IntAddRef();
 }
 
 TKytXmlNode::~TKytXmlNode() {
-  if (FChilds) {
-    // A list that only this node holds is emptied in one pass; one that is
-    // held elsewhere too lives on with its items and without an owner.
-    if (FChilds->RefCount() == 1)
-      FChilds->Clear();
-    else
-      FChilds->DetachOwner();
-    FChilds->IntRelease();
-  }
+  ReleaseChilds();
   FNames->IntRelease();
+}
+
+void TKytXmlNode::ReleaseChilds() noexcept {
+  if (!FChilds) return;
+  // A list that only this node holds is emptied in one pass; one that is
+  // held elsewhere too lives on with its items and without an owner.
+  if (FChilds->RefCount() == 1)
+    FChilds->Clear();
+  else
+    FChilds->DetachOwner();
+  std::exchange(FChilds, nullptr)->IntRelease();
 }
 
 TKytXmlNodeList* TKytXmlNode::GetChilds() {
@@ -989,6 +1059,139 @@ TKytXmlDocument::TKytXmlDocument(TKytXmlNameTable* aNames)
       FPreserveWhiteSpace(DefaultPreserveWhiteSpace),
       FCaseSensitive(DefaulCaseSensitive) {}
 
+TKytXmlDocument::~TKytXmlDocument() {
+  if (!FArena) return;
+  if (!DropTreeWithArena()) {
+    ReleaseChilds();
+    decltype(FAttrs)().swap(FAttrs);
+    KytReleaseSmallArena(FArena);
+  }
+}
+
+TKytSmallArena* TKytXmlDocument::LoadArena() {
+  if (!FArena) FArena = KytNewSmallArena();
+  return FArena;
+}
+
+namespace {
+// What the tree of a document holds, found by one walk: the blocks of the
+// arena, and what must be freed on its own because it lies elsewhere. The
+// walk gives up at the first part that something outside holds too.
+class TTreeInventory {
+ public:
+  TTreeInventory(const TKytSmallArena* anArena, TKytXmlNameTable* aNames) : FArena(anArena), FNames(aNames) {}
+
+  bool Take(TKytXmlNodeList* aList);
+  // Frees what lies outside the arena; the arena's blocks are left to it.
+  void FreeOutside() noexcept;
+
+  size_t ArenaBlocks = 0;
+  Integer Nodes = 0;
+
+ private:
+  bool InArena(const void* aBlock, size_t aSize) {
+    if (!KytInSmallArena(aBlock, aSize, FArena)) return false;
+    ++ArenaBlocks;
+    return true;
+  }
+  void Storage(void* aBlock, size_t aSize) {
+    if (aBlock && !InArena(aBlock, aSize)) FBlocks.push_back({aBlock, aSize});
+  }
+  bool Value(Variant& aValue) {
+    const void* b = aValue.PayloadBlock();
+    if (!b) return true;
+    if (aValue.PayloadShared()) return false;
+    if (!InArena(b, aValue.PayloadBlockSize())) FValues.push_back(&aValue);
+    return true;
+  }
+  bool TakeNode(TKytXmlNode* aNode);
+  bool Enter(TKytXmlNodeList* aList);
+
+  struct TPosition {
+    TKytXmlNode* const* Next;
+    TKytXmlNode* const* End;
+  };
+  const TKytSmallArena* FArena;
+  TKytXmlNameTable* FNames;
+  std::vector<std::pair<void*, size_t>> FBlocks;
+  std::vector<Variant*> FValues;
+  std::vector<TKytString*> FTexts;
+  std::vector<TPosition> FWork;
+};
+
+bool TTreeInventory::Take(TKytXmlNodeList* aList) {
+  // In document order, which is the order a load allocated the parts in, so
+  // that the walk reads memory front to back.
+  if (!Enter(aList)) return false;
+  while (!FWork.empty()) {
+    TPosition& top = FWork.back();
+    if (top.Next == top.End) {
+      FWork.pop_back();
+      continue;
+    }
+    TKytXmlNode* n = *top.Next++;
+    if (!TakeNode(n) || (n->FChilds && !Enter(n->FChilds))) return false;
+  }
+  return true;
+}
+
+bool TTreeInventory::Enter(TKytXmlNodeList* aList) {
+  if (aList->RefCount() != 1 || !InArena(aList, sizeof(TKytXmlNodeList))) return false;
+  Storage(aList->FItems.data(), aList->FItems.capacity() * sizeof(TKytXmlNode*));
+  FWork.push_back({aList->FItems.data(), aList->FItems.data() + aList->FItems.size()});
+  return true;
+}
+
+bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
+  if (aNode->RefCount() != 1 || aNode->FNames != FNames || aNode->FNodeType == KYT_DOCUMENT_NODE ||
+      !InArena(aNode, sizeof(TKytXmlElement)))
+    return false;
+  ++Nodes;
+  Storage(aNode->FAttrs.data(), aNode->FAttrs.capacity() * sizeof(TKytXmlAttrData));
+  for (auto& a : aNode->FAttrs)
+    if (!Value(a.Value)) return false;
+  switch (aNode->FNodeType) {
+    case KYT_ELEMENT_NODE:
+      if (!Value(static_cast<TKytXmlElement*>(aNode)->FData)) return false;
+      break;
+    case KYT_TEXT_NODE:
+      if (!Value(static_cast<TKytXmlText*>(aNode)->FData)) return false;
+      break;
+    case KYT_PROCESSING_INSTRUCTION_NODE:
+      FTexts.push_back(&static_cast<TKytXmlProcessingInstruction*>(aNode)->FData);
+      break;
+    default:
+      FTexts.push_back(&static_cast<TKytXmlCharacterData*>(aNode)->FData);
+      break;
+  }
+  return true;
+}
+
+void TTreeInventory::FreeOutside() noexcept {
+  for (const auto& [block, size] : FBlocks) KytSmallFree(block, size);
+  for (Variant* v : FValues) *v = Variant();
+  for (TKytString* t : FTexts) std::destroy_at(t);
+}
+}  // namespace
+
+bool TKytXmlDocument::DropTreeWithArena() noexcept {
+  decltype(FAttrs)().swap(FAttrs);
+  try {
+    TTreeInventory inventory(FArena, FNames);
+    if (FChilds && !inventory.Take(FChilds)) return false;
+    // Blocks of the arena that the tree does not account for are held
+    // elsewhere (a node taken out of the tree, a copied value).
+    if (inventory.ArenaBlocks != KytSmallArenaLiveBlocks(FArena)) return false;
+    inventory.FreeOutside();
+    FNames->IntDropRefs(inventory.Nodes);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  FChilds = nullptr;
+  KytDropSmallArena(std::exchange(FArena, nullptr));
+  return true;
+}
+
 TKytXmlNode* TKytXmlDocument::DoCloneNode(bool aDeep) {
   TKytObjRef<TKytXmlDocument> d(new TKytXmlDocument(FNames));
   if (aDeep) CloneChildrenInto(d.get());
@@ -1072,8 +1275,18 @@ IKytXmlProcessingInstructionPtr TKytXmlDocument::CreateProcessingInstruction(Int
 }
 
 void TKytXmlDocument::ClearForLoad() {
-  RemoveAllChilds();
-  RemoveAllAttrs();
+  if (FArena && DropTreeWithArena()) return;
+  // The old tree is released as usual. Unless its list is held elsewhere
+  // (which then sees the new children), the new tree starts in a list and an
+  // arena of its own, so that parts of the old one still held elsewhere keep
+  // only the old arena.
+  decltype(FAttrs)().swap(FAttrs);
+  if (FChilds && FChilds->RefCount() > 1) {
+    RemoveAllChilds();
+    return;
+  }
+  ReleaseChilds();
+  if (FArena) KytReleaseSmallArena(std::exchange(FArena, nullptr));
 }
 
 void TKytXmlDocument::ApplyDefaultEncodingMark() {

@@ -84,6 +84,9 @@ class TKytXmlBase : public virtual IKytXmlBase {
   Integer RefCount() const noexcept { return FRefCount; }
   // Gives up a reference without freeing: the object is handed on as new.
   void IntReleaseKeep() noexcept { --FRefCount; }
+  // Gives up aCount references of holders that went away together while
+  // at least one other reference remains.
+  void IntDropRefs(Integer aCount) noexcept { FRefCount -= aCount; }
 
  private:
   static void Destroy(TKytXmlBase* anObject) noexcept;
@@ -131,6 +134,14 @@ class TKytXmlNameTable : public TKytXmlBase, public virtual IKytXmlNameTable {
   TKytString GetName(Integer anID) override { return TKytString(NameOf(anID)); }
 
   Integer GetIDOf(std::u16string_view anName);
+  // The same, given the hash of the name's code units as GetIDOf forms it
+  // (used only when the table is case-sensitive, where the key is the name).
+  Integer GetIDOfHashed(std::u16string_view anName, Cardinal aHash);
+  static Cardinal HashName(std::u16string_view aKey) {
+    Cardinal h = 0;
+    for (char16_t c : aKey) h = h * 33 + c;
+    return h;
+  }
   // The stored spelling; empty for -1 and for ids the table does not hold.
   const TKytString& NameOf(Integer anID) const;
   bool CaseSensitive() const { return FCaseSensitive; }
@@ -152,15 +163,31 @@ class TKytXmlNameTable : public TKytXmlBase, public virtual IKytXmlNameTable {
  private:
   // Buckets that crafted names have filled beyond a short scan get an index
   // of the first id per name, by exact and by upper-case spelling; lookups
-  // answer the same as the scan, in constant time.
-  struct TBucketIndex {
-    std::unordered_map<TKytString, Integer> Exact;
-    std::unordered_map<TKytString, Integer> Upper;
+  // answer the same as the scan, in constant time. An index is a table of
+  // ids with open addressing, probed by a hash of the spelling.
+  struct TFlatIndex {
+    std::vector<Integer> Slots;  // -1 for a free slot; the size is a power of two
+    size_t Count = 0;
   };
+  struct TBucketIndex {
+    TFlatIndex Exact;
+    TFlatIndex Upper;  // kept only while the upper-case forms are
+  };
+  // The first id in anIndex whose spelling in aNames is aKey, or -1.
+  static Integer IndexFind(const TFlatIndex& anIndex, const std::vector<TKytString>& aNames, std::u16string_view aKey);
+  // Files anID unless a spelling equal to its own is filed already.
+  static void IndexAdd(TFlatIndex& anIndex, const std::vector<TKytString>& aNames, Integer anID);
   void IndexName(TBucketIndex& anIndex, Integer anID);
   void RebuildIndexes();
+  // The upper-case forms are kept from the first case-insensitive lookup on;
+  // a case-sensitive table never needs them.
+  void EnsureUpperNames();
+  // The id of aKey (the name, upper-cased for a case-insensitive table)
+  // in the bucket of aHash; registers anName when there is none.
+  Integer Find(std::u16string_view aKey, Cardinal aHash, std::u16string_view anName);
 
-  std::vector<TKytString> FUpperNames;  // upper-case forms of FNames, for case-insensitive lookups
+  std::vector<TKytString> FUpperNames;  // upper-case forms of FNames, when kept
+  bool FUpperKept = false;
   std::unordered_map<size_t, TBucketIndex> FBigBuckets;
   TKytString FKey;  // scratch for the upper-case key
 };
@@ -328,12 +355,16 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   void CopyAttrsTo(TKytXmlNode* aTarget) const;
   // Appends deep copies of the children to aCopy's child list.
   void CloneChildrenInto(TKytXmlNode* aCopy) const;
+  // Gives up the child list: emptied when only this node holds it, else
+  // left to its other holders without an owner.
+  void ReleaseChilds() noexcept;
 
+  // First, so that it fills the room the counted base leaves after its count.
+  const Byte FNodeType;
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted
   std::vector<TKytXmlAttrData, TKytSmallAllocator<TKytXmlAttrData>> FAttrs;
   TKytXmlNodeList* FChilds = nullptr;  // counted, created on first need
-  const Byte FNodeType;
 
  protected:
   TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType);
@@ -437,9 +468,15 @@ class TKytXmlProcessingInstruction : public TKytXmlNode, public virtual IKytXmlP
   TKytString FData;
 };
 
+// A document keeps the nodes it loads in an arena of its own. When the
+// document goes (or loads anew) and no node, child list or value of its tree
+// is held anywhere else, the arena is dropped whole instead of freeing the
+// tree node by node; otherwise the tree is released as usual and the arena
+// lives on until the last of its blocks is freed.
 class TKytXmlDocument : public TKytXmlNode, public virtual IKytXmlDocument {
  public:
   explicit TKytXmlDocument(TKytXmlNameTable* aNames);
+  ~TKytXmlDocument() override;
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
   bool AppendXML(TKytXmlWriter& aWriter) override;
@@ -482,10 +519,16 @@ class TKytXmlDocument : public TKytXmlNode, public virtual IKytXmlDocument {
   void ApplyDefaultEncodingMark();
   // Gives the document a new, case-sensitive name table (binary XML).
   void ReplaceNameTable();
+  // The arena the nodes of a load come from (made on first need).
+  TKytSmallArena* LoadArena();
+  // Frees the tree with the arena when nothing outside holds a part of it;
+  // false (and nothing changed) otherwise.
+  bool DropTreeWithArena() noexcept;
 
   bool FPreserveWhiteSpace;
   bool FCaseSensitive;
   TKytBOM FBOM = bomNone;
+  TKytSmallArena* FArena = nullptr;
 };
 
 // [SECTION] Factory and shared table

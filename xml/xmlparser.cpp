@@ -232,15 +232,18 @@ void TKytXmlSource::SkipBlanks() {
   while (!Eof() && CurChar <= u' ') Next();
 }
 
-std::u16string_view TKytXmlSource::ExpectXmlName() {
+std::u16string_view TKytXmlSource::ExpectXmlName(Cardinal* aHash) {
   if (Eof() || !IsNameStart(CurChar)) ParseError(u"Name should began with the letter or symbol \"_\"");
-  // A name that ends inside the current window is answered in place.
+  // A name that ends inside the current window is answered in place, hashed
+  // as it is scanned.
   const WideChar* start = FCur;
   const WideChar* p = FCur;
-  while (p < FEnd && IsNameChar(*p)) ++p;
+  Cardinal h = 0;
+  while (p < FEnd && IsNameChar(*p)) h = h * 33 + *p++;
   if (p < FEnd) {
     FCur = p;
     CurChar = *p;
+    if (aHash) *aHash = h;
     return {start, static_cast<size_t>(p - start)};
   }
   NewToken();
@@ -262,7 +265,34 @@ std::u16string_view TKytXmlSource::ExpectXmlName() {
   }
   const std::u16string_view r = AcceptToken();
   DropToken();
+  if (aHash) *aHash = TKytXmlNameTable::HashName(r);
   return r;
+}
+
+Integer TKytXmlSource::ExpectXmlNameID(TKytXmlNameTable* aNames) {
+  Cardinal h;
+  const std::u16string_view name = ExpectXmlName(&h);
+  if (name.size() > kNameCacheChars) return aNames->GetIDOfHashed(name, h);
+  if (FNameCacheTable != aNames) {
+    FNameCache = std::make_unique<TNameCacheEntry[]>(kNameCacheSize);
+    FNameCacheTable = aNames;
+  }
+  // Two ways a set; a name missed moves the newer of the two to the second.
+  TNameCacheEntry* const set = &FNameCache[((h * 0x9E3779B1u) >> 26) * 2];
+  for (int way = 0; way < 2; ++way) {
+    const TNameCacheEntry& e = set[way];
+    if (e.Hash == h && e.Length == name.size() && e.ID >= 0 &&
+        std::char_traits<WideChar>::compare(e.Text, name.data(), name.size()) == 0)
+      return e.ID;
+  }
+  const Integer id = aNames->GetIDOfHashed(name, h);
+  set[1] = set[0];
+  TNameCacheEntry& e = set[0];
+  e.Hash = h;
+  e.ID = id;
+  e.Length = static_cast<Word>(name.size());
+  std::char_traits<WideChar>::copy(e.Text, name.data(), name.size());
+  return id;
 }
 
 void TKytXmlSource::ExpectChar(WideChar c) {
@@ -271,6 +301,13 @@ void TKytXmlSource::ExpectChar(WideChar c) {
 }
 
 void TKytXmlSource::ExpectText(std::u16string_view aText) {
+  // Spelled exactly as expected and inside the window: no case to fold.
+  if (static_cast<size_t>(FEnd - FCur) > aText.size() &&
+      std::char_traits<WideChar>::compare(FCur, aText.data(), aText.size()) == 0) {
+    FCur += aText.size();
+    CurChar = *FCur;
+    return;
+  }
   for (size_t i = 0; i < aText.size(); ++i) {
     if (Eof() || KytUnicodeUpperChar(CurChar) != KytUnicodeUpperChar(aText[i])) Waiting(aText.substr(i));
     Next();
@@ -419,7 +456,7 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
     FStamp = 1;
   }
   while (!Eof() && IsNameStart(CurChar)) {
-    const Integer id = aNames->GetIDOf(ExpectXmlName());
+    const Integer id = ExpectXmlNameID(aNames);
     SkipBlanks();
     ExpectChar(u'=');
     SkipBlanks();
@@ -536,7 +573,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
       }
       case u'?': {
         aXML.Next();
-        const Integer id = aNames->GetIDOf(aXML.ExpectXmlName());
+        const Integer id = aXML.ExpectXmlNameID(aNames);
         auto* pi = new TKytXmlProcessingInstruction(aNames, id, {});
         list->AddNew(pi);
         if (id == aNames->FXmlID) {
@@ -562,7 +599,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         }
         break;
       default: {
-        const Integer id = aNames->GetIDOf(aXML.ExpectXmlName());
+        const Integer id = aXML.ExpectXmlNameID(aNames);
         if (aXML.Eof()) ParseError(u"Setting of element isn't finished");
         const WideChar c = aXML.CurChar;
         if (c > u' ' && c != u'/' && c != u'>') ParseError(u"Invalid symbol in the element name");
@@ -591,6 +628,7 @@ void TKytXmlDocument::LoadXML(const TKytString& aXML) {
     return;
   }
   ClearForLoad();
+  TKytSmallArenaScope arena(LoadArena());
   TKytXmlStrSource source(aXML);
   GetChilds()->ParseXML(source, FNames, FPreserveWhiteSpace);
   ApplyDefaultEncodingMark();
@@ -603,6 +641,7 @@ void TKytXmlDocument::Load(TStream& aStream) {
     const Int64 got = aStream.Read(sig, 14);
     if (got == 14 && AnsiToKyt(std::string_view(sig, 14)) == KytBinXmlSignature) {
       ReplaceNameTable();
+      TKytSmallArenaScope arena(LoadArena());
       TKytStmXmlReader reader(aStream, KytXmlStreamBufSize);
       KytLoadBinXml(reader, this);
       return;
@@ -623,6 +662,7 @@ void TKytXmlDocument::Load(TStream& aStream) {
       ParseError(u"This encoding isn't supported");
   }
   if (FBOM == bomNone) ApplyDefaultEncodingMark();
+  TKytSmallArenaScope arena(LoadArena());
   GetChilds()->ParseXML(*source, FNames, FPreserveWhiteSpace);
 }
 

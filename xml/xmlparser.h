@@ -21,27 +21,37 @@ namespace kyt {
 class TKytXmlNode;
 class TKytXmlNameTable;
 
-// A growable character buffer, reused across the parse.
+// A growable character buffer, reused across the parse. It grows to half
+// again its size plus one (a string's own growth would double it, which
+// for a value of hundreds of megabytes costs as much again).
 class TKytXmlToken {
  public:
-  TKytXmlToken() : FValueBuf(32, u'\0') {}
+  TKytXmlToken() : FValueBuf(std::make_unique_for_overwrite<WideChar[]>(32)), FCapacity(32) {}
 
   void AppendChar(WideChar c) {
-    if (FValuePtr == FValueBuf.size()) FValueBuf.resize(FValueBuf.size() * 3 / 2 + 1);
+    if (FValuePtr == FCapacity) Grow(FCapacity * 3 / 2 + 1);
     FValueBuf[FValuePtr++] = c;
   }
   void AppendText(const WideChar* aText, size_t aCount) {
-    if (FValuePtr + aCount > FValueBuf.size()) FValueBuf.resize((FValueBuf.size() + aCount) * 3 / 2 + 1);
-    std::char_traits<char16_t>::copy(&FValueBuf[FValuePtr], aText, aCount);
+    if (FValuePtr + aCount > FCapacity) Grow((FCapacity + aCount) * 3 / 2 + 1);
+    if (aCount) std::char_traits<char16_t>::copy(&FValueBuf[FValuePtr], aText, aCount);
     FValuePtr += aCount;
   }
   void Clear() { FValuePtr = 0; }
   size_t Length() const { return FValuePtr; }
   void SetLength(size_t aLength) { FValuePtr = aLength; }
-  std::u16string_view Value() const { return {FValueBuf.data(), FValuePtr}; }
+  std::u16string_view Value() const { return {FValueBuf.get(), FValuePtr}; }
 
  private:
-  TKytString FValueBuf;  // storage; its size is the capacity
+  void Grow(size_t aCapacity) {
+    auto bigger = std::make_unique_for_overwrite<WideChar[]>(aCapacity);
+    if (FValuePtr) std::char_traits<char16_t>::copy(bigger.get(), FValueBuf.get(), FValuePtr);
+    FValueBuf = std::move(bigger);
+    FCapacity = aCapacity;
+  }
+
+  std::unique_ptr<WideChar[]> FValueBuf;  // storage of FCapacity characters
+  size_t FCapacity;
   size_t FValuePtr = 0;  // next free position
 };
 
@@ -68,7 +78,9 @@ class TKytXmlSource {
   // A name: "_" or a letter, then letters, digits, "-", ".", ":", "_".
   // This result and those of ExpectQuotedText and ParseTo stay valid until
   // the next token operation or move to the next buffer.
-  std::u16string_view ExpectXmlName();
+  std::u16string_view ExpectXmlName(Cardinal* aHash = nullptr);
+  // ExpectXmlName and the name's id in aNames (registered when new).
+  Integer ExpectXmlNameID(TKytXmlNameTable* aNames);
   // The code point of the entity or character reference (at most U+10FFFF).
   char32_t ExpectXmlEntity();
   void ExpectChar(WideChar c);
@@ -109,6 +121,20 @@ class TKytXmlSource {
 
  private:
   bool NextBuffer();
+
+  // Names met in this parse by their spelling: a name table answers a
+  // spelling with the same id for as long as a parse lasts (names are never
+  // removed, new ones are filed after the old), so a hit needs no lookup.
+  struct TNameCacheEntry {
+    Cardinal Hash = 0;
+    Integer ID = -1;
+    Word Length = 0;
+    WideChar Text[25];
+  };
+  static constexpr size_t kNameCacheSize = 128;  // 64 sets of two
+  static constexpr size_t kNameCacheChars = 25;
+  std::unique_ptr<TNameCacheEntry[]> FNameCache;
+  TKytXmlNameTable* FNameCacheTable = nullptr;
 
   // Position of each attribute name in the element being read, valid where
   // the stamp is the element's, so that a repeated name is found at once.

@@ -8,6 +8,10 @@
 #include <charconv>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/strings.h"
 #include "xml/xmldom.h"
@@ -109,29 +113,59 @@ void TKytXmlWriter::PutLong(std::u16string_view s) {
   }
 }
 
+namespace {
+// True when one of the four units in v is u.
+inline bool HasUnit(UInt64 v, UInt64 u) {
+  const UInt64 x = v ^ (u * 0x0001000100010001ull);
+  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
+}
+
+inline bool NeedsEntity(char16_t c) { return c < kEntities.size() && kEntities[c].Length; }
+
+// The first unit in [p, e) that escaping must look at: one written as an
+// entity and, with aSurrogates, a surrogate. Plain runs are passed over
+// four units at a time.
+template <bool aSurrogates>
+const char16_t* ScanPlain(const char16_t* p, const char16_t* e) {
+#if defined(__SSE2__)
+  // Eight units at a time where the processor compares them at once.
+  const __m128i quot = _mm_set1_epi16(u'"'), amp = _mm_set1_epi16(u'&'), lt = _mm_set1_epi16(u'<'),
+                gt = _mm_set1_epi16(u'>'), surMask = _mm_set1_epi16(static_cast<short>(0xF800)),
+                sur = _mm_set1_epi16(static_cast<short>(0xD800));
+  while (e - p >= 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, amp)),
+                               _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+    if constexpr (aSurrogates) hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_and_si128(v, surMask), sur));
+    const int bits = _mm_movemask_epi8(hit);
+    if (bits) return p + (std::countr_zero(static_cast<unsigned>(bits)) >> 1);
+    p += 8;
+  }
+#endif
+  while (e - p >= 4) {
+    UInt64 v;
+    std::memcpy(&v, p, sizeof v);
+    bool hit = HasUnit(v, u'"') || HasUnit(v, u'&') || HasUnit(v, u'<') || HasUnit(v, u'>');
+    if constexpr (aSurrogates) hit = hit || HasUnit(v & 0xF800F800F800F800ull, 0xD800);
+    if (hit) break;
+    p += 4;
+  }
+  while (p < e && !NeedsEntity(*p) && !(aSurrogates && (*p & 0xF800) == 0xD800)) ++p;
+  return p;
+}
+}  // namespace
+
 void TKytXmlWriter::PutEscaped(std::u16string_view s) {
   if (FTarget == TTarget::Utf8) return PutEscapedUtf8(s);
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end) {
-    // A piece that fits even when every unit becomes a six-unit entity.
-    const size_t room = static_cast<size_t>(FEnd - FPos) / 6;
-    if (room == 0) {
-      Spill();
-      continue;
-    }
-    const char16_t* const stop = p + std::min(room, static_cast<size_t>(end - p));
-    char16_t* o = FPos;
-    for (; p != stop; ++p) {
-      const char16_t c = *p;
-      if (c < kEntities.size() && kEntities[c].Length) {
-        std::memcpy(o, kEntities[c].Text, sizeof kEntities[c].Text);
-        o += kEntities[c].Length;
-      } else {
-        *o++ = c;
-      }
-    }
-    FPos = o;
+    const char16_t* const q = ScanPlain<false>(p, end);
+    Put(std::u16string_view(p, static_cast<size_t>(q - p)));
+    if (q == end) break;
+    const TEntity& entity = kEntities[*q];
+    Put(std::u16string_view(entity.Text, entity.Length));
+    p = q + 1;
   }
 }
 
@@ -156,29 +190,21 @@ void TKytXmlWriter::PutEscapedUtf8(std::u16string_view s) {
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end) {
-    // A piece that fits even when every unit becomes an eight-unit reference.
-    const size_t room = static_cast<size_t>(FEnd - FPos) / 8;
-    if (room == 0) {
-      Spill();
-      continue;
+    const char16_t* const q = ScanPlain<true>(p, end);
+    Put(std::u16string_view(p, static_cast<size_t>(q - p)));
+    if (q == end) break;
+    p = q + 1;
+    const char16_t c = *q;
+    if (FEnd - FPos < 8) Spill();
+    if (NeedsEntity(c)) {
+      std::memcpy(FPos, kEntities[c].Text, sizeof kEntities[c].Text);
+      FPos += kEntities[c].Length;
+    } else if (IsHighSurrogate(c) && p != end && IsLowSurrogate(*p)) {
+      *FPos++ = c;  // a pair
+      *FPos++ = *p++;
+    } else {
+      PutReference(FPos, c);
     }
-    const char16_t* const stop = p + std::min(room, static_cast<size_t>(end - p));
-    char16_t* o = FPos;
-    while (p < stop) {
-      const char16_t c = *p++;
-      if (c < kEntities.size() && kEntities[c].Length) {
-        std::memcpy(o, kEntities[c].Text, sizeof kEntities[c].Text);
-        o += kEntities[c].Length;
-      } else if (!IsSurrogate(c)) {
-        *o++ = c;
-      } else if (IsHighSurrogate(c) && p != end && IsLowSurrogate(*p)) {
-        *o++ = c;  // a pair: room for both (the piece counted eight for each)
-        *o++ = *p++;
-      } else {
-        PutReference(o, c);
-      }
-    }
-    FPos = o;
   }
 }
 
@@ -242,7 +268,13 @@ void TKytXmlWriter::HandOn(bool aFinal) {
 }
 
 void TKytXmlWriter::WriteBytes(const void* p, size_t n) {
-  if (n) FStream->WriteBuffer(p, static_cast<Int64>(n));
+  if (!n) return;
+  if (FHeld) {
+    const auto* b = static_cast<const Byte*>(p);
+    FHeld->insert(FHeld->end(), b, b + n);
+  } else {
+    FStream->WriteBuffer(p, static_cast<Int64>(n));
+  }
 }
 
 void TKytXmlWriter::EncodeAnsi(const char16_t* s, size_t n) {
@@ -279,6 +311,17 @@ size_t TKytXmlWriter::EncodeUtf8(const char16_t* s, size_t n, bool aFinal) {
   size_t i = 0;
   while (i < n) {
     // Runs of ASCII eight units at a time.
+#if defined(__SSE2__)
+    while (i + 8 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                            _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+      o += 8;
+      i += 8;
+    }
+#endif
     while (i + 8 <= n) {
       char16_t any = 0;
       for (size_t k = 0; k < 8; ++k) any |= s[i + k];
@@ -766,13 +809,21 @@ void CheckUtf8Savable(TKytXmlNode* aRoot) {
 
 // The text goes through the writer's buffer straight into the stream in the
 // encoding of the document's mark.
+// The text is encoded into one growing buffer, which goes to the stream in
+// one write when all of it could be encoded: UTF-8 cannot carry every text,
+// and a document it refuses leaves the stream as it was.
 void TKytXmlDocument::Save(TStream& aStream) {
-  if (FBOM == bomUTF8) CheckUtf8Savable(this);
-  KytWriteBOM(aStream, FBOM);
-  if (FBOM != bomNone && FBOM != bomUTF16LE && FBOM != bomUTF8) throw Exception(u"This encoding isn't supported");
+  if (FBOM != bomNone && FBOM != bomUTF16LE && FBOM != bomUTF8) {
+    KytWriteBOM(aStream, FBOM);
+    throw Exception(u"This encoding isn't supported");
+  }
+  std::vector<Byte> held;
   TKytXmlWriter w(aStream, FBOM);
+  w.HoldOutput(held);
   AppendXML(w);
   w.Finish();
+  KytWriteBOM(aStream, FBOM);
+  if (!held.empty()) aStream.WriteBuffer(held.data(), static_cast<Int64>(held.size()));
 }
 
 void TKytXmlDocument::Save(const TKytString& aFileName) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
@@ -32,6 +33,9 @@ class TKytXmlWriter {
   TKytXmlWriter(const TKytXmlWriter&) = delete;
   TKytXmlWriter& operator=(const TKytXmlWriter&) = delete;
 
+  // From now on the encoded bytes are appended to aHeld instead of being
+  // written to the stream, which the caller does when all went well.
+  void HoldOutput(std::vector<Byte>& aHeld) { FHeld = &aHeld; }
   // Hands on everything still buffered. Without it the end of the output is
   // dropped (as when an error interrupts the writing).
   void Finish();
@@ -91,6 +95,7 @@ class TKytXmlWriter {
   TTarget FTarget;
   TKytString* FString = nullptr;
   TStream* FStream = nullptr;
+  std::vector<Byte>* FHeld = nullptr;
   std::unique_ptr<char16_t[]> FBuf;
   char16_t* FPos;
   char16_t* FEnd;

@@ -1,11 +1,15 @@
 #include "platform/rtl/variants.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "platform/rtl/strings.h"
@@ -23,15 +27,169 @@ TFormatSettings FormatSettings;
 #define KYT_PLAIN_HEAP 1
 #endif
 #endif
+#if defined(KYT_PLAIN_HEAP)
+#include <sanitizer/asan_interface.h>
+#endif
 
-#ifdef KYT_PLAIN_HEAP
-void* KytSmallAlloc(size_t size) { return ::operator new(size ? size : 1); }
-void KytSmallFree(void* block, size_t) noexcept { ::operator delete(block); }
-#else
 namespace {
-constexpr size_t kGranule = 16;
 constexpr size_t kSmallMax = 2048;
-constexpr size_t kChunkSize = 256 * 1024;
+// Chunks are aligned to their largest size, so that the head of the chunk
+// a small block lies in is found from the block's address.
+constexpr size_t kChunkAlign = 256 * 1024;
+[[maybe_unused]] constexpr size_t kPoolChunk = 256 * 1024;
+// An arena's chunks grow from the first size to the largest, so that a
+// small document costs little.
+constexpr size_t kFirstArenaChunk = 16 * 1024;
+constexpr size_t kGranuleShift = 4;       // blocks of a thread's pool: multiples of 16 bytes
+constexpr size_t kArenaGranuleShift = 3;  // an arena's: multiples of 8 bytes
+constexpr size_t kClasses = (kSmallMax >> kArenaGranuleShift) + 1;
+
+struct TSmallPool {
+  void* Free[kClasses] = {};  // free blocks by size class
+  char* Cur = nullptr;        // bump range of the newest chunk
+  char* End = nullptr;
+  size_t Shift = kGranuleShift;
+};
+
+// The first bytes of every chunk: the arena it belongs to (nothing for a
+// thread's pool).
+struct alignas(16) TChunkHead {
+  TKytSmallArena* Arena;
+};
+
+inline size_t ClassOf(size_t aSize, size_t aShift) {
+  return aSize ? (aSize + (size_t(1) << aShift) - 1) >> aShift : 1;
+}
+
+// Chunks of the largest size that arenas gave back, kept for the next ones
+// up to a bound: a document loaded after another reuses its memory instead
+// of mapping fresh pages.
+// Sanitized builds keep none, so that a chunk freed stays poisoned.
+#if defined(KYT_PLAIN_HEAP)
+constexpr size_t kCachedChunks = 0;
+#else
+constexpr size_t kCachedChunks = 256;  // 64 MB
+#endif
+std::mutex gCacheLock;
+std::vector<void*>& CachedChunks() {
+  static auto* chunks = [] {
+    auto* v = new std::vector<void*>();
+    v->reserve(kCachedChunks);
+    return v;
+  }();
+  return *chunks;
+}
+
+void* NewChunk(size_t aSize, TKytSmallArena* anArena) {
+  void* chunk = nullptr;
+  if (aSize == kChunkAlign) {
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    if (!CachedChunks().empty()) {
+      chunk = CachedChunks().back();
+      CachedChunks().pop_back();
+    }
+  }
+  if (!chunk) chunk = ::operator new(aSize, std::align_val_t(kChunkAlign));
+  auto* head = static_cast<TChunkHead*>(chunk);
+  head->Arena = anArena;
+  return head;
+}
+
+void FreeChunk(void* aChunk, size_t aSize) noexcept {
+  if (aSize == kChunkAlign) {
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    if (CachedChunks().size() < kCachedChunks && CachedChunks().capacity() > CachedChunks().size()) {
+      CachedChunks().push_back(aChunk);
+      return;
+    }
+  }
+  ::operator delete(aChunk, std::align_val_t(kChunkAlign));
+}
+}  // namespace
+
+void KytSmallArenaTrim() noexcept {
+  std::vector<void*> chunks;
+  {
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    chunks.swap(CachedChunks());
+    CachedChunks().reserve(kCachedChunks);
+  }
+  for (void* c : chunks) ::operator delete(c, std::align_val_t(kChunkAlign));
+}
+
+struct TKytSmallArena {
+  TSmallPool Pool{{}, nullptr, nullptr, kArenaGranuleShift};
+  std::vector<void*> Chunks;
+  size_t NextChunk = kFirstArenaChunk;
+  size_t Live = 0;
+  bool Released = false;
+};
+
+namespace {
+std::atomic<size_t> gArenaCount{0};
+thread_local TKytSmallArena* gArena = nullptr;
+
+void ForgetChunks(TKytSmallArena* anArena) noexcept;
+
+void DeleteArena(TKytSmallArena* anArena) noexcept {
+  ForgetChunks(anArena);
+  size_t size = kFirstArenaChunk;
+  for (void* c : anArena->Chunks) {
+    FreeChunk(c, size);
+    size = std::min(size * 2, kChunkAlign);
+  }
+  delete anArena;
+  --gArenaCount;
+}
+
+char* CarveFromArena(TKytSmallArena& a, size_t aBytes) {
+  TSmallPool& p = a.Pool;
+  if (static_cast<size_t>(p.End - p.Cur) < aBytes) {
+    const size_t size = a.NextChunk;
+    a.Chunks.reserve(a.Chunks.size() + 1);
+    char* chunk = static_cast<char*>(NewChunk(size, &a));
+    a.Chunks.push_back(chunk);
+    a.NextChunk = std::min(size * 2, kChunkAlign);
+    p.Cur = chunk + sizeof(TChunkHead);
+    p.End = chunk + size;
+  }
+  char* r = p.Cur;
+  p.Cur += aBytes;
+  return r;
+}
+
+#if defined(KYT_PLAIN_HEAP)
+// Blocks of a thread's pool come from the ordinary heap, so that every one
+// stays checked; an arena's blocks are poisoned while they are free, and the
+// chunks are found through a set instead of their heads.
+std::mutex gChunkSetLock;
+std::set<uintptr_t>& ArenaChunks() {
+  static auto* chunks = new std::set<uintptr_t>();
+  return *chunks;
+}
+
+void ForgetChunks(TKytSmallArena* anArena) noexcept {
+  std::lock_guard<std::mutex> lock(gChunkSetLock);
+  size_t size = kFirstArenaChunk;
+  for (void* c : anArena->Chunks) {
+    ArenaChunks().erase(reinterpret_cast<uintptr_t>(c));
+    ASAN_UNPOISON_MEMORY_REGION(c, size);
+    size = std::min(size * 2, kChunkAlign);
+  }
+}
+
+TKytSmallArena* ArenaOf(const void* aBlock) noexcept {
+  const uintptr_t base = reinterpret_cast<uintptr_t>(aBlock) & ~(kChunkAlign - 1);
+  std::lock_guard<std::mutex> lock(gChunkSetLock);
+  if (!ArenaChunks().count(base)) return nullptr;
+  return reinterpret_cast<const TChunkHead*>(base)->Arena;
+}
+#else
+void ForgetChunks(TKytSmallArena*) noexcept {}
+
+TKytSmallArena* ArenaOf(const void* aBlock) noexcept {
+  return reinterpret_cast<const TChunkHead*>(reinterpret_cast<uintptr_t>(aBlock) & ~(kChunkAlign - 1))->Arena;
+}
 
 // Chunks are listed in a global so that they stay reachable: they are never
 // given back, and leak checkers must not take them for leaks.
@@ -41,37 +199,79 @@ std::vector<void*>& Chunks() {
   return *chunks;
 }
 
-struct TSmallPool {
-  void* Free[kSmallMax / kGranule + 1] = {};
-  char* Cur = nullptr;
-  char* End = nullptr;
-};
 thread_local TSmallPool gPool;
+#endif
+
+void* ArenaAlloc(TKytSmallArena& a, size_t aSize) {
+  TSmallPool& p = a.Pool;
+  const size_t c = ClassOf(aSize, p.Shift);
+  void* r = p.Free[c];
+  if (r) {
+#if defined(KYT_PLAIN_HEAP)
+    ASAN_UNPOISON_MEMORY_REGION(r, c << p.Shift);
+#endif
+    p.Free[c] = *static_cast<void**>(r);
+  } else {
+    const size_t before = a.Chunks.size();
+    r = CarveFromArena(a, c << p.Shift);
+#if defined(KYT_PLAIN_HEAP)
+    if (a.Chunks.size() != before) {
+      char* chunk = static_cast<char*>(a.Chunks.back());
+      {
+        std::lock_guard<std::mutex> lock(gChunkSetLock);
+        ArenaChunks().insert(reinterpret_cast<uintptr_t>(chunk));
+      }
+      ASAN_POISON_MEMORY_REGION(chunk + sizeof(TChunkHead), static_cast<size_t>(a.Pool.End - chunk) - sizeof(TChunkHead));
+    }
+    ASAN_UNPOISON_MEMORY_REGION(r, c << p.Shift);
+#else
+    (void)before;
+#endif
+  }
+  ++a.Live;
+  return r;
+}
+
+void ArenaFree(TKytSmallArena* a, void* aBlock, size_t aSize) noexcept {
+  TSmallPool& p = a->Pool;
+  const size_t c = ClassOf(aSize, p.Shift);
+  *static_cast<void**>(aBlock) = p.Free[c];
+  p.Free[c] = aBlock;
+#if defined(KYT_PLAIN_HEAP)
+  ASAN_POISON_MEMORY_REGION(aBlock, c << p.Shift);
+#endif
+  if (--a->Live == 0 && a->Released) DeleteArena(a);
+}
 }  // namespace
 
 void* KytSmallAlloc(size_t size) {
   if (size > kSmallMax) return ::operator new(size);
-  const size_t c = size ? (size + kGranule - 1) / kGranule : 1;
+  if (TKytSmallArena* a = gArena) return ArenaAlloc(*a, size);
+#if defined(KYT_PLAIN_HEAP)
+  return ::operator new(size ? size : 1);
+#else
   TSmallPool& p = gPool;
+  const size_t c = ClassOf(size, kGranuleShift);
   if (void* f = p.Free[c]) {
     void* next = *static_cast<void**>(f);
     p.Free[c] = next;
     __builtin_prefetch(next, 1);  // the next block of this size is wanted soon
     return f;
   }
-  const size_t bytes = c * kGranule;
+  const size_t bytes = c << kGranuleShift;
   if (static_cast<size_t>(p.End - p.Cur) < bytes) {
-    char* chunk = static_cast<char*>(::operator new(kChunkSize));
+    char* chunk = static_cast<char*>(NewChunk(kPoolChunk, nullptr));
     {
       std::lock_guard<std::mutex> lock(gChunkLock);
       Chunks().push_back(chunk);
     }
-    p.Cur = chunk;
-    p.End = chunk + kChunkSize;
+    p.Cur = chunk + sizeof(TChunkHead);
+    p.End = chunk + kPoolChunk;
   }
   void* r = p.Cur;
   p.Cur += bytes;
   return r;
+#endif
 }
 
 void KytSmallFree(void* block, size_t size) noexcept {
@@ -80,12 +280,47 @@ void KytSmallFree(void* block, size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  const size_t c = size ? (size + kGranule - 1) / kGranule : 1;
+  if (TKytSmallArena* a = ArenaOf(block)) return ArenaFree(a, block, size);
+#if defined(KYT_PLAIN_HEAP)
+  ::operator delete(block);
+#else
   TSmallPool& p = gPool;
+  const size_t c = ClassOf(size, kGranuleShift);
   *static_cast<void**>(block) = p.Free[c];
   p.Free[c] = block;
-}
 #endif
+}
+
+TKytSmallArena* KytNewSmallArena() {
+  auto* a = new TKytSmallArena();
+  ++gArenaCount;
+  return a;
+}
+
+void KytReleaseSmallArena(TKytSmallArena* anArena) noexcept {
+  if (!anArena) return;
+  if (anArena->Live == 0)
+    DeleteArena(anArena);
+  else
+    anArena->Released = true;
+}
+
+void KytDropSmallArena(TKytSmallArena* anArena) noexcept {
+  if (!anArena) return;
+  DeleteArena(anArena);
+}
+
+size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept { return anArena ? anArena->Live : 0; }
+
+bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept {
+  return aBlock && anArena && aSize <= kSmallMax && ArenaOf(aBlock) == anArena;
+}
+
+size_t KytSmallArenaCount() noexcept { return gArenaCount.load(); }
+
+TKytSmallArenaScope::TKytSmallArenaScope(TKytSmallArena* anArena) noexcept : FPrevious(gArena) { gArena = anArena; }
+
+TKytSmallArenaScope::~TKytSmallArenaScope() { gArena = FPrevious; }
 
 // [SECTION] Storage
 
@@ -104,6 +339,17 @@ Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) 
   b->Units = static_cast<Integer>(units);
   if (bytes) std::memcpy(b->Data(), data, bytes);
   return b;
+}
+
+size_t Variant::PayloadBlockSize() const noexcept {
+  if (!HasBlock()) return 0;
+  const Block* b = Load<Block*>();
+  return b ? sizeof(Block) + static_cast<size_t>(b->Units) * (IsWideText() ? sizeof(char16_t) : 1) : 0;
+}
+
+bool Variant::PayloadShared() const noexcept {
+  const Block* b = HasBlock() ? Load<Block*>() : nullptr;
+  return b && b->Refs != 1;
 }
 
 void Variant::Release() noexcept {

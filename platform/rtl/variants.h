@@ -71,6 +71,41 @@ void* KytSmallAlloc(size_t size);
 // size must be the size the block was asked for.
 void KytSmallFree(void* block, size_t size) noexcept;
 
+// An arena: a pool of small blocks of its own for one owner (an XML
+// document) whose many blocks are given up together. While a scope is open
+// on a thread, that thread's small blocks come from the arena; a block is
+// freed into the pool it came from, whichever scope is open. The owner
+// releases the arena when it goes: it is freed at once when none of its
+// blocks is live any more, else when the last of them is freed, so that
+// blocks still in use elsewhere keep working. An owner that has found every
+// live block itself may drop the arena instead, which frees all its blocks
+// without visiting them. Blocks larger than the small-block limit never
+// come from an arena.
+struct TKytSmallArena;
+TKytSmallArena* KytNewSmallArena();
+void KytReleaseSmallArena(TKytSmallArena* anArena) noexcept;
+void KytDropSmallArena(TKytSmallArena* anArena) noexcept;
+// Blocks of the arena that are allocated and not yet freed.
+size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept;
+// True when the block (of the size it was asked for) came from anArena.
+bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept;
+// Arenas that exist (created and not yet freed), for tests.
+size_t KytSmallArenaCount() noexcept;
+// Chunks that freed arenas leave are kept for later arenas (up to 64 MB);
+// this gives them back to the heap.
+void KytSmallArenaTrim() noexcept;
+
+class TKytSmallArenaScope {
+ public:
+  explicit TKytSmallArenaScope(TKytSmallArena* anArena) noexcept;
+  ~TKytSmallArenaScope();
+  TKytSmallArenaScope(const TKytSmallArenaScope&) = delete;
+  TKytSmallArenaScope& operator=(const TKytSmallArenaScope&) = delete;
+
+ private:
+  TKytSmallArena* FPrevious;
+};
+
 template <class T>
 struct TKytSmallAllocator {
   using value_type = T;
@@ -137,6 +172,16 @@ class Variant {
   // The block that holds a text or byte array kept out of the variant, or
   // nothing: lets a reader of many values ask for their memory ahead of use.
   const void* PayloadBlock() const noexcept { return HasBlock() ? Load<const void*>() : nullptr; }
+  // The size that block was asked for (0 without one), and whether another
+  // variant shares it.
+  size_t PayloadBlockSize() const noexcept;
+  bool PayloadShared() const noexcept;
+  // Forgets the payload block without freeing it: its pool is about to be
+  // freed as a whole.
+  void AbandonPayload() noexcept {
+    FType = varEmpty;
+    FInline = 0;
+  }
 
   // Same kind and same payload (texts and arrays compared by content).
   bool Identical(const Variant& other) const noexcept;

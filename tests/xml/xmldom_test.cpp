@@ -465,6 +465,52 @@ TEST(XmlNameTable, CrowdedBucketsAnswerLikeAScan) {
   }
 }
 
+// The lookup as a plain scan of the buckets, upper-casing at each compare.
+class TScanTable {
+ public:
+  explicit TScanTable(size_t aBuckets) : FBuckets(aBuckets) {
+    for (const char16_t* n : {u"#text", u"#cdata-section", u"#comment", u"#document", u"xml"}) GetID(n);
+    FCaseSensitive = true;
+  }
+  Integer GetID(const TKytString& aName) {
+    if (aName.empty()) return -1;
+    const TKytString key = FCaseSensitive ? aName : KytUnicodeUpper(aName);
+    Cardinal h = 0;
+    for (char16_t c : key) h = h * 33 + c;
+    auto& bucket = FBuckets[h % FBuckets.size()];
+    for (Integer id : bucket)
+      if ((FCaseSensitive ? FNames[size_t(id)] : KytUnicodeUpper(FNames[size_t(id)])) == key) return id;
+    FNames.push_back(aName);
+    bucket.push_back(Integer(FNames.size() - 1));
+    return bucket.back();
+  }
+  bool FCaseSensitive = false;
+
+ private:
+  std::vector<TKytString> FNames;
+  std::vector<std::vector<Integer>> FBuckets;
+};
+
+TEST(XmlNameTable, AnswersLikeAScanAcrossCaseRuleChanges) {
+  // Four buckets fill far beyond a short scan; names mix cases, and the
+  // rule changes while entries filed under the other rule stay where they are.
+  IKytXmlNameTablePtr t = KytCreateXmlNameTable(4);
+  auto* impl = static_cast<TKytXmlNameTable*>(t->GetObject());
+  TScanTable reference(4);
+  const char16_t letters[] = {u'a', u'A', u'b', u'B', u'\u00E9', u'\u00C9', u'x', u'M'};
+  Cardinal seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int step = 0; step < 4000; ++step) {
+    if (step % 700 == 699) {
+      impl->SetCaseSensitive(!impl->CaseSensitive());
+      reference.FCaseSensitive = impl->CaseSensitive();
+    }
+    TKytString name;
+    for (Cardinal k = 1 + next() % 4; k > 0; --k) name += letters[next() % 8];
+    ASSERT_EQ(t->GetID(name), reference.GetID(name)) << "step " << step;
+  }
+}
+
 TEST(XmlParser, ManyAttributesOnOneElement) {
   TKytString s = u"<a";
   for (int i = 0; i < 30000; ++i) s += u" n" + IntToStr(i) + u"='" + IntToStr(i) + u"'";
