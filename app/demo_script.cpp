@@ -2,11 +2,17 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+
 #include "app/ribbon_demo_form.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/shortcuts.h"
+#include "platform/vcl/windowsystem.h"
 
 namespace kyt {
 
@@ -33,6 +39,7 @@ bool RibbonClickPoint(TfrmRibbonDemo* Form, const TKytString& Caption, TPoint& P
   ribbon->UpdateLayout();
   TRect r = ribbon->ItemRect(Caption);
   if (Empty(r)) r = ribbon->TabRect(Caption);
+  if (Empty(r)) r = ribbon->GroupRect(Caption);  // a collapsed group's button
   if (Empty(r)) return false;
   P = ribbon->ClientToParent(Middle(r), Form);
   return true;
@@ -44,6 +51,159 @@ bool LinkClickPoint(TfrmRibbonDemo* Form, const TKytString& Target, TPoint& P) {
   if (!label || !label->FindLinkRect(Target, r) || Empty(r)) return false;
   P = label->ClientToParent(Middle(r), Form);
   return true;
+}
+
+// [SECTION] Input steps
+namespace {
+
+TCustomForm* KeyboardForm(TCustomForm* Form) {
+  TCustomForm* active = Screen->ActiveForm();
+  return active && active->Showing() ? active : Form;
+}
+
+bool ParseSize(const std::string& Text, Integer& W, Integer& H) {
+  int w = -1, h = -1, end = 0;
+  if (std::sscanf(Text.c_str(), "%dx%d%n", &w, &h, &end) != 2 || end != static_cast<int>(Text.size())) return false;
+  if (w < 0 || h < 0 || w > 10000 || h > 10000) return false;
+  W = w, H = h;
+  return true;
+}
+
+bool RunKeys(TCustomForm* Form, const TKytString& Sequence, std::FILE* Err) {
+  size_t start = 0;
+  while (start <= Sequence.size()) {
+    size_t comma = Sequence.find(u',', start);
+    if (comma == TKytString::npos) comma = Sequence.size();
+    const TKytString name = Sequence.substr(start, comma - start);
+    Word key = 0;
+    TShiftState shift;
+    if (!ParseKeyChord(name, key, shift)) {
+      std::fprintf(Err, "kyt_demo: \"%s\" is no key\n", KytToUtf8(name).c_str());
+      return false;
+    }
+    PressKeyChord(Form, key, shift);
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool RunPointerStep(TfrmRibbonDemo* Form, const TDemoStep& Step, std::FILE* Err) {
+  TPoint p{};
+  if (Step.Kind == dsWheel) {
+    int notches = 0, end = 0;
+    const std::string v = KytToUtf8(Step.Value);
+    if (std::sscanf(v.c_str(), "%d%n", &notches, &end) != 1 || end != static_cast<int>(v.size()) || notches < -100 ||
+        notches > 100) {
+      std::fprintf(Err, "kyt_demo: --wheel needs a number of notches, not \"%s\"\n", v.c_str());
+      return false;
+    }
+    TRibbon* ribbon = Form->Ribbon1;
+    if (!ribbon || ribbon->Tabs()->Count() == 0) return true;
+    const TRect tab = ribbon->TabRect(ribbon->Tab(0)->Caption());
+    p = ribbon->ClientToParent(Middle(tab), Form);
+    HeadlessMouseMove(Form, p.X, p.Y);
+    // One message per notch, as a wheel sends them.
+    for (int i = 0; i < std::abs(notches); ++i) {
+      InputMouseWheel(Form, notches > 0 ? 120 : -120, p);
+      Application->ProcessMessages();
+    }
+    return true;
+  }
+  if (!RibbonClickPoint(Form, Step.Value, p)) {
+    std::fprintf(Err, "kyt_demo: the ribbon shows no item or tab \"%s\"\n", KytToUtf8(Step.Value).c_str());
+    return false;
+  }
+  switch (Step.Kind) {
+    case dsDblClick:
+      HeadlessClick(Form, p.X, p.Y);
+      InputMouseButton(Form, mbLeft, true, p, {}, true);
+      HeadlessMouseUp(Form, p.X, p.Y);
+      break;
+    case dsRClick:
+      HeadlessClick(Form, p.X, p.Y, mbRight);
+      break;
+    default:
+      HeadlessMouseMove(Form, p.X, p.Y);
+      break;
+  }
+  return true;
+}
+
+// The steps beside clicks and screenshots; false when one failed.
+bool RunInputStep(TfrmRibbonDemo* Form, const TDemoStep& Step, std::FILE* Err) {
+  switch (Step.Kind) {
+    case dsSize: {
+      Integer w = 0, h = 0;
+      if (!ParseSize(KytToUtf8(Step.Value), w, h)) {
+        std::fprintf(Err, "kyt_demo: --size needs WIDTHxHEIGHT, not \"%s\"\n", KytToUtf8(Step.Value).c_str());
+        return false;
+      }
+      InputResize(Form, w, h);
+      Application->ProcessMessages();
+      return true;
+    }
+    case dsKeys:
+      return RunKeys(Form, Step.Value, Err);
+    case dsDblClick:
+    case dsRClick:
+    case dsWheel:
+    case dsHover:
+      return RunPointerStep(Form, Step, Err);
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+bool ParseKeyChord(const TKytString& Text, Word& Key, TShiftState& Shift) {
+  TKytString name = Trim(Text);
+  Shift = {};
+  if (SameText(name, u"Alt")) {
+    Key = VK_MENU;
+    return true;
+  }
+  // Names a user writes beside those of shortcut texts.
+  const struct {
+    const char16_t* Alias;
+    const char16_t* Name;
+  } kAliases[] = {{u"Escape", u"Esc"}, {u"Return", u"Enter"}, {u"Delete", u"Del"}, {u"Backspace", u"BkSp"}};
+  for (const auto& a : kAliases) {
+    const TKytString alias = a.Alias;
+    if (name.size() >= alias.size() && SameText(name.substr(name.size() - alias.size()), alias))
+      name = name.substr(0, name.size() - alias.size()) + a.Name;
+  }
+  const TShortCut sc = TextToShortCut(name);
+  if (sc == scNone) return false;
+  ShortCutToKey(sc, Key, Shift);
+  return true;
+}
+
+void PressKeyChord(TCustomForm* Form, Word Key, TShiftState Shift) {
+  TCustomForm* target = KeyboardForm(Form);
+  TShiftState held;
+  const std::pair<TShiftStateFlag, Word> mods[] = {{ssCtrl, VK_CONTROL}, {ssShift, VK_SHIFT}, {ssAlt, VK_MENU}};
+  for (const auto& [flag, vk] : mods)
+    if (Shift.Contains(flag)) {
+      held.Include(flag);
+      InputKey(target, vk, true, held);
+    }
+  InputKey(target, Key, true, held);
+  // A printable key gives its character (Alt and Ctrl chords get theirs from
+  // the key itself).
+  if (!held.Contains(ssAlt) && !held.Contains(ssCtrl) && Key != VK_MENU) {
+    const char16_t ch = Key == VK_SPACE ? u' ' : KeyToChar(Key, held.Contains(ssShift));
+    if (ch >= u' ') InputChar(KeyboardForm(Form), ch);
+  }
+  target = KeyboardForm(Form);
+  InputKey(target, Key, false, held);
+  for (auto it = std::rbegin(mods); it != std::rend(mods); ++it)
+    if (Shift.Contains(it->first)) {
+      held.Exclude(it->first);
+      InputKey(target, it->second, false, held);
+    }
+  Application->ProcessMessages();
+  Application->DoActionIdle();
 }
 
 bool RunDemoScript(TfrmRibbonDemo* Form, const std::vector<TDemoStep>& Script, std::FILE* Out, std::FILE* Err) {
@@ -72,6 +232,9 @@ bool RunDemoScript(TfrmRibbonDemo* Form, const std::vector<TDemoStep>& Script, s
           return false;
         }
         std::fprintf(Out, "Wrote a screenshot of the main form to %s\n", value.c_str());
+        break;
+      default:
+        if (!RunInputStep(Form, step, Err)) return false;
         break;
     }
   }

@@ -13,7 +13,21 @@ namespace kyt {
 
 class TfrmRibbonDemo;
 
-enum TDemoStepKind { dsClick, dsClickLink, dsScreenshot };
+enum TDemoStepKind {
+  dsClick,
+  dsClickLink,
+  dsScreenshot,
+  // Input steps of their own (demo_script.cpp, "Input steps"): the form's
+  // client size "WxH", a comma-separated key sequence, a double click, a
+  // right click, wheel notches over the tab row, the mouse resting on a
+  // caption.
+  dsSize,
+  dsKeys,
+  dsDblClick,
+  dsRClick,
+  dsWheel,
+  dsHover
+};
 
 struct TDemoStep {
   TDemoStepKind Kind;
@@ -31,6 +45,15 @@ bool RibbonClickPoint(TfrmRibbonDemo* Form, const TKytString& Caption, TPoint& P
 // Where a click on the label's link with that target lands, in form
 // coordinates; false when the label has no such link.
 bool LinkClickPoint(TfrmRibbonDemo* Form, const TKytString& Target, TPoint& P);
+
+// One key or chord of a --keys sequence ("Alt", "F10", "H", "Ctrl+F1",
+// "Left", "Escape", "Space" ...): its virtual key and the modifiers held;
+// false for a name that is no key.
+bool ParseKeyChord(const TKytString& Text, Word& Key, TShiftState& Shift);
+// Presses a chord as the keyboard does (modifiers down, the key down, its
+// character, the key up, modifiers up) on the form that has the keyboard now:
+// the active form (a dialog opened by an earlier key), else Form.
+void PressKeyChord(TCustomForm* Form, Word Key, TShiftState Shift);
 
 // Runs the steps in order; reports each screenshot on Out and each failure
 // on Err. False when a step failed (the remaining steps are skipped).

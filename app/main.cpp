@@ -9,7 +9,9 @@
 //
 // Script steps run in the order given: --click presses the ribbon item or
 // tab of that caption ('&' ignored), --click-link the label's link of that
-// target ("1" to "4"), --screenshot writes a PNG of the form as it is then.
+// target ("1" to "4"), --screenshot writes a PNG of the form as it is then;
+// --size, --keys, --dblclick, --rclick, --hover and --wheel are input steps
+// (app/demo_script.h).
 // Without a display and without --screenshot, one screenshot is written to
 // kyt_demo.png beside the program (the build folder), or to the temporary
 // folder when that cannot be written.
@@ -29,11 +31,33 @@
 namespace {
 
 const char* const kUsage =
-    "Usage: kyt_demo [--click CAPTION] [--click-link TARGET] [--screenshot PATH] ... [--version] [--help]\n"
+    "Usage: kyt_demo [--click CAPTION] [--click-link TARGET] [--screenshot PATH] [--size WxH]\n"
+    "                [--keys SEQ] [--dblclick CAPTION] [--rclick CAPTION] [--hover CAPTION]\n"
+    "                [--wheel N] ... [--version] [--help]\n"
     "Opens the demo window. Script steps run in order on the form, without a\n"
     "window: --click presses a ribbon item or tab by caption, --click-link a\n"
-    "link of the label by target (1-4), --screenshot writes a PNG. Without a\n"
+    "link of the label by target (1-4), --screenshot writes a PNG, --size\n"
+    "resizes the form, --keys presses comma-separated keys and chords (Alt,\n"
+    "F10, H, Ctrl+F1, Left, Down, Enter, Escape), --dblclick, --rclick and\n"
+    "--hover act on a caption, --wheel turns the wheel N notches over the tabs\n"
+    "(positive: away from the user). Menus opened stay open. Without a\n"
     "display the demo writes a screenshot and prints its path.\n";
+
+// The input steps: --size WxH, --keys SEQ, --dblclick, --rclick and --hover
+// CAPTION, --wheel N.
+bool InputStepKind(const char* Option, kyt::TDemoStepKind& Kind) {
+  const struct {
+    const char* Option;
+    kyt::TDemoStepKind Kind;
+  } kSteps[] = {{"--size", kyt::dsSize},       {"--keys", kyt::dsKeys},   {"--dblclick", kyt::dsDblClick},
+                {"--rclick", kyt::dsRClick}, {"--wheel", kyt::dsWheel}, {"--hover", kyt::dsHover}};
+  for (const auto& s : kSteps)
+    if (std::strcmp(Option, s.Option) == 0) {
+      Kind = s.Kind;
+      return true;
+    }
+  return false;
+}
 
 }  // namespace
 
@@ -54,7 +78,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(a, "--click") == 0) kind = dsClick;
     else if (std::strcmp(a, "--click-link") == 0) kind = dsClickLink;
     else if (std::strcmp(a, "--screenshot") == 0) kind = dsScreenshot;
-    else {
+    else if (!InputStepKind(a, kind)) {
       std::fprintf(stderr, "kyt_demo: unknown option %s\n%s", a, kUsage);
       return 2;
     }
