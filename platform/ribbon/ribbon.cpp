@@ -4,7 +4,9 @@
 #include "platform/ribbon/ribbon.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon_layout.h"
@@ -181,7 +183,13 @@ void TRibbon::SetParent(TWinControl* AParent) {
 
 void TRibbon::BoundsChanged(bool Moved, bool Resized) {
   TCustomControl::BoundsChanged(Moved, Resized);
-  if (Resized) Changed();
+  // The layout depends on the size only: a move, or a size it was made for,
+  // keeps it.
+  if (Resized && (Width() != FLayoutWidth || Height() != FLayoutHeight)) {
+    // A collapsed group's popup belongs to the width it opened at.
+    if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) CloseMenu();
+    Changed();
+  }
 }
 
 void TRibbon::FontChanged() {
@@ -301,7 +309,7 @@ Integer RibbonRowTop(Integer Rows, Integer Row) {
 }
 
 Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
-  const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
+  const TKytString text = I->FShownCaption ? StripHotkey(I->Caption()) : TKytString();
   const Integer tw = text.empty() ? 0 : C->TextWidth(text);
   Integer w = 0;
   switch (I->CommandStyle()) {
@@ -324,7 +332,7 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csButton:
     case TRibbonCommandStyle::csMenu:
     case TRibbonCommandStyle::csGallery:
-      if (IsLarge(I)) {
+      if (I->FShownLarge) {
         const TLargeCaption lines = LargeCaptionLines(C, text);
         // A drop-down's arrow follows the second line.
         const Integer arrow = HasDrop(I) && !lines.Line2.empty() ? 10 : 0;
@@ -337,8 +345,40 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
   return I->Width() ? I->Width() : w;
 }
 
-void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
-  const Integer top = kGroupTop + kGroupContentTop;
+namespace {
+
+// A small button with a picture can do without its caption; check and radio
+// items, text and hosted controls cannot.
+bool CanHideCaption(TRibbonItem* I) {
+  return I->ImageIndex() >= 0 &&
+         (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csMenu ||
+          I->CommandStyle() == TRibbonCommandStyle::csGallery);
+}
+
+}  // namespace
+
+// The width of a collapsed group's button: its caption in one or two lines
+// with the drop-down arrow, as a large drop-down button is.
+static Integer CollapsedWidth(TCanvas* C, TRibbonGroup* G) {
+  const TLargeCaption lines = LargeCaptionLines(C, StripHotkey(G->Caption()));
+  return std::max<Integer>(lines.Width + (lines.Line2.empty() ? 0 : 10) + 10, 42) + 2 * kGroupPadding;
+}
+
+void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X, Integer Top, Integer Bottom,
+                          TRibbonGroupStage Stage) {
+  G->FStage = Stage;
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    I->FShownLarge = IsLarge(I) && Stage == gsFull;
+    I->FShownCaption = I->ShowCaption() && !(Stage >= gsNoCaptions && !I->FShownLarge && CanHideCaption(I));
+    if (Stage == gsCollapsed) I->FBounds = I->FDropRect = {};
+  }
+  G->FLauncherRect = {};
+  if (Stage == gsCollapsed) {
+    G->FBounds = {X, Top, X + CollapsedWidth(C, G), Bottom};
+    return;
+  }
+  const Integer top = Top + kGroupContentTop;
   const Integer rows = G->Rows();
   Integer x = X + kGroupPadding;
   Integer right = x;
@@ -347,7 +387,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
     I->FDropRect = {};
     if (I->ButtonType() == btSplit ||
         (I->CommandStyle() == TRibbonCommandStyle::csGallery && I->ButtonType() == btSplit)) {
-      if (IsLarge(I))
+      if (I->FShownLarge)
         I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
       else
         I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
@@ -388,7 +428,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
         continue;
       }
       const Integer w = ItemWidth(C, I, false);
-      if (IsLarge(I)) {
+      if (I->FShownLarge) {
         endColumn();
         place(I, {x, top, x + w, top + kLargeHeight});
         x += w + kItemGap;
@@ -408,8 +448,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
   const Integer captionW =
       C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
   const Integer width = std::max<Integer>({right + kGroupPadding - X, captionW, 44});
-  G->FBounds = {X, kGroupTop, X + width, Height() - kGroupBottomGap};
-  G->FLauncherRect = {};
+  G->FBounds = {X, Top, X + width, Bottom};
   if (G->HasDialogLauncher()) {
     const Integer cy = G->FBounds.Bottom - kGroupCaptionHeight / 2 - 1;
     G->FLauncherRect = {G->FBounds.Right - kLauncherSize - 2, cy - kLauncherSize / 2, G->FBounds.Right - 2,
@@ -417,19 +456,73 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
   }
 }
 
+void TRibbon::LayoutPage(TCanvas* C, TRibbonPage* Page) {
+  const Integer n = Page->Groups()->Count();
+  const Integer top = kGroupTop, bottom = std::max<Integer>(Height() - kGroupBottomGap, top);
+  // Every group's width at every stage.
+  std::vector<std::array<Integer, gsCollapsed + 1>> widths(static_cast<size_t>(n));
+  for (Integer g = 0; g < n; ++g)
+    for (Integer st = gsFull; st <= gsCollapsed; ++st) {
+      LayoutGroup(C, Page->Group(g), 0, top, bottom, static_cast<TRibbonGroupStage>(st));
+      widths[static_cast<size_t>(g)][static_cast<size_t>(st)] = Page->Group(g)->FBounds.Width();
+    }
+  // Reduce step by step, each step first for the rightmost group, until the
+  // groups fit between the margins; a step that makes a group no narrower
+  // is passed over.
+  std::vector<Integer> stage(static_cast<size_t>(n), gsFull);
+  Integer total = kGroupLeft + std::max<Integer>(n - 1, 0) * kGroupGap;
+  for (const auto& w : widths) total += w[gsFull];
+  const Integer room = Width() - kGroupLeft;
+  for (Integer level = gsSmallItems; level <= gsCollapsed && total > room; ++level)
+    for (Integer g = n - 1; g >= 0 && total > room; --g) {
+      const auto& w = widths[static_cast<size_t>(g)];
+      Integer& st = stage[static_cast<size_t>(g)];
+      if (w[static_cast<size_t>(level)] >= w[static_cast<size_t>(st)]) continue;
+      total -= w[static_cast<size_t>(st)] - w[static_cast<size_t>(level)];
+      st = level;
+    }
+  Integer x = kGroupLeft;
+  for (Integer g = 0; g < n; ++g) {
+    TRibbonGroup* G = Page->Group(g);
+    LayoutGroup(C, G, x, top, bottom, static_cast<TRibbonGroupStage>(stage[static_cast<size_t>(g)]));
+    x = G->FBounds.Right + kGroupGap;
+  }
+  // An open collapsed group keeps its items where its popup shows them.
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group()->FStage == gsCollapsed) FPopup->Layout();
+}
+
 void TRibbon::LayoutTabs(TCanvas* C) {
+  // Tabs that do not fit the width come closer to their captions.
+  Integer texts = 0;
+  for (Integer i = 0; i < FTabs->Count(); ++i) texts += C->TextWidth(StripHotkey(Tab(i)->FCaption)) + 1;
+  const Integer n = std::max<Integer>(FTabs->Count(), 1);
+  const Integer padding = std::clamp<Integer>((Width() - kTabLeft - 4 - texts) / (2 * n), 4, kTabPadding);
   Integer x = kTabLeft;
   for (Integer i = 0; i < FTabs->Count(); ++i) {
     TRibbonTabItem* t = Tab(i);
-    const Integer w = std::max<Integer>(C->TextWidth(StripHotkey(t->FCaption)) + 2 * kTabPadding, 40);
+    const Integer w = std::max<Integer>(C->TextWidth(StripHotkey(t->FCaption)) + 2 * padding,
+                                        padding == kTabPadding ? 40 : 0);
     t->FBounds = {x, kTabTop, x + w, kTabTop + kTabHeight};
     x += w + 1;
   }
 }
 
+TRect CaptionBarTitleRect(Integer aTextWidth, Integer aLeftEnd, Integer aWidth) {
+  const Integer left = aLeftEnd + 8, right = std::max(aWidth - 8, left);
+  // Centred on the band while it fits beside the toolbar, else centred in
+  // the room left, else as much as fits (painted with an ellipsis).
+  if (aTextWidth >= right - left) return {left, 0, right, kCaptionHeight};
+  Integer x = (aWidth - aTextWidth) / 2;
+  if (x < left || x + aTextWidth > right) x = left + (right - left - aTextWidth) / 2;
+  return {x, 0, x + aTextWidth, kCaptionHeight};
+}
+
 void TRibbon::UpdateLayout() {
   if (FLayoutValid) return;
   FLayoutValid = true;
+  ++FLayoutCount;
+  FLayoutWidth = Width();
+  FLayoutHeight = Height();
   FBufferValid = false;
   TCanvas* C = FBuffer->Canvas();
   C->SetFont(*Font());
@@ -448,11 +541,8 @@ void TRibbon::UpdateLayout() {
     }
     FQuickAccessRect = {left, 2, x + 6, 2 + kSmallHeight};
   }
-  // The caption, centred on the band but clear of the toolbar.
-  const Integer cw = C->TextWidth(Caption());
-  Integer cx = (Width() - cw) / 2;
-  cx = std::max(cx, std::max(FQuickAccessRect.Right, FAppButtonRect.Right) + 8);
-  FCaptionRect = {cx, 0, cx + cw, kCaptionHeight};
+  FCaptionRect = CaptionBarTitleRect(C->TextWidth(Caption()), std::max(FQuickAccessRect.Right, FAppButtonRect.Right),
+                                     Width());
   LayoutTabs(C);
   FPageRect = {0, kPageTop, Width(), Height()};
   // Only the selected tab's page is laid out; the ribbon follows it for changes.
@@ -468,14 +558,7 @@ void TRibbon::UpdateLayout() {
       page->FreeNotification(this);
     }
   }
-  if (page) {
-    Integer x = kGroupLeft;
-    for (Integer g = 0; g < page->Groups()->Count(); ++g) {
-      TRibbonGroup* G = page->Group(g);
-      LayoutGroup(C, G, x);
-      x = G->FBounds.Right + kGroupGap;
-    }
-  }
+  if (page) LayoutPage(C, page);
   PlaceControls();
 }
 
@@ -485,13 +568,21 @@ void TRibbon::PlaceControls() {
     if (!page) continue;
     const bool shown = page == FShownPage && t == FTabIndex;
     for (Integer g = 0; g < page->Groups()->Count(); ++g) {
-      TRibbonCollection* items = page->Group(g)->Items();
+      TRibbonGroup* G = page->Group(g);
+      // A collapsed group's controls live in its popup while it is open.
+      TWinControl* parent = this;
+      bool groupShown = shown;
+      if (shown && G->FStage == gsCollapsed) {
+        groupShown = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+        if (groupShown) parent = FPopup;
+      }
+      TRibbonCollection* items = G->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
         auto* I = static_cast<TRibbonItem*>(items->Items(i));
         TControl* c = I->Control();
         if (!c || !I->HostsControl()) continue;
-        if (c->Parent() != this) c->SetParent(this);
-        if (!shown || !I->Visible()) {
+        if (c->Parent() != parent) c->SetParent(parent);
+        if (!groupShown || !I->Visible()) {
           c->SetVisible(false);
           continue;
         }
@@ -541,23 +632,33 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
   if (!page) return h;
   for (Integer g = 0; g < page->Groups()->Count(); ++g) {
     TRibbonGroup* G = page->Group(g);
-    if (!in(G->FBounds)) continue;
-    h.Kind = rhGroup;
-    h.Group = G;
-    if (G->HasDialogLauncher() && in(G->FLauncherRect)) {
-      h.Kind = rhLauncher;
-      return h;
-    }
-    for (Integer i = 0; i < G->Items()->Count(); ++i) {
-      auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
-      if (!I->Visible() || !in(I->FBounds)) continue;
-      if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
-          I->HostsControl())
-        break;
-      h.Item = I;
-      h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
-      return h;
-    }
+    if (in(G->FBounds)) return GroupHitTest(G, P);
+  }
+  return h;
+}
+
+TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* G, const TPoint& P) {
+  auto in = [&](const TRect& r) { return P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom; };
+  TRibbonHit h;
+  h.Kind = rhGroup;
+  h.Group = G;
+  const bool shownInPopup = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+  if (G->FStage == gsCollapsed && !shownInPopup) {
+    h.Kind = rhCollapsedGroup;
+    return h;
+  }
+  if (G->HasDialogLauncher() && in(G->FLauncherRect)) {
+    h.Kind = rhLauncher;
+    return h;
+  }
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    if (!I->Visible() || !in(I->FBounds)) continue;
+    if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
+        I->HostsControl())
+      break;
+    h.Item = I;
+    h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
     return h;
   }
   return h;
@@ -586,6 +687,8 @@ void TRibbon::ItemHintChanged() {
 
 void TRibbon::MouseLeave() {
   TCustomControl::MouseLeave();
+  // The popup of a collapsed group keeps the hot item it shows.
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) return;
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
@@ -597,7 +700,10 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (FKeyTipLevel != klNone) HideKeyTips();
   if (Button != mbLeft) return;
-  TRibbonHit h = HitTest({X, Y});
+  PressHit(HitTest({X, Y}));
+}
+
+void TRibbon::PressHit(const TRibbonHit& h) {
   FHot = h;
   if (h.Kind == rhTab) {
     // Tabs are chosen as the button goes down.
@@ -606,9 +712,12 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   }
   if (h.Item && !h.Item->Enabled()) return;
   FPressed = h;
-  if (h.Kind == rhAppButton) {
+  if (h.Kind == rhAppButton || h.Kind == rhCollapsedGroup) {
     FPressed = TRibbonHit();
-    ShowApplicationMenu();
+    if (h.Kind == rhAppButton)
+      ShowApplicationMenu();
+    else
+      ShowGroupPopup(h.Group);
     return;
   }
   if (h.Kind == rhItemDrop || (h.Kind == rhItem && h.Item->ButtonType() == btDropDown) ||
@@ -625,9 +734,12 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
 void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
+  ReleaseHit(HitTest({X, Y}));
+}
+
+void TRibbon::ReleaseHit(const TRibbonHit& h) {
   TRibbonHit pressed = FPressed;
   FPressed = TRibbonHit();
-  TRibbonHit h = HitTest({X, Y});
   FHot = h;
   InvalidateBand();
   if (pressed.Kind != rhNone && pressed == h) Activate(h);
@@ -642,7 +754,11 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
       ShowApplicationMenu();
       break;
     case rhLauncher:
+      CloseMenu();
       Hit.Group->LaunchDialog();
+      break;
+    case rhCollapsedGroup:
+      ShowGroupPopup(Hit.Group);
       break;
     case rhItemDrop:
       ShowItemMenu(Hit.Item);
@@ -662,6 +778,8 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
 
 void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
+  // A command closes the popup of a collapsed group it was run from.
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && !Item->HostsControl()) CloseMenu();
   // A hosted control takes the focus instead.
   if (Item->HostsControl()) {
     if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();
@@ -742,14 +860,16 @@ TRect TRibbon::ItemRect(const TKytString& Caption) {
   TRibbonItem* I = FindItem(Caption);
   if (!I) return {};
   if (FPopup) {
-    // Menu rows: in ribbon coordinates through the form.
+    // Menu rows and the items of an open collapsed group: in ribbon
+    // coordinates through the form.
+    const TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
+    auto moved = [&](TRect b) {
+      b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
+      return b;
+    };
     for (const TRibbonPopup::TRow& r : FPopup->Rows())
-      if (r.Item == I) {
-        TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
-        TRect b = r.Bounds;
-        b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
-        return b;
-      }
+      if (r.Item == I) return moved(r.Bounds);
+    if (FPopup->Kind() == TRibbonPopup::pkGroup && I->ContentOwner() == FPopup->Group()) return moved(I->FBounds);
   }
   return I->FBounds;
 }

@@ -109,6 +109,10 @@ enum class TRibbonCommandStyle : unsigned char {
 };
 enum TRibbonButtonSize { bsSmall, bsLarge };
 enum TRibbonButtonType { btNormal, btDropDown, btSplit };
+// How far a group is reduced to fit the ribbon's width: as described, large
+// items shown small, small items without captions, the whole group one
+// drop-down button that opens it in a popup.
+enum TRibbonGroupStage { gsFull, gsSmallItems, gsNoCaptions, gsCollapsed };
 
 // Told when the content below it changed (layout and paint again).
 class TRibbonContentOwner {
@@ -211,6 +215,10 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   const TRect& Bounds() const { return FBounds; }
   // The drop-down part of a split button; empty for other items.
   const TRect& DropRect() const { return FDropRect; }
+  // As the layout shows the item now: large, and with its caption (a group
+  // reduced to fit the width shows large items small and small ones bare).
+  bool ShownLarge() const { return FShownLarge; }
+  bool ShownCaption() const { return FShownCaption; }
   // The item's collection owner: a group, an item, a menu bar; or nullptr.
   TPersistent* ContentOwner() const;
 
@@ -236,6 +244,7 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   TNotifyEvent FOnExecute;
   std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
+  bool FShownLarge = false, FShownCaption = true;
 };
 
 // The link between an item and its action.
@@ -291,10 +300,14 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
 
   const TRect& Bounds() const { return FBounds; }
   const TRect& LauncherRect() const { return FLauncherRect; }
+  // How far the layout reduced the group to fit the ribbon's width.
+  TRibbonGroupStage Stage() const { return FStage; }
   void RibbonContentChanged() override;
 
  private:
   friend class TRibbon;
+  friend class TRibbonPopup;
+  TRibbonGroupStage FStage = gsFull;
   TKytString FCaption, FKeyTip, FDialogKeyTip;
   Integer FRows = 3;
   std::unique_ptr<TRibbonCollection> FItems;
@@ -386,7 +399,18 @@ struct TRibbonSlotRead {
 };
 
 // What lies under a point of the ribbon.
-enum TRibbonHitKind { rhNone, rhAppButton, rhQuickAccess, rhTab, rhGroup, rhLauncher, rhItem, rhItemDrop };
+// rhCollapsedGroup: the drop-down button of a collapsed group.
+enum TRibbonHitKind {
+  rhNone,
+  rhAppButton,
+  rhQuickAccess,
+  rhTab,
+  rhGroup,
+  rhLauncher,
+  rhItem,
+  rhItemDrop,
+  rhCollapsedGroup
+};
 struct TRibbonHit {
   TRibbonHitKind Kind = rhNone;
   Integer Index = -1;  // tab index
@@ -405,6 +429,12 @@ struct TLargeCaption {
   Integer Width = 0;        // of the wider line
 };
 TLargeCaption LargeCaptionLines(TCanvas* Canvas, const TKytString& Text);
+
+// Where the caption bar's title of aTextWidth pixels goes on a band aWidth
+// wide whose application button and toolbar end at aLeftEnd: centred on the
+// band when it fits there, else centred in the room left; a title wider than
+// the room gets all of it (and is cut with an ellipsis).
+TRect CaptionBarTitleRect(Integer aTextWidth, Integer aLeftEnd, Integer aWidth);
 
 // Key tip levels: none, the tabs (with the application button and the quick
 // access toolbar), the items of the selected page, the items of an open menu.
@@ -475,6 +505,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void SetSlotTrace(std::vector<TRibbonSlotRead>* Trace) { FTrace = Trace; }
   TRibbonHit HitTest(const TPoint& P);
   TRibbonHit HotHit() const { return FHot; }
+  // How many times the band was laid out.
+  Integer LayoutCount() const { return FLayoutCount; }
 
   // Runs the item (without an action) whose ShortCut is Key; false when
   // there is none. The form's keys reach it while nothing else took them.
@@ -501,6 +533,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TRibbonPopup* OpenMenu() const { return FPopup; }
   void ShowApplicationMenu();
   void ShowItemMenu(TRibbonItem* Item);
+  // Opens a collapsed group in a popup below its button, laid out in full.
+  void ShowGroupPopup(TRibbonGroup* Group);
   void CloseMenu();
 
   void RibbonContentChanged() override;
@@ -531,8 +565,17 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   friend class TRibbonPopup;
   void Changed();
   void LayoutTabs(TCanvas* C);
-  void LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X);
+  // Lays G out at Stage from X, its frame from Top to Bottom.
+  void LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X, Integer Top, Integer Bottom, TRibbonGroupStage Stage);
+  // Chooses each group's stage so that the page fits the width, and lays
+  // the groups out at their stages.
+  void LayoutPage(TCanvas* C, TRibbonPage* Page);
   Integer ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows);
+  // What lies under P inside group G (laid out in full or reduced).
+  TRibbonHit GroupHitTest(TRibbonGroup* G, const TPoint& P);
+  // The mouse button went down on, or came up over, what Hit names.
+  void PressHit(const TRibbonHit& Hit);
+  void ReleaseHit(const TRibbonHit& Hit);
   void PlaceControls();
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
@@ -541,7 +584,12 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void PaintCaptionBar();
   void PaintTabs();
   void PaintPage();
-  void PaintGroup(TRibbonGroup* G);
+  void PaintGroup(TRibbonGroup* G, bool InPopup);
+  void PaintCollapsedGroup(TRibbonGroup* G);
+  // Paints G as the popup of a collapsed group shows it, into Target.
+  void PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto);
+  void DrawArrow(const TRect& R, bool Enabled);
+  TBitmap& Target() const { return FTarget ? *FTarget : *FBuffer; }
   void PaintItem(TRibbonItem* I, bool InRows);
   void PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large);
   void PaintKeyTips();
@@ -574,7 +622,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;
   std::unique_ptr<TBitmap> FBuffer;
+  TBitmap* FTarget = nullptr;  // where painting goes instead of FBuffer (a group popup)
   bool FLayoutValid = false;
+  Integer FLayoutWidth = -1, FLayoutHeight = -1;  // the size the layout was made for
+  Integer FLayoutCount = 0;
   bool FBufferValid = false;
   Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
@@ -602,10 +653,12 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 // painted from the skin.
 class TRibbonPopup : public TPopupWindow {
  public:
-  enum TKind { pkMenu, pkGallery, pkApplicationMenu };
+  // pkGroup: a collapsed group, shown in full.
+  enum TKind { pkMenu, pkGallery, pkApplicationMenu, pkGroup };
   TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item);
   TKind Kind() const { return FKind; }
   TRibbonItem* Item() const { return FItem; }
+  TRibbonGroup* Group() const { return FGroup; }
   // The rows of the menu (ribbon client coordinates are not used here:
   // popup client coordinates).
   struct TRow {
@@ -636,6 +689,8 @@ class TRibbonPopup : public TPopupWindow {
   TRibbon* FRibbon;  // not owned
   TKind FKind;
   TRibbonItem* FItem;  // not owned; nullptr for the application menu
+  TRibbonGroup* FGroup = nullptr;  // not owned; the group of a pkGroup popup
+  TRect FGroupRect{};              // where that group lies in the popup
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;

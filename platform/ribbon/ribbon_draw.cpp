@@ -13,12 +13,13 @@ namespace kyt {
 
 void TRibbon::DrawSlot(TRibbonSlotId Id, const TRect& Dest) {
   if (FTrace) FTrace->push_back({Id, Dest});
-  PaintRibbonSlot(*FBuffer, *Skin()->Bitmap(), Id, Dest, {0, 0, FBuffer->Width(), FBuffer->Height()});
+  TBitmap& target = Target();
+  PaintRibbonSlot(target, *Skin()->Bitmap(), Id, Dest, {0, 0, target.Width(), target.Height()});
 }
 
 void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format) {
   if (Text.empty()) return;
-  TCanvas* C = FBuffer->Canvas();
+  TCanvas* C = Target().Canvas();
   C->Font()->SetColor(Color);
   C->Brush()->SetStyle(bsClear);
   C->RequireState();
@@ -46,12 +47,25 @@ void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   // Only the ribbon's own lists tell it of their changes; the action
   // manager's are drawn straight away.
   if (list != FSmallImages && list != FLargeImages) {
-    list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+    list->Draw(Target().Canvas(), X, Y, I->ImageIndex(), I->Enabled());
     return;
   }
   const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
   const TRect all{0, 0, img->Width(), img->Height()};
-  BlendScaled(*FBuffer, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, FBuffer->Width(), FBuffer->Height()});
+  TBitmap& target = Target();
+  BlendScaled(target, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, target.Width(), target.Height()});
+}
+
+void TRibbon::DrawArrow(const TRect& R, bool Enabled) {
+  if (Enabled) {
+    DrawSlot(rsArrowDown, R);
+    return;
+  }
+  // A disabled item's arrow: the same triangle in the disabled text color.
+  const TColor color = ColorMap()->DisabledFontColor;
+  const Integer w = R.Width();
+  for (Integer row = 0; row < R.Height() && w - 2 * row > 0; ++row)
+    FillOpaque(Target(), {R.Left + row, R.Top + row, R.Left + w - row, R.Top + row + 1}, color);
 }
 
 TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const {
@@ -102,7 +116,7 @@ void TRibbon::PaintCaptionBar() {
       DrawImage(I, I->FBounds.Left + 3, I->FBounds.Top + 3, false);
     }
   }
-  DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
 }
 
 void TRibbon::PaintTabs() {
@@ -132,10 +146,70 @@ void TRibbon::PaintPage() {
   FillOpaque(*FBuffer, {0, kTabTop + kTabHeight, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());
   DrawSlot(rsPage, FPageRect);
   if (!FShownPage) return;
-  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) PaintGroup(FShownPage->Group(g));
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) PaintGroup(FShownPage->Group(g), false);
 }
 
-void TRibbon::PaintGroup(TRibbonGroup* G) {
+void TRibbon::PaintCollapsedGroup(TRibbonGroup* G) {
+  TCustomRibbonColorMap* cm = ColorMap();
+  const TRect& b = G->FBounds;
+  const bool open = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+  const bool hot = FHot.Group == G;
+  DrawSlot(hot || open ? rsGroupBackgroundHover : rsGroupBackground, b);
+  const TRect face{b.Left + 2, b.Top + 2, b.Right - 2, b.Bottom - 2};
+  if (open)
+    DrawSlot(rsLargePressed, face);
+  else if (hot)
+    DrawSlot(rsLargeHover, face);
+  // The picture: the group's first large image, else its first small one in
+  // a little group frame.
+  const Integer cx = (b.Left + b.Right) / 2, iy = b.Top + 8;
+  TRibbonItem* large = nullptr;
+  TRibbonItem* small = nullptr;
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    if (!I->Visible() || I->ImageIndex() < 0) continue;
+    if (!large && I->ButtonSize() == bsLarge) large = I;
+    if (!small && I->ButtonSize() == bsSmall) small = I;
+  }
+  if (large) {
+    DrawImage(large, cx - 16, iy, true);
+  } else {
+    DrawSlot(rsGroupBackground, {cx - 16, iy, cx + 16, iy + 32});
+    if (small) DrawImage(small, cx - 8, iy + 8, false);
+  }
+  const TLargeCaption lines = LargeCaptionLines(Target().Canvas(), StripHotkey(G->Caption()));
+  const Integer ty = b.Top + 44;
+  DrawText(lines.Line1, {b.Left + 1, ty, b.Right - 1, ty + 14}, cm->GroupFontColor, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  if (lines.Line2.empty()) {
+    DrawArrow({cx - 4, ty + 18, cx + 3, ty + 22}, true);
+    return;
+  }
+  const Integer w2 = Target().Canvas()->TextWidth(lines.Line2);
+  const Integer x2 = cx - (w2 + 10) / 2;
+  DrawText(lines.Line2, {x2, ty + 13, x2 + w2 + 1, ty + 27}, cm->GroupFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawArrow({x2 + w2 + 3, ty + 18, x2 + w2 + 10, ty + 22}, true);
+}
+
+void TRibbon::PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto) {
+  FTarget = &aInto;
+  aInto.Canvas()->SetFont(*Font());
+  const TRect all{0, 0, aInto.Width(), aInto.Height()};
+  FillOpaque(aInto, all, ColorMap()->ControlFrameColor);
+  DrawSlot(rsPage, {1, 1, all.Right - 1, all.Bottom - 1});
+  // The group's frame in the popup stands in for its button on the ribbon
+  // while it paints.
+  const TRect onRibbon = G->FBounds;
+  G->FBounds = FPopup ? FPopup->FGroupRect : onRibbon;
+  PaintGroup(G, true);
+  G->FBounds = onRibbon;
+  FTarget = nullptr;
+}
+
+void TRibbon::PaintGroup(TRibbonGroup* G, bool InPopup) {
+  if (G->FStage == gsCollapsed && !InPopup) {
+    PaintCollapsedGroup(G);
+    return;
+  }
   TCustomRibbonColorMap* cm = ColorMap();
   const bool hot = FHot.Group == G;
   const TRect& b = G->FBounds;
@@ -162,6 +236,11 @@ void TRibbon::PaintGroup(TRibbonGroup* G) {
 }
 
 void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
+  // A disabled item never lights up; a checked one still shows its state.
+  if (!I->Enabled()) {
+    if (I->Checked() && I->CommandStyle() == TRibbonCommandStyle::csButton) DrawSlot(ButtonSlot(Large, false, false, true), R);
+    return;
+  }
   const bool hot = FHot.Item == I && (FHot.Kind == rhItem || FHot.Kind == rhItemDrop);
   const bool held = FPressed.Item == I && hot && FPressed.Kind == FHot.Kind;
   const bool open = FPopup && FPopup->Item() == I;
@@ -194,7 +273,7 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   const TColor font = !I->Enabled()                 ? cm->DisabledFontColor
                       : I->FontColor() != clDefault ? I->FontColor()
                                                     : cm->FontColor();
-  const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
+  const TKytString text = I->FShownCaption ? StripHotkey(I->Caption()) : TKytString();
   const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
   switch (I->CommandStyle()) {
     case TRibbonCommandStyle::csSeparator:
@@ -226,28 +305,28 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csGallery:
       break;
   }
-  const bool large = I->ButtonSize() == bsLarge;
+  const bool large = I->FShownLarge;
   PaintButtonFace(I, r, large);
   if (large) {
     DrawImage(I, (r.Left + r.Right) / 2 - 16, r.Top + 3, true);
-    const TLargeCaption lines = LargeCaptionLines(FBuffer->Canvas(), text);
+    const TLargeCaption lines = LargeCaptionLines(Target().Canvas(), text);
     DrawText(lines.Line1, {r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50}, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     const Integer cx = (r.Left + r.Right) / 2;
     if (lines.Line2.empty()) {
-      if (drop) DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+      if (drop) DrawArrow({cx - 4, r.Top + 53, cx + 3, r.Top + 57}, I->Enabled());
       return;
     }
     // The second line, and a drop-down's arrow right after it.
-    const Integer w2 = FBuffer->Canvas()->TextWidth(lines.Line2), arrow = drop ? 10 : 0;
+    const Integer w2 = Target().Canvas()->TextWidth(lines.Line2), arrow = drop ? 10 : 0;
     const Integer x2 = cx - (w2 + arrow) / 2;
     DrawText(lines.Line2, {x2, r.Top + 49, x2 + w2 + 1, r.Top + 63}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (drop) DrawSlot(rsArrowDown, {x2 + w2 + 3, r.Top + 54, x2 + w2 + 10, r.Top + 58});
+    if (drop) DrawArrow({x2 + w2 + 3, r.Top + 54, x2 + w2 + 10, r.Top + 58}, I->Enabled());
     return;
   }
   DrawImage(I, r.Left + 3, r.Top + 3, false);
   Integer right = r.Right - (drop ? kSplitWidth : 0);
   DrawText(text, {r.Left + 23, r.Top, right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  if (drop) DrawSlot(rsArrowDown, {r.Right - kSplitWidth + 2, r.Top + 9, r.Right - 3, r.Top + 13});
+  if (drop) DrawArrow({r.Right - kSplitWidth + 2, r.Top + 9, r.Right - 3, r.Top + 13}, I->Enabled());
 }
 
 void TRibbon::PaintKeyTips() {

@@ -80,6 +80,19 @@ void TRibbonPopup::Layout() {
     SetBounds(Left(), Top(), width, bottom + kAppMenuBorder + kAppMenuOptions);
     return;
   }
+  if (FKind == pkGroup) {
+    // The group in full, as a wide ribbon shows it, inside a one-pixel frame.
+    // The items take popup coordinates; the group keeps its collapsed
+    // button on the ribbon.
+    const Integer height = kRibbonHeight - kGroupBottomGap - kGroupTop;
+    const TRect onRibbon = FGroup->FBounds;
+    FRibbon->LayoutGroup(C, FGroup, 2, 2, 2 + height, gsFull);
+    FGroupRect = FGroup->FBounds;
+    FGroup->FBounds = onRibbon;
+    FGroup->FStage = gsCollapsed;
+    SetBounds(Left(), Top(), FGroupRect.Right + 2, height + 4);
+    return;
+  }
   TRibbonCollection* items = FItem->Items();
   if (FKind == pkGallery) {
     Integer y = 1, col = 0;
@@ -123,6 +136,16 @@ TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
 
 void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseMove(Shift, X, Y);
+  if (FKind == pkGroup) {
+    // The group works here as on the ribbon.
+    TRibbonHit h = FRibbon->GroupHitTest(FGroup, {X, Y});
+    if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
+    if (!(h == FRibbon->FHot)) {
+      FRibbon->FHot = h;
+      Invalidate();
+    }
+    return;
+  }
   TRibbonItem* hot = RowAt({X, Y});
   if (FOpenedAt.X != X || FOpenedAt.Y != Y) FArmed = true;
   if (hot == FHotItem) return;
@@ -138,6 +161,11 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
+  if (FKind == pkGroup) {
+    Invalidate();
+    FRibbon->ReleaseHit(FRibbon->GroupHitTest(FGroup, {X, Y}));  // may free this popup
+    return;
+  }
   TRibbonItem* item = RowAt({X, Y});
   // The release of the press that opened the menu runs nothing unless the
   // mouse moved to a row in between.
@@ -153,6 +181,10 @@ void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseDown(Button, Shift, X, Y);
   FArmed = true;
+  if (FKind == pkGroup && Button == mbLeft) {
+    Invalidate();
+    FRibbon->PressHit(FRibbon->GroupHitTest(FGroup, {X, Y}));  // may free this popup
+  }
 }
 
 bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
@@ -202,6 +234,11 @@ void TRibbonPopup::PopupClosed() { FRibbon->MenuClosed(this); }
 
 void TRibbonPopup::PaintWindow(HDC DC) {
   if (FBuffer->Width() != Width() || FBuffer->Height() != Height()) FBuffer->SetSize(Width(), Height());
+  if (FKind == pkGroup) {
+    FRibbon->PaintGroupPopup(FGroup, *FBuffer);
+    BitBlt(DC, 0, 0, Width(), Height(), FBuffer->Canvas()->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
   const TBitmap& skin = *FRibbon->Skin()->Bitmap();
   TCustomRibbonColorMap* cm = FRibbon->ColorMap();
   TBitmap& b = *FBuffer;
@@ -299,15 +336,34 @@ void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos) {
 }
 
 void TRibbon::ShowItemMenu(TRibbonItem* Item) {
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !Item || !Item->HasSubItems() || !Item->Enabled()) return;
+  // Under the item (a small split item's drop part included), also when the
+  // item lies in the popup of a collapsed group, which the menu replaces.
+  TPoint at;
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)
+    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  else {
+    UpdateLayout();
+    at = ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  }
+  CloseMenu();
+  FreeClosedMenus();
+  auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at);
+}
+
+void TRibbon::ShowGroupPopup(TRibbonGroup* Group) {
   CloseMenu();
   FreeClosedMenus();
   TCustomForm* form = GetParentForm(this);
-  if (!form || !Item || !Item->HasSubItems()) return;
+  if (!form || !Group) return;
   UpdateLayout();
-  auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
-  // Under the item (a small split item's drop part included).
-  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item),
-           ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form));
+  auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkGroup, nullptr);
+  popup->FGroup = Group;
+  OpenMenu(popup, ClientToParent({Group->Bounds().Left, Group->Bounds().Bottom}, form));
+  // Its hosted controls move into the popup.
+  PlaceControls();
 }
 
 void TRibbon::ShowApplicationMenu() {
@@ -331,6 +387,13 @@ void TRibbon::MenuClosed(TRibbonPopup* Popup) {
   // hidden now and freed later.
   FClosedPopups.emplace_back(Popup);
   if (FKeyTipLevel == klMenu) FKeyTipLevel = klNone;
+  if (Popup->Kind() == TRibbonPopup::pkGroup) {
+    // The group's items and controls go back to their collapsed places.
+    FHot = FPressed = TRibbonHit();
+    Changed();
+    UpdateLayout();
+    return;
+  }
   InvalidateBand();
 }
 

@@ -129,5 +129,75 @@ TEST_F(DemoScriptSteps, BadStepsFailClearly) {
   }
 }
 
+// The stages of the groups of each tab, one letter per group: F full,
+// S large items small, N small items without captions, C collapsed.
+std::string Stages(TRibbon* R) {
+  std::string out;
+  TRibbonPage* page = R->ActivePage();
+  for (Integer g = 0; g < page->Groups()->Count(); ++g) out += "FSNC"[page->Group(g)->Stage()];
+  return out;
+}
+
+TEST_F(DemoScriptSteps, GroupsShrinkFromTheRightAsTheFormNarrows) {
+  const struct {
+    Integer Width;
+    const char *Home, *Controls, *Styles;
+  } cases[] = {
+      {774, "FFFF", "FFFF", "F"}, {700, "FFFF", "FFFC", "F"}, {600, "FFFF", "FFFC", "F"},
+      {500, "FFFF", "FFCC", "F"}, {400, "FFFN", "FFCC", "F"}, {300, "NCCN", "CCCC", "F"},
+      {250, "NCCN", "CCCC", "F"}, {200, "NCCN", "CCCC", "F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    InputResize(F, c.Width, 400);
+    const char* want[] = {c.Home, c.Controls, c.Styles};
+    for (Integer tab = 0; tab < 3; ++tab) {
+      R->SetTabIndex(tab);
+      R->UpdateLayout();
+      EXPECT_EQ(Stages(R), want[tab]) << "tab " << tab;
+    }
+  }
+  // Widening restores every step.
+  InputResize(F, 774, 400);
+  R->SetTabIndex(0);
+  R->UpdateLayout();
+  EXPECT_EQ(Stages(R), "FFFF");
+}
+
+TEST_F(DemoScriptSteps, ACollapsedGroupOpensAndWorksInItsPopup) {
+  ASSERT_TRUE(Run({{dsSize, u"300x400"}, {dsClick, u"Home"}}));
+  TRibbonGroup* font = R->ActivePage()->Group(1);
+  ASSERT_EQ(font->Stage(), gsCollapsed);
+  TRibbonItem* bold = R->FindItem(u"Bold");
+  ASSERT_NE(bold, nullptr);
+  EXPECT_TRUE(R->ItemRect(u"Bold").IsEmpty());
+  ASSERT_TRUE(Run({{dsClick, u"Font"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkGroup);
+  EXPECT_EQ(R->OpenMenu()->Group(), font);
+  // Inside, the group is laid out in full and its items answer the mouse.
+  EXPECT_FALSE(R->ItemRect(u"Bold").IsEmpty());
+  ASSERT_TRUE(Run({{dsHover, u"Bold"}}));
+  EXPECT_EQ(R->HotHit().Item, bold);
+  const bool checked = bold->Checked();
+  ASSERT_TRUE(Run({{dsClick, u"Bold"}}));
+  EXPECT_NE(bold->Checked(), checked);
+  // The command closed the popup; the group is collapsed again.
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(font->Stage(), gsCollapsed);
+  EXPECT_TRUE(R->ItemRect(u"Bold").IsEmpty());
+  // A collapsed group with hosted controls lends them to its popup.
+  ASSERT_TRUE(Run({{dsSize, u"400x400"}, {dsClick, u"Control Types"}, {dsClick, u"Other Controls"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  TControl* tree = F->FindComponent(u"TreeView1") ? static_cast<TControl*>(F->FindComponent(u"TreeView1")) : nullptr;
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->Parent(), R->OpenMenu());
+  EXPECT_TRUE(tree->Visible());
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(tree->Parent(), R);
+  EXPECT_FALSE(tree->Visible());
+}
+
 }  // namespace
 }  // namespace kyt

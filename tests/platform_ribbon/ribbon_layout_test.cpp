@@ -219,5 +219,116 @@ TEST_F(RibbonLayout, GroupCaptionAndLauncherSlots) {
   EXPECT_EQ(g->LauncherRect().Right, b.Right - 2);
 }
 
+TEST_F(RibbonLayout, GroupsReduceInStepsFromTheRightAndNeverOverlap) {
+  for (int g = 0; g < 4; ++g) {
+    TRibbonGroup* group = AddGroup(u"Group", 3);
+    auto* large = AddItem(group, u"Large one", bsLarge, 0);
+    large->SetImageIndex(0);
+    for (int i = 0; i < 3; ++i) AddItem(group, u"Small item", bsSmall, 0)->SetImageIndex(0);
+  }
+  FRibbon->UpdateLayout();
+  std::vector<Integer> previous(4, gsFull);
+  for (Integer w = 900; w >= 150; --w) {
+    SCOPED_TRACE(w);
+    FForm->SetClientSize(w, 200);
+    FRibbon->UpdateLayout();
+    Integer right = kGroupLeft - kGroupGap;
+    bool allCollapsed = true;
+    for (Integer g = 0; g < 4; ++g) {
+      TRibbonGroup* G = FPage->Group(g);
+      // Narrower never undoes a step; groups follow each other.
+      EXPECT_GE(G->Stage(), previous[static_cast<size_t>(g)]);
+      previous[static_cast<size_t>(g)] = G->Stage();
+      EXPECT_EQ(G->Bounds().Left, right + kGroupGap);
+      right = G->Bounds().Right;
+      allCollapsed = allCollapsed && G->Stage() == gsCollapsed;
+      // A group to the left is never further reduced than one to its right.
+      if (g > 0) {
+        EXPECT_LE(FPage->Group(g - 1)->Stage(), G->Stage());
+      }
+    }
+    if (!allCollapsed) {
+      EXPECT_LE(right, w - kGroupLeft);
+    }
+  }
+  EXPECT_EQ(FPage->Group(0)->Stage(), gsCollapsed);
+  // Widening restores every step.
+  FForm->SetClientSize(900, 200);
+  FRibbon->UpdateLayout();
+  for (Integer g = 0; g < 4; ++g) EXPECT_EQ(FPage->Group(g)->Stage(), gsFull);
+  // What each step shows: small items lose their captions after the large
+  // ones became small; a collapsed group's items are not on the ribbon.
+  TRibbonItem* large = static_cast<TRibbonItem*>(FPage->Group(3)->Items()->Items(0));
+  TRibbonItem* small = static_cast<TRibbonItem*>(FPage->Group(3)->Items()->Items(1));
+  const struct {
+    TRibbonGroupStage Stage;
+    bool Large, LargeCaption, SmallCaption;
+  } shown[] = {{gsFull, true, true, true}, {gsSmallItems, false, true, true}, {gsNoCaptions, false, false, false}};
+  for (Integer w = 900; w >= 150; --w) {
+    FForm->SetClientSize(w, 200);
+    FRibbon->UpdateLayout();
+    for (const auto& c : shown)
+      if (FPage->Group(3)->Stage() == c.Stage) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(large->ShownLarge(), c.Large);
+        EXPECT_EQ(large->ShownCaption(), c.LargeCaption);
+        EXPECT_EQ(small->ShownCaption(), c.SmallCaption);
+      }
+    if (FPage->Group(3)->Stage() == gsCollapsed) {
+      EXPECT_TRUE(small->Bounds().IsEmpty());
+    }
+  }
+}
+
+TEST_F(RibbonLayout, LayoutIsKeptUntilTheWidthChanges) {
+  AddItem(AddGroup(u"G", 3), u"Item", bsSmall, 0);
+  FRibbon->UpdateLayout();
+  const Integer count = FRibbon->LayoutCount();
+  FRibbon->PaintBand();
+  FRibbon->SetBounds(FRibbon->Left() + 1, FRibbon->Top(), FRibbon->Width(), FRibbon->Height());  // a move
+  FRibbon->UpdateLayout();
+  FForm->SetClientSize(FForm->ClientWidth(), 300);  // taller form: the ribbon keeps its size
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(FRibbon->LayoutCount(), count);
+  FForm->SetClientSize(500, 300);
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(FRibbon->LayoutCount(), count + 1);
+}
+
+TEST_F(RibbonLayout, CaptionBarTitleStaysInTheRoomLeft) {
+  // Centred on the band while that clears the toolbar; else centred in the
+  // room left; else all of the room.
+  EXPECT_EQ(CaptionBarTitleRect(100, 80, 774), (TRect{337, 0, 437, kCaptionHeight}));
+  EXPECT_EQ(CaptionBarTitleRect(200, 120, 400), (TRect{160, 0, 360, kCaptionHeight}));
+  EXPECT_EQ(CaptionBarTitleRect(300, 120, 400), (TRect{128, 0, 392, kCaptionHeight}));
+  EXPECT_EQ(CaptionBarTitleRect(50, 120, 100), (TRect{128, 0, 128, kCaptionHeight}));
+}
+
+TEST_F(RibbonLayout, BadContentLaysOutAndPaints) {
+  auto paintAt = [&](Integer w, Integer h) {
+    FForm->SetClientSize(w, h);
+    FRibbon->UpdateLayout();
+    FRibbon->PaintBand();
+  };
+  // A tab whose page has no groups, at every size down to nothing.
+  for (Integer w : {774, 100, 1, 0}) paintAt(w, 200);
+  paintAt(0, 0);
+  // A group wider than the form, and a hundred groups.
+  AddItem(AddGroup(u"Wide", 3), u"Wide", bsLarge, 2000);
+  for (int i = 0; i < 99; ++i) AddItem(AddGroup(u"Many", 3), u"Item", bsSmall, 0);
+  for (Integer w : {774, 300, 10, 0}) {
+    SCOPED_TRACE(w);
+    paintAt(w, 200);
+    EXPECT_EQ(FPage->Group(0)->Stage(), gsCollapsed);
+    EXPECT_EQ(FPage->Group(99)->Stage(), gsCollapsed);
+  }
+  // No tabs at all.
+  FRibbon->Tabs()->Clear();
+  paintAt(300, 200);
+  EXPECT_EQ(FRibbon->ActivePage(), nullptr);
+  FRibbon->ShowKeyTips();
+  EXPECT_TRUE(FRibbon->VisibleKeyTips().empty());
+}
+
 }  // namespace
 }  // namespace kyt
