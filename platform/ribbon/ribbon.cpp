@@ -228,6 +228,7 @@ void TRibbon::WndProc(TMessage& Message) {
       break;
     case WM_KILLFOCUS:
       if (FKeyTipLevel != klNone && !FPopup) HideKeyTips();
+      if (!FPopup) EndKeyNavigation();
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -439,6 +439,8 @@ TRect CaptionBarTitleRect(Integer aTextWidth, Integer aLeftEnd, Integer aWidth);
 // Key tip levels: none, the tabs (with the application button and the quick
 // access toolbar), the items of the selected page, the items of an open menu.
 enum TRibbonKeyTipLevel { klNone, klTabs, klItems, klMenu };
+// Keyboard navigation with the arrows: off, on the tab row, on the page.
+enum TRibbonKeyFocus { kfNone, kfTabs, kfItems };
 
 class TRibbon : public TCustomControl, public TRibbonContentOwner {
   KYT_PUBLISHED(TRibbon, TCustomControl)
@@ -528,6 +530,15 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   };
   std::vector<TKeyTipInfo> VisibleKeyTips();
 
+  // [SECTION] Keyboard navigation
+  TRibbonKeyFocus KeyFocus() const { return FKeyFocus; }
+  // The focused tab is the selected one; the focused item or group:
+  TRibbonHit FocusHit() const { return FFocus; }
+  // An arrow, Enter, Space or Esc while navigating (or while key tips of
+  // tabs or items show); false when the key is not navigation's.
+  bool NavigationKey(Word aKey);
+  void EndKeyNavigation();
+
   // [SECTION] Menus
   // The open menu (drop-down, gallery or application menu), nullptr when none.
   TRibbonPopup* OpenMenu() const { return FPopup; }
@@ -601,6 +612,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void UnhookForm();
   bool FormKeyMessage(TMessage& Message);
   std::vector<TRibbonItem*> KeyTipItems();
+  // What the arrows move between on the shown page, in reading order.
+  std::vector<TRibbonHit> NavigationTargets();
+  void SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit);
   void FreeClosedMenus();
   void ItemHintChanged();
   void MenuClosed(TRibbonPopup* Popup);
@@ -635,6 +649,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::vector<TRibbonSlotRead>* FTrace = nullptr;
   TRibbonKeyTipLevel FKeyTipLevel = klNone;
   TKytString FKeyTipTyped;
+  TRibbonKeyFocus FKeyFocus = kfNone;
+  TRibbonHit FFocus;
   bool FAltDown = false;
   bool FAltUsed = false;
   TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
@@ -671,6 +687,8 @@ class TRibbonPopup : public TPopupWindow {
   // The sub-item shown on the right of the application menu.
   TRibbonItem* SubMenuOwner() const { return FSubOwner; }
   void Layout();
+  // Makes the first row that can run the hot one (a menu opened by key).
+  void HotFirstRow();
 
  protected:
   void PaintWindow(HDC DC) override;

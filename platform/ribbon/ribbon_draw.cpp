@@ -134,6 +134,7 @@ void TRibbon::PaintTabs() {
       DrawSlot(rsTabNormal, r);
     DrawText(StripHotkey(t->FCaption), r, selected ? cm->ActiveTabFontColor : cm->InactiveTabFontColor,
              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    if (selected && FKeyFocus == kfTabs) Target().Canvas()->DrawFocusRect({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 2});
   }
   // The application button lies over the caption bar and the tab row.
   if (FApplicationMenu) {

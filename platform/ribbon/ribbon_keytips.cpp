@@ -168,6 +168,7 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
       if (tip.empty() || !StartsWith(tip, typed)) continue;
       if (tip == typed) {
         TRibbonItem* item = r.Item;
+        if (!item->Enabled()) return true;
         HideKeyTips();
         CloseMenu();
         ExecuteItem(item);
@@ -201,6 +202,8 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
           break;
         default: {
           TRibbonItem* I = t.Hit.Item;
+          // A disabled item neither runs nor opens: the tips stay.
+          if (!I->Enabled()) return true;
           if (I->HasSubItems() &&
               (I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery)) {
             FKeyTipLevel = klMenu;
@@ -235,6 +238,19 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
         return false;
       }
       if (FAltDown) FAltUsed = true;
+      if ((FKeyTipLevel != klNone || FKeyFocus != kfNone) && NavigationKey(key)) return true;
+      // F10 alone shows or hides the key tips, as Alt does.
+      if (key == VK_F10 && !KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssShift) &&
+          !KeyboardShiftState().Contains(ssAlt)) {
+        if (FKeyTipLevel == klNone && FKeyFocus == kfNone)
+          ShowKeyTips();
+        else {
+          HideKeyTips();
+          EndKeyNavigation();
+        }
+        return true;
+      }
+      if (FKeyFocus != kfNone) return true;  // other keys are navigation's while it lasts
       if (FKeyTipLevel != klNone) {
         if (key == VK_ESCAPE) KeyTipEscape();
         // Letters arrive as characters; every other key is the tips' too.
@@ -250,15 +266,17 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
       if (key == VK_MENU && FAltDown) {
         FAltDown = false;
         if (!FAltUsed) {
-          if (FKeyTipLevel == klNone)
+          if (FKeyTipLevel == klNone && FKeyFocus == kfNone)
             ShowKeyTips();
-          else
+          else {
             HideKeyTips();
+            EndKeyNavigation();
+          }
           return true;
         }
         return false;
       }
-      return FKeyTipLevel != klNone;
+      return FKeyTipLevel != klNone || FKeyFocus != kfNone;
     case CM_DIALOGCHAR:
       // Alt and a letter while a control has the keyboard: the form hears
       // of it as a dialog character.
@@ -267,6 +285,7 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
     case WM_CHAR:
     case WM_SYSCHAR: {
       const char16_t ch = static_cast<char16_t>(Message.WParam);
+      if (FKeyFocus != kfNone) return true;  // navigation takes no characters
       if (ch == 27) return FKeyTipLevel != klNone || Message.Msg == WM_SYSCHAR;
       if (Message.Msg != WM_CHAR && FKeyTipLevel == klNone) {
         // Alt and a letter together: the tab tips, then the letter.
@@ -281,9 +300,11 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (FKeyTipLevel != klNone) HideKeyTips();
+      EndKeyNavigation();
       return false;
     case WM_ACTIVATE:
       if (Message.WParam == 0 && FKeyTipLevel != klNone) HideKeyTips();
+      if (Message.WParam == 0) EndKeyNavigation();
       return false;
     default:
       return false;

@@ -128,6 +128,15 @@ void TRibbonPopup::Layout() {
   SetBounds(Left(), Top(), w, y + 1);
 }
 
+void TRibbonPopup::HotFirstRow() {
+  for (const TRow& r : FRows)
+    if (!IsHeader(r.Item) && r.Item->Enabled()) {
+      FHotItem = r.Item;
+      Invalidate();
+      return;
+    }
+}
+
 TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
   for (const TRow& r : FRows)
     if (In(r.Bounds, P) && !IsHeader(r.Item) && r.Item->Enabled()) return r.Item;

@@ -199,5 +199,80 @@ TEST_F(DemoScriptSteps, ACollapsedGroupOpensAndWorksInItsPopup) {
   EXPECT_FALSE(tree->Visible());
 }
 
+TEST_F(DemoScriptSteps, KeyboardPaths) {
+  // The form opens on "Styles" (tab 2) with "Luna" checked.
+  const struct {
+    const char16_t* Keys;
+    Integer Tab;
+    TRibbonKeyFocus Focus;
+    const char16_t* Focused;  // caption of the focused item, or nullptr
+    const char16_t* Checked;  // an item that must be checked afterwards
+  } cases[] = {
+      {u"Alt,Left", 1, kfTabs, nullptr, nullptr},
+      {u"Alt,Right", 0, kfTabs, nullptr, nullptr},
+      {u"F10,Right,Right", 1, kfTabs, nullptr, nullptr},
+      {u"Alt,Down", 2, kfItems, u"Luna", u"Luna"},
+      {u"Alt,Down,Right,Enter", 2, kfNone, nullptr, u"Obsidian"},
+      {u"Alt,Down,Right,Right,Right,Space", 2, kfNone, nullptr, u"Luna"},  // wraps around
+      {u"Alt,Down,Left,Space", 2, kfNone, nullptr, u"Silver"},
+      {u"Alt,Left,Down,Down,Space", 1, kfNone, nullptr, u"RadioAction2"},
+      {u"Alt,Left,Down,Right,Down,Down", 1, kfItems, u"CheckboxAction3", nullptr},
+      {u"Alt,Left,Down,Up", 1, kfTabs, nullptr, nullptr},  // up from the top row: the tabs
+      {u"Alt,Left,Down,Escape", 1, kfTabs, nullptr, nullptr},
+      {u"Alt,Left,Down,Escape,Escape", 1, kfNone, nullptr, nullptr},
+      // From the key tips of the page, an arrow starts at its first item.
+      {u"Alt,T,Right", 2, kfItems, u"Luna", nullptr},
+      // Disabled items are passed over: Home's first is "Grow Font".
+      {u"Alt,Right,Down", 0, kfItems, u"Grow Font", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(KytToUtf8(c.Keys));
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Run({{dsKeys, c.Keys}}));
+    EXPECT_EQ(R->TabIndex(), c.Tab);
+    EXPECT_EQ(R->KeyFocus(), c.Focus);
+    EXPECT_EQ(R->FocusHit().Item, c.Focused ? R->FindItem(c.Focused) : nullptr);
+    if (c.Focused) {
+      EXPECT_EQ(R->HotHit().Item, R->FindItem(c.Focused));  // shown as under the mouse
+    }
+    if (c.Checked) {
+      ASSERT_NE(R->FindItem(c.Checked), nullptr);
+      EXPECT_TRUE(R->FindItem(c.Checked)->Checked());
+    }
+  }
+}
+
+TEST_F(DemoScriptSteps, DisabledItemsNeverLightUpOrOpen) {
+  ASSERT_TRUE(Run({{dsClick, u"Home"}}));
+  TRibbonItem* paste = R->FindItem(u"Paste");
+  ASSERT_NE(paste, nullptr);
+  ASSERT_FALSE(paste->Enabled());
+  // Neither the mouse (on the button or its drop part) nor its key tip.
+  const TRect r = R->ItemRect(u"Paste");
+  for (const TPoint p : {TPoint{(r.Left + r.Right) / 2, r.Top + 10}, TPoint{(r.Left + r.Right) / 2, r.Bottom - 6}}) {
+    const TPoint f = R->ClientToParent(p, F);
+    HeadlessMouseMove(F, f.X, f.Y);
+    EXPECT_NE(R->HotHit().Item, paste);
+    HeadlessClick(F, f.X, f.Y);
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+  }
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,H,V"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyTipLevel(), klItems);
+  // Its slots: no button face is read for it in any state.
+  std::vector<TRibbonSlotRead> trace;
+  R->SetSlotTrace(&trace);
+  R->PaintBand();
+  R->SetSlotTrace(nullptr);
+  for (const TRibbonSlotRead& t : trace)
+    if (t.Dest.Left >= r.Left && t.Dest.Right <= r.Right && t.Dest.Top >= r.Top && t.Dest.Bottom <= r.Bottom) {
+      EXPECT_NE(t.Slot, rsLargeHover);
+      EXPECT_NE(t.Slot, rsLargePressed);
+      EXPECT_NE(t.Slot, rsLargeSplitActive);
+      EXPECT_NE(t.Slot, rsArrowDown);  // its arrow is drawn in the disabled color
+    }
+}
+
 }  // namespace
 }  // namespace kyt
