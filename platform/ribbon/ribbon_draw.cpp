@@ -203,6 +203,7 @@ void TRibbon::PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto) {
   G->FBounds = FPopup ? FPopup->FGroupRect : onRibbon;
   PaintGroup(G, true);
   G->FBounds = onRibbon;
+  if (FKeyTipLevel == klMenu) PaintKeyTips();
   FTarget = nullptr;
 }
 
@@ -331,6 +332,8 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
 }
 
 void TRibbon::PaintKeyTips() {
+  // The tips of an open collapsed group show in its popup.
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FKeyTipLevel == klMenu && !FTarget) return;
   TCustomRibbonColorMap* cm = ColorMap();
   for (const TKeyTipInfo& k : VisibleKeyTips()) {
     DrawSlot(rsKeyTip, k.Box);

@@ -321,8 +321,10 @@ void TRibbonPopup::PaintWindow(HDC DC) {
     for (const TRow& r : FRows) {
       if (r.Item->KeyTip().empty()) continue;
       const Integer w = std::max<Integer>(C->TextWidth(r.Item->KeyTip()) + 8, kKeyTipHeight);
-      const TRect box{r.Bounds.Left + 8, r.Bounds.Bottom - kKeyTipHeight + 2, r.Bounds.Left + 8 + w,
-                      r.Bounds.Bottom + 2};
+      // Over the row's picture; an option button's at its left edge, clear
+      // of its centred caption.
+      const Integer x = r.Bounds.Left + (r.Option ? 2 : 8);
+      const TRect box{x, r.Bounds.Bottom - kKeyTipHeight + 2, x + w, r.Bounds.Bottom + 2};
       PaintRibbonSlot(b, skin, rsKeyTip, box, all);
       text(r.Item->KeyTip(), box, cm->FontColor(), DT_CENTER);
     }

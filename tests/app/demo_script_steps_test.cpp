@@ -3,12 +3,14 @@
 // failures a script reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/demo_script.h"
 #include "app/ribbon_demo_form.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/gdi/canvas.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/windows.h"
@@ -272,6 +274,67 @@ TEST_F(DemoScriptSteps, DisabledItemsNeverLightUpOrOpen) {
       EXPECT_NE(t.Slot, rsLargeSplitActive);
       EXPECT_NE(t.Slot, rsArrowDown);  // its arrow is drawn in the disabled color
     }
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+TEST_F(DemoScriptSteps, KeyTipsCoverNoCaption) {
+  TCanvas* c = R->BackBuffer()->Canvas();
+  c->SetFont(*R->Font());
+  const Integer textHeight = c->TextHeight(u"Hg");
+  ASSERT_TRUE(Run({{dsKeys, u"Alt"}}));
+  const auto tabTips = R->VisibleKeyTips();
+  for (size_t i = 0; i < tabTips.size(); ++i) {
+    SCOPED_TRACE(KytToUtf8(tabTips[i].Text));
+    for (size_t j = i + 1; j < tabTips.size(); ++j) EXPECT_FALSE(Overlap(tabTips[i].Box, tabTips[j].Box));
+    // The tab captions (centred in their tabs) stay clear.
+    for (Integer t = 0; t < R->Tabs()->Count(); ++t) {
+      const TRect tab = R->Tab(t)->Bounds();
+      const Integer w = c->TextWidth(R->Tab(t)->Caption()), top = tab.Top + (tab.Height() - textHeight) / 2;
+      const TRect text{(tab.Left + tab.Right - w) / 2, top, (tab.Left + tab.Right + w) / 2, top + textHeight};
+      EXPECT_FALSE(Overlap(tabTips[i].Box, text)) << "tab " << t;
+    }
+  }
+  // On each page: a small item's tip ends before its caption starts, a
+  // large item's lies below its caption's lines.
+  for (const char16_t* tip : {u"H", u"C", u"T"}) {
+    SCOPED_TRACE(KytToUtf8(tip));
+    ASSERT_TRUE(Run({{dsKeys, u"Escape,Escape,Escape,Alt"}, {dsKeys, tip}}));
+    ASSERT_EQ(R->KeyTipLevel(), klItems);
+    TRibbonPage* page = R->ActivePage();
+    for (const auto& k : R->VisibleKeyTips())
+      for (Integer g = 0; g < page->Groups()->Count(); ++g)
+        for (Integer i = 0; i < page->Group(g)->Items()->Count(); ++i) {
+          auto* I = static_cast<TRibbonItem*>(page->Group(g)->Items()->Items(i));
+          if (!I->ShownCaption() || I->Caption().empty() || I->Bounds().IsEmpty() || I->HostsControl()) continue;
+          const TRect& r = I->Bounds();
+          const TRect text = I->ShownLarge() ? TRect{r.Left, r.Top + 36, r.Right, r.Top + 63}
+                                             : TRect{r.Left + 20, r.Top + 4, r.Right, r.Bottom - 4};
+          EXPECT_FALSE(Overlap(k.Box, text)) << KytToUtf8(k.Text) << " on " << KytToUtf8(I->Caption());
+        }
+  }
+}
+
+TEST_F(DemoScriptSteps, ACollapsedGroupsKeyTipOpensItThenItsItemsTips) {
+  ASSERT_TRUE(Run({{dsSize, u"300x400"}, {dsKeys, u"Alt,H,F,N"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkGroup);
+  EXPECT_EQ(R->KeyTipLevel(), klMenu);
+  std::vector<TKytString> tips;
+  for (const auto& k : R->VisibleKeyTips()) tips.push_back(k.Text);
+  EXPECT_NE(std::find(tips.begin(), tips.end(), u"1"), tips.end());  // Bold
+  TRibbonItem* bold = R->FindItem(u"Bold");
+  const bool checked = bold->Checked();
+  ASSERT_TRUE(Run({{dsKeys, u"1"}}));
+  EXPECT_NE(bold->Checked(), checked);
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyTipLevel(), klNone);
+  // Esc from the popup's tips closes it and goes back to the page's.
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,H,F,N,Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyTipLevel(), klItems);
 }
 
 }  // namespace

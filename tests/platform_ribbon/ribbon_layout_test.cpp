@@ -8,6 +8,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon.h"
+#include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 
 namespace kyt {
@@ -328,6 +329,30 @@ TEST_F(RibbonLayout, BadContentLaysOutAndPaints) {
   EXPECT_EQ(FRibbon->ActivePage(), nullptr);
   FRibbon->ShowKeyTips();
   EXPECT_TRUE(FRibbon->VisibleKeyTips().empty());
+}
+
+TEST_F(RibbonLayout, ItemsWithoutKeyTipsGetOnesThatNeverClash) {
+  TRibbonGroup* g = AddGroup(u"G", 3);
+  const char16_t* captions[] = {u"Alpha", u"Apple", u"&Beta", u"Another", u"A1 set", u"", u"Bold"};
+  for (const char16_t* c : captions) AddItem(g, c, bsSmall, 0);
+  static_cast<TRibbonItem*>(g->Items()->Items(6))->SetKeyTip(u"B");  // given: B
+  FRibbon->SetTabIndex(0);
+  FRibbon->UpdateLayout();
+  FRibbon->ShowKeyTips();
+  ASSERT_TRUE(FRibbon->KeyTipChar(u'H'));  // the tabs got H, I and V
+  ASSERT_EQ(FRibbon->KeyTipLevel(), klItems);
+  std::vector<TKytString> tips;
+  for (const auto& k : FRibbon->VisibleKeyTips()) tips.push_back(k.Text);
+  ASSERT_EQ(tips.size(), std::size(captions));
+  for (size_t i = 0; i < tips.size(); ++i)
+    for (size_t j = 0; j < tips.size(); ++j)
+      if (i != j) {
+        EXPECT_NE(tips[i].compare(0, tips[j].size(), tips[j]), 0) << KytToUtf8(tips[i]) << " / " << KytToUtf8(tips[j]);
+      }
+  // The first free letter of each caption; "Beta" cannot start with the B
+  // given to "Bold"; a caption without letters still gets a tip.
+  const char16_t* expected[] = {u"A", u"P", u"E", u"N", u"1", u"Z", u"B"};
+  for (size_t i = 0; i < tips.size(); ++i) EXPECT_EQ(tips[i], expected[i]) << i;
 }
 
 }  // namespace
