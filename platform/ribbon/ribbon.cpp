@@ -30,6 +30,7 @@ void TRibbon::DefinePublished(TClassBuilder<TRibbon>& B) {
       .Prop(u"ActionManager", &C::ActionManager, &C::SetActionManager)
       .Prop(u"SmallImages", &C::SmallImages, &C::SetSmallImages)
       .Prop(u"LargeImages", &C::LargeImages, &C::SetLargeImages)
+      .Prop(u"Minimized", &C::Minimized, &C::SetMinimized)
       .Prop(u"OnTabChange", &C::OnTabChange, &C::SetOnTabChange);
 }
 
@@ -266,6 +267,34 @@ void TRibbon::Repaint() {
   TCustomControl::Repaint();
 }
 
+// [SECTION] Minimizing
+Integer TRibbon::PageHeight() const { return FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight) : Height(); }
+
+bool TRibbon::PagePopupOpen() const { return FPopup && FPopup->Kind() == TRibbonPopup::pkPage; }
+
+void TRibbon::SetMinimized(bool aValue) {
+  if (aValue == FMinimized) return;
+  CloseMenu();
+  FMinimized = aValue;
+  if (aValue) FRestoredHeight = Height();
+  // The height follows (and with it, through the alignment, the client
+  // area of the form below the ribbon).
+  SetBounds(Left(), Top(), Width(), aValue ? kMinimizedHeight : std::max<Integer>(FRestoredHeight, kMinimizedHeight + 1));
+  Changed();
+}
+
+void TRibbon::ShowPagePopup(Integer aIndex) {
+  CloseMenu();
+  FreeClosedMenus();
+  TCustomForm* form = GetParentForm(this);
+  if (!form || aIndex < 0 || aIndex >= FTabs->Count()) return;
+  SetTabIndex(aIndex);
+  UpdateLayout();
+  auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkPage, nullptr);
+  OpenMenu(popup, ClientToParent({0, kPageTop}, form));
+  PlaceControls();
+}
+
 TRibbonPage* TRibbon::ActivePage() const {
   if (FTabIndex < 0 || FTabIndex >= FTabs->Count()) return nullptr;
   return Tab(FTabIndex)->FPage;
@@ -459,7 +488,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X, Integer Top, I
 
 void TRibbon::LayoutPage(TCanvas* C, TRibbonPage* Page) {
   const Integer n = Page->Groups()->Count();
-  const Integer top = kGroupTop, bottom = std::max<Integer>(Height() - kGroupBottomGap, top);
+  const Integer top = kGroupTop, bottom = std::max<Integer>(PageHeight() - kGroupBottomGap, top);
   // Every group's width at every stage.
   std::vector<std::array<Integer, gsCollapsed + 1>> widths(static_cast<size_t>(n));
   for (Integer g = 0; g < n; ++g)
@@ -545,7 +574,7 @@ void TRibbon::UpdateLayout() {
   FCaptionRect = CaptionBarTitleRect(C->TextWidth(Caption()), std::max(FQuickAccessRect.Right, FAppButtonRect.Right),
                                      Width());
   LayoutTabs(C);
-  FPageRect = {0, kPageTop, Width(), Height()};
+  FPageRect = {0, kPageTop, Width(), PageHeight()};
   // Only the selected tab's page is laid out; the ribbon follows it for changes.
   TRibbonPage* page = ActivePage();
   if (FShownPage != page) {
@@ -573,7 +602,12 @@ void TRibbon::PlaceControls() {
       // A collapsed group's controls live in its popup while it is open.
       TWinControl* parent = this;
       bool groupShown = shown;
-      if (shown && G->FStage == gsCollapsed) {
+      Integer dy = 0;
+      if (shown && FMinimized) {
+        // A minimized ribbon's page lives in its popup while it is open.
+        groupShown = PagePopupOpen() && G->FStage != gsCollapsed;
+        if (groupShown) parent = FPopup, dy = -kPageTop;
+      } else if (shown && G->FStage == gsCollapsed) {
         groupShown = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
         if (groupShown) parent = FPopup;
       }
@@ -589,7 +623,7 @@ void TRibbon::PlaceControls() {
         }
         const TRect& r = I->FBounds;
         const Integer label = r.Width() - c->Width();
-        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()),
+        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1 + dy, std::min(c->Width(), r.Width()),
                      kSmallHeight - 2);
         c->SetVisible(true);
       }
@@ -630,7 +664,7 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
       return h;
     }
   TRibbonPage* page = FShownPage;
-  if (!page) return h;
+  if (!page || (FMinimized && !PagePopupOpen())) return h;
   for (Integer g = 0; g < page->Groups()->Count(); ++g) {
     TRibbonGroup* G = page->Group(g);
     if (in(G->FBounds)) return GroupHitTest(G, P);
@@ -688,8 +722,9 @@ void TRibbon::ItemHintChanged() {
 
 void TRibbon::MouseLeave() {
   TCustomControl::MouseLeave();
-  // The popup of a collapsed group keeps the hot item it shows.
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) return;
+  // The popup of a collapsed group or a minimized page keeps the hot item
+  // it shows.
+  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || PagePopupOpen())) return;
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
@@ -701,11 +736,26 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (FKeyTipLevel != klNone) HideKeyTips();
   if (Button != mbLeft) return;
+  if (Shift.Contains(ssDouble) && HitTest({X, Y}).Kind == rhTab) {
+    // A double click on a tab minimizes the ribbon or restores it.
+    const Integer tab = HitTest({X, Y}).Index;
+    SetMinimized(!FMinimized);
+    SelectTab(tab);
+    return;
+  }
   PressHit(HitTest({X, Y}));
 }
 
 void TRibbon::PressHit(const TRibbonHit& h) {
   FHot = h;
+  if (h.Kind == rhTab && FMinimized) {
+    // A minimized ribbon's tab opens its page over the form, or closes it.
+    if (PagePopupOpen() && h.Index == FTabIndex)
+      CloseMenu();
+    else
+      ShowPagePopup(h.Index);
+    return;
+  }
   if (h.Kind == rhTab) {
     // Tabs are chosen as the button goes down.
     SelectTab(h.Index);
@@ -779,8 +829,11 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
 
 void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
-  // A command closes the popup of a collapsed group it was run from.
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && !Item->HostsControl()) CloseMenu();
+  // A command closes the popup of a collapsed group or minimized page it was
+  // run from.
+  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || FPopup->Kind() == TRibbonPopup::pkPage) &&
+      !Item->HostsControl())
+    CloseMenu();
   // A hosted control takes the focus instead.
   if (Item->HostsControl()) {
     if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();

@@ -475,6 +475,14 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TCustomImageList* LargeImageList() const;
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
+  // A minimized ribbon shows its tab row only (the form's client area below
+  // grows by the page's height); a click on a tab opens its page in a popup
+  // over the form. A double click on a tab and Ctrl+F1 toggle it.
+  bool Minimized() const { return FMinimized; }
+  void SetMinimized(bool aValue);
+  // Opens the page of tab aIndex in a popup below the tab row (a minimized
+  // ribbon).
+  void ShowPagePopup(Integer aIndex);
 
   // The style named by StyleName, else by the action manager's StyleName
   // (the default style when neither names a registered one), its skin and
@@ -599,6 +607,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void PaintCollapsedGroup(TRibbonGroup* G);
   // Paints G as the popup of a collapsed group shows it, into Target.
   void PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto);
+  // Paints the page as the popup of a minimized ribbon shows it: aInto is
+  // as large as the full band, in ribbon coordinates.
+  void PaintPagePopup(TBitmap& aInto);
   void DrawArrow(const TRect& R, bool Enabled);
   TBitmap& Target() const { return FTarget ? *FTarget : *FBuffer; }
   void PaintItem(TRibbonItem* I, bool InRows);
@@ -640,6 +651,12 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   bool FLayoutValid = false;
   Integer FLayoutWidth = -1, FLayoutHeight = -1;  // the size the layout was made for
   Integer FLayoutCount = 0;
+  bool FMinimized = false;
+  // The band's height as laid out: a minimized ribbon lays its page out as
+  // its popup shows it.
+  Integer PageHeight() const;
+  bool PagePopupOpen() const;
+  Integer FRestoredHeight = 0;  // the height before minimizing
   bool FBufferValid = false;
   Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
@@ -669,8 +686,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 // painted from the skin.
 class TRibbonPopup : public TPopupWindow {
  public:
-  // pkGroup: a collapsed group, shown in full.
-  enum TKind { pkMenu, pkGallery, pkApplicationMenu, pkGroup };
+  // pkGroup: a collapsed group, shown in full; pkPage: the page of a
+  // minimized ribbon.
+  enum TKind { pkMenu, pkGallery, pkApplicationMenu, pkGroup, pkPage };
   TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item);
   TKind Kind() const { return FKind; }
   TRibbonItem* Item() const { return FItem; }
@@ -689,6 +707,7 @@ class TRibbonPopup : public TPopupWindow {
   void Layout();
   // Makes the first row that can run the hot one (a menu opened by key).
   void HotFirstRow();
+  void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
@@ -709,6 +728,7 @@ class TRibbonPopup : public TPopupWindow {
   TRibbonItem* FItem;  // not owned; nullptr for the application menu
   TRibbonGroup* FGroup = nullptr;  // not owned; the group of a pkGroup popup
   TRect FGroupRect{};              // where that group lies in the popup
+  std::unique_ptr<TBitmap> FPageBuffer;  // a pkPage popup: the full band, in ribbon coordinates
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;

@@ -123,7 +123,8 @@ void TRibbon::PaintTabs() {
   TCustomRibbonColorMap* cm = ColorMap();
   for (Integer i = 0; i < FTabs->Count(); ++i) {
     TRibbonTabItem* t = Tab(i);
-    const bool selected = i == FTabIndex;
+    // A minimized ribbon shows a tab selected while its page is open.
+    const bool selected = i == FTabIndex && (!FMinimized || PagePopupOpen());
     const bool hot = FHot.Kind == rhTab && FHot.Index == i;
     const TRect& r = t->FBounds;
     if (selected)
@@ -144,7 +145,13 @@ void TRibbon::PaintTabs() {
 }
 
 void TRibbon::PaintPage() {
-  FillOpaque(*FBuffer, {0, kTabTop + kTabHeight, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());
+  FillOpaque(Target(), {0, kTabTop + kTabHeight, Width(), PageHeight()}, Color() == clWindow ? clBtnFace : Color());
+  if (FMinimized && !FTarget) {
+    // Only the page's top edge under the tab row.
+    DrawSlot(rsPage, {0, kPageTop, Width(), kPageTop + 8});
+    FillOpaque(Target(), {0, Height() - 3, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());
+    return;
+  }
   DrawSlot(rsPage, FPageRect);
   if (!FShownPage) return;
   for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) PaintGroup(FShownPage->Group(g), false);
@@ -204,6 +211,14 @@ void TRibbon::PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto) {
   PaintGroup(G, true);
   G->FBounds = onRibbon;
   if (FKeyTipLevel == klMenu) PaintKeyTips();
+  FTarget = nullptr;
+}
+
+void TRibbon::PaintPagePopup(TBitmap& aInto) {
+  FTarget = &aInto;
+  aInto.Canvas()->SetFont(*Font());
+  PaintPage();
+  if (FKeyTipLevel == klItems) PaintKeyTips();
   FTarget = nullptr;
 }
 
@@ -332,8 +347,10 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
 }
 
 void TRibbon::PaintKeyTips() {
-  // The tips of an open collapsed group show in its popup.
+  // The tips of an open collapsed group, or of a minimized ribbon's page,
+  // show in their popup.
   if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FKeyTipLevel == klMenu && !FTarget) return;
+  if (FMinimized && FKeyTipLevel == klItems && !FTarget) return;
   TCustomRibbonColorMap* cm = ColorMap();
   for (const TKeyTipInfo& k : VisibleKeyTips()) {
     DrawSlot(rsKeyTip, k.Box);

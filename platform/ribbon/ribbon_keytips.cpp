@@ -200,6 +200,7 @@ void TRibbon::KeyTipEscape() {
       break;
     }
     case klItems:
+      if (PagePopupOpen()) CloseMenu();
       FKeyTipLevel = klTabs;
       break;
     case klTabs:
@@ -243,8 +244,13 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
       FKeyTipTyped.clear();
       switch (t.Hit.Kind) {
         case rhTab:
-          SelectTab(t.Hit.Index);
+          // A minimized ribbon opens the tab's page over the form.
+          if (FMinimized)
+            ShowPagePopup(t.Hit.Index);
+          else
+            SelectTab(t.Hit.Index);
           FKeyTipLevel = klItems;
+          if (FPopup) FPopup->Invalidate();
           break;
         case rhAppButton:
           FKeyTipLevel = klMenu;
@@ -315,6 +321,12 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
       if (FKeyTipLevel != klNone) {
         if (key == VK_ESCAPE) KeyTipEscape();
         // Letters arrive as characters; every other key is the tips' too.
+        return true;
+      }
+      // Ctrl+F1 minimizes the ribbon or restores it.
+      if (key == VK_F1 && KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssAlt) &&
+          !KeyboardShiftState().Contains(ssShift)) {
+        SetMinimized(!FMinimized);
         return true;
       }
       // Shortcuts with Ctrl or Alt of items without an action.

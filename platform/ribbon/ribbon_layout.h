@@ -7,6 +7,7 @@
 namespace kyt {
 
 constexpr Integer kRibbonHeight = 145;
+constexpr Integer kMinimizedHeight = 52;  // a minimized ribbon: caption bar, tabs and an edge
 constexpr Integer kCaptionHeight = 26;  // caption bar: 0 .. 26
 constexpr Integer kTabTop = 26;         // tab row: 26 .. 49
 constexpr Integer kTabHeight = 23;

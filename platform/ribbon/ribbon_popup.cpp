@@ -80,8 +80,12 @@ void TRibbonPopup::Layout() {
     SetBounds(Left(), Top(), width, bottom + kAppMenuBorder + kAppMenuOptions);
     return;
   }
+  if (FKind == pkPage) {
+    // The page below the tab row, as wide as the ribbon.
+    SetBounds(Left(), Top(), FRibbon->Width(), FRibbon->PageHeight() - kPageTop);
+    return;
+  }
   if (FKind == pkGroup) {
-    // The group in full, as a wide ribbon shows it, inside a one-pixel frame.
     // The items take popup coordinates; the group keeps its collapsed
     // button on the ribbon.
     const Integer height = kRibbonHeight - kGroupBottomGap - kGroupTop;
@@ -128,6 +132,31 @@ void TRibbonPopup::Layout() {
   SetBounds(Left(), Top(), w, y + 1);
 }
 
+void TRibbonPopup::WndProc(TMessage& Message) {
+  // The page popup of a minimized ribbon leaves the tab row to the ribbon:
+  // a press on a tab switches the page or (the same tab) closes it, a
+  // double click restores the ribbon.
+  if (FKind == pkPage && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) {
+    TCustomForm* form = GetParentForm(FRibbon);
+    const TPoint p = form ? FRibbon->ParentToClient(ClientToParent(PointFromLParam(Message.LParam), form), form)
+                          : TPoint{-1, -1};
+    const TRibbonHit h = FRibbon->HitTest(p);
+    if (h.Kind == rhTab) {
+      TRibbon* ribbon = FRibbon;
+      if (Message.Msg == WM_LBUTTONDBLCLK) {
+        ribbon->SetMinimized(false);  // closes this popup
+        ribbon->SelectTab(h.Index);
+      } else if (h.Index == ribbon->TabIndex()) {
+        ribbon->CloseMenu();
+      } else {
+        ribbon->ShowPagePopup(h.Index);
+      }
+      return;
+    }
+  }
+  TPopupWindow::WndProc(Message);
+}
+
 void TRibbonPopup::HotFirstRow() {
   for (const TRow& r : FRows)
     if (!IsHeader(r.Item) && r.Item->Enabled()) {
@@ -145,9 +174,9 @@ TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
 
 void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseMove(Shift, X, Y);
-  if (FKind == pkGroup) {
-    // The group works here as on the ribbon.
-    TRibbonHit h = FRibbon->GroupHitTest(FGroup, {X, Y});
+  if (FKind == pkGroup || FKind == pkPage) {
+    // The group or page works here as on the ribbon.
+    TRibbonHit h = FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y}) : FRibbon->HitTest({X, Y + kPageTop});
     if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
     if (!(h == FRibbon->FHot)) {
       FRibbon->FHot = h;
@@ -170,9 +199,10 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
-  if (FKind == pkGroup) {
+  if (FKind == pkGroup || FKind == pkPage) {
     Invalidate();
-    FRibbon->ReleaseHit(FRibbon->GroupHitTest(FGroup, {X, Y}));  // may free this popup
+    FRibbon->ReleaseHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
+                                         : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
     return;
   }
   TRibbonItem* item = RowAt({X, Y});
@@ -190,9 +220,10 @@ void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseDown(Button, Shift, X, Y);
   FArmed = true;
-  if (FKind == pkGroup && Button == mbLeft) {
+  if ((FKind == pkGroup || FKind == pkPage) && Button == mbLeft) {
     Invalidate();
-    FRibbon->PressHit(FRibbon->GroupHitTest(FGroup, {X, Y}));  // may free this popup
+    FRibbon->PressHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
+                                       : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
   }
 }
 
@@ -246,6 +277,16 @@ void TRibbonPopup::PaintWindow(HDC DC) {
   if (FKind == pkGroup) {
     FRibbon->PaintGroupPopup(FGroup, *FBuffer);
     BitBlt(DC, 0, 0, Width(), Height(), FBuffer->Canvas()->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
+  if (FKind == pkPage) {
+    if (!FPageBuffer) {
+      FPageBuffer = std::make_unique<TBitmap>();
+      FPageBuffer->SetPixelFormat(pf32bit);
+    }
+    FPageBuffer->SetSize(std::max<Integer>(Width(), 1), Height() + kPageTop);
+    FRibbon->PaintPagePopup(*FPageBuffer);
+    BitBlt(DC, 0, 0, Width(), Height(), FPageBuffer->Canvas()->Handle(), 0, kPageTop, SRCCOPY);
     return;
   }
   const TBitmap& skin = *FRibbon->Skin()->Bitmap();
@@ -354,6 +395,8 @@ void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   TPoint at;
   if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)
     at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  else if (PagePopupOpen())
+    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom - kPageTop}, form);
   else {
     UpdateLayout();
     at = ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
@@ -397,8 +440,9 @@ void TRibbon::MenuClosed(TRibbonPopup* Popup) {
   // The menu may be closing from inside its own message handling: it is
   // hidden now and freed later.
   FClosedPopups.emplace_back(Popup);
-  if (FKeyTipLevel == klMenu) FKeyTipLevel = klNone;
-  if (Popup->Kind() == TRibbonPopup::pkGroup) {
+  if (FKeyTipLevel == klMenu || (FKeyTipLevel == klItems && Popup->Kind() == TRibbonPopup::pkPage))
+    FKeyTipLevel = klNone;
+  if (Popup->Kind() == TRibbonPopup::pkGroup || Popup->Kind() == TRibbonPopup::pkPage) {
     // The group's items and controls go back to their collapsed places.
     FHot = FPressed = TRibbonHit();
     Changed();

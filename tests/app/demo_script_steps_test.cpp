@@ -11,6 +11,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/canvas.h"
+#include "platform/ribbon/ribbon_layout.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/windows.h"
@@ -335,6 +336,62 @@ TEST_F(DemoScriptSteps, ACollapsedGroupsKeyTipOpensItThenItsItemsTips) {
   ASSERT_TRUE(Run({{dsKeys, u"Alt,H,F,N,Escape"}}));
   EXPECT_EQ(R->OpenMenu(), nullptr);
   EXPECT_EQ(R->KeyTipLevel(), klItems);
+}
+
+TEST_F(DemoScriptSteps, MinimizingTogglesFromEachEntryAndTheLabelFollows) {
+  const Integer fullLabel = F->KytHTMLLabel1->Height();
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Toggle;
+  } entries[] = {
+      {"double click on a tab", {{dsDblClick, u"Home"}}},
+      {"Ctrl+F1", {{dsKeys, u"Ctrl+F1"}}},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.What);
+    ASSERT_TRUE(Run(e.Toggle));
+    EXPECT_TRUE(R->Minimized());
+    EXPECT_EQ(R->Height(), kMinimizedHeight);
+    EXPECT_EQ(F->KytHTMLLabel1->Top(), kMinimizedHeight);
+    EXPECT_EQ(F->KytHTMLLabel1->Height(), fullLabel + kRibbonHeight - kMinimizedHeight);
+    ASSERT_TRUE(Run(e.Toggle));
+    EXPECT_FALSE(R->Minimized());
+    EXPECT_EQ(R->Height(), kRibbonHeight);
+    EXPECT_EQ(F->KytHTMLLabel1->Height(), fullLabel);
+  }
+}
+
+TEST_F(DemoScriptSteps, AMinimizedRibbonOpensItsPageOverTheForm) {
+  ASSERT_TRUE(Run({{dsKeys, u"Ctrl+F1"}}));
+  ASSERT_TRUE(R->Minimized());
+  // A click on a tab opens its page; Esc closes it.
+  ASSERT_TRUE(Run({{dsClick, u"Home"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkPage);
+  EXPECT_EQ(R->TabIndex(), 0);
+  EXPECT_EQ(R->OpenMenu()->Top(), kPageTop);
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  // A click outside closes it; so does a command run from it.
+  ASSERT_TRUE(Run({{dsClick, u"Home"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  HeadlessClick(F, 400, 400);
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  ASSERT_TRUE(Run({{dsClick, u"Styles"}, {dsClick, u"Obsidian"}}));
+  EXPECT_TRUE(R->FindItem(u"Obsidian")->Checked());
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_TRUE(R->Minimized());
+  // Key tips: the tab's tip opens the page, then the items' tips run them.
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,T"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyTipLevel(), klItems);
+  ASSERT_TRUE(Run({{dsKeys, u"S"}}));
+  EXPECT_TRUE(R->FindItem(u"Silver")->Checked());
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  // A double click on a tab while the page is open restores the ribbon.
+  ASSERT_TRUE(Run({{dsDblClick, u"Home"}}));
+  EXPECT_FALSE(R->Minimized());
+  EXPECT_EQ(R->OpenMenu(), nullptr);
 }
 
 }  // namespace
