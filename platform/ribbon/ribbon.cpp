@@ -227,6 +227,19 @@ void TRibbon::WndProc(TMessage& Message) {
     case WM_THEMECHANGED:
       UpdateColors();
       break;
+    case WM_MOUSEWHEEL: {
+      // Over the tab row or the page, the wheel moves between the tabs:
+      // away from the user to the left, towards the user to the right,
+      // stopping at the ends.
+      const TPoint p = ScreenToClient(PointFromLParam(Message.LParam));
+      const SmallInt delta = static_cast<SmallInt>(Message.WParamHi());
+      if (p.Y >= kTabTop && delta != 0 && FTabs->Count() > 0 && !FPopup) {
+        const Integer next = std::clamp<Integer>(FTabIndex + (delta > 0 ? -1 : 1), 0, FTabs->Count() - 1);
+        if (next != FTabIndex) SelectTab(next);
+      }
+      Message.Result = 1;
+      return;
+    }
     case WM_KILLFOCUS:
       if (FKeyTipLevel != klNone && !FPopup) HideKeyTips();
       if (!FPopup) EndKeyNavigation();
@@ -268,7 +281,10 @@ void TRibbon::Repaint() {
 }
 
 // [SECTION] Minimizing
-Integer TRibbon::PageHeight() const { return FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight) : Height(); }
+Integer TRibbon::PageHeight() const {
+  const Integer row = FQuickAccessBelow ? kQuickAccessRowHeight : 0;
+  return (FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight + row) : Height()) - row;
+}
 
 bool TRibbon::PagePopupOpen() const { return FPopup && FPopup->Kind() == TRibbonPopup::pkPage; }
 
@@ -279,7 +295,9 @@ void TRibbon::SetMinimized(bool aValue) {
   if (aValue) FRestoredHeight = Height();
   // The height follows (and with it, through the alignment, the client
   // area of the form below the ribbon).
-  SetBounds(Left(), Top(), Width(), aValue ? kMinimizedHeight : std::max<Integer>(FRestoredHeight, kMinimizedHeight + 1));
+  const Integer row = FQuickAccessBelow ? kQuickAccessRowHeight : 0;
+  SetBounds(Left(), Top(), Width(),
+            aValue ? kMinimizedHeight + row : std::max<Integer>(FRestoredHeight, kMinimizedHeight + row + 1));
   Changed();
 }
 
@@ -558,21 +576,25 @@ void TRibbon::UpdateLayout() {
   C->SetFont(*Font());
   FAppButtonRect = FApplicationMenu ? TRect{2, 1, 2 + kAppButtonSize, 1 + kAppButtonSize} : TRect{};
   // The quick access toolbar: beside the application button.
-  FQuickAccessRect = {};
-  if (FQuickAccessToolbar && FQuickAccessToolbar->Items()->Count() > 0) {
-    Integer x = (FApplicationMenu ? FAppButtonRect.Right : 4) + 6 + 6;
+  // (or in a row of its own below the ribbon), its customize arrow last.
+  FQuickAccessRect = FQuickAccessMoreRect = {};
+  if (FQuickAccessToolbar) {
+    const Integer y = FQuickAccessBelow ? Height() - kQuickAccessRowHeight + 2 : 2;
+    Integer x = FQuickAccessBelow ? 8 : (FApplicationMenu ? FAppButtonRect.Right : 4) + 6 + 6;
     const Integer left = x - 6;
     TRibbonCollection* items = FQuickAccessToolbar->Items();
     for (Integer i = 0; i < items->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      I->FBounds = {x, 2, x + kSmallHeight, 2 + kSmallHeight};
+      I->FBounds = {x, y, x + kSmallHeight, y + kSmallHeight};
       I->FDropRect = {};
       x += kSmallHeight;
     }
-    FQuickAccessRect = {left, 2, x + 6, 2 + kSmallHeight};
+    FQuickAccessMoreRect = {x, y, x + kQuickAccessMoreWidth, y + kSmallHeight};
+    x += kQuickAccessMoreWidth;
+    FQuickAccessRect = {left, y, x + 6, y + kSmallHeight};
   }
-  FCaptionRect = CaptionBarTitleRect(C->TextWidth(Caption()), std::max(FQuickAccessRect.Right, FAppButtonRect.Right),
-                                     Width());
+  FCaptionRect = CaptionBarTitleRect(C->TextWidth(Caption()),
+                                     std::max(FQuickAccessBelow ? 0 : FQuickAccessRect.Right, FAppButtonRect.Right), Width());
   LayoutTabs(C);
   FPageRect = {0, kPageTop, Width(), PageHeight()};
   // Only the selected tab's page is laid out; the ribbon follows it for changes.
@@ -655,6 +677,10 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
         h.Item = I;
         return h;
       }
+    }
+    if (in(FQuickAccessMoreRect)) {
+      h.Kind = rhQuickAccessMenu;
+      return h;
     }
   }
   for (Integer i = 0; i < FTabs->Count(); ++i)
@@ -763,10 +789,12 @@ void TRibbon::PressHit(const TRibbonHit& h) {
   }
   if (h.Item && !h.Item->Enabled()) return;
   FPressed = h;
-  if (h.Kind == rhAppButton || h.Kind == rhCollapsedGroup) {
+  if (h.Kind == rhAppButton || h.Kind == rhCollapsedGroup || h.Kind == rhQuickAccessMenu) {
     FPressed = TRibbonHit();
     if (h.Kind == rhAppButton)
       ShowApplicationMenu();
+    else if (h.Kind == rhQuickAccessMenu)
+      ShowQuickAccessMenu();
     else
       ShowGroupPopup(h.Group);
     return;
@@ -784,6 +812,10 @@ void TRibbon::PressHit(const TRibbonHit& h) {
 
 void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (Button == mbRight) {
+    ShowContextMenu({X, Y});
+    return;
+  }
   if (Button != mbLeft) return;
   ReleaseHit(HitTest({X, Y}));
 }

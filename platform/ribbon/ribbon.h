@@ -409,7 +409,8 @@ enum TRibbonHitKind {
   rhLauncher,
   rhItem,
   rhItemDrop,
-  rhCollapsedGroup
+  rhCollapsedGroup,
+  rhQuickAccessMenu
 };
 struct TRibbonHit {
   TRibbonHitKind Kind = rhNone;
@@ -483,6 +484,26 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // Opens the page of tab aIndex in a popup below the tab row (a minimized
   // ribbon).
   void ShowPagePopup(Integer aIndex);
+  // The quick access toolbar in a row of its own below the ribbon.
+  bool QuickAccessBelow() const { return FQuickAccessBelow; }
+  void SetQuickAccessBelow(bool aValue);
+  // The toolbar's item for aItem (the item itself, or one of the same
+  // action), nullptr when it has none.
+  TRibbonItem* QuickAccessItemFor(TRibbonItem* aItem) const;
+  // Adds a toolbar item for aItem, or removes the one it has; false when
+  // nothing changed.
+  bool AddToQuickAccess(TRibbonItem* aItem);
+  bool RemoveFromQuickAccess(TRibbonItem* aItem);
+  // The context menu of the ribbon at aAt (ribbon coordinates), as a right
+  // click opens it; the toolbar's customize menu, as its arrow opens it.
+  void ShowContextMenu(const TPoint& aAt);
+  void ShowQuickAccessMenu();
+  TRect QuickAccessMenuRect() const { return FQuickAccessMoreRect; }
+  // What the user changed (toolbar items by action name, toolbar position,
+  // minimized state) as a small settings document, and back; a load passes
+  // over names it does not know.
+  TKytString SaveSettings() const;
+  void LoadSettings(const TKytString& aText);
 
   // The style named by StyleName, else by the action manager's StyleName
   // (the default style when neither names a registered one), its skin and
@@ -602,6 +623,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);
   void PaintCaptionBar();
   void PaintTabs();
+  void PaintQuickAccess();
   void PaintPage();
   void PaintGroup(TRibbonGroup* G, bool InPopup);
   void PaintCollapsedGroup(TRibbonGroup* G);
@@ -657,6 +679,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   Integer PageHeight() const;
   bool PagePopupOpen() const;
   Integer FRestoredHeight = 0;  // the height before minimizing
+  bool FQuickAccessBelow = false;
+  TRect FQuickAccessMoreRect{};                 // the toolbar's customize arrow
+  std::unique_ptr<TRibbonCollection> FMenuRoots;  // the items of the context and customize menus
+  TRibbonItem* MenuRoot(Integer aIndex);
   bool FBufferValid = false;
   Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out

@@ -96,6 +96,7 @@ void TRibbon::PaintBand() {
   PaintCaptionBar();
   PaintPage();
   PaintTabs();
+  if (FQuickAccessBelow) PaintQuickAccess();
   if (FKeyTipLevel != klNone) PaintKeyTips();
   FBufferValid = true;
 }
@@ -105,18 +106,33 @@ void TRibbon::PaintCaptionBar() {
   FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
   DrawSlot(rsHeader, {0, 0, Width(), kCaptionHeight});
   DrawSlot(rsTabRow, {0, kTabTop, Width(), kTabTop + kTabHeight});
-  if (!FQuickAccessRect.IsEmpty()) {
-    DrawSlot(rsQuickAccess, FQuickAccessRect);
-    TRibbonCollection* items = FQuickAccessToolbar->Items();
-    for (Integer i = 0; i < items->Count(); ++i) {
-      auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      const bool hot = FHot.Kind == rhQuickAccess && FHot.Item == I;
-      const bool down = FPressed.Kind == rhQuickAccess && FPressed.Item == I && hot;
-      if (hot || down) DrawSlot(ButtonSlot(false, hot, down, false), I->FBounds);
-      DrawImage(I, I->FBounds.Left + 3, I->FBounds.Top + 3, false);
-    }
-  }
+  if (!FQuickAccessBelow) PaintQuickAccess();
   DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+}
+
+void TRibbon::PaintQuickAccess() {
+  if (FQuickAccessRect.IsEmpty()) return;
+  if (FQuickAccessBelow) {
+    // Its own row under the page.
+    const TRect row{0, Height() - kQuickAccessRowHeight, Width(), Height()};
+    FillOpaque(Target(), row, Color() == clWindow ? clBtnFace : Color());
+    DrawSlot(rsTabRow, row);
+  }
+  DrawSlot(rsQuickAccess, FQuickAccessRect);
+  TRibbonCollection* items = FQuickAccessToolbar->Items();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(items->Items(i));
+    const bool hot = FHot.Kind == rhQuickAccess && FHot.Item == I;
+    const bool down = FPressed.Kind == rhQuickAccess && FPressed.Item == I && hot;
+    if (hot || down) DrawSlot(ButtonSlot(false, hot, down, false), I->FBounds);
+    DrawImage(I, I->FBounds.Left + 3, I->FBounds.Top + 3, false);
+  }
+  // The customize arrow.
+  const TRect& m = FQuickAccessMoreRect;
+  const bool open = FPopup && FMenuRoots && FMenuRoots->Count() > 1 && FPopup->Item() == FMenuRoots->Items(1);
+  if (FHot.Kind == rhQuickAccessMenu || open) DrawSlot(ButtonSlot(false, true, open, false), m);
+  const Integer cx = (m.Left + m.Right) / 2, cy = (m.Top + m.Bottom) / 2;
+  DrawArrow({cx - 3, cy - 1, cx + 4, cy + 3}, true);
 }
 
 void TRibbon::PaintTabs() {

@@ -31,6 +31,8 @@ constexpr Integer kSplitWidth = 12;     // the drop part of a small split button
 constexpr Integer kSeparatorWidth = 4;
 constexpr Integer kItemGap = 1;
 constexpr Integer kKeyTipHeight = 16;
+constexpr Integer kQuickAccessRowHeight = 26;  // the toolbar's row below the ribbon
+constexpr Integer kQuickAccessMoreWidth = 13;  // its customize arrow
 
 // The top of row Row (0-based) of a group with Rows rows of small items,
 // relative to the top of the group's items.

@@ -394,5 +394,100 @@ TEST_F(DemoScriptSteps, AMinimizedRibbonOpensItsPageOverTheForm) {
   EXPECT_EQ(R->OpenMenu(), nullptr);
 }
 
+TEST_F(DemoScriptSteps, TheWheelMovesBetweenTabsAndStopsAtTheEnds) {
+  // From "Styles" (2): away from the user goes left.
+  const struct {
+    const char16_t* Notches;
+    Integer Tab;
+  } steps[] = {{u"1", 1}, {u"1", 0}, {u"1", 0}, {u"-1", 1}, {u"-5", 2}, {u"2", 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(KytToUtf8(s.Notches));
+    ASSERT_TRUE(Run({{dsWheel, s.Notches}}));
+    EXPECT_EQ(R->TabIndex(), s.Tab);
+  }
+}
+
+std::vector<TKytString> QuickAccessNames(TRibbon* R) {
+  std::vector<TKytString> out;
+  TRibbonCollection* items = R->QuickAccessToolbar()->Items();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    auto* q = static_cast<TRibbonItem*>(items->Items(i));
+    out.push_back(q->Action() ? q->Action()->Name() : StripHotkey(q->Caption()));
+  }
+  return out;
+}
+
+TEST_F(DemoScriptSteps, ContextMenuAddsRemovesAndMinimizes) {
+  const std::vector<TKytString> before = QuickAccessNames(R);
+  ASSERT_TRUE(Run({{dsRClick, u"Luna"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  ASSERT_TRUE(Run({{dsClick, u"Add to Quick Access Toolbar"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  std::vector<TKytString> after = before;
+  after.push_back(u"LunaStyleActn");
+  EXPECT_EQ(QuickAccessNames(R), after);
+  // The new toolbar button runs the action.
+  ASSERT_TRUE(Run({{dsClick, u"Obsidian"}}));
+  ASSERT_FALSE(R->FindItem(u"Luna")->Checked());
+  TRibbonItem* q = R->QuickAccessItemFor(R->FindItem(u"Luna"));
+  ASSERT_NE(q, nullptr);
+  const TPoint p = R->ClientToParent({(q->Bounds().Left + q->Bounds().Right) / 2, q->Bounds().Top + 5}, F);
+  HeadlessClick(F, p.X, p.Y);
+  EXPECT_TRUE(R->FindItem(u"Luna")->Checked());
+  // On the item again (or on its toolbar button): remove.
+  ASSERT_TRUE(Run({{dsRClick, u"Luna"}, {dsClick, u"Remove from Quick Access Toolbar"}}));
+  EXPECT_EQ(QuickAccessNames(R), before);
+  // The toolbar below the ribbon: a row of its own, the page above it.
+  ASSERT_TRUE(Run({{dsRClick, u"Styles"}, {dsClick, u"Show Quick Access Toolbar Below the Ribbon"}}));
+  EXPECT_TRUE(R->QuickAccessBelow());
+  EXPECT_EQ(R->Height(), kRibbonHeight + kQuickAccessRowHeight);
+  auto* first = static_cast<TRibbonItem*>(R->QuickAccessToolbar()->Items()->Items(0));
+  EXPECT_GE(first->Bounds().Top, kRibbonHeight);
+  ASSERT_TRUE(Run({{dsRClick, u"Styles"}, {dsClick, u"Minimize the Ribbon"}}));
+  EXPECT_TRUE(R->Minimized());
+  EXPECT_EQ(R->Height(), kMinimizedHeight + kQuickAccessRowHeight);
+  // The customize arrow's menu shows the toolbar's items and the same
+  // switches.
+  const TRect m = R->QuickAccessMenuRect();
+  const TPoint mp = R->ClientToParent({(m.Left + m.Right) / 2, (m.Top + m.Bottom) / 2}, F);
+  HeadlessClick(F, mp.X, mp.Y);
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  std::vector<TKytString> rows;
+  for (const auto& r : R->OpenMenu()->Rows()) rows.push_back(StripHotkey(r.Item->Caption()));
+  const std::vector<TKytString> want{u"Customize Quick Access Toolbar", u"Undo", u"Save", u"", u"Show Above the Ribbon",
+                                     u"Minimize the Ribbon"};
+  EXPECT_EQ(rows, want);
+  ASSERT_TRUE(Run({{dsClick, u"Minimize the Ribbon"}}));
+  EXPECT_FALSE(R->Minimized());
+  EXPECT_EQ(R->Height(), kRibbonHeight + kQuickAccessRowHeight);
+}
+
+TEST_F(DemoScriptSteps, SettingsRoundTripByActionNames) {
+  ASSERT_TRUE(R->AddToQuickAccess(R->FindItem(u"Silver")));
+  R->SetMinimized(true);
+  R->SetQuickAccessBelow(true);
+  const TKytString saved = R->SaveSettings();
+  // A fresh form takes them back.
+  TearDown();
+  SetUp();
+  R->LoadSettings(saved);
+  EXPECT_TRUE(R->Minimized());
+  EXPECT_TRUE(R->QuickAccessBelow());
+  // The items of the named actions in order; one without an action stays,
+  // after them.
+  const std::vector<TKytString> restored{u"EditUndo1", u"SilverStyleActn", u"Save"};
+  EXPECT_EQ(QuickAccessNames(R), restored);
+  EXPECT_EQ(R->SaveSettings(), saved);
+  // Names the form no longer knows, lines it does not know, and a name twice
+  // are passed over; order follows the document.
+  R->LoadSettings(u"Bogus line\nColor=7\nMinimized=0\nQuickAccess=GoneActn, SilverStyleActn,SilverStyleActn,,"
+                  u"LunaStyleActn\n");
+  EXPECT_FALSE(R->Minimized());
+  const std::vector<TKytString> want{u"SilverStyleActn", u"LunaStyleActn", u"Save"};
+  EXPECT_EQ(QuickAccessNames(R), want);
+  R->LoadSettings(u"");
+  EXPECT_EQ(QuickAccessNames(R), want);
+}
+
 }  // namespace
 }  // namespace kyt
