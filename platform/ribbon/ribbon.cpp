@@ -115,6 +115,12 @@ TCustomImageList* TRibbon::LargeImageList() const {
   return FLargeImages ? FLargeImages : FActionManager ? FActionManager->LargeImages() : nullptr;
 }
 
+TCustomImageList* TRibbon::ItemImages(TRibbonItem* aItem, bool aLarge) const {
+  if (auto* a = aItem ? dynamic_cast<TContainedAction*>(aItem->Action()) : nullptr)
+    if (a->ActionList() && a->ActionList()->Images()) return a->ActionList()->Images();
+  return aLarge ? LargeImageList() : SmallImageList();
+}
+
 void TRibbon::SetSmallImages(TCustomImageList* v) {
   FImageCache.clear();
   if (FSmallImages) FSmallImages->UnRegisterChanges(&FSmallImagesLink);

@@ -474,6 +474,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // The lists painted: the ribbon's own, else the action manager's.
   TCustomImageList* SmallImageList() const;
   TCustomImageList* LargeImageList() const;
+  // The pictures of aItem: its action list's images when its action's list
+  // has them (a gallery's actions), else the ribbon's large or small list.
+  TCustomImageList* ItemImages(TRibbonItem* aItem, bool aLarge) const;
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
   // A minimized ribbon shows its tab row only (the form's client area below

@@ -241,7 +241,10 @@ bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
     FRibbon->CloseMenu();
     return true;
   }
-  if (Key == VK_DOWN || Key == VK_UP) {
+  // A gallery's grid: Left and Right step through the cells, Up and Down
+  // go a row up or down; a menu's rows: Up and Down.
+  const bool grid = FKind == pkGallery;
+  if (Key == VK_DOWN || Key == VK_UP || (grid && (Key == VK_LEFT || Key == VK_RIGHT))) {
     std::vector<TRibbonItem*> items;
     for (const TRow& r : FRows)
       if (!IsHeader(r.Item) && r.Item->Enabled()) items.push_back(r.Item);
@@ -249,11 +252,19 @@ bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
     auto it = std::find(items.begin(), items.end(), FHotItem);
     Integer i = it == items.end() ? -1 : static_cast<Integer>(it - items.begin());
     const Integer n = static_cast<Integer>(items.size());
-    i = Key == VK_DOWN ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
+    const Integer step = grid && (Key == VK_DOWN || Key == VK_UP) ? std::min<Integer>(kGalleryColumns, n) : 1;
+    const bool forward = Key == VK_DOWN || Key == VK_RIGHT;
+    if (i < 0)
+      i = forward ? 0 : n - 1;
+    else if (step > 1)
+      i = std::clamp<Integer>(i + (forward ? step : -step), 0, n - 1);
+    else
+      i = forward ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
     FHotItem = items[static_cast<size_t>(i)];
     Invalidate();
     return true;
   }
+  if (Key == VK_SPACE && grid && FHotItem) Key = VK_RETURN;
   if (Key == VK_RETURN && FHotItem) {
     TRibbonItem* item = FHotItem;
     TRibbon* ribbon = FRibbon;
@@ -334,15 +345,21 @@ void TRibbonPopup::PaintWindow(HDC DC) {
       text(caption, r.Bounds, font, DT_CENTER);
       continue;
     }
-    if (hot) PaintRibbonSlot(b, skin, FKind == pkGallery ? rsGalleryItemHover : rsMenuItemHover, r.Bounds, all);
     if (FKind == pkGallery) {
-      TCustomImageList* list = FRibbon->LargeImageList();
+      // A cell: its picture (from its action's list), the chosen one
+      // framed as selected, the one under the mouse lit.
+      if (I->Checked()) PaintRibbonSlot(b, skin, hot ? rsSmallHoverSelected : rsSmallSelected, r.Bounds, all);
+      else if (hot) PaintRibbonSlot(b, skin, rsGalleryItemHover, r.Bounds, all);
+      TCustomImageList* list = FRibbon->ItemImages(I, true);
       if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
-        list->Draw(C, r.Bounds.Left + 4, r.Bounds.Top + 4, I->ImageIndex(), I->Enabled());
+        list->Draw(C, r.Bounds.Left + (r.Bounds.Width() - list->Width()) / 2,
+                   r.Bounds.Top + (r.Bounds.Height() - list->Height()) / 2, I->ImageIndex(), I->Enabled());
       else
-        text(caption.substr(0, 2), r.Bounds, font, DT_CENTER);
+        text(caption, {r.Bounds.Left + 2, r.Bounds.Top, r.Bounds.Right - 2, r.Bounds.Bottom}, font,
+             DT_CENTER | DT_END_ELLIPSIS);
       continue;
     }
+    if (hot) PaintRibbonSlot(b, skin, rsMenuItemHover, r.Bounds, all);
     const bool large = FKind == pkApplicationMenu;
     TCustomImageList* list = large ? FRibbon->LargeImageList() : FRibbon->SmallImageList();
     const Integer isz = large ? 32 : 16;

@@ -489,5 +489,44 @@ TEST_F(DemoScriptSteps, SettingsRoundTripByActionNames) {
   EXPECT_EQ(QuickAccessNames(R), want);
 }
 
+TEST_F(DemoScriptSteps, TheNumberingGalleryShowsItsActionsPictures) {
+  ASSERT_TRUE(Run({{dsClick, u"Home"}, {dsKeys, u"Alt,H,N"}}));
+  TRibbonPopup* g = R->OpenMenu();
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->Kind(), TRibbonPopup::pkGallery);
+  auto* list = static_cast<TCustomImageList*>(F->FindComponent(u"ilBulletNumberGallery"));
+  auto* actions = static_cast<TCustomActionList*>(F->FindComponent(u"alBulletNumberGallery"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(actions, nullptr);
+  // Every cell: one of the list's actions in order, its picture from the
+  // gallery's image list.
+  std::vector<TRibbonItem*> cells;
+  for (const auto& r : g->Rows())
+    if (r.Item->CommandStyle() != TRibbonCommandStyle::csSeparator) cells.push_back(r.Item);
+  ASSERT_EQ(static_cast<Integer>(cells.size()), actions->ActionCount());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cells[i]->Action(), actions->Actions(static_cast<Integer>(i)));
+    EXPECT_EQ(R->ItemImages(cells[i], true), list);
+    EXPECT_EQ(cells[i]->ImageIndex(), static_cast<Integer>(i));
+    EXPECT_LT(cells[i]->ImageIndex(), list->Count());
+  }
+  // The grid by keys: Right steps, Down goes a row; Enter chooses.
+  ASSERT_TRUE(Run({{dsKeys, u"Right,Right,Down"}}));
+  EXPECT_EQ(g->HotItem(), cells[5]);
+  ASSERT_TRUE(Run({{dsKeys, u"Up,Left"}}));
+  EXPECT_EQ(g->HotItem(), cells[0]);
+  ASSERT_TRUE(Run({{dsKeys, u"Right,Enter"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_TRUE(cells[1]->Checked());
+  // The mouse lights a cell; a click chooses it, and the choice is one.
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,H,N"}, {dsHover, u"(1) (2) (3)"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->HotItem(), cells[7]);
+  ASSERT_TRUE(Run({{dsClick, u"(1) (2) (3)"}}));
+  EXPECT_TRUE(cells[7]->Checked());
+  EXPECT_FALSE(cells[1]->Checked());
+}
+
 }  // namespace
 }  // namespace kyt
