@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/demo_script.h"
 #include "app/ribbon_demo_form.h"
@@ -526,6 +527,39 @@ TEST_F(DemoScriptSteps, TheNumberingGalleryShowsItsActionsPictures) {
   ASSERT_TRUE(Run({{dsClick, u"(1) (2) (3)"}}));
   EXPECT_TRUE(cells[7]->Checked());
   EXPECT_FALSE(cells[1]->Checked());
+}
+
+TEST_F(DemoScriptSteps, PicturesHaveRealAlphaEdgesWithoutAMaskHalo) {
+  // The letters of the Font group (Bold, Italic, "A" of Font Color) and a
+  // round shape (Find's lens), from both sizes of list.
+  const struct {
+    const char16_t* List;
+    Integer Index;
+  } pictures[] = {{u"ilGFX16", 16}, {u"ilGFX16", 17}, {u"ilGFX32", 16}, {u"ilGFX16", 13}, {u"ilGFX16_d", 16}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(KytToUtf8(p.List) + " " + std::to_string(p.Index));
+    auto* list = static_cast<TCustomImageList*>(F->FindComponent(p.List));
+    ASSERT_NE(list, nullptr);
+    TBitmap img;
+    img.SetPixelFormat(pf32bit);
+    img.SetSize(list->Width(), list->Height());
+    img.SetAlphaFormat(afPremultiplied);
+    list->Draw(img.Canvas(), 0, 0, p.Index, true);
+    int partial = 0, opaque = 0, halo = 0;
+    for (Integer y = 0; y < img.Height(); ++y)
+      for (Integer x = 0; x < img.Width(); ++x) {
+        const Byte a = img.Surface().GetAlpha(x, y);
+        if (a == 255) ++opaque;
+        if (a == 0 || a == 255) continue;
+        ++partial;
+        // Premultiplied: a pinkish edge has much more red and blue than green.
+        const COLORREF c = img.Surface().GetColor(x, y);
+        if (GetRValue(c) > GetGValue(c) + a / 3 && GetBValue(c) > GetGValue(c) + a / 3) ++halo;
+      }
+    EXPECT_GT(opaque, 0);
+    EXPECT_GT(partial, 0);  // anti-aliased edges keep partial alpha
+    EXPECT_EQ(halo, 0);
+  }
 }
 
 }  // namespace
