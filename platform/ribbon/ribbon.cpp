@@ -491,10 +491,16 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X, Integer Top, I
         place(I, {x + 1, top, x + 3, top + kLargeHeight});
         x += kSeparatorWidth;
       } else {
+        // A hosted control taller than a row (a tree view) spans rows.
+        Integer span = 1;
+        if (I->HostsControl() && I->Control())
+          span = std::clamp<Integer>((I->Control()->Height() + 2 + kSmallHeight / 2) / kSmallHeight, 1, rows);
+        if (row + span > rows) endColumn();
         const Integer y = top + RibbonRowTop(rows, row);
-        place(I, {x, y, x + w, y + kSmallHeight});
+        place(I, {x, y, x + w, top + RibbonRowTop(rows, row + span - 1) + kSmallHeight});
         colWidth = std::max(colWidth, w);
-        if (++row == rows) endColumn();
+        row += span;
+        if (row >= rows) endColumn();
       }
     }
     endColumn();
@@ -652,7 +658,7 @@ void TRibbon::PlaceControls() {
         const TRect& r = I->FBounds;
         const Integer label = r.Width() - c->Width();
         c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1 + dy, std::min(c->Width(), r.Width()),
-                     kSmallHeight - 2);
+                     r.Height() - 2);
         c->SetVisible(true);
       }
     }

@@ -319,8 +319,9 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csControl:
     case TRibbonCommandStyle::csComboBox:
     case TRibbonCommandStyle::csCustom: {
+      // The caption beside the control's first row.
       const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
-      DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Top + kSmallHeight}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
     case TRibbonCommandStyle::csCheckBox:

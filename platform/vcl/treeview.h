@@ -143,6 +143,13 @@ class TTreeView : public TCustomControl {
   TRect ButtonRect(const TTreeNode* Node) const;
   TRect TextRect(const TTreeNode* Node) const;
   Integer RowHeight() const;
+  // A vertical scroll bar shows at the right while the shown nodes do not
+  // fit the height: its arrows scroll a row, its track a page.
+  bool ScrollBarShown() const;
+  TRect ScrollBarRect() const;  // empty when not shown
+  TRect ScrollThumbRect() const;
+  // Scrolls by Rows rows (negative: up), within the shown nodes.
+  void ScrollRows(Integer Rows);
   void FullExpand();
   void FullCollapse();
 
@@ -172,6 +179,8 @@ class TTreeView : public TCustomControl {
   void NodeExpanded(TTreeNode* Node);
   Integer VisibleRow(const TTreeNode* Node) const;
   Integer VisibleRows() const;
+  Integer ShownNodeCount() const;
+  void PaintScrollBar(HDC dc);
   void MakeVisible(TTreeNode* Node);
   TTreeNode* NodeOfRow(Integer Row) const;
   Integer LevelX(Integer Level) const;

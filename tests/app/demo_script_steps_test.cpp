@@ -15,6 +15,7 @@
 #include "platform/ribbon/ribbon_layout.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/treeview.h"
 #include "platform/vcl/windows.h"
 
 namespace kyt {
@@ -560,6 +561,39 @@ TEST_F(DemoScriptSteps, PicturesHaveRealAlphaEdgesWithoutAMaskHalo) {
     EXPECT_GT(partial, 0);  // anti-aliased edges keep partial alpha
     EXPECT_EQ(halo, 0);
   }
+}
+
+TEST_F(DemoScriptSteps, TheHostedTreeViewShowsItsNodesAndScrolls) {
+  ASSERT_TRUE(Run({{dsClick, u"Control Types"}}));
+  auto* tree = static_cast<TTreeView*>(F->FindComponent(u"TreeView1"));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(tree->Visible());
+  // Two rows of the group tall, so that its two top nodes show.
+  EXPECT_EQ(tree->Height(), 2 * kSmallHeight - 2);
+  EXPECT_GE(tree->Height() / tree->RowHeight(), 2);
+  EXPECT_FALSE(tree->ScrollBarShown());
+  // Expanded, its nodes no longer fit: a scroll bar, whose down arrow and
+  // track scroll.
+  tree->Items()->GetFirstNode()->Expand(false);
+  Application->ProcessMessages();
+  ASSERT_TRUE(tree->ScrollBarShown());
+  const TRect bar = tree->ScrollBarRect();
+  EXPECT_EQ(bar.Right, tree->Width() - 2);
+  EXPECT_LE(tree->NodeRect(tree->Items()->GetFirstNode()).Right, bar.Left);
+  auto clickAt = [&](Integer x, Integer y) {
+    const TPoint p = tree->ClientToParent({x, y}, F);
+    HeadlessClick(F, p.X, p.Y);
+  };
+  EXPECT_EQ(tree->TopItem() ? tree->TopItem() : tree->Items()->GetFirstNode(), tree->Items()->GetFirstNode());
+  clickAt((bar.Left + bar.Right) / 2, bar.Bottom - 3);
+  ASSERT_NE(tree->TopItem(), nullptr);
+  EXPECT_EQ(tree->TopItem()->Text(), u"Letters");
+  clickAt((bar.Left + bar.Right) / 2, bar.Top + 3);
+  EXPECT_EQ(tree->TopItem()->Text(), u"Documents");
+  // The wheel goes no further than the last node.
+  for (int i = 0; i < 5; ++i) InputMouseWheel(F, -120, tree->ClientToParent({10, 10}, F));
+  Application->ProcessMessages();
+  EXPECT_EQ(tree->TopItem()->Text(), u"Reports");
 }
 
 }  // namespace
