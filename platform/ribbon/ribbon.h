@@ -365,14 +365,20 @@ class TRibbonApplicationMenuBar : public TComponent, public TRibbonContentOwner 
   TRibbonCollection* Items() const { return FItems.get(); }
   // The buttons at the bottom ("Exit").
   TRibbonCollection* OptionItems() const { return FOptionItems.get(); }
+  // The right pane's list while no split item is hovered, under its header
+  // (an application fills it, such as with its recent documents).
+  TRibbonCollection* RecentItems() const { return FRecentItems.get(); }
+  const TKytString& RecentCaption() const { return FRecentCaption; }
+  void SetRecentCaption(const TKytString& v) { FRecentCaption = v; }
   const TKytString& KeyTip() const { return FKeyTip; }
   void SetKeyTip(const TKytString& v) { FKeyTip = v; }
   void RibbonContentChanged() override;
 
  private:
   friend class TRibbon;
-  std::unique_ptr<TRibbonCollection> FItems, FOptionItems;
+  std::unique_ptr<TRibbonCollection> FItems, FOptionItems, FRecentItems;
   TKytString FKeyTip = u"F";
+  TKytString FRecentCaption = u"Recent Documents";
   TRibbon* FRibbon = nullptr;  // not owned
 };
 
@@ -731,8 +737,12 @@ class TRibbonPopup : public TPopupWindow {
   };
   const std::vector<TRow>& Rows() const { return FRows; }
   TRibbonItem* HotItem() const { return FHotItem; }
-  // The sub-item shown on the right of the application menu.
+  // The split item whose sub-items the application menu's right pane
+  // shows (nullptr: the recent items).
   TRibbonItem* SubMenuOwner() const { return FSubOwner; }
+  // The application menu's right pane and its header (popup coordinates).
+  const TRect& RightPane() const { return FRightPane; }
+  TKytString RightPaneCaption() const;
   void Layout();
   // Makes the first row that can run the hot one (a menu opened by key).
   void HotFirstRow();
@@ -757,6 +767,7 @@ class TRibbonPopup : public TPopupWindow {
   TRibbonItem* FItem;  // not owned; nullptr for the application menu
   TRibbonGroup* FGroup = nullptr;  // not owned; the group of a pkGroup popup
   TRect FGroupRect{};              // where that group lies in the popup
+  TRect FRightPane{};              // the application menu's right pane
   std::unique_ptr<TBitmap> FPageBuffer;  // a pkPage popup: the full band, in ribbon coordinates
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;

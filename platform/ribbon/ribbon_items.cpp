@@ -307,13 +307,16 @@ void TRibbonApplicationMenuBar::DefinePublished(TClassBuilder<TRibbonApplication
   using C = TRibbonApplicationMenuBar;
   B.Prop(u"Items", &C::Items, nullptr)
       .Prop(u"OptionItems", &C::OptionItems, nullptr)
+      .Prop(u"RecentItems", &C::RecentItems, nullptr)
+      .Prop(u"RecentCaption", &C::RecentCaption, &C::SetRecentCaption)
       .Prop(u"KeyTip", &C::KeyTip, &C::SetKeyTip);
 }
 
 TRibbonApplicationMenuBar::TRibbonApplicationMenuBar(TComponent* AOwner)
     : TComponent(AOwner),
       FItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())),
-      FOptionItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
+      FOptionItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())),
+      FRecentItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
 
 TRibbonApplicationMenuBar::~TRibbonApplicationMenuBar() = default;
 

@@ -58,14 +58,23 @@ void TRibbonPopup::Layout() {
     LayoutColumn(m->Items(), kAppMenuBorder + 1, top, kAppMenuLeft, false);
     Integer bottom = top;
     for (const TRow& r : FRows) bottom = std::max(bottom, r.Bounds.Bottom);
-    // The right column: the sub-items of the split item under the mouse.
-    if (FSubOwner) {
-      const size_t first = FRows.size();
-      LayoutColumn(FSubOwner->Items(), kAppMenuBorder + 1 + kAppMenuLeft + 1, top, kAppMenuRight, false);
-      for (size_t i = first; i < FRows.size(); ++i) bottom = std::max(bottom, FRows[i].Bounds.Bottom);
-    }
+    // The right pane, under its header: the sub-items of the split item
+    // under the mouse, else the recent items.
+    const Integer paneLeft = kAppMenuBorder + 1 + kAppMenuLeft + 1;
+    const size_t first = FRows.size();
+    if (FSubOwner)
+      LayoutColumn(FSubOwner->Items(), paneLeft, top + kMenuHeader, kAppMenuRight, false);
+    else
+      for (Integer i = 0; i < m->RecentItems()->Count(); ++i) {
+        auto* I = static_cast<TRibbonItem*>(m->RecentItems()->Items(i));
+        if (!I->Visible()) continue;
+        const Integer y = top + kMenuHeader + 2 + static_cast<Integer>(FRows.size() - first) * kMenuRow;
+        FRows.push_back({I, {paneLeft + 2, y, paneLeft + kAppMenuRight - 2, y + kMenuRow}, false});
+      }
+    for (size_t i = first; i < FRows.size(); ++i) bottom = std::max(bottom, FRows[i].Bounds.Bottom);
     const Integer minBottom = top + 6 * kAppMenuRow;
     bottom = std::max(bottom, minBottom);
+    FRightPane = {paneLeft, top, paneLeft + kAppMenuRight, bottom};
     const Integer width = 2 * (kAppMenuBorder + 1) + kAppMenuLeft + 1 + kAppMenuRight;
     // Option buttons at the bottom, right-aligned.
     Integer x = width - kAppMenuBorder;
@@ -188,10 +197,14 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (FOpenedAt.X != X || FOpenedAt.Y != Y) FArmed = true;
   if (hot == FHotItem) return;
   FHotItem = hot;
-  if (FKind == pkApplicationMenu && hot && hot->ContentOwner() == FRibbon->ApplicationMenu() && hot->HasSubItems() &&
-      hot != FSubOwner) {
-    FSubOwner = hot;
-    Layout();
+  // A command of the left column shows its sub-items on the right, or the
+  // recent items when it has none.
+  if (FKind == pkApplicationMenu && hot && hot->Collection() == FRibbon->ApplicationMenu()->Items()) {
+    TRibbonItem* owner = hot->HasSubItems() ? hot : nullptr;
+    if (owner != FSubOwner) {
+      FSubOwner = owner;
+      Layout();
+    }
   }
   Invalidate();
 }
@@ -225,6 +238,12 @@ void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
     FRibbon->PressHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
                                        : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
   }
+}
+
+TKytString TRibbonPopup::RightPaneCaption() const {
+  if (FSubOwner) return StripHotkey(FSubOwner->Caption());
+  TRibbonApplicationMenuBar* m = FRibbon->ApplicationMenu();
+  return m ? m->RecentCaption() : TKytString();
 }
 
 bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
@@ -316,6 +335,19 @@ void TRibbonPopup::PaintWindow(HDC DC) {
   FillOpaque(b, all, cm->ControlFrameColor);
   if (FKind == pkApplicationMenu) {
     PaintRibbonSlot(b, skin, rsAppMenuBack, all, all);
+    // The right pane: a lighter page of its own beside the commands, with
+    // a divider and a header band.
+    const TRect& p = FRightPane;
+    FillOpaque(b, {p.Left - 1, p.Top, p.Left, p.Bottom}, cm->ControlFrameColor);
+    PaintRibbonSlot(b, skin, rsMenuBack, p, all);
+    const TRect header{p.Left, p.Top, p.Right, p.Top + kMenuHeader};
+    const TRect& g = RibbonSlot(rsMenuGutter).Rect;
+    BlendScaled(b, skin, {g.Left, g.Top, g.Right - 2, g.Bottom}, header, all);
+    FillOpaque(b, {header.Left, header.Bottom - 1, header.Right, header.Bottom}, cm->ControlFrameColor);
+    C->Font()->SetStyle({fsBold});
+    text(RightPaneCaption(), {header.Left + 6, header.Top, header.Right - 4, header.Bottom}, cm->FontColor(),
+         DT_LEFT | DT_END_ELLIPSIS);
+    C->Font()->SetStyle({});
   } else {
     FillOpaque(b, {1, 1, Width() - 1, Height() - 1}, clWhite);
     if (FKind == pkMenu) {

@@ -596,5 +596,43 @@ TEST_F(DemoScriptSteps, TheHostedTreeViewShowsItsNodesAndScrolls) {
   EXPECT_EQ(tree->TopItem()->Text(), u"Reports");
 }
 
+TEST_F(DemoScriptSteps, ApplicationMenuRightPaneShowsRecentItemsOrSubItems) {
+  TRibbonApplicationMenuBar* m = R->ApplicationMenu();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->RecentItems()->Count(), 0);  // the demo has none
+  int opened = 0;
+  for (const char16_t* name : {u"report.rtf", u"notes.txt"}) {
+    auto* I = static_cast<TRibbonItem*>(m->RecentItems()->Add());
+    I->SetCaption(name);
+    I->SetOnExecute([&opened](TObject*) { ++opened; });
+  }
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,F"}}));
+  TRibbonPopup* menu = R->OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Kind(), TRibbonPopup::pkApplicationMenu);
+  auto paneRows = [&] {
+    std::vector<TKytString> out;
+    for (const auto& r : R->OpenMenu()->Rows())
+      if (!r.Option && r.Bounds.Left >= R->OpenMenu()->RightPane().Left) out.push_back(StripHotkey(r.Item->Caption()));
+    return out;
+  };
+  EXPECT_EQ(menu->RightPaneCaption(), u"Recent Documents");
+  EXPECT_EQ(paneRows(), (std::vector<TKytString>{u"report.rtf", u"notes.txt"}));
+  // The commands lie left of the pane, the rows inside it below its header.
+  for (const auto& r : menu->Rows()) {
+    if (r.Option) continue;
+    const bool inPane = r.Bounds.Left >= menu->RightPane().Left;
+    EXPECT_TRUE(inPane ? r.Bounds.Top >= menu->RightPane().Top + 20 : r.Bounds.Right < menu->RightPane().Left);
+  }
+  ASSERT_TRUE(Run({{dsHover, u"Save As"}}));
+  EXPECT_EQ(menu->RightPaneCaption(), u"Save As");
+  EXPECT_EQ(paneRows(), (std::vector<TKytString>{u"Save As RTF", u"Save As Text"}));
+  ASSERT_TRUE(Run({{dsHover, u"New"}}));
+  EXPECT_EQ(menu->RightPaneCaption(), u"Recent Documents");
+  ASSERT_TRUE(Run({{dsHover, u"notes.txt"}, {dsClick, u"notes.txt"}}));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+}
+
 }  // namespace
 }  // namespace kyt
