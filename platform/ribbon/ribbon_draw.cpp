@@ -201,16 +201,18 @@ void TRibbon::PaintCollapsedGroup(TRibbonGroup* G) {
     DrawSlot(rsGroupBackground, {cx - 16, iy, cx + 16, iy + 32});
     if (small) DrawImage(small, cx - 8, iy + 8, false);
   }
+  // The caption is a button's (on the button face), not the caption band's.
+  const TColor font = cm->FontColor();
   const TLargeCaption lines = LargeCaptionLines(Target().Canvas(), StripHotkey(G->Caption()));
   const Integer ty = b.Top + 44;
-  DrawText(lines.Line1, {b.Left + 1, ty, b.Right - 1, ty + 14}, cm->GroupFontColor, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  DrawText(lines.Line1, {b.Left + 1, ty, b.Right - 1, ty + 14}, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   if (lines.Line2.empty()) {
     DrawArrow({cx - 4, ty + 18, cx + 3, ty + 22}, true);
     return;
   }
   const Integer w2 = Target().Canvas()->TextWidth(lines.Line2);
   const Integer x2 = cx - (w2 + 10) / 2;
-  DrawText(lines.Line2, {x2, ty + 13, x2 + w2 + 1, ty + 27}, cm->GroupFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawText(lines.Line2, {x2, ty + 13, x2 + w2 + 1, ty + 27}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   DrawArrow({x2 + w2 + 3, ty + 18, x2 + w2 + 10, ty + 22}, true);
 }
 
