@@ -653,6 +653,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void HookForm();
   void UnhookForm();
   bool FormKeyMessage(TMessage& Message);
+  void ToggleKeyTips();
   std::vector<TRibbonItem*> KeyTipItems();
   // What the arrows move between on the shown page, in reading order.
   std::vector<TRibbonHit> NavigationTargets();

@@ -294,6 +294,17 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
 }
 
 // [SECTION] Keys from the form
+// Alt alone or F10: the tab tips, or, while tips or the arrows are at work,
+// back to none.
+void TRibbon::ToggleKeyTips() {
+  if (FKeyTipLevel == klNone && FKeyFocus == kfNone) {
+    ShowKeyTips();
+    return;
+  }
+  HideKeyTips();
+  EndKeyNavigation();
+}
+
 bool TRibbon::FormKeyMessage(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
   switch (Message.Msg) {
@@ -309,12 +320,7 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
       // F10 alone shows or hides the key tips, as Alt does.
       if (key == VK_F10 && !KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssShift) &&
           !KeyboardShiftState().Contains(ssAlt)) {
-        if (FKeyTipLevel == klNone && FKeyFocus == kfNone)
-          ShowKeyTips();
-        else {
-          HideKeyTips();
-          EndKeyNavigation();
-        }
+        ToggleKeyTips();
         return true;
       }
       if (FKeyFocus != kfNone) return true;  // other keys are navigation's while it lasts
@@ -339,12 +345,7 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
       if (key == VK_MENU && FAltDown) {
         FAltDown = false;
         if (!FAltUsed) {
-          if (FKeyTipLevel == klNone && FKeyFocus == kfNone)
-            ShowKeyTips();
-          else {
-            HideKeyTips();
-            EndKeyNavigation();
-          }
+          ToggleKeyTips();
           return true;
         }
         return false;

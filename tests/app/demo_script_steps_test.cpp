@@ -9,6 +9,7 @@
 
 #include "app/demo_script.h"
 #include "app/ribbon_demo_form.h"
+#include "tests/app/demo_test_form.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/canvas.h"
@@ -24,12 +25,8 @@ namespace {
 class DemoScriptSteps : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(InstallBackend(u"headless"));
-    Application->Initialize();
-    RegisterRibbonDemoForm();
-    Application->CreateForm(F);
-    F->Show();
-    Application->ProcessMessages();
+    F = ShowDemoForm();
+    ASSERT_NE(F, nullptr);
     R = F->Ribbon1;
     Err = std::tmpfile();
   }
