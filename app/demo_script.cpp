@@ -56,99 +56,99 @@ bool LinkClickPoint(TfrmRibbonDemo* Form, const TKytString& Target, TPoint& P) {
 // [SECTION] Input steps
 namespace {
 
-TCustomForm* KeyboardForm(TCustomForm* Form) {
+TCustomForm* KeyboardForm(TCustomForm* aForm) {
   TCustomForm* active = Screen->ActiveForm();
-  return active && active->Showing() ? active : Form;
+  return active && active->Showing() ? active : aForm;
 }
 
-bool ParseSize(const std::string& Text, Integer& W, Integer& H) {
+bool ParseSize(const std::string& aText, Integer& aWidth, Integer& aHeight) {
   int w = -1, h = -1, end = 0;
-  if (std::sscanf(Text.c_str(), "%dx%d%n", &w, &h, &end) != 2 || end != static_cast<int>(Text.size())) return false;
+  if (std::sscanf(aText.c_str(), "%dx%d%n", &w, &h, &end) != 2 || end != static_cast<int>(aText.size())) return false;
   if (w < 0 || h < 0 || w > 10000 || h > 10000) return false;
-  W = w, H = h;
+  aWidth = w, aHeight = h;
   return true;
 }
 
-bool RunKeys(TCustomForm* Form, const TKytString& Sequence, std::FILE* Err) {
+bool RunKeys(TCustomForm* aForm, const TKytString& aSequence, std::FILE* aErr) {
   size_t start = 0;
-  while (start <= Sequence.size()) {
-    size_t comma = Sequence.find(u',', start);
-    if (comma == TKytString::npos) comma = Sequence.size();
-    const TKytString name = Sequence.substr(start, comma - start);
+  while (start <= aSequence.size()) {
+    size_t comma = aSequence.find(u',', start);
+    if (comma == TKytString::npos) comma = aSequence.size();
+    const TKytString name = aSequence.substr(start, comma - start);
     Word key = 0;
     TShiftState shift;
     if (!ParseKeyChord(name, key, shift)) {
-      std::fprintf(Err, "kyt_demo: \"%s\" is no key\n", KytToUtf8(name).c_str());
+      std::fprintf(aErr, "kyt_demo: \"%s\" is no key\n", KytToUtf8(name).c_str());
       return false;
     }
-    PressKeyChord(Form, key, shift);
+    PressKeyChord(aForm, key, shift);
     start = comma + 1;
   }
   return true;
 }
 
-bool RunPointerStep(TfrmRibbonDemo* Form, const TDemoStep& Step, std::FILE* Err) {
+bool RunPointerStep(TfrmRibbonDemo* aForm, const TDemoStep& aStep, std::FILE* aErr) {
   TPoint p{};
-  if (Step.Kind == dsWheel) {
+  if (aStep.Kind == dsWheel) {
     int notches = 0, end = 0;
-    const std::string v = KytToUtf8(Step.Value);
+    const std::string v = KytToUtf8(aStep.Value);
     if (std::sscanf(v.c_str(), "%d%n", &notches, &end) != 1 || end != static_cast<int>(v.size()) || notches < -100 ||
         notches > 100) {
-      std::fprintf(Err, "kyt_demo: --wheel needs a number of notches, not \"%s\"\n", v.c_str());
+      std::fprintf(aErr, "kyt_demo: --wheel needs a number of notches, not \"%s\"\n", v.c_str());
       return false;
     }
-    TRibbon* ribbon = Form->Ribbon1;
+    TRibbon* ribbon = aForm->Ribbon1;
     if (!ribbon || ribbon->Tabs()->Count() == 0) return true;
     const TRect tab = ribbon->TabRect(ribbon->Tab(0)->Caption());
-    p = ribbon->ClientToParent(Middle(tab), Form);
-    HeadlessMouseMove(Form, p.X, p.Y);
+    p = ribbon->ClientToParent(Middle(tab), aForm);
+    HeadlessMouseMove(aForm, p.X, p.Y);
     // One message per notch, as a wheel sends them.
     for (int i = 0; i < std::abs(notches); ++i) {
-      InputMouseWheel(Form, notches > 0 ? 120 : -120, p);
+      InputMouseWheel(aForm, notches > 0 ? 120 : -120, p);
       Application->ProcessMessages();
     }
     return true;
   }
-  if (!RibbonClickPoint(Form, Step.Value, p)) {
-    std::fprintf(Err, "kyt_demo: the ribbon shows no item or tab \"%s\"\n", KytToUtf8(Step.Value).c_str());
+  if (!RibbonClickPoint(aForm, aStep.Value, p)) {
+    std::fprintf(aErr, "kyt_demo: the ribbon shows no item or tab \"%s\"\n", KytToUtf8(aStep.Value).c_str());
     return false;
   }
-  switch (Step.Kind) {
+  switch (aStep.Kind) {
     case dsDblClick:
-      HeadlessClick(Form, p.X, p.Y);
-      InputMouseButton(Form, mbLeft, true, p, {}, true);
-      HeadlessMouseUp(Form, p.X, p.Y);
+      HeadlessClick(aForm, p.X, p.Y);
+      InputMouseButton(aForm, mbLeft, true, p, {}, true);
+      HeadlessMouseUp(aForm, p.X, p.Y);
       break;
     case dsRClick:
-      HeadlessClick(Form, p.X, p.Y, mbRight);
+      HeadlessClick(aForm, p.X, p.Y, mbRight);
       break;
     default:
-      HeadlessMouseMove(Form, p.X, p.Y);
+      HeadlessMouseMove(aForm, p.X, p.Y);
       break;
   }
   return true;
 }
 
 // The steps beside clicks and screenshots; false when one failed.
-bool RunInputStep(TfrmRibbonDemo* Form, const TDemoStep& Step, std::FILE* Err) {
-  switch (Step.Kind) {
+bool RunInputStep(TfrmRibbonDemo* aForm, const TDemoStep& aStep, std::FILE* aErr) {
+  switch (aStep.Kind) {
     case dsSize: {
       Integer w = 0, h = 0;
-      if (!ParseSize(KytToUtf8(Step.Value), w, h)) {
-        std::fprintf(Err, "kyt_demo: --size needs WIDTHxHEIGHT, not \"%s\"\n", KytToUtf8(Step.Value).c_str());
+      if (!ParseSize(KytToUtf8(aStep.Value), w, h)) {
+        std::fprintf(aErr, "kyt_demo: --size needs WIDTHxHEIGHT, not \"%s\"\n", KytToUtf8(aStep.Value).c_str());
         return false;
       }
-      InputResize(Form, w, h);
+      InputResize(aForm, w, h);
       Application->ProcessMessages();
       return true;
     }
     case dsKeys:
-      return RunKeys(Form, Step.Value, Err);
+      return RunKeys(aForm, aStep.Value, aErr);
     case dsDblClick:
     case dsRClick:
     case dsWheel:
     case dsHover:
-      return RunPointerStep(Form, Step, Err);
+      return RunPointerStep(aForm, aStep, aErr);
     default:
       return true;
   }
@@ -156,11 +156,11 @@ bool RunInputStep(TfrmRibbonDemo* Form, const TDemoStep& Step, std::FILE* Err) {
 
 }  // namespace
 
-bool ParseKeyChord(const TKytString& Text, Word& Key, TShiftState& Shift) {
-  TKytString name = Trim(Text);
-  Shift = {};
+bool ParseKeyChord(const TKytString& aText, Word& aKey, TShiftState& aShift) {
+  TKytString name = Trim(aText);
+  aShift = {};
   if (SameText(name, u"Alt")) {
-    Key = VK_MENU;
+    aKey = VK_MENU;
     return true;
   }
   // Names a user writes beside those of shortcut texts.
@@ -175,30 +175,30 @@ bool ParseKeyChord(const TKytString& Text, Word& Key, TShiftState& Shift) {
   }
   const TShortCut sc = TextToShortCut(name);
   if (sc == scNone) return false;
-  ShortCutToKey(sc, Key, Shift);
+  ShortCutToKey(sc, aKey, aShift);
   return true;
 }
 
-void PressKeyChord(TCustomForm* Form, Word Key, TShiftState Shift) {
-  TCustomForm* target = KeyboardForm(Form);
+void PressKeyChord(TCustomForm* aForm, Word aKey, TShiftState aShift) {
+  TCustomForm* target = KeyboardForm(aForm);
   TShiftState held;
   const std::pair<TShiftStateFlag, Word> mods[] = {{ssCtrl, VK_CONTROL}, {ssShift, VK_SHIFT}, {ssAlt, VK_MENU}};
   for (const auto& [flag, vk] : mods)
-    if (Shift.Contains(flag)) {
+    if (aShift.Contains(flag)) {
       held.Include(flag);
       InputKey(target, vk, true, held);
     }
-  InputKey(target, Key, true, held);
+  InputKey(target, aKey, true, held);
   // A printable key gives its character (Alt and Ctrl chords get theirs from
   // the key itself).
-  if (!held.Contains(ssAlt) && !held.Contains(ssCtrl) && Key != VK_MENU) {
-    const char16_t ch = Key == VK_SPACE ? u' ' : KeyToChar(Key, held.Contains(ssShift));
-    if (ch >= u' ') InputChar(KeyboardForm(Form), ch);
+  if (!held.Contains(ssAlt) && !held.Contains(ssCtrl) && aKey != VK_MENU) {
+    const char16_t ch = aKey == VK_SPACE ? u' ' : KeyToChar(aKey, held.Contains(ssShift));
+    if (ch >= u' ') InputChar(KeyboardForm(aForm), ch);
   }
-  target = KeyboardForm(Form);
-  InputKey(target, Key, false, held);
+  target = KeyboardForm(aForm);
+  InputKey(target, aKey, false, held);
   for (auto it = std::rbegin(mods); it != std::rend(mods); ++it)
-    if (Shift.Contains(it->first)) {
+    if (aShift.Contains(it->first)) {
       held.Exclude(it->first);
       InputKey(target, it->second, false, held);
     }

@@ -49,11 +49,11 @@ bool LinkClickPoint(TfrmRibbonDemo* Form, const TKytString& Target, TPoint& P);
 // One key or chord of a --keys sequence ("Alt", "F10", "H", "Ctrl+F1",
 // "Left", "Escape", "Space" ...): its virtual key and the modifiers held;
 // false for a name that is no key.
-bool ParseKeyChord(const TKytString& Text, Word& Key, TShiftState& Shift);
+bool ParseKeyChord(const TKytString& aText, Word& aKey, TShiftState& aShift);
 // Presses a chord as the keyboard does (modifiers down, the key down, its
 // character, the key up, modifiers up) on the form that has the keyboard now:
 // the active form (a dialog opened by an earlier key), else Form.
-void PressKeyChord(TCustomForm* Form, Word Key, TShiftState Shift);
+void PressKeyChord(TCustomForm* aForm, Word aKey, TShiftState aShift);
 
 // Runs the steps in order; reports each screenshot on Out and each failure
 // on Err. False when a step failed (the remaining steps are skipped).

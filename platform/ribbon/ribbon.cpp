@@ -710,8 +710,11 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
   return h;
 }
 
-TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* G, const TPoint& P) {
-  auto in = [&](const TRect& r) { return P.X >= r.Left && P.X < r.Right && P.Y >= r.Top && P.Y < r.Bottom; };
+TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
+  TRibbonGroup* G = aGroup;
+  auto in = [&](const TRect& r) {
+    return aPoint.X >= r.Left && aPoint.X < r.Right && aPoint.Y >= r.Top && aPoint.Y < r.Bottom;
+  };
   TRibbonHit h;
   h.Kind = rhGroup;
   h.Group = G;
@@ -784,7 +787,8 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   PressHit(HitTest({X, Y}));
 }
 
-void TRibbon::PressHit(const TRibbonHit& h) {
+void TRibbon::PressHit(const TRibbonHit& aHit) {
+  const TRibbonHit h = aHit;  // aHit may be a field that changes below
   FHot = h;
   if (h.Kind == rhTab && FMinimized) {
     // A minimized ribbon's tab opens its page over the form, or closes it.
@@ -832,7 +836,8 @@ void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   ReleaseHit(HitTest({X, Y}));
 }
 
-void TRibbon::ReleaseHit(const TRibbonHit& h) {
+void TRibbon::ReleaseHit(const TRibbonHit& aHit) {
+  const TRibbonHit h = aHit;
   TRibbonHit pressed = FPressed;
   FPressed = TRibbonHit();
   FHot = h;

@@ -583,7 +583,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void ShowApplicationMenu();
   void ShowItemMenu(TRibbonItem* Item);
   // Opens a collapsed group in a popup below its button, laid out in full.
-  void ShowGroupPopup(TRibbonGroup* Group);
+  void ShowGroupPopup(TRibbonGroup* aGroup);
   void CloseMenu();
 
   void RibbonContentChanged() override;
@@ -621,10 +621,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void LayoutPage(TCanvas* C, TRibbonPage* Page);
   Integer ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows);
   // What lies under P inside group G (laid out in full or reduced).
-  TRibbonHit GroupHitTest(TRibbonGroup* G, const TPoint& P);
+  TRibbonHit GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint);
   // The mouse button went down on, or came up over, what Hit names.
-  void PressHit(const TRibbonHit& Hit);
-  void ReleaseHit(const TRibbonHit& Hit);
+  void PressHit(const TRibbonHit& aHit);
+  void ReleaseHit(const TRibbonHit& aHit);
   void PlaceControls();
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
@@ -641,7 +641,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // Paints the page as the popup of a minimized ribbon shows it: aInto is
   // as large as the full band, in ribbon coordinates.
   void PaintPagePopup(TBitmap& aInto);
-  void DrawArrow(const TRect& R, bool Enabled);
+  void DrawArrow(const TRect& aRect, bool aEnabled);
   TBitmap& Target() const { return FTarget ? *FTarget : *FBuffer; }
   void PaintItem(TRibbonItem* I, bool InRows);
   void PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large);

@@ -56,16 +56,16 @@ void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   BlendScaled(target, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, target.Width(), target.Height()});
 }
 
-void TRibbon::DrawArrow(const TRect& R, bool Enabled) {
-  if (Enabled) {
-    DrawSlot(rsArrowDown, R);
+void TRibbon::DrawArrow(const TRect& aRect, bool aEnabled) {
+  if (aEnabled) {
+    DrawSlot(rsArrowDown, aRect);
     return;
   }
   // A disabled item's arrow: the same triangle in the disabled text color.
   const TColor color = ColorMap()->DisabledFontColor;
-  const Integer w = R.Width();
-  for (Integer row = 0; row < R.Height() && w - 2 * row > 0; ++row)
-    FillOpaque(Target(), {R.Left + row, R.Top + row, R.Left + w - row, R.Top + row + 1}, color);
+  const Integer w = aRect.Width();
+  for (Integer row = 0; row < aRect.Height() && w - 2 * row > 0; ++row)
+    FillOpaque(Target(), {aRect.Left + row, aRect.Top + row, aRect.Left + w - row, aRect.Top + row + 1}, color);
 }
 
 TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const {

@@ -456,15 +456,15 @@ void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at);
 }
 
-void TRibbon::ShowGroupPopup(TRibbonGroup* Group) {
+void TRibbon::ShowGroupPopup(TRibbonGroup* aGroup) {
   CloseMenu();
   FreeClosedMenus();
   TCustomForm* form = GetParentForm(this);
-  if (!form || !Group) return;
+  if (!form || !aGroup) return;
   UpdateLayout();
   auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkGroup, nullptr);
-  popup->FGroup = Group;
-  OpenMenu(popup, ClientToParent({Group->Bounds().Left, Group->Bounds().Bottom}, form));
+  popup->FGroup = aGroup;
+  OpenMenu(popup, ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom}, form));
   // Its hosted controls move into the popup.
   PlaceControls();
 }

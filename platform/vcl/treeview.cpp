@@ -287,8 +287,8 @@ TRect TTreeView::ScrollBarRect() const {
   return Rect(Width() - kBorder - kScrollBarWidth, kBorder, Width() - kBorder, Height() - kBorder);
 }
 
-void TTreeView::ScrollRows(Integer Rows) {
-  const Integer top = std::clamp(std::max(VisibleRow(FTopItem), 0) + Rows, 0,
+void TTreeView::ScrollRows(Integer aRows) {
+  const Integer top = std::clamp(std::max(VisibleRow(FTopItem), 0) + aRows, 0,
                                  std::max(ShownNodeCount() - VisibleRows(), 0));
   SetTopItem(NodeOfRow(top));
 }

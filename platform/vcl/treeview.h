@@ -148,8 +148,8 @@ class TTreeView : public TCustomControl {
   bool ScrollBarShown() const;
   TRect ScrollBarRect() const;  // empty when not shown
   TRect ScrollThumbRect() const;
-  // Scrolls by Rows rows (negative: up), within the shown nodes.
-  void ScrollRows(Integer Rows);
+  // Scrolls by aRows rows (negative: up), within the shown nodes.
+  void ScrollRows(Integer aRows);
   void FullExpand();
   void FullCollapse();
 
