@@ -747,6 +747,9 @@ class TRibbonPopup : public TPopupWindow {
   void Layout();
   // Makes the first row that can run the hot one (a menu opened by key).
   void HotFirstRow();
+  // The key tip of each row (upper case; empty for a row without one):
+  // its own, or one made from its caption that clashes with no other.
+  std::vector<TKytString> RowKeyTips() const;
   void WndProc(TMessage& Message) override;
 
  protected:

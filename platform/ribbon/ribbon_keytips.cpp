@@ -34,14 +34,14 @@ struct TKeyTipTarget {
 // that is free), else its first letter and another, else that letter and a
 // digit; never one that equals another tip of the level, starts it or is
 // started by it, so that every tip can be typed.
-static void GenerateKeyTips(std::vector<TKeyTipTarget>& aTargets, const std::vector<TKytString>& aCaptions) {
+static void GenerateKeyTips(std::vector<TKytString>& aTips, const std::vector<TKytString>& aCaptions) {
   auto clashes = [&](const TKytString& tip) {
-    for (const TKeyTipTarget& t : aTargets)
-      if (!t.Text.empty() && (StartsWith(t.Text, tip) || StartsWith(tip, t.Text))) return true;
+    for (const TKytString& t : aTips)
+      if (!t.empty() && (StartsWith(t, tip) || StartsWith(tip, t))) return true;
     return false;
   };
-  for (size_t i = 0; i < aTargets.size(); ++i) {
-    if (!aTargets[i].Text.empty()) continue;
+  for (size_t i = 0; i < aTips.size(); ++i) {
+    if (!aTips[i].empty()) continue;
     TKytString letters;
     for (char16_t c : Upper(StripHotkey(aCaptions[i])))
       if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) letters += c;
@@ -54,10 +54,41 @@ static void GenerateKeyTips(std::vector<TKeyTipTarget>& aTargets, const std::vec
       for (char16_t d = u'1'; d <= u'9'; ++d) candidates.push_back(TKytString{a, d});
     for (const TKytString& c : candidates)
       if (!clashes(c)) {
-        aTargets[i].Text = c;
+        aTips[i] = c;
         break;
       }
   }
+}
+
+static void GenerateKeyTips(std::vector<TKeyTipTarget>& aTargets, const std::vector<TKytString>& aCaptions) {
+  std::vector<TKytString> tips;
+  for (const TKeyTipTarget& t : aTargets) tips.push_back(t.Text);
+  GenerateKeyTips(tips, aCaptions);
+  for (size_t i = 0; i < aTargets.size(); ++i) aTargets[i].Text = tips[i];
+}
+
+std::vector<TKytString> TRibbonPopup::RowKeyTips() const {
+  // The rows that take tips: not headers; of the application menu, the
+  // commands and option buttons (the right pane's rows are a level below).
+  TRibbonApplicationMenuBar* m = FKind == pkApplicationMenu ? FRibbon->ApplicationMenu() : nullptr;
+  std::vector<TKytString> tips, captions;
+  for (const TRow& r : FRows) {
+    const bool takes = r.Item->CommandStyle() != TRibbonCommandStyle::csSeparator &&
+                       (!m || r.Item->Collection() == m->Items() || r.Item->Collection() == m->OptionItems());
+    tips.push_back(takes ? Upper(r.Item->KeyTip()) : TKytString());
+    captions.push_back(r.Item->Caption());
+  }
+  std::vector<TKytString> generated = tips;
+  // Rows that take no tip keep none: mark them so that generation passes
+  // them over, then clear the marks.
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (FRows[i].Item->CommandStyle() == TRibbonCommandStyle::csSeparator ||
+        (m && FRows[i].Item->Collection() != m->Items() && FRows[i].Item->Collection() != m->OptionItems()))
+      generated[i] = TKytString(1, u'\0');
+  GenerateKeyTips(generated, captions);
+  for (TKytString& t : generated)
+    if (t.size() == 1 && t[0] == u'\0') t.clear();
+  return generated;
 }
 
 // The tips of the current level, all of them (not filtered by what was
@@ -218,8 +249,10 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
   if (FKeyTipLevel == klMenu && !(FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)) {
     if (!FPopup) return false;
     std::vector<TRibbonItem*> candidates;
-    for (const TRibbonPopup::TRow& r : FPopup->Rows()) {
-      const TKytString tip = Upper(r.Item->KeyTip());
+    const std::vector<TKytString> tips = FPopup->RowKeyTips();
+    for (size_t i = 0; i < tips.size(); ++i) {
+      const TRibbonPopup::TRow& r = FPopup->Rows()[i];
+      const TKytString& tip = tips[i];
       if (tip.empty() || !StartsWith(tip, typed)) continue;
       if (tip == typed) {
         TRibbonItem* item = r.Item;

@@ -408,15 +408,19 @@ void TRibbonPopup::PaintWindow(HDC DC) {
   }
   // Key tips of the rows while the tips are shown.
   if (FRibbon->KeyTipLevel() == klMenu) {
-    for (const TRow& r : FRows) {
-      if (r.Item->KeyTip().empty()) continue;
-      const Integer w = std::max<Integer>(C->TextWidth(r.Item->KeyTip()) + 8, kKeyTipHeight);
+    const std::vector<TKytString> tips = RowKeyTips();
+    for (size_t i = 0; i < FRows.size(); ++i) {
+      const TRow& r = FRows[i];
+      const TKytString& tip = tips[i];
+      if (tip.empty()) continue;
+      const Integer w = std::max<Integer>(C->TextWidth(tip) + 8, kKeyTipHeight);
       // Over the row's picture; an option button's at its left edge, clear
       // of its centred caption.
-      const Integer x = r.Bounds.Left + (r.Option ? 2 : 8);
+      // A gallery cell's at its bottom right, over its picture.
+      const Integer x = FKind == pkGallery ? r.Bounds.Right - w : r.Bounds.Left + (r.Option ? 2 : 8);
       const TRect box{x, r.Bounds.Bottom - kKeyTipHeight + 2, x + w, r.Bounds.Bottom + 2};
       PaintRibbonSlot(b, skin, rsKeyTip, box, all);
-      text(r.Item->KeyTip(), box, cm->FontColor(), DT_CENTER);
+      text(tip, box, cm->FontColor(), DT_CENTER);
     }
   }
   BitBlt(DC, 0, 0, Width(), Height(), C->Handle(), 0, 0, SRCCOPY);

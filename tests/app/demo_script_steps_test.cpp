@@ -525,6 +525,23 @@ TEST_F(DemoScriptSteps, TheNumberingGalleryShowsItsActionsPictures) {
   ASSERT_TRUE(Run({{dsClick, u"(1) (2) (3)"}}));
   EXPECT_TRUE(cells[7]->Checked());
   EXPECT_FALSE(cells[1]->Checked());
+  // Its cells have no key tips of their own: they get ones that never
+  // clash, and typing one chooses the cell.
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,H,N"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  const std::vector<TKytString> tips = R->OpenMenu()->RowKeyTips();
+  std::vector<TKytString> given;
+  for (const TKytString& t : tips)
+    if (!t.empty()) given.push_back(t);
+  ASSERT_EQ(given.size(), cells.size());
+  for (size_t i = 0; i < given.size(); ++i)
+    for (size_t j = 0; j < given.size(); ++j)
+      if (i != j) {
+        EXPECT_NE(given[i].compare(0, given[j].size(), given[j]), 0) << KytToUtf8(given[i]);
+      }
+  ASSERT_TRUE(Run({{dsKeys, given[4]}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_TRUE(cells[4]->Checked());
 }
 
 TEST_F(DemoScriptSteps, PicturesHaveRealAlphaEdgesWithoutAMaskHalo) {
@@ -623,6 +640,20 @@ TEST_F(DemoScriptSteps, ApplicationMenuRightPaneShowsRecentItemsOrSubItems) {
   }
   ASSERT_TRUE(Run({{dsHover, u"Save As"}}));
   EXPECT_EQ(menu->RightPaneCaption(), u"Save As");
+  // The right pane's rows are a level below the commands: no tips of theirs
+  // among the commands'.
+  {
+    R->ShowKeyTips();
+    ASSERT_TRUE(R->KeyTipChar(u'F'));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    ASSERT_TRUE(Run({{dsHover, u"Save As"}}));
+    const std::vector<TKytString> tips = R->OpenMenu()->RowKeyTips();
+    for (size_t i = 0; i < tips.size(); ++i)
+      if (!R->OpenMenu()->Rows()[i].Option && R->OpenMenu()->Rows()[i].Bounds.Left >= R->OpenMenu()->RightPane().Left) {
+        EXPECT_TRUE(tips[i].empty());
+      }
+    menu = R->OpenMenu();
+  }
   EXPECT_EQ(paneRows(), (std::vector<TKytString>{u"Save As RTF", u"Save As Text"}));
   ASSERT_TRUE(Run({{dsHover, u"New"}}));
   EXPECT_EQ(menu->RightPaneCaption(), u"Recent Documents");
