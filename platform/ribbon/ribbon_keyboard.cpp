@@ -68,6 +68,7 @@ void TRibbon::SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit) {
   FHot = FFocus;
   if (aFocus != kfNone && CanFocus() && !Focused()) SetFocus();
   InvalidateBand();
+  if (FPopup) FPopup->Invalidate();
 }
 
 void TRibbon::EndKeyNavigation() {
@@ -130,6 +131,8 @@ bool TRibbon::NavigationKey(Word aKey) {
       case VK_DOWN:
       case VK_RETURN:
       case VK_SPACE: {
+        // A minimized ribbon opens the page over the form first.
+        if (FMinimized && !PagePopupOpen()) ShowPagePopup(FTabIndex);
         const std::vector<TRibbonHit> targets = NavigationTargets();
         if (!targets.empty()) SetKeyFocus(kfItems, targets.front());
         return true;
@@ -149,6 +152,7 @@ bool TRibbon::NavigationKey(Word aKey) {
   }
   switch (aKey) {
     case VK_ESCAPE:
+      if (PagePopupOpen()) CloseMenu();
       SetKeyFocus(kfTabs, {});
       return true;
     case VK_UP:
@@ -156,9 +160,10 @@ bool TRibbon::NavigationKey(Word aKey) {
     case VK_LEFT:
     case VK_RIGHT: {
       const TRibbonHit next = NextTarget(targets, FFocus, aKey);
-      if (aKey == VK_UP && next == FFocus)
+      if (aKey == VK_UP && next == FFocus) {
+        if (PagePopupOpen()) CloseMenu();
         SetKeyFocus(kfTabs, {});
-      else
+      } else
         SetKeyFocus(kfItems, next);
       return true;
     }

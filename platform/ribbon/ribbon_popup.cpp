@@ -247,6 +247,12 @@ TKytString TRibbonPopup::RightPaneCaption() const {
 }
 
 bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
+  // The page of a minimized ribbon is navigated as the ribbon's is.
+  if (FKind == pkPage && FRibbon->KeyFocus() != kfNone) {
+    TRibbon* ribbon = FRibbon;
+    if (!ribbon->NavigationKey(Key) && Key == VK_ESCAPE) ribbon->CloseMenu();  // may free this popup
+    return true;
+  }
   if (Key == VK_ESCAPE) {
     // With key tips shown, one level back; otherwise the menu closes.
     if (FRibbon->KeyTipLevel() != klNone)

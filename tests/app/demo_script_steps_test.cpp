@@ -387,6 +387,19 @@ TEST_F(DemoScriptSteps, AMinimizedRibbonOpensItsPageOverTheForm) {
   ASSERT_TRUE(Run({{dsKeys, u"S"}}));
   EXPECT_TRUE(R->FindItem(u"Silver")->Checked());
   EXPECT_EQ(R->OpenMenu(), nullptr);
+  // The arrows: Down opens the page and focuses its first item, Esc closes
+  // it again, Enter runs the focused item and closes it.
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,Down"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkPage);
+  EXPECT_EQ(R->FocusHit().Item, R->FindItem(u"Luna"));
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyFocus(), kfTabs);
+  ASSERT_TRUE(Run({{dsKeys, u"Down,Right,Enter"}}));
+  EXPECT_TRUE(R->FindItem(u"Obsidian")->Checked());
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->KeyFocus(), kfNone);
   // A double click on a tab while the page is open restores the ribbon.
   ASSERT_TRUE(Run({{dsDblClick, u"Home"}}));
   EXPECT_FALSE(R->Minimized());
