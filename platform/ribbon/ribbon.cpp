@@ -334,8 +334,9 @@ bool InRowFlow(TRibbonGroup* G) {
 }
 
 bool IsLarge(TRibbonItem* I) {
-  return I->ButtonSize() == bsLarge &&
-         (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csGallery);
+  return I->IsInRibbonGallery() ||
+         (I->ButtonSize() == bsLarge &&
+          (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csGallery));
 }
 
 bool HasDrop(TRibbonItem* I) {
@@ -386,7 +387,9 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csButton:
     case TRibbonCommandStyle::csMenu:
     case TRibbonCommandStyle::csGallery:
-      if (I->FShownLarge) {
+      if (I->FShownLarge && I->IsInRibbonGallery()) {
+        w = I->InRibbonColumns() * kInRibbonCell + kInRibbonArrows + 4;
+      } else if (I->FShownLarge) {
         const TLargeCaption lines = LargeCaptionLines(C, text);
         // A drop-down's arrow follows the second line.
         const Integer arrow = HasDrop(I) && !lines.Line2.empty() ? 10 : 0;
@@ -733,6 +736,23 @@ TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
     if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
         I->HostsControl())
       break;
+    if (I->IsInRibbonGallery() && I->FShownLarge) {
+      // Its cells run themselves; its arrows scroll, the last opens it.
+      const TRect& b = I->FBounds;
+      if (aPoint.X >= b.Right - kInRibbonArrows) {
+        const Integer third = b.Height() / 3;
+        h.Item = I;
+        h.Kind = aPoint.Y < b.Top + third ? rhGalleryUp : aPoint.Y < b.Top + 2 * third ? rhGalleryDown : rhItemDrop;
+        return h;
+      }
+      for (const auto& [cell, r] : GalleryCells(I))
+        if (in(r)) {
+          h.Item = cell;
+          h.Kind = rhItem;
+          return h;
+        }
+      return h;
+    }
     h.Item = I;
     h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
     return h;
@@ -805,6 +825,10 @@ void TRibbon::PressHit(const TRibbonHit& aHit) {
   }
   if (h.Item && !h.Item->Enabled()) return;
   FPressed = h;
+  if (h.Kind == rhGalleryUp || h.Kind == rhGalleryDown) {
+    ScrollGallery(h.Item, h.Kind == rhGalleryUp ? -1 : 1);
+    return;
+  }
   if (h.Kind == rhAppButton || h.Kind == rhCollapsedGroup || h.Kind == rhQuickAccessMenu) {
     FPressed = TRibbonHit();
     if (h.Kind == rhAppButton)
@@ -919,6 +943,38 @@ void TRibbon::SelectTab(Integer Index) {
   if (Index < 0 || Index >= FTabs->Count()) return;
   SetTabIndex(Index);
   UpdateLayout();
+}
+
+// [SECTION] In-ribbon galleries
+std::vector<std::pair<TRibbonItem*, TRect>> TRibbon::GalleryCells(TRibbonItem* aGallery) const {
+  std::vector<std::pair<TRibbonItem*, TRect>> out;
+  const Integer cols = aGallery->InRibbonColumns();
+  if (cols <= 0 || aGallery->FBounds.IsEmpty()) return out;
+  std::vector<TRibbonItem*> cells;
+  for (Integer i = 0; i < aGallery->Items()->Count(); ++i) {
+    auto* c = static_cast<TRibbonItem*>(aGallery->Items()->Items(i));
+    if (c->Visible() && c->CommandStyle() != TRibbonCommandStyle::csSeparator) cells.push_back(c);
+  }
+  const TRect& b = aGallery->FBounds;
+  const Integer top = b.Top + (b.Height() - kInRibbonCell) / 2;
+  const size_t first = static_cast<size_t>(aGallery->FGalleryRow * cols);
+  for (size_t k = first; k < cells.size() && k < first + static_cast<size_t>(cols); ++k) {
+    const Integer x = b.Left + 2 + static_cast<Integer>(k - first) * kInRibbonCell;
+    out.push_back({cells[k], {x, top, x + kInRibbonCell, top + kInRibbonCell}});
+  }
+  return out;
+}
+
+void TRibbon::ScrollGallery(TRibbonItem* aGallery, Integer aRows) {
+  const Integer cols = std::max<Integer>(aGallery->InRibbonColumns(), 1);
+  Integer cells = 0;
+  for (Integer i = 0; i < aGallery->Items()->Count(); ++i) {
+    auto* c = static_cast<TRibbonItem*>(aGallery->Items()->Items(i));
+    if (c->Visible() && c->CommandStyle() != TRibbonCommandStyle::csSeparator) ++cells;
+  }
+  const Integer rows = std::max<Integer>((cells + cols - 1) / cols, 1);
+  aGallery->FGalleryRow = std::clamp<Integer>(aGallery->FGalleryRow + aRows, 0, rows - 1);
+  InvalidateBand();
 }
 
 // [SECTION] Test hooks

@@ -162,6 +162,16 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   // Width of the caption beside a hosted control (0: as the text needs).
   Integer LabelWidth() const { return FLabelWidth; }
   void SetLabelWidth(Integer v);
+  // A gallery item with InRibbonColumns > 0 shows a row of that many of its
+  // pictures in the group, with scroll arrows and a drop-down arrow that
+  // opens the whole gallery; 0: a button that opens it.
+  Integer InRibbonColumns() const { return FInRibbonColumns; }
+  void SetInRibbonColumns(Integer v);
+  bool IsInRibbonGallery() const {
+    return FCommandStyle == TRibbonCommandStyle::csGallery && FInRibbonColumns > 0;
+  }
+  // The first row of pictures an in-ribbon gallery shows.
+  Integer GalleryRow() const { return FGalleryRow; }
   // The color of the item's text; clDefault takes the color map's.
   TColor FontColor() const { return FFontColor; }
   void SetFontColor(TColor v);
@@ -235,7 +245,7 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   TRibbonCommandStyle FCommandStyle = TRibbonCommandStyle::csButton;
   TRibbonButtonSize FButtonSize = bsSmall;
   TRibbonButtonType FButtonType = btNormal;
-  Integer FWidth = 0, FLabelWidth = 0;
+  Integer FWidth = 0, FLabelWidth = 0, FInRibbonColumns = 0, FGalleryRow = 0;
   TColor FFontColor = clDefault;
   bool FShowCaption = true, FNewRow = false, FChecked = false, FEnabled = true, FVisible = true, FAutoCheck = false;
   Integer FImageIndex = -1, FGroupIndex = 0;
@@ -416,7 +426,9 @@ enum TRibbonHitKind {
   rhItem,
   rhItemDrop,
   rhCollapsedGroup,
-  rhQuickAccessMenu
+  rhQuickAccessMenu,
+  rhGalleryUp,   // the scroll arrows of an in-ribbon gallery (Item: the gallery)
+  rhGalleryDown
 };
 struct TRibbonHit {
   TRibbonHitKind Kind = rhNone;
@@ -642,6 +654,11 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // as large as the full band, in ribbon coordinates.
   void PaintPagePopup(TBitmap& aInto);
   void DrawArrow(const TRect& aRect, bool aEnabled);
+  void PaintInRibbonGallery(TRibbonItem* aGallery);
+  // The cells of an in-ribbon gallery's shown row: (cell item, bounds).
+  std::vector<std::pair<TRibbonItem*, TRect>> GalleryCells(TRibbonItem* aGallery) const;
+  // Scrolls an in-ribbon gallery by aRows rows, within its rows.
+  void ScrollGallery(TRibbonItem* aGallery, Integer aRows);
   TBitmap& Target() const { return FTarget ? *FTarget : *FBuffer; }
   void PaintItem(TRibbonItem* I, bool InRows);
   void PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large);

@@ -342,6 +342,10 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
       break;
   }
   const bool large = I->FShownLarge;
+  if (large && I->IsInRibbonGallery()) {
+    PaintInRibbonGallery(I);
+    return;
+  }
   PaintButtonFace(I, r, large);
   if (large) {
     DrawImage(I, (r.Left + r.Right) / 2 - 16, r.Top + 3, true);
@@ -363,6 +367,42 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   Integer right = r.Right - (drop ? kSplitWidth : 0);
   DrawText(text, {r.Left + 23, r.Top, right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   if (drop) DrawArrow({r.Right - kSplitWidth + 2, r.Top + 9, r.Right - 3, r.Top + 13}, I->Enabled());
+}
+
+void TRibbon::PaintInRibbonGallery(TRibbonItem* aGallery) {
+  const TRect& r = aGallery->FBounds;
+  DrawSlot(rsGallery, {r.Left, r.Top + (r.Height() - kInRibbonCell) / 2 - 2, r.Right - kInRibbonArrows,
+                       r.Top + (r.Height() + kInRibbonCell) / 2 + 2});
+  TCustomImageList* list = nullptr;
+  for (const auto& [cell, b] : GalleryCells(aGallery)) {
+    const bool hot = FHot.Item == cell && FHot.Kind == rhItem;
+    if (cell->Checked())
+      DrawSlot(hot ? rsSmallHoverSelected : rsSmallSelected, b);
+    else if (hot)
+      DrawSlot(rsGalleryItemHover, b);
+    list = ItemImages(cell, true);
+    if (list && cell->ImageIndex() >= 0 && cell->ImageIndex() < list->Count())
+      list->Draw(Target().Canvas(), b.Left + (b.Width() - list->Width()) / 2, b.Top + (b.Height() - list->Height()) / 2,
+                 cell->ImageIndex(), cell->Enabled());
+  }
+  // The arrows: up, down, and the drop-down that opens the whole gallery.
+  const Integer x = r.Right - kInRibbonArrows, third = r.Height() / 3;
+  const TRibbonHitKind parts[] = {rhGalleryUp, rhGalleryDown, rhItemDrop};
+  for (Integer k = 0; k < 3; ++k) {
+    const TRect box{x, r.Top + k * third, r.Right, k == 2 ? r.Bottom : r.Top + (k + 1) * third};
+    const bool hot = FHot.Item == aGallery && FHot.Kind == parts[k];
+    DrawSlot(hot ? rsSmallHover : rsGallery, box);
+    const Integer cx = (box.Left + box.Right) / 2, cy = (box.Top + box.Bottom) / 2;
+    if (k == 0) {
+      // Up: the down arrow's rows in reverse, in the color of its glyph.
+      const TRect& glyph = RibbonSlot(rsArrowDown).Rect;
+      const COLORREF ink = Skin()->Bitmap()->Surface().GetColor(glyph.Left + glyph.Width() / 2, glyph.Top);
+      for (Integer row = 0; row < 4; ++row)
+        FillOpaque(Target(), {cx - row, cy - 2 + row, cx + row + 1, cy - 1 + row}, static_cast<TColor>(ink));
+    } else {
+      DrawArrow({cx - 3, cy - 1, cx + 4, cy + 3}, aGallery->Enabled());
+    }
+  }
 }
 
 void TRibbon::PaintKeyTips() {

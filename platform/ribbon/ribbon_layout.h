@@ -33,6 +33,8 @@ constexpr Integer kItemGap = 1;
 constexpr Integer kKeyTipHeight = 16;
 constexpr Integer kQuickAccessRowHeight = 26;  // the toolbar's row below the ribbon
 constexpr Integer kQuickAccessMoreWidth = 13;  // its customize arrow
+constexpr Integer kInRibbonCell = 40;          // a picture's cell in an in-ribbon gallery
+constexpr Integer kInRibbonArrows = 16;        // its column of scroll and drop-down arrows
 
 // The top of row Row (0-based) of a group with Rows rows of small items,
 // relative to the top of the group's items.

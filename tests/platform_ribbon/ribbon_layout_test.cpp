@@ -355,5 +355,59 @@ TEST_F(RibbonLayout, ItemsWithoutKeyTipsGetOnesThatNeverClash) {
   for (size_t i = 0; i < tips.size(); ++i) EXPECT_EQ(tips[i], expected[i]) << i;
 }
 
+TEST_F(RibbonLayout, AnInRibbonGalleryShowsARowOfCellsThatScrollsAndOpens) {
+  TRibbonGroup* g = AddGroup(u"Styles", 3);
+  auto* gallery = AddItem(g, u"Quick Styles", bsLarge, 0);
+  gallery->SetCommandStyle(TRibbonCommandStyle::csGallery);
+  gallery->SetInRibbonColumns(3);
+  std::vector<int> runs(7, 0);
+  for (int i = 0; i < 7; ++i) {
+    auto* cell = static_cast<TRibbonItem*>(gallery->Items()->Add());
+    cell->SetCaption(u"Style " + IntToStr(i));
+    cell->SetOnExecute([&runs, i](TObject*) { ++runs[static_cast<size_t>(i)]; });
+  }
+  FForm->Show();
+  Application->ProcessMessages();
+  FRibbon->UpdateLayout();
+  ASSERT_TRUE(gallery->ShownLarge());
+  EXPECT_EQ(gallery->Bounds().Width(), 3 * kInRibbonCell + kInRibbonArrows + 4);
+  EXPECT_EQ(gallery->Bounds().Height(), kLargeHeight);
+  auto click = [&](const TPoint& p) {
+    const TPoint f = FRibbon->ClientToParent(p, FForm);
+    HeadlessClick(FForm, f.X, f.Y);
+  };
+  auto middle = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  const TRect b = gallery->Bounds();
+  const TPoint up{b.Right - 4, b.Top + 4}, down{b.Right - 4, b.Top + b.Height() / 2}, drop{b.Right - 4, b.Bottom - 4};
+  // The first row: cells 0 to 2; a click on one runs it.
+  EXPECT_EQ(FRibbon->HitTest(middle({b.Left + 2 + kInRibbonCell, b.Top + 13, b.Left + 2 + 2 * kInRibbonCell,
+                                     b.Top + 53}))
+                .Item,
+            static_cast<TRibbonItem*>(gallery->Items()->Items(1)));
+  click({b.Left + 2 + kInRibbonCell + 20, b.Top + b.Height() / 2});
+  EXPECT_EQ(runs, (std::vector<int>{0, 1, 0, 0, 0, 0, 0}));
+  // Down shows the next row, no further than the last; up comes back.
+  const struct {
+    TPoint At;
+    Integer Row;
+  } scrolls[] = {{down, 1}, {down, 2}, {down, 2}, {up, 1}, {up, 0}, {up, 0}};
+  for (const auto& sc : scrolls) {
+    click(sc.At);
+    EXPECT_EQ(gallery->GalleryRow(), sc.Row);
+  }
+  click(down);
+  click({b.Left + 2 + 20, b.Top + b.Height() / 2});  // the first cell of the second row
+  EXPECT_EQ(runs[3], 1);
+  // The drop-down arrow opens the whole gallery.
+  click(drop);
+  ASSERT_NE(FRibbon->OpenMenu(), nullptr);
+  EXPECT_EQ(FRibbon->OpenMenu()->Kind(), TRibbonPopup::pkGallery);
+  FRibbon->CloseMenu();
+  // Narrowed, it is a button that opens the gallery.
+  FForm->SetClientSize(60, 200);
+  FRibbon->UpdateLayout();
+  EXPECT_FALSE(gallery->ShownLarge());
+}
+
 }  // namespace
 }  // namespace kyt
