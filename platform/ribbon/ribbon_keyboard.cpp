@@ -37,11 +37,14 @@ std::vector<TRibbonHit> TRibbon::NavigationTargets() {
   UpdateLayout();
   std::vector<TRibbonHit> out;
   if (!FShownPage) return out;
+  // An open collapsed group: its items, as its popup shows them.
+  TRibbonGroup* only = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup ? FPopup->Group() : nullptr;
   for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) {
     TRibbonGroup* G = FShownPage->Group(g);
+    if (only && G != only) continue;
     TRibbonHit h;
     h.Group = G;
-    if (G->Stage() == gsCollapsed) {
+    if (G->Stage() == gsCollapsed && !only) {
       h.Kind = rhCollapsedGroup;
       out.push_back(h);
       continue;
@@ -151,16 +154,28 @@ bool TRibbon::NavigationKey(Word aKey) {
     return true;
   }
   switch (aKey) {
-    case VK_ESCAPE:
+    case VK_ESCAPE: {
+      // Out of an open collapsed group to its button; out of the page to the
+      // tabs.
+      if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) {
+        TRibbonHit group;
+        group.Kind = rhCollapsedGroup;
+        group.Group = FPopup->Group();
+        CloseMenu();
+        SetKeyFocus(kfItems, group);
+        return true;
+      }
       if (PagePopupOpen()) CloseMenu();
       SetKeyFocus(kfTabs, {});
       return true;
+    }
     case VK_UP:
     case VK_DOWN:
     case VK_LEFT:
     case VK_RIGHT: {
       const TRibbonHit next = NextTarget(targets, FFocus, aKey);
       if (aKey == VK_UP && next == FFocus) {
+        if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) return NavigationKey(VK_ESCAPE);
         if (PagePopupOpen()) CloseMenu();
         SetKeyFocus(kfTabs, {});
       } else
@@ -185,6 +200,11 @@ bool TRibbon::NavigationKey(Word aKey) {
         return true;
       }
       Activate(hit);
+      // A collapsed group opens with its first item focused.
+      if (hit.Kind == rhCollapsedGroup && FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) {
+        const std::vector<TRibbonHit> inside = NavigationTargets();
+        if (!inside.empty()) SetKeyFocus(kfItems, inside.front());
+      }
       return true;
     }
     default:

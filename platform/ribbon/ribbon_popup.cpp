@@ -248,7 +248,7 @@ TKytString TRibbonPopup::RightPaneCaption() const {
 
 bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
   // The page of a minimized ribbon is navigated as the ribbon's is.
-  if (FKind == pkPage && FRibbon->KeyFocus() != kfNone) {
+  if ((FKind == pkPage || FKind == pkGroup) && FRibbon->KeyFocus() != kfNone) {
     TRibbon* ribbon = FRibbon;
     if (!ribbon->NavigationKey(Key) && Key == VK_ESCAPE) ribbon->CloseMenu();  // may free this popup
     return true;

@@ -188,6 +188,22 @@ TEST_F(DemoScriptSteps, ACollapsedGroupOpensAndWorksInItsPopup) {
   EXPECT_EQ(R->OpenMenu(), nullptr);
   EXPECT_EQ(font->Stage(), gsCollapsed);
   EXPECT_TRUE(R->ItemRect(u"Bold").IsEmpty());
+  // By keys: Enter on the collapsed group opens it with its first item
+  // focused, the arrows move inside, Esc goes back to the group's button,
+  // Enter on an item runs it.
+  ASSERT_TRUE(Run({{dsKeys, u"Alt,Down"}}));  // Clipboard's items are disabled
+  ASSERT_EQ(R->FocusHit().Kind, rhCollapsedGroup);
+  ASSERT_EQ(R->FocusHit().Group, font);
+  ASSERT_TRUE(Run({{dsKeys, u"Enter"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkGroup);
+  EXPECT_EQ(R->FocusHit().Item, R->FindItem(u"Grow Font"));
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->FocusHit().Kind, rhCollapsedGroup);
+  ASSERT_TRUE(Run({{dsKeys, u"Enter,Down,Enter"}}));  // Grow Font, then Bold below it
+  EXPECT_EQ(bold->Checked(), checked);               // toggled back
+  EXPECT_EQ(R->OpenMenu(), nullptr);
   // A collapsed group with hosted controls lends them to its popup.
   ASSERT_TRUE(Run({{dsSize, u"400x400"}, {dsClick, u"Control Types"}, {dsClick, u"Other Controls"}}));
   ASSERT_NE(R->OpenMenu(), nullptr);
