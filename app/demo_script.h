@@ -13,7 +13,23 @@ namespace kyt {
 
 class TfrmRibbonDemo;
 
-enum TDemoStepKind { dsClick, dsClickLink, dsScreenshot, dsType, dsLauncher };
+enum TDemoStepKind {
+  dsClick,
+  dsClickLink,
+  dsScreenshot,
+  dsType,      // text typed into the focused control of the open dialog
+  dsLauncher,  // the dialog launcher of a ribbon group, by its caption
+  // Input steps of their own (demo_script.cpp, "Input steps"): the form's
+  // client size "WxH", a comma-separated key sequence, a double click, a
+  // right click, wheel notches over the tab row, the mouse resting on a
+  // caption.
+  dsSize,
+  dsKeys,
+  dsDblClick,
+  dsRClick,
+  dsWheel,
+  dsHover
+};
 
 struct TDemoStep {
   TDemoStepKind Kind;
@@ -45,6 +61,14 @@ bool DialogClickPoint(TCustomForm* Dialog, const TKytString& Caption, TPoint& P)
 // Where a click on the dialog launcher of the ribbon group of that caption
 // lands, in form coordinates; false when the group shows no launcher.
 bool LauncherClickPoint(TfrmRibbonDemo* Form, const TKytString& Group, TPoint& P);
+// One key or chord of a --keys sequence ("Alt", "F10", "H", "Ctrl+F1",
+// "Left", "Escape", "Space" ...): its virtual key and the modifiers held;
+// false for a name that is no key.
+bool ParseKeyChord(const TKytString& aText, Word& aKey, TShiftState& aShift);
+// Presses a chord as the keyboard does (modifiers down, the key down, its
+// character, the key up, modifiers up) on the form that has the keyboard now:
+// the active form (a dialog opened by an earlier key), else Form.
+void PressKeyChord(TCustomForm* aForm, Word aKey, TShiftState aShift);
 
 // Runs the steps in order; reports each screenshot on Out and each failure
 // on Err. False when a step failed (the remaining steps are skipped). A

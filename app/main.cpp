@@ -14,7 +14,8 @@
 // --screenshot writes a PNG of the form as it is then (with the dialogs
 // open over it). A dialog a step opens stays open: the next --click steps
 // press its buttons, --type types into its focused control, and a dialog
-// still open at the end is closed as Cancel.
+// still open at the end is closed as Cancel. --size, --keys, --dblclick,
+// --rclick, --hover and --wheel are input steps (app/demo_script.h).
 // Without a display and without --screenshot, one screenshot is written to
 // kyt_demo.png beside the program (the build folder), or to the temporary
 // folder when that cannot be written. --theme starts with a theme file (its
@@ -40,14 +41,18 @@ namespace {
 const char* const kUsage =
     "Usage: kyt_demo [--theme FILE [--scheme NAME] [--watch]]\n"
     "                [--click CAPTION] [--click-link TARGET] [--launcher GROUP] [--type TEXT]\n"
-    "                [--screenshot PATH] ... [--version] [-h|--help]\n"
+    "                [--screenshot PATH] [--size WxH] [--keys SEQ] [--dblclick CAPTION]\n"
+    "                [--rclick CAPTION] [--hover CAPTION] [--wheel N] ... [--version] [-h|--help]\n"
     "Opens the demo window. Script steps run in order on the form, without a\n"
     "window: --click presses a ribbon item or tab by caption, --click-link a\n"
     "link of the label by target (1-4), --launcher the dialog launcher of a\n"
-    "ribbon group, --screenshot writes a PNG. While a dialog is open, --click\n"
-    "presses its buttons and --type types into its focused control; a dialog\n"
-    "still open at the end is cancelled. Without a display the demo writes a\n"
-    "screenshot and prints its path.\n"
+    "ribbon group, --screenshot writes a PNG, --size resizes the form, --keys\n"
+    "presses comma-separated keys and chords (Alt, F10, H, Ctrl+F1, Left, Down,\n"
+    "Enter, Escape), --dblclick, --rclick and --hover act on a caption, --wheel\n"
+    "turns the wheel N notches over the tabs (positive: away from the user).\n"
+    "Menus opened stay open. While a dialog is open, --click presses its buttons\n"
+    "and --type types into its focused control; a dialog still open at the end\n"
+    "is cancelled. Without a display the demo writes a screenshot and prints its path.\n"
     "--theme starts with a theme file (.xml or .cab) in its first color scheme or\n"
     "the one --scheme names; --watch loads the file again whenever it changes,\n"
     "keeping the active scheme (a file that fails keeps the last good theme).\n";
@@ -60,6 +65,22 @@ bool StepKind(const char* anOption, kyt::TDemoStepKind& aKind) {
   else if (std::strcmp(anOption, "--launcher") == 0) aKind = kyt::dsLauncher;
   else return false;
   return true;
+}
+
+// The input steps: --size WxH, --keys SEQ, --dblclick, --rclick and --hover
+// CAPTION, --wheel N.
+bool InputStepKind(const char* Option, kyt::TDemoStepKind& Kind) {
+  const struct {
+    const char* Option;
+    kyt::TDemoStepKind Kind;
+  } kSteps[] = {{"--size", kyt::dsSize},       {"--keys", kyt::dsKeys},   {"--dblclick", kyt::dsDblClick},
+                {"--rclick", kyt::dsRClick}, {"--wheel", kyt::dsWheel}, {"--hover", kyt::dsHover}};
+  for (const auto& s : kSteps)
+    if (std::strcmp(Option, s.Option) == 0) {
+      Kind = s.Kind;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -92,7 +113,7 @@ int main(int argc, char** argv) {
                           : std::strcmp(a, "--scheme") == 0 ? &themeScheme
                                                             : nullptr;
     TDemoStepKind kind = dsClick;
-    if (!setting && !StepKind(a, kind)) {
+    if (!setting && !StepKind(a, kind) && !InputStepKind(a, kind)) {
       std::fprintf(stderr, "kyt_demo: unknown option %s\n%s", a, kUsage);
       return 2;
     }

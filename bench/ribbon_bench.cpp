@@ -3,7 +3,8 @@
 // the ribbon's back buffer, a skin reload from the cached stock resource, and
 // as a floor the same band painted with plain FillRects, one per element the
 // repaint draws (the slot reads of one paint). "ratio" is repaint / floor,
-// both timed in the same iterations.
+// both timed in the same iterations. At 774 and 300 pixels wide: repaint,
+// a fresh layout, and the floor of that band.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -124,6 +125,67 @@ void BM_SkinReload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SkinReload)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] At a width: 774 (every group in full) and 300 (groups reduced
+// and collapsed). The form's client width is set, the band repainted, laid
+// out anew, and the FillRect floor of the same band's elements at that width.
+class TAtWidth {
+ public:
+  explicit TAtWidth(Integer aWidth) : FForm(Fixture().Form), FSaved(FForm->ClientWidth()) {
+    FForm->SetClientSize(aWidth, FForm->ClientHeight());
+    TRibbon* r = FForm->Ribbon1;
+    r->SetSlotTrace(&FElements);
+    Repaint(r);
+    r->SetSlotTrace(nullptr);
+  }
+  ~TAtWidth() { FForm->SetClientSize(FSaved, FForm->ClientHeight()); }
+  TAtWidth(const TAtWidth&) = delete;
+  TAtWidth& operator=(const TAtWidth&) = delete;
+  const std::vector<TRibbonSlotRead>& Elements() const { return FElements; }
+
+ private:
+  TRibbonSampleForm* FForm;
+  Integer FSaved;
+  std::vector<TRibbonSlotRead> FElements;
+};
+
+void BM_RibbonRepaintAtWidth(benchmark::State& state) {
+  TStockLook look;
+  TAtWidth width(static_cast<Integer>(state.range(0)));
+  TRibbon* r = Fixture().Form->Ribbon1;
+  for (auto _ : state) {
+    Repaint(r);
+    benchmark::DoNotOptimize(r->BackBuffer()->Surface().Bits.data());
+  }
+  state.counters["elements"] = static_cast<double>(width.Elements().size());
+}
+BENCHMARK(BM_RibbonRepaintAtWidth)->Arg(774)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_RibbonRelayoutAtWidth(benchmark::State& state) {
+  TStockLook look;
+  TAtWidth width(static_cast<Integer>(state.range(0)));
+  TRibbon* r = Fixture().Form->Ribbon1;
+  for (auto _ : state) {
+    r->RibbonContentChanged();  // drops the kept layout
+    r->UpdateLayout();
+    benchmark::DoNotOptimize(r->LayoutCount());
+  }
+}
+BENCHMARK(BM_RibbonRelayoutAtWidth)->Arg(774)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_FillRectFloorAtWidth(benchmark::State& state) {
+  TStockLook look;
+  TAtWidth width(static_cast<Integer>(state.range(0)));
+  TRibbon* r = Fixture().Form->Ribbon1;
+  HBRUSH brush = CreateSolidBrush(0xE0C0A0);
+  for (auto _ : state) {
+    FillRects(r, width.Elements(), brush);
+    benchmark::DoNotOptimize(r->BackBuffer()->Surface().Bits.data());
+  }
+  DeleteObject(brush);
+  state.counters["elements"] = static_cast<double>(width.Elements().size());
+}
+BENCHMARK(BM_FillRectFloorAtWidth)->Arg(774)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Reads arbitrary text as a form description with ribbon content (tabs,
 // pages, groups, items, menus, hosted controls), then lays the ribbon out,
-// paints it, shows its key tips and opens its menus; every failure must be
-// a reported read error.
+// paints it at several widths (so that its groups shrink and collapse, and a
+// collapsed group opens), shows its key tips and opens its menus; every
+// failure must be a reported read error.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,7 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r->ShowKeyTips();
     for (Integer t = 0; t < r->Tabs()->Count(); ++t) {
       r->SetTabIndex(t);
-      r->PaintBand();
+      for (Integer w : {774, 300, 120, 0}) {
+        r->SetBounds(r->Left(), r->Top(), w, r->Height());
+        r->PaintBand();
+      }
+      if (TRibbonPage* page = r->ActivePage())
+        for (Integer g = 0; g < page->Groups()->Count(); ++g)
+          if (page->Group(g)->Stage() == gsCollapsed) {
+            r->ShowGroupPopup(page->Group(g));
+            r->CloseMenu();
+            break;
+          }
+      r->SetBounds(r->Left(), r->Top(), 774, r->Height());
     }
     r->KeyTipChar(u'A');
     r->HideKeyTips();

@@ -1,6 +1,5 @@
-// Draws the demo's button pictures and writes them as PNG strips, one image
-// after the other from left to right, on a fuchsia background that the
-// image lists take as transparent:
+// Draws the demo's button pictures and writes them as PNG strips with an
+// alpha channel, one image after the other from left to right:
 //
 //   gen_demo_icons <output folder>
 //
@@ -9,6 +8,12 @@
 // disabled looks: the same pictures in light grays. Each picture is drawn on
 // a 16-unit grid scaled to the strip's size, with the plain shapes and
 // colors of office programs of the early 2000s.
+//
+// Every strip is drawn twice, on black and on white: where the two differ,
+// the picture lets the background through, and by how much is its alpha.
+// So the anti-aliased edges of letters and round shapes get partial alpha
+// of their own color (no halo of a mask color around them).
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -23,8 +28,6 @@
 using namespace kyt;
 
 namespace {
-
-constexpr TColor kMask = clFuchsia;
 
 // Colors as 0x00BBGGRR.
 constexpr TColor RGBc(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b << 16)); }
@@ -315,30 +318,65 @@ const std::vector<std::vector<TKytString>>& GalleryMarks() {
 }
 
 // Light grays for the disabled look: the brightness of each pixel, moved
-// toward white, the mask left alone.
+// toward white; alpha stays.
 void MakeDisabled(TBitmap& B) {
-  TCanvas* c = B.Canvas();
+  TSurfaceData& s = B.Surface();
   for (Integer y = 0; y < B.Height(); ++y)
     for (Integer x = 0; x < B.Width(); ++x) {
-      const TColor px = c->Pixel(x, y);
-      if (px == kMask) continue;
-      const int r = px & 0xFF, g = (px >> 8) & 0xFF, b = (px >> 16) & 0xFF;
+      const COLORREF px = s.GetColor(x, y);
+      const int r = GetRValue(px), g = GetGValue(px), b = GetBValue(px);
       const int l = (r * 30 + g * 59 + b * 11) / 100;
-      const int v = 128 + l / 2;
-      c->SetPixel(x, y, RGBc(v, v, v));
+      const Byte v = static_cast<Byte>(128 + l / 2);
+      s.SetColor(x, y, RGB(v, v, v), s.GetAlpha(x, y));
     }
 }
 
-std::unique_ptr<TBitmap> Strip(Integer Size, Integer Count, const std::function<void(TPainter&, Integer)>& Draw) {
-  auto b = std::make_unique<TBitmap>(Size * Count, Size, pf24bit);
+std::unique_ptr<TBitmap> DrawOn(TColor aBackground, Integer aSize, Integer aCount,
+                                const std::function<void(TPainter&, Integer)>& aDraw) {
+  auto b = std::make_unique<TBitmap>(aSize * aCount, aSize, pf24bit);
   TCanvas* c = b->Canvas();
-  c->Brush()->SetColor(kMask);
-  c->FillRect({0, 0, Size * Count, Size});
-  for (Integer i = 0; i < Count; ++i) {
-    TPainter p(c, i * Size, Size / 16);
-    Draw(p, i);
+  c->Brush()->SetColor(aBackground);
+  c->FillRect({0, 0, aSize * aCount, aSize});
+  for (Integer i = 0; i < aCount; ++i) {
+    TPainter p(c, i * aSize, aSize / 16);
+    aDraw(p, i);
   }
   return b;
+}
+
+// The color and alpha of a pixel drawn over black (aOnBlack) and over white
+// (aOnWhite): what lets the background through is 1 - alpha, the color is
+// the black drawing divided by alpha.
+void Unblend(COLORREF aOnBlack, COLORREF aOnWhite, COLORREF& aColor, Byte& aAlpha) {
+  const int b[3] = {GetRValue(aOnBlack), GetGValue(aOnBlack), GetBValue(aOnBlack)};
+  const int w[3] = {GetRValue(aOnWhite), GetGValue(aOnWhite), GetBValue(aOnWhite)};
+  int through = 0;
+  for (int k = 0; k < 3; ++k) through += std::clamp(w[k] - b[k], 0, 255);
+  const int alpha = 255 - (through + 1) / 3;
+  aAlpha = static_cast<Byte>(alpha);
+  if (alpha == 0) {
+    aColor = 0;
+    return;
+  }
+  int c[3];
+  for (int k = 0; k < 3; ++k) c[k] = std::clamp((b[k] * 255 + alpha / 2) / alpha, 0, 255);
+  aColor = RGB(c[0], c[1], c[2]);
+}
+
+std::unique_ptr<TBitmap> Strip(Integer Size, Integer Count, const std::function<void(TPainter&, Integer)>& Draw) {
+  const std::unique_ptr<TBitmap> black = DrawOn(clBlack, Size, Count, Draw), white = DrawOn(clWhite, Size, Count, Draw);
+  auto out = std::make_unique<TBitmap>(Size * Count, Size, pf32bit);
+  out->SetAlphaFormat(afDefined);
+  TSurfaceData& o = out->Surface();
+  const TSurfaceData &sb = black->Surface(), &sw = white->Surface();
+  for (Integer y = 0; y < Size; ++y)
+    for (Integer x = 0; x < Size * Count; ++x) {
+      COLORREF color;
+      Byte alpha;
+      Unblend(sb.GetColor(x, y), sw.GetColor(x, y), color, alpha);
+      o.SetColor(x, y, color, alpha);
+    }
+  return out;
 }
 
 void Write(const TBitmap& B, const std::string& Folder, const char* Name) {

@@ -4,7 +4,9 @@
 #include "platform/ribbon/ribbon.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon_layout.h"
@@ -28,6 +30,7 @@ void TRibbon::DefinePublished(TClassBuilder<TRibbon>& B) {
       .Prop(u"ActionManager", &C::ActionManager, &C::SetActionManager)
       .Prop(u"SmallImages", &C::SmallImages, &C::SetSmallImages)
       .Prop(u"LargeImages", &C::LargeImages, &C::SetLargeImages)
+      .Prop(u"Minimized", &C::Minimized, &C::SetMinimized)
       .Prop(u"OnTabChange", &C::OnTabChange, &C::SetOnTabChange);
 }
 
@@ -112,6 +115,12 @@ TCustomImageList* TRibbon::LargeImageList() const {
   return FLargeImages ? FLargeImages : FActionManager ? FActionManager->LargeImages() : nullptr;
 }
 
+TCustomImageList* TRibbon::ItemImages(TRibbonItem* aItem, bool aLarge) const {
+  if (auto* a = aItem ? dynamic_cast<TContainedAction*>(aItem->Action()) : nullptr)
+    if (a->ActionList() && a->ActionList()->Images()) return a->ActionList()->Images();
+  return aLarge ? LargeImageList() : SmallImageList();
+}
+
 void TRibbon::SetSmallImages(TCustomImageList* v) {
   FImageCache.clear();
   if (FSmallImages) FSmallImages->UnRegisterChanges(&FSmallImagesLink);
@@ -181,7 +190,13 @@ void TRibbon::SetParent(TWinControl* AParent) {
 
 void TRibbon::BoundsChanged(bool Moved, bool Resized) {
   TCustomControl::BoundsChanged(Moved, Resized);
-  if (Resized) Changed();
+  // The layout depends on the size only: a move, or a size it was made for,
+  // keeps it.
+  if (Resized && (Width() != FLayoutWidth || Height() != FLayoutHeight)) {
+    // A collapsed group's popup belongs to the width it opened at.
+    if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) CloseMenu();
+    Changed();
+  }
 }
 
 void TRibbon::FontChanged() {
@@ -218,8 +233,22 @@ void TRibbon::WndProc(TMessage& Message) {
     case WM_THEMECHANGED:
       UpdateColors();
       break;
+    case WM_MOUSEWHEEL: {
+      // Over the tab row or the page, the wheel moves between the tabs:
+      // away from the user to the left, towards the user to the right,
+      // stopping at the ends.
+      const TPoint p = ScreenToClient(PointFromLParam(Message.LParam));
+      const SmallInt delta = static_cast<SmallInt>(Message.WParamHi());
+      if (p.Y >= kTabTop && delta != 0 && FTabs->Count() > 0 && !FPopup) {
+        const Integer next = std::clamp<Integer>(FTabIndex + (delta > 0 ? -1 : 1), 0, FTabs->Count() - 1);
+        if (next != FTabIndex) SelectTab(next);
+      }
+      Message.Result = 1;
+      return;
+    }
     case WM_KILLFOCUS:
       if (FKeyTipLevel != klNone && !FPopup) HideKeyTips();
+      if (!FPopup) EndKeyNavigation();
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -257,6 +286,39 @@ void TRibbon::Repaint() {
   TCustomControl::Repaint();
 }
 
+// [SECTION] Minimizing
+Integer TRibbon::PageHeight() const {
+  const Integer row = FQuickAccessBelow ? kQuickAccessRowHeight : 0;
+  return (FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight + row) : Height()) - row;
+}
+
+bool TRibbon::PagePopupOpen() const { return FPopup && FPopup->Kind() == TRibbonPopup::pkPage; }
+
+void TRibbon::SetMinimized(bool aValue) {
+  if (aValue == FMinimized) return;
+  CloseMenu();
+  FMinimized = aValue;
+  if (aValue) FRestoredHeight = Height();
+  // The height follows (and with it, through the alignment, the client
+  // area of the form below the ribbon).
+  const Integer row = FQuickAccessBelow ? kQuickAccessRowHeight : 0;
+  SetBounds(Left(), Top(), Width(),
+            aValue ? kMinimizedHeight + row : std::max<Integer>(FRestoredHeight, kMinimizedHeight + row + 1));
+  Changed();
+}
+
+void TRibbon::ShowPagePopup(Integer aIndex) {
+  CloseMenu();
+  FreeClosedMenus();
+  TCustomForm* form = GetParentForm(this);
+  if (!form || aIndex < 0 || aIndex >= FTabs->Count()) return;
+  SetTabIndex(aIndex);
+  UpdateLayout();
+  auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkPage, nullptr);
+  OpenMenu(popup, ClientToParent({0, kPageTop}, form));
+  PlaceControls();
+}
+
 TRibbonPage* TRibbon::ActivePage() const {
   if (FTabIndex < 0 || FTabIndex >= FTabs->Count()) return nullptr;
   return Tab(FTabIndex)->FPage;
@@ -272,8 +334,9 @@ bool InRowFlow(TRibbonGroup* G) {
 }
 
 bool IsLarge(TRibbonItem* I) {
-  return I->ButtonSize() == bsLarge &&
-         (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csGallery);
+  return I->IsInRibbonGallery() ||
+         (I->ButtonSize() == bsLarge &&
+          (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csGallery));
 }
 
 bool HasDrop(TRibbonItem* I) {
@@ -301,7 +364,7 @@ Integer RibbonRowTop(Integer Rows, Integer Row) {
 }
 
 Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
-  const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
+  const TKytString text = I->FShownCaption ? StripHotkey(I->Caption()) : TKytString();
   const Integer tw = text.empty() ? 0 : C->TextWidth(text);
   Integer w = 0;
   switch (I->CommandStyle()) {
@@ -324,7 +387,9 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csButton:
     case TRibbonCommandStyle::csMenu:
     case TRibbonCommandStyle::csGallery:
-      if (IsLarge(I)) {
+      if (I->FShownLarge && I->IsInRibbonGallery()) {
+        w = I->InRibbonColumns() * kInRibbonCell + kInRibbonArrows + 4;
+      } else if (I->FShownLarge) {
         const TLargeCaption lines = LargeCaptionLines(C, text);
         // A drop-down's arrow follows the second line.
         const Integer arrow = HasDrop(I) && !lines.Line2.empty() ? 10 : 0;
@@ -337,8 +402,40 @@ Integer TRibbon::ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows) {
   return I->Width() ? I->Width() : w;
 }
 
-void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
-  const Integer top = kGroupTop + kGroupContentTop;
+namespace {
+
+// A small button with a picture can do without its caption; check and radio
+// items, text and hosted controls cannot.
+bool CanHideCaption(TRibbonItem* I) {
+  return I->ImageIndex() >= 0 &&
+         (I->CommandStyle() == TRibbonCommandStyle::csButton || I->CommandStyle() == TRibbonCommandStyle::csMenu ||
+          I->CommandStyle() == TRibbonCommandStyle::csGallery);
+}
+
+}  // namespace
+
+// The width of a collapsed group's button: its caption in one or two lines
+// with the drop-down arrow, as a large drop-down button is.
+static Integer CollapsedWidth(TCanvas* C, TRibbonGroup* G) {
+  const TLargeCaption lines = LargeCaptionLines(C, StripHotkey(G->Caption()));
+  return std::max<Integer>(lines.Width + (lines.Line2.empty() ? 0 : 10) + 10, 42) + 2 * kGroupPadding;
+}
+
+void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X, Integer Top, Integer Bottom,
+                          TRibbonGroupStage Stage) {
+  G->FStage = Stage;
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    I->FShownLarge = IsLarge(I) && Stage == gsFull;
+    I->FShownCaption = I->ShowCaption() && !(Stage >= gsNoCaptions && !I->FShownLarge && CanHideCaption(I));
+    if (Stage == gsCollapsed) I->FBounds = I->FDropRect = {};
+  }
+  G->FLauncherRect = {};
+  if (Stage == gsCollapsed) {
+    G->FBounds = {X, Top, X + CollapsedWidth(C, G), Bottom};
+    return;
+  }
+  const Integer top = Top + kGroupContentTop;
   const Integer rows = G->Rows();
   Integer x = X + kGroupPadding;
   Integer right = x;
@@ -347,7 +444,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
     I->FDropRect = {};
     if (I->ButtonType() == btSplit ||
         (I->CommandStyle() == TRibbonCommandStyle::csGallery && I->ButtonType() == btSplit)) {
-      if (IsLarge(I))
+      if (I->FShownLarge)
         I->FDropRect = {R.Left, R.Top + kLargeSplitTop, R.Right, R.Bottom};
       else
         I->FDropRect = {R.Right - kSplitWidth, R.Top, R.Right, R.Bottom};
@@ -388,7 +485,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
         continue;
       }
       const Integer w = ItemWidth(C, I, false);
-      if (IsLarge(I)) {
+      if (I->FShownLarge) {
         endColumn();
         place(I, {x, top, x + w, top + kLargeHeight});
         x += w + kItemGap;
@@ -397,10 +494,16 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
         place(I, {x + 1, top, x + 3, top + kLargeHeight});
         x += kSeparatorWidth;
       } else {
+        // A hosted control taller than a row (a tree view) spans rows.
+        Integer span = 1;
+        if (I->HostsControl() && I->Control())
+          span = std::clamp<Integer>((I->Control()->Height() + 2 + kSmallHeight / 2) / kSmallHeight, 1, rows);
+        if (row + span > rows) endColumn();
         const Integer y = top + RibbonRowTop(rows, row);
-        place(I, {x, y, x + w, y + kSmallHeight});
+        place(I, {x, y, x + w, top + RibbonRowTop(rows, row + span - 1) + kSmallHeight});
         colWidth = std::max(colWidth, w);
-        if (++row == rows) endColumn();
+        row += span;
+        if (row >= rows) endColumn();
       }
     }
     endColumn();
@@ -408,8 +511,7 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
   const Integer captionW =
       C->TextWidth(StripHotkey(G->Caption())) + 12 + (G->HasDialogLauncher() ? kLauncherSize + 2 : 0);
   const Integer width = std::max<Integer>({right + kGroupPadding - X, captionW, 44});
-  G->FBounds = {X, kGroupTop, X + width, Height() - kGroupBottomGap};
-  G->FLauncherRect = {};
+  G->FBounds = {X, Top, X + width, Bottom};
   if (G->HasDialogLauncher()) {
     const Integer cy = G->FBounds.Bottom - kGroupCaptionHeight / 2 - 1;
     G->FLauncherRect = {G->FBounds.Right - kLauncherSize - 2, cy - kLauncherSize / 2, G->FBounds.Right - 2,
@@ -417,44 +519,99 @@ void TRibbon::LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X) {
   }
 }
 
+void TRibbon::LayoutPage(TCanvas* C, TRibbonPage* Page) {
+  const Integer n = Page->Groups()->Count();
+  const Integer top = kGroupTop, bottom = std::max<Integer>(PageHeight() - kGroupBottomGap, top);
+  // Every group's width at every stage.
+  std::vector<std::array<Integer, gsCollapsed + 1>> widths(static_cast<size_t>(n));
+  for (Integer g = 0; g < n; ++g)
+    for (Integer st = gsFull; st <= gsCollapsed; ++st) {
+      LayoutGroup(C, Page->Group(g), 0, top, bottom, static_cast<TRibbonGroupStage>(st));
+      widths[static_cast<size_t>(g)][static_cast<size_t>(st)] = Page->Group(g)->FBounds.Width();
+    }
+  // Reduce step by step, each step first for the rightmost group, until the
+  // groups fit between the margins; a step that makes a group no narrower
+  // is passed over.
+  std::vector<Integer> stage(static_cast<size_t>(n), gsFull);
+  Integer total = kGroupLeft + std::max<Integer>(n - 1, 0) * kGroupGap;
+  for (const auto& w : widths) total += w[gsFull];
+  const Integer room = Width() - kGroupLeft;
+  for (Integer level = gsSmallItems; level <= gsCollapsed && total > room; ++level)
+    for (Integer g = n - 1; g >= 0 && total > room; --g) {
+      const auto& w = widths[static_cast<size_t>(g)];
+      Integer& st = stage[static_cast<size_t>(g)];
+      if (w[static_cast<size_t>(level)] >= w[static_cast<size_t>(st)]) continue;
+      total -= w[static_cast<size_t>(st)] - w[static_cast<size_t>(level)];
+      st = level;
+    }
+  Integer x = kGroupLeft;
+  for (Integer g = 0; g < n; ++g) {
+    TRibbonGroup* G = Page->Group(g);
+    LayoutGroup(C, G, x, top, bottom, static_cast<TRibbonGroupStage>(stage[static_cast<size_t>(g)]));
+    x = G->FBounds.Right + kGroupGap;
+  }
+  // An open collapsed group keeps its items where its popup shows them.
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group()->FStage == gsCollapsed) FPopup->Layout();
+}
+
 void TRibbon::LayoutTabs(TCanvas* C) {
+  // Tabs that do not fit the width come closer to their captions.
+  Integer texts = 0;
+  for (Integer i = 0; i < FTabs->Count(); ++i) texts += C->TextWidth(StripHotkey(Tab(i)->FCaption)) + 1;
+  const Integer n = std::max<Integer>(FTabs->Count(), 1);
+  const Integer padding = std::clamp<Integer>((Width() - kTabLeft - 4 - texts) / (2 * n), 4, kTabPadding);
   Integer x = kTabLeft;
   for (Integer i = 0; i < FTabs->Count(); ++i) {
     TRibbonTabItem* t = Tab(i);
-    const Integer w = std::max<Integer>(C->TextWidth(StripHotkey(t->FCaption)) + 2 * kTabPadding, 40);
+    const Integer w = std::max<Integer>(C->TextWidth(StripHotkey(t->FCaption)) + 2 * padding,
+                                        padding == kTabPadding ? 40 : 0);
     t->FBounds = {x, kTabTop, x + w, kTabTop + kTabHeight};
     x += w + 1;
   }
 }
 
+TRect CaptionBarTitleRect(Integer aTextWidth, Integer aLeftEnd, Integer aWidth) {
+  const Integer left = aLeftEnd + 8, right = std::max(aWidth - 8, left);
+  // Centred on the band while it fits beside the toolbar, else centred in
+  // the room left, else as much as fits (painted with an ellipsis).
+  if (aTextWidth >= right - left) return {left, 0, right, kCaptionHeight};
+  Integer x = (aWidth - aTextWidth) / 2;
+  if (x < left || x + aTextWidth > right) x = left + (right - left - aTextWidth) / 2;
+  return {x, 0, x + aTextWidth, kCaptionHeight};
+}
+
 void TRibbon::UpdateLayout() {
   if (FLayoutValid) return;
   FLayoutValid = true;
+  ++FLayoutCount;
+  FLayoutWidth = Width();
+  FLayoutHeight = Height();
   FBufferValid = false;
   TCanvas* C = FBuffer->Canvas();
   C->SetFont(*Font());
   FAppButtonRect = FApplicationMenu ? TRect{2, 1, 2 + kAppButtonSize, 1 + kAppButtonSize} : TRect{};
   // The quick access toolbar: beside the application button.
-  FQuickAccessRect = {};
-  if (FQuickAccessToolbar && FQuickAccessToolbar->Items()->Count() > 0) {
-    Integer x = (FApplicationMenu ? FAppButtonRect.Right : 4) + 6 + 6;
+  // (or in a row of its own below the ribbon), its customize arrow last.
+  FQuickAccessRect = FQuickAccessMoreRect = {};
+  if (FQuickAccessToolbar) {
+    const Integer y = FQuickAccessBelow ? Height() - kQuickAccessRowHeight + 2 : 2;
+    Integer x = FQuickAccessBelow ? 8 : (FApplicationMenu ? FAppButtonRect.Right : 4) + 6 + 6;
     const Integer left = x - 6;
     TRibbonCollection* items = FQuickAccessToolbar->Items();
     for (Integer i = 0; i < items->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      I->FBounds = {x, 2, x + kSmallHeight, 2 + kSmallHeight};
+      I->FBounds = {x, y, x + kSmallHeight, y + kSmallHeight};
       I->FDropRect = {};
       x += kSmallHeight;
     }
-    FQuickAccessRect = {left, 2, x + 6, 2 + kSmallHeight};
+    FQuickAccessMoreRect = {x, y, x + kQuickAccessMoreWidth, y + kSmallHeight};
+    x += kQuickAccessMoreWidth;
+    FQuickAccessRect = {left, y, x + 6, y + kSmallHeight};
   }
-  // The caption, centred on the band but clear of the toolbar.
-  const Integer cw = C->TextWidth(Caption());
-  Integer cx = (Width() - cw) / 2;
-  cx = std::max(cx, std::max(FQuickAccessRect.Right, FAppButtonRect.Right) + 8);
-  FCaptionRect = {cx, 0, cx + cw, kCaptionHeight};
+  FCaptionRect = CaptionBarTitleRect(C->TextWidth(Caption()),
+                                     std::max(FQuickAccessBelow ? 0 : FQuickAccessRect.Right, FAppButtonRect.Right), Width());
   LayoutTabs(C);
-  FPageRect = {0, kPageTop, Width(), Height()};
+  FPageRect = {0, kPageTop, Width(), PageHeight()};
   // Only the selected tab's page is laid out; the ribbon follows it for changes.
   TRibbonPage* page = ActivePage();
   if (FShownPage != page) {
@@ -468,14 +625,7 @@ void TRibbon::UpdateLayout() {
       page->FreeNotification(this);
     }
   }
-  if (page) {
-    Integer x = kGroupLeft;
-    for (Integer g = 0; g < page->Groups()->Count(); ++g) {
-      TRibbonGroup* G = page->Group(g);
-      LayoutGroup(C, G, x);
-      x = G->FBounds.Right + kGroupGap;
-    }
-  }
+  if (page) LayoutPage(C, page);
   PlaceControls();
 }
 
@@ -485,20 +635,33 @@ void TRibbon::PlaceControls() {
     if (!page) continue;
     const bool shown = page == FShownPage && t == FTabIndex;
     for (Integer g = 0; g < page->Groups()->Count(); ++g) {
-      TRibbonCollection* items = page->Group(g)->Items();
+      TRibbonGroup* G = page->Group(g);
+      // A collapsed group's controls live in its popup while it is open.
+      TWinControl* parent = this;
+      bool groupShown = shown;
+      Integer dy = 0;
+      if (shown && FMinimized) {
+        // A minimized ribbon's page lives in its popup while it is open.
+        groupShown = PagePopupOpen() && G->FStage != gsCollapsed;
+        if (groupShown) parent = FPopup, dy = -kPageTop;
+      } else if (shown && G->FStage == gsCollapsed) {
+        groupShown = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+        if (groupShown) parent = FPopup;
+      }
+      TRibbonCollection* items = G->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
         auto* I = static_cast<TRibbonItem*>(items->Items(i));
         TControl* c = I->Control();
         if (!c || !I->HostsControl()) continue;
-        if (c->Parent() != this) c->SetParent(this);
-        if (!shown || !I->Visible()) {
+        if (c->Parent() != parent) c->SetParent(parent);
+        if (!groupShown || !I->Visible()) {
           c->SetVisible(false);
           continue;
         }
         const TRect& r = I->FBounds;
         const Integer label = r.Width() - c->Width();
-        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1, std::min(c->Width(), r.Width()),
-                     kSmallHeight - 2);
+        c->SetBounds(r.Left + std::max<Integer>(label, 0), r.Top + 1 + dy, std::min(c->Width(), r.Width()),
+                     r.Height() - 2);
         c->SetVisible(true);
       }
     }
@@ -530,6 +693,10 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
         return h;
       }
     }
+    if (in(FQuickAccessMoreRect)) {
+      h.Kind = rhQuickAccessMenu;
+      return h;
+    }
   }
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (in(Tab(i)->FBounds)) {
@@ -538,26 +705,56 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
       return h;
     }
   TRibbonPage* page = FShownPage;
-  if (!page) return h;
+  if (!page || (FMinimized && !PagePopupOpen())) return h;
   for (Integer g = 0; g < page->Groups()->Count(); ++g) {
     TRibbonGroup* G = page->Group(g);
-    if (!in(G->FBounds)) continue;
-    h.Kind = rhGroup;
-    h.Group = G;
-    if (G->HasDialogLauncher() && in(G->FLauncherRect)) {
-      h.Kind = rhLauncher;
+    if (in(G->FBounds)) return GroupHitTest(G, P);
+  }
+  return h;
+}
+
+TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
+  TRibbonGroup* G = aGroup;
+  auto in = [&](const TRect& r) {
+    return aPoint.X >= r.Left && aPoint.X < r.Right && aPoint.Y >= r.Top && aPoint.Y < r.Bottom;
+  };
+  TRibbonHit h;
+  h.Kind = rhGroup;
+  h.Group = G;
+  const bool shownInPopup = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+  if (G->FStage == gsCollapsed && !shownInPopup) {
+    h.Kind = rhCollapsedGroup;
+    return h;
+  }
+  if (G->HasDialogLauncher() && in(G->FLauncherRect)) {
+    h.Kind = rhLauncher;
+    return h;
+  }
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    if (!I->Visible() || !in(I->FBounds)) continue;
+    if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
+        I->HostsControl())
+      break;
+    if (I->IsInRibbonGallery() && I->FShownLarge) {
+      // Its cells run themselves; its arrows scroll, the last opens it.
+      const TRect& b = I->FBounds;
+      if (aPoint.X >= b.Right - kInRibbonArrows) {
+        const Integer third = b.Height() / 3;
+        h.Item = I;
+        h.Kind = aPoint.Y < b.Top + third ? rhGalleryUp : aPoint.Y < b.Top + 2 * third ? rhGalleryDown : rhItemDrop;
+        return h;
+      }
+      for (const auto& [cell, r] : GalleryCells(I))
+        if (in(r)) {
+          h.Item = cell;
+          h.Kind = rhItem;
+          return h;
+        }
       return h;
     }
-    for (Integer i = 0; i < G->Items()->Count(); ++i) {
-      auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
-      if (!I->Visible() || !in(I->FBounds)) continue;
-      if (I->CommandStyle() == TRibbonCommandStyle::csSeparator || I->CommandStyle() == TRibbonCommandStyle::csText ||
-          I->HostsControl())
-        break;
-      h.Item = I;
-      h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
-      return h;
-    }
+    h.Item = I;
+    h.Kind = !I->FDropRect.IsEmpty() && in(I->FDropRect) ? rhItemDrop : rhItem;
     return h;
   }
   return h;
@@ -586,6 +783,9 @@ void TRibbon::ItemHintChanged() {
 
 void TRibbon::MouseLeave() {
   TCustomControl::MouseLeave();
+  // The popup of a collapsed group or a minimized page keeps the hot item
+  // it shows.
+  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || PagePopupOpen())) return;
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
@@ -597,8 +797,27 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (FKeyTipLevel != klNone) HideKeyTips();
   if (Button != mbLeft) return;
-  TRibbonHit h = HitTest({X, Y});
+  if (Shift.Contains(ssDouble) && HitTest({X, Y}).Kind == rhTab) {
+    // A double click on a tab minimizes the ribbon or restores it.
+    const Integer tab = HitTest({X, Y}).Index;
+    SetMinimized(!FMinimized);
+    SelectTab(tab);
+    return;
+  }
+  PressHit(HitTest({X, Y}));
+}
+
+void TRibbon::PressHit(const TRibbonHit& aHit) {
+  const TRibbonHit h = aHit;  // aHit may be a field that changes below
   FHot = h;
+  if (h.Kind == rhTab && FMinimized) {
+    // A minimized ribbon's tab opens its page over the form, or closes it.
+    if (PagePopupOpen() && h.Index == FTabIndex)
+      CloseMenu();
+    else
+      ShowPagePopup(h.Index);
+    return;
+  }
   if (h.Kind == rhTab) {
     // Tabs are chosen as the button goes down.
     SelectTab(h.Index);
@@ -606,9 +825,18 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   }
   if (h.Item && !h.Item->Enabled()) return;
   FPressed = h;
-  if (h.Kind == rhAppButton) {
+  if (h.Kind == rhGalleryUp || h.Kind == rhGalleryDown) {
+    ScrollGallery(h.Item, h.Kind == rhGalleryUp ? -1 : 1);
+    return;
+  }
+  if (h.Kind == rhAppButton || h.Kind == rhCollapsedGroup || h.Kind == rhQuickAccessMenu) {
     FPressed = TRibbonHit();
-    ShowApplicationMenu();
+    if (h.Kind == rhAppButton)
+      ShowApplicationMenu();
+    else if (h.Kind == rhQuickAccessMenu)
+      ShowQuickAccessMenu();
+    else
+      ShowGroupPopup(h.Group);
     return;
   }
   if (h.Kind == rhItemDrop || (h.Kind == rhItem && h.Item->ButtonType() == btDropDown) ||
@@ -624,10 +852,18 @@ void TRibbon::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
 
 void TRibbon::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (Button == mbRight) {
+    ShowContextMenu({X, Y});
+    return;
+  }
   if (Button != mbLeft) return;
+  ReleaseHit(HitTest({X, Y}));
+}
+
+void TRibbon::ReleaseHit(const TRibbonHit& aHit) {
+  const TRibbonHit h = aHit;
   TRibbonHit pressed = FPressed;
   FPressed = TRibbonHit();
-  TRibbonHit h = HitTest({X, Y});
   FHot = h;
   InvalidateBand();
   if (pressed.Kind != rhNone && pressed == h) Activate(h);
@@ -642,7 +878,11 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
       ShowApplicationMenu();
       break;
     case rhLauncher:
+      CloseMenu();
       Hit.Group->LaunchDialog();
+      break;
+    case rhCollapsedGroup:
+      ShowGroupPopup(Hit.Group);
       break;
     case rhItemDrop:
       ShowItemMenu(Hit.Item);
@@ -662,6 +902,11 @@ void TRibbon::Activate(const TRibbonHit& Hit) {
 
 void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
+  // A command closes the popup of a collapsed group or minimized page it was
+  // run from.
+  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || FPopup->Kind() == TRibbonPopup::pkPage) &&
+      !Item->HostsControl())
+    CloseMenu();
   // A hosted control takes the focus instead.
   if (Item->HostsControl()) {
     if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();
@@ -698,6 +943,38 @@ void TRibbon::SelectTab(Integer Index) {
   if (Index < 0 || Index >= FTabs->Count()) return;
   SetTabIndex(Index);
   UpdateLayout();
+}
+
+// [SECTION] In-ribbon galleries
+std::vector<std::pair<TRibbonItem*, TRect>> TRibbon::GalleryCells(TRibbonItem* aGallery) const {
+  std::vector<std::pair<TRibbonItem*, TRect>> out;
+  const Integer cols = aGallery->InRibbonColumns();
+  if (cols <= 0 || aGallery->FBounds.IsEmpty()) return out;
+  std::vector<TRibbonItem*> cells;
+  for (Integer i = 0; i < aGallery->Items()->Count(); ++i) {
+    auto* c = static_cast<TRibbonItem*>(aGallery->Items()->Items(i));
+    if (c->Visible() && c->CommandStyle() != TRibbonCommandStyle::csSeparator) cells.push_back(c);
+  }
+  const TRect& b = aGallery->FBounds;
+  const Integer top = b.Top + (b.Height() - kInRibbonCell) / 2;
+  const size_t first = static_cast<size_t>(aGallery->FGalleryRow * cols);
+  for (size_t k = first; k < cells.size() && k < first + static_cast<size_t>(cols); ++k) {
+    const Integer x = b.Left + 2 + static_cast<Integer>(k - first) * kInRibbonCell;
+    out.push_back({cells[k], {x, top, x + kInRibbonCell, top + kInRibbonCell}});
+  }
+  return out;
+}
+
+void TRibbon::ScrollGallery(TRibbonItem* aGallery, Integer aRows) {
+  const Integer cols = std::max<Integer>(aGallery->InRibbonColumns(), 1);
+  Integer cells = 0;
+  for (Integer i = 0; i < aGallery->Items()->Count(); ++i) {
+    auto* c = static_cast<TRibbonItem*>(aGallery->Items()->Items(i));
+    if (c->Visible() && c->CommandStyle() != TRibbonCommandStyle::csSeparator) ++cells;
+  }
+  const Integer rows = std::max<Integer>((cells + cols - 1) / cols, 1);
+  aGallery->FGalleryRow = std::clamp<Integer>(aGallery->FGalleryRow + aRows, 0, rows - 1);
+  InvalidateBand();
 }
 
 // [SECTION] Test hooks
@@ -742,14 +1019,16 @@ TRect TRibbon::ItemRect(const TKytString& Caption) {
   TRibbonItem* I = FindItem(Caption);
   if (!I) return {};
   if (FPopup) {
-    // Menu rows: in ribbon coordinates through the form.
+    // Menu rows and the items of an open collapsed group: in ribbon
+    // coordinates through the form.
+    const TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
+    auto moved = [&](TRect b) {
+      b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
+      return b;
+    };
     for (const TRibbonPopup::TRow& r : FPopup->Rows())
-      if (r.Item == I) {
-        TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
-        TRect b = r.Bounds;
-        b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
-        return b;
-      }
+      if (r.Item == I) return moved(r.Bounds);
+    if (FPopup->Kind() == TRibbonPopup::pkGroup && I->ContentOwner() == FPopup->Group()) return moved(I->FBounds);
   }
   return I->FBounds;
 }

@@ -109,6 +109,10 @@ enum class TRibbonCommandStyle : unsigned char {
 };
 enum TRibbonButtonSize { bsSmall, bsLarge };
 enum TRibbonButtonType { btNormal, btDropDown, btSplit };
+// How far a group is reduced to fit the ribbon's width: as described, large
+// items shown small, small items without captions, the whole group one
+// drop-down button that opens it in a popup.
+enum TRibbonGroupStage { gsFull, gsSmallItems, gsNoCaptions, gsCollapsed };
 
 // Told when the content below it changed (layout and paint again).
 class TRibbonContentOwner {
@@ -158,6 +162,16 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   // Width of the caption beside a hosted control (0: as the text needs).
   Integer LabelWidth() const { return FLabelWidth; }
   void SetLabelWidth(Integer v);
+  // A gallery item with InRibbonColumns > 0 shows a row of that many of its
+  // pictures in the group, with scroll arrows and a drop-down arrow that
+  // opens the whole gallery; 0: a button that opens it.
+  Integer InRibbonColumns() const { return FInRibbonColumns; }
+  void SetInRibbonColumns(Integer v);
+  bool IsInRibbonGallery() const {
+    return FCommandStyle == TRibbonCommandStyle::csGallery && FInRibbonColumns > 0;
+  }
+  // The first row of pictures an in-ribbon gallery shows.
+  Integer GalleryRow() const { return FGalleryRow; }
   // The color of the item's text; clDefault takes the color map's.
   TColor FontColor() const { return FFontColor; }
   void SetFontColor(TColor v);
@@ -211,6 +225,10 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   const TRect& Bounds() const { return FBounds; }
   // The drop-down part of a split button; empty for other items.
   const TRect& DropRect() const { return FDropRect; }
+  // As the layout shows the item now: large, and with its caption (a group
+  // reduced to fit the width shows large items small and small ones bare).
+  bool ShownLarge() const { return FShownLarge; }
+  bool ShownCaption() const { return FShownCaption; }
   // The item's collection owner: a group, an item, a menu bar; or nullptr.
   TPersistent* ContentOwner() const;
 
@@ -227,7 +245,7 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   TRibbonCommandStyle FCommandStyle = TRibbonCommandStyle::csButton;
   TRibbonButtonSize FButtonSize = bsSmall;
   TRibbonButtonType FButtonType = btNormal;
-  Integer FWidth = 0, FLabelWidth = 0;
+  Integer FWidth = 0, FLabelWidth = 0, FInRibbonColumns = 0, FGalleryRow = 0;
   TColor FFontColor = clDefault;
   bool FShowCaption = true, FNewRow = false, FChecked = false, FEnabled = true, FVisible = true, FAutoCheck = false;
   Integer FImageIndex = -1, FGroupIndex = 0;
@@ -236,6 +254,7 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   TNotifyEvent FOnExecute;
   std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
+  bool FShownLarge = false, FShownCaption = true;
 };
 
 // The link between an item and its action.
@@ -291,10 +310,14 @@ class TRibbonGroup : public TCollectionItem, public TRibbonContentOwner {
 
   const TRect& Bounds() const { return FBounds; }
   const TRect& LauncherRect() const { return FLauncherRect; }
+  // How far the layout reduced the group to fit the ribbon's width.
+  TRibbonGroupStage Stage() const { return FStage; }
   void RibbonContentChanged() override;
 
  private:
   friend class TRibbon;
+  friend class TRibbonPopup;
+  TRibbonGroupStage FStage = gsFull;
   TKytString FCaption, FKeyTip, FDialogKeyTip;
   Integer FRows = 3;
   std::unique_ptr<TRibbonCollection> FItems;
@@ -352,14 +375,20 @@ class TRibbonApplicationMenuBar : public TComponent, public TRibbonContentOwner 
   TRibbonCollection* Items() const { return FItems.get(); }
   // The buttons at the bottom ("Exit").
   TRibbonCollection* OptionItems() const { return FOptionItems.get(); }
+  // The right pane's list while no split item is hovered, under its header
+  // (an application fills it, such as with its recent documents).
+  TRibbonCollection* RecentItems() const { return FRecentItems.get(); }
+  const TKytString& RecentCaption() const { return FRecentCaption; }
+  void SetRecentCaption(const TKytString& v) { FRecentCaption = v; }
   const TKytString& KeyTip() const { return FKeyTip; }
   void SetKeyTip(const TKytString& v) { FKeyTip = v; }
   void RibbonContentChanged() override;
 
  private:
   friend class TRibbon;
-  std::unique_ptr<TRibbonCollection> FItems, FOptionItems;
+  std::unique_ptr<TRibbonCollection> FItems, FOptionItems, FRecentItems;
   TKytString FKeyTip = u"F";
+  TKytString FRecentCaption = u"Recent Documents";
   TRibbon* FRibbon = nullptr;  // not owned
 };
 
@@ -386,7 +415,21 @@ struct TRibbonSlotRead {
 };
 
 // What lies under a point of the ribbon.
-enum TRibbonHitKind { rhNone, rhAppButton, rhQuickAccess, rhTab, rhGroup, rhLauncher, rhItem, rhItemDrop };
+// rhCollapsedGroup: the drop-down button of a collapsed group.
+enum TRibbonHitKind {
+  rhNone,
+  rhAppButton,
+  rhQuickAccess,
+  rhTab,
+  rhGroup,
+  rhLauncher,
+  rhItem,
+  rhItemDrop,
+  rhCollapsedGroup,
+  rhQuickAccessMenu,
+  rhGalleryUp,   // the scroll arrows of an in-ribbon gallery (Item: the gallery)
+  rhGalleryDown
+};
 struct TRibbonHit {
   TRibbonHitKind Kind = rhNone;
   Integer Index = -1;  // tab index
@@ -406,9 +449,17 @@ struct TLargeCaption {
 };
 TLargeCaption LargeCaptionLines(TCanvas* Canvas, const TKytString& Text);
 
+// Where the caption bar's title of aTextWidth pixels goes on a band aWidth
+// wide whose application button and toolbar end at aLeftEnd: centred on the
+// band when it fits there, else centred in the room left; a title wider than
+// the room gets all of it (and is cut with an ellipsis).
+TRect CaptionBarTitleRect(Integer aTextWidth, Integer aLeftEnd, Integer aWidth);
+
 // Key tip levels: none, the tabs (with the application button and the quick
 // access toolbar), the items of the selected page, the items of an open menu.
 enum TRibbonKeyTipLevel { klNone, klTabs, klItems, klMenu };
+// Keyboard navigation with the arrows: off, on the tab row, on the page.
+enum TRibbonKeyFocus { kfNone, kfTabs, kfItems };
 
 class TRibbon : public TCustomControl, public TRibbonContentOwner {
   KYT_PUBLISHED(TRibbon, TCustomControl)
@@ -441,8 +492,39 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // The lists painted: the ribbon's own, else the action manager's.
   TCustomImageList* SmallImageList() const;
   TCustomImageList* LargeImageList() const;
+  // The pictures of aItem: its action list's images when its action's list
+  // has them (a gallery's actions), else the ribbon's large or small list.
+  TCustomImageList* ItemImages(TRibbonItem* aItem, bool aLarge) const;
   const TNotifyEvent& OnTabChange() const { return FOnTabChange; }
   void SetOnTabChange(TNotifyEvent v) { FOnTabChange = std::move(v); }
+  // A minimized ribbon shows its tab row only (the form's client area below
+  // grows by the page's height); a click on a tab opens its page in a popup
+  // over the form. A double click on a tab and Ctrl+F1 toggle it.
+  bool Minimized() const { return FMinimized; }
+  void SetMinimized(bool aValue);
+  // Opens the page of tab aIndex in a popup below the tab row (a minimized
+  // ribbon).
+  void ShowPagePopup(Integer aIndex);
+  // The quick access toolbar in a row of its own below the ribbon.
+  bool QuickAccessBelow() const { return FQuickAccessBelow; }
+  void SetQuickAccessBelow(bool aValue);
+  // The toolbar's item for aItem (the item itself, or one of the same
+  // action), nullptr when it has none.
+  TRibbonItem* QuickAccessItemFor(TRibbonItem* aItem) const;
+  // Adds a toolbar item for aItem, or removes the one it has; false when
+  // nothing changed.
+  bool AddToQuickAccess(TRibbonItem* aItem);
+  bool RemoveFromQuickAccess(TRibbonItem* aItem);
+  // The context menu of the ribbon at aAt (ribbon coordinates), as a right
+  // click opens it; the toolbar's customize menu, as its arrow opens it.
+  void ShowContextMenu(const TPoint& aAt);
+  void ShowQuickAccessMenu();
+  TRect QuickAccessMenuRect() const { return FQuickAccessMoreRect; }
+  // What the user changed (toolbar items by action name, toolbar position,
+  // minimized state) as a small settings document, and back; a load passes
+  // over names it does not know.
+  TKytString SaveSettings() const;
+  void LoadSettings(const TKytString& aText);
 
   // The style named by StyleName, else by the action manager's StyleName
   // (the default style when neither names a registered one), its skin and
@@ -475,6 +557,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void SetSlotTrace(std::vector<TRibbonSlotRead>* Trace) { FTrace = Trace; }
   TRibbonHit HitTest(const TPoint& P);
   TRibbonHit HotHit() const { return FHot; }
+  // How many times the band was laid out.
+  Integer LayoutCount() const { return FLayoutCount; }
 
   // Runs the item (without an action) whose ShortCut is Key; false when
   // there is none. The form's keys reach it while nothing else took them.
@@ -496,11 +580,22 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   };
   std::vector<TKeyTipInfo> VisibleKeyTips();
 
+  // [SECTION] Keyboard navigation
+  TRibbonKeyFocus KeyFocus() const { return FKeyFocus; }
+  // The focused tab is the selected one; the focused item or group:
+  TRibbonHit FocusHit() const { return FFocus; }
+  // An arrow, Enter, Space or Esc while navigating (or while key tips of
+  // tabs or items show); false when the key is not navigation's.
+  bool NavigationKey(Word aKey);
+  void EndKeyNavigation();
+
   // [SECTION] Menus
   // The open menu (drop-down, gallery or application menu), nullptr when none.
   TRibbonPopup* OpenMenu() const { return FPopup; }
   void ShowApplicationMenu();
   void ShowItemMenu(TRibbonItem* Item);
+  // Opens a collapsed group in a popup below its button, laid out in full.
+  void ShowGroupPopup(TRibbonGroup* aGroup);
   void CloseMenu();
 
   void RibbonContentChanged() override;
@@ -531,8 +626,17 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   friend class TRibbonPopup;
   void Changed();
   void LayoutTabs(TCanvas* C);
-  void LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X);
+  // Lays G out at Stage from X, its frame from Top to Bottom.
+  void LayoutGroup(TCanvas* C, TRibbonGroup* G, Integer X, Integer Top, Integer Bottom, TRibbonGroupStage Stage);
+  // Chooses each group's stage so that the page fits the width, and lays
+  // the groups out at their stages.
+  void LayoutPage(TCanvas* C, TRibbonPage* Page);
   Integer ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows);
+  // What lies under P inside group G (laid out in full or reduced).
+  TRibbonHit GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint);
+  // The mouse button went down on, or came up over, what Hit names.
+  void PressHit(const TRibbonHit& aHit);
+  void ReleaseHit(const TRibbonHit& aHit);
   void PlaceControls();
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
@@ -540,8 +644,22 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);
   void PaintCaptionBar();
   void PaintTabs();
+  void PaintQuickAccess();
   void PaintPage();
-  void PaintGroup(TRibbonGroup* G);
+  void PaintGroup(TRibbonGroup* G, bool InPopup);
+  void PaintCollapsedGroup(TRibbonGroup* G);
+  // Paints G as the popup of a collapsed group shows it, into Target.
+  void PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto);
+  // Paints the page as the popup of a minimized ribbon shows it: aInto is
+  // as large as the full band, in ribbon coordinates.
+  void PaintPagePopup(TBitmap& aInto);
+  void DrawArrow(const TRect& aRect, bool aEnabled);
+  void PaintInRibbonGallery(TRibbonItem* aGallery);
+  // The cells of an in-ribbon gallery's shown row: (cell item, bounds).
+  std::vector<std::pair<TRibbonItem*, TRect>> GalleryCells(TRibbonItem* aGallery) const;
+  // Scrolls an in-ribbon gallery by aRows rows, within its rows.
+  void ScrollGallery(TRibbonItem* aGallery, Integer aRows);
+  TBitmap& Target() const { return FTarget ? *FTarget : *FBuffer; }
   void PaintItem(TRibbonItem* I, bool InRows);
   void PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large);
   void PaintKeyTips();
@@ -552,7 +670,11 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void HookForm();
   void UnhookForm();
   bool FormKeyMessage(TMessage& Message);
+  void ToggleKeyTips();
   std::vector<TRibbonItem*> KeyTipItems();
+  // What the arrows move between on the shown page, in reading order.
+  std::vector<TRibbonHit> NavigationTargets();
+  void SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit);
   void FreeClosedMenus();
   void ItemHintChanged();
   void MenuClosed(TRibbonPopup* Popup);
@@ -574,7 +696,20 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;
   std::unique_ptr<TBitmap> FBuffer;
+  TBitmap* FTarget = nullptr;  // where painting goes instead of FBuffer (a group popup)
   bool FLayoutValid = false;
+  Integer FLayoutWidth = -1, FLayoutHeight = -1;  // the size the layout was made for
+  Integer FLayoutCount = 0;
+  bool FMinimized = false;
+  // The band's height as laid out: a minimized ribbon lays its page out as
+  // its popup shows it.
+  Integer PageHeight() const;
+  bool PagePopupOpen() const;
+  Integer FRestoredHeight = 0;  // the height before minimizing
+  bool FQuickAccessBelow = false;
+  TRect FQuickAccessMoreRect{};                 // the toolbar's customize arrow
+  std::unique_ptr<TRibbonCollection> FMenuRoots;  // the items of the context and customize menus
+  TRibbonItem* MenuRoot(Integer aIndex);
   bool FBufferValid = false;
   Integer FPaintedSkinLoads = -1;     // the skin's LoadCount when the buffer was painted
   TRibbonPage* FShownPage = nullptr;  // the page whose groups are laid out
@@ -584,6 +719,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::vector<TRibbonSlotRead>* FTrace = nullptr;
   TRibbonKeyTipLevel FKeyTipLevel = klNone;
   TKytString FKeyTipTyped;
+  TRibbonKeyFocus FKeyFocus = kfNone;
+  TRibbonHit FFocus;
   bool FAltDown = false;
   bool FAltUsed = false;
   TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
@@ -602,10 +739,13 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 // painted from the skin.
 class TRibbonPopup : public TPopupWindow {
  public:
-  enum TKind { pkMenu, pkGallery, pkApplicationMenu };
+  // pkGroup: a collapsed group, shown in full; pkPage: the page of a
+  // minimized ribbon.
+  enum TKind { pkMenu, pkGallery, pkApplicationMenu, pkGroup, pkPage };
   TRibbonPopup(TComponent* AOwner, TRibbon* Ribbon, TKind Kind, TRibbonItem* Item);
   TKind Kind() const { return FKind; }
   TRibbonItem* Item() const { return FItem; }
+  TRibbonGroup* Group() const { return FGroup; }
   // The rows of the menu (ribbon client coordinates are not used here:
   // popup client coordinates).
   struct TRow {
@@ -615,9 +755,19 @@ class TRibbonPopup : public TPopupWindow {
   };
   const std::vector<TRow>& Rows() const { return FRows; }
   TRibbonItem* HotItem() const { return FHotItem; }
-  // The sub-item shown on the right of the application menu.
+  // The split item whose sub-items the application menu's right pane
+  // shows (nullptr: the recent items).
   TRibbonItem* SubMenuOwner() const { return FSubOwner; }
+  // The application menu's right pane and its header (popup coordinates).
+  const TRect& RightPane() const { return FRightPane; }
+  TKytString RightPaneCaption() const;
   void Layout();
+  // Makes the first row that can run the hot one (a menu opened by key).
+  void HotFirstRow();
+  // The key tip of each row (upper case; empty for a row without one):
+  // its own, or one made from its caption that clashes with no other.
+  std::vector<TKytString> RowKeyTips() const;
+  void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
@@ -636,6 +786,10 @@ class TRibbonPopup : public TPopupWindow {
   TRibbon* FRibbon;  // not owned
   TKind FKind;
   TRibbonItem* FItem;  // not owned; nullptr for the application menu
+  TRibbonGroup* FGroup = nullptr;  // not owned; the group of a pkGroup popup
+  TRect FGroupRect{};              // where that group lies in the popup
+  TRect FRightPane{};              // the application menu's right pane
+  std::unique_ptr<TBitmap> FPageBuffer;  // a pkPage popup: the full band, in ribbon coordinates
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;

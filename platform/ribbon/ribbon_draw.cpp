@@ -13,12 +13,13 @@ namespace kyt {
 
 void TRibbon::DrawSlot(TRibbonSlotId Id, const TRect& Dest) {
   if (FTrace) FTrace->push_back({Id, Dest});
-  PaintRibbonSlot(*FBuffer, *Skin()->Bitmap(), Id, Dest, {0, 0, FBuffer->Width(), FBuffer->Height()});
+  TBitmap& target = Target();
+  PaintRibbonSlot(target, *Skin()->Bitmap(), Id, Dest, {0, 0, target.Width(), target.Height()});
 }
 
 void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format) {
   if (Text.empty()) return;
-  TCanvas* C = FBuffer->Canvas();
+  TCanvas* C = Target().Canvas();
   C->Font()->SetColor(Color);
   C->Brush()->SetStyle(bsClear);
   C->RequireState();
@@ -46,12 +47,25 @@ void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   // Only the ribbon's own lists tell it of their changes; the action
   // manager's are drawn straight away.
   if (list != FSmallImages && list != FLargeImages) {
-    list->Draw(FBuffer->Canvas(), X, Y, I->ImageIndex(), I->Enabled());
+    list->Draw(Target().Canvas(), X, Y, I->ImageIndex(), I->Enabled());
     return;
   }
   const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
   const TRect all{0, 0, img->Width(), img->Height()};
-  BlendScaled(*FBuffer, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, FBuffer->Width(), FBuffer->Height()});
+  TBitmap& target = Target();
+  BlendScaled(target, *img, all, {X, Y, X + img->Width(), Y + img->Height()}, {0, 0, target.Width(), target.Height()});
+}
+
+void TRibbon::DrawArrow(const TRect& aRect, bool aEnabled) {
+  if (aEnabled) {
+    DrawSlot(rsArrowDown, aRect);
+    return;
+  }
+  // A disabled item's arrow: the same triangle in the disabled text color.
+  const TColor color = ColorMap()->DisabledFontColor;
+  const Integer w = aRect.Width();
+  for (Integer row = 0; row < aRect.Height() && w - 2 * row > 0; ++row)
+    FillOpaque(Target(), {aRect.Left + row, aRect.Top + row, aRect.Left + w - row, aRect.Top + row + 1}, color);
 }
 
 TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Checked) const {
@@ -82,6 +96,7 @@ void TRibbon::PaintBand() {
   PaintCaptionBar();
   PaintPage();
   PaintTabs();
+  if (FQuickAccessBelow) PaintQuickAccess();
   if (FKeyTipLevel != klNone) PaintKeyTips();
   FBufferValid = true;
 }
@@ -91,25 +106,41 @@ void TRibbon::PaintCaptionBar() {
   FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
   DrawSlot(rsHeader, {0, 0, Width(), kCaptionHeight});
   DrawSlot(rsTabRow, {0, kTabTop, Width(), kTabTop + kTabHeight});
-  if (!FQuickAccessRect.IsEmpty()) {
-    DrawSlot(rsQuickAccess, FQuickAccessRect);
-    TRibbonCollection* items = FQuickAccessToolbar->Items();
-    for (Integer i = 0; i < items->Count(); ++i) {
-      auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      const bool hot = FHot.Kind == rhQuickAccess && FHot.Item == I;
-      const bool down = FPressed.Kind == rhQuickAccess && FPressed.Item == I && hot;
-      if (hot || down) DrawSlot(ButtonSlot(false, hot, down, false), I->FBounds);
-      DrawImage(I, I->FBounds.Left + 3, I->FBounds.Top + 3, false);
-    }
+  if (!FQuickAccessBelow) PaintQuickAccess();
+  DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+}
+
+void TRibbon::PaintQuickAccess() {
+  if (FQuickAccessRect.IsEmpty()) return;
+  if (FQuickAccessBelow) {
+    // Its own row under the page.
+    const TRect row{0, Height() - kQuickAccessRowHeight, Width(), Height()};
+    FillOpaque(Target(), row, Color() == clWindow ? clBtnFace : Color());
+    DrawSlot(rsTabRow, row);
   }
-  DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawSlot(rsQuickAccess, FQuickAccessRect);
+  TRibbonCollection* items = FQuickAccessToolbar->Items();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(items->Items(i));
+    const bool hot = FHot.Kind == rhQuickAccess && FHot.Item == I;
+    const bool down = FPressed.Kind == rhQuickAccess && FPressed.Item == I && hot;
+    if (hot || down) DrawSlot(ButtonSlot(false, hot, down, false), I->FBounds);
+    DrawImage(I, I->FBounds.Left + 3, I->FBounds.Top + 3, false);
+  }
+  // The customize arrow.
+  const TRect& m = FQuickAccessMoreRect;
+  const bool open = FPopup && FMenuRoots && FMenuRoots->Count() > 1 && FPopup->Item() == FMenuRoots->Items(1);
+  if (FHot.Kind == rhQuickAccessMenu || open) DrawSlot(ButtonSlot(false, true, open, false), m);
+  const Integer cx = (m.Left + m.Right) / 2, cy = (m.Top + m.Bottom) / 2;
+  DrawArrow({cx - 3, cy - 1, cx + 4, cy + 3}, true);
 }
 
 void TRibbon::PaintTabs() {
   TCustomRibbonColorMap* cm = ColorMap();
   for (Integer i = 0; i < FTabs->Count(); ++i) {
     TRibbonTabItem* t = Tab(i);
-    const bool selected = i == FTabIndex;
+    // A minimized ribbon shows a tab selected while its page is open.
+    const bool selected = i == FTabIndex && (!FMinimized || PagePopupOpen());
     const bool hot = FHot.Kind == rhTab && FHot.Index == i;
     const TRect& r = t->FBounds;
     if (selected)
@@ -120,6 +151,7 @@ void TRibbon::PaintTabs() {
       DrawSlot(rsTabNormal, r);
     DrawText(StripHotkey(t->FCaption), r, selected ? cm->ActiveTabFontColor : cm->InactiveTabFontColor,
              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    if (selected && FKeyFocus == kfTabs) Target().Canvas()->DrawFocusRect({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 2});
   }
   // The application button lies over the caption bar and the tab row.
   if (FApplicationMenu) {
@@ -129,13 +161,90 @@ void TRibbon::PaintTabs() {
 }
 
 void TRibbon::PaintPage() {
-  FillOpaque(*FBuffer, {0, kTabTop + kTabHeight, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());
+  FillOpaque(Target(), {0, kTabTop + kTabHeight, Width(), PageHeight()}, Color() == clWindow ? clBtnFace : Color());
+  if (FMinimized && !FTarget) {
+    // Only the page's top edge under the tab row.
+    DrawSlot(rsPage, {0, kPageTop, Width(), kPageTop + 8});
+    FillOpaque(Target(), {0, Height() - 3, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());
+    return;
+  }
   DrawSlot(rsPage, FPageRect);
   if (!FShownPage) return;
-  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) PaintGroup(FShownPage->Group(g));
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) PaintGroup(FShownPage->Group(g), false);
 }
 
-void TRibbon::PaintGroup(TRibbonGroup* G) {
+void TRibbon::PaintCollapsedGroup(TRibbonGroup* G) {
+  TCustomRibbonColorMap* cm = ColorMap();
+  const TRect& b = G->FBounds;
+  const bool open = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+  const bool hot = FHot.Group == G;
+  DrawSlot(hot || open ? rsGroupBackgroundHover : rsGroupBackground, b);
+  const TRect face{b.Left + 2, b.Top + 2, b.Right - 2, b.Bottom - 2};
+  if (open)
+    DrawSlot(rsLargePressed, face);
+  else if (hot)
+    DrawSlot(rsLargeHover, face);
+  // The picture: the group's first large image, else its first small one in
+  // a little group frame.
+  const Integer cx = (b.Left + b.Right) / 2, iy = b.Top + 8;
+  TRibbonItem* large = nullptr;
+  TRibbonItem* small = nullptr;
+  for (Integer i = 0; i < G->Items()->Count(); ++i) {
+    auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
+    if (!I->Visible() || I->ImageIndex() < 0) continue;
+    if (!large && I->ButtonSize() == bsLarge) large = I;
+    if (!small && I->ButtonSize() == bsSmall) small = I;
+  }
+  if (large) {
+    DrawImage(large, cx - 16, iy, true);
+  } else {
+    DrawSlot(rsGroupBackground, {cx - 16, iy, cx + 16, iy + 32});
+    if (small) DrawImage(small, cx - 8, iy + 8, false);
+  }
+  // The caption is a button's (on the button face), not the caption band's.
+  const TColor font = cm->FontColor();
+  const TLargeCaption lines = LargeCaptionLines(Target().Canvas(), StripHotkey(G->Caption()));
+  const Integer ty = b.Top + 44;
+  DrawText(lines.Line1, {b.Left + 1, ty, b.Right - 1, ty + 14}, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  if (lines.Line2.empty()) {
+    DrawArrow({cx - 4, ty + 18, cx + 3, ty + 22}, true);
+    return;
+  }
+  const Integer w2 = Target().Canvas()->TextWidth(lines.Line2);
+  const Integer x2 = cx - (w2 + 10) / 2;
+  DrawText(lines.Line2, {x2, ty + 13, x2 + w2 + 1, ty + 27}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawArrow({x2 + w2 + 3, ty + 18, x2 + w2 + 10, ty + 22}, true);
+}
+
+void TRibbon::PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto) {
+  FTarget = &aInto;
+  aInto.Canvas()->SetFont(*Font());
+  const TRect all{0, 0, aInto.Width(), aInto.Height()};
+  FillOpaque(aInto, all, ColorMap()->ControlFrameColor);
+  DrawSlot(rsPage, {1, 1, all.Right - 1, all.Bottom - 1});
+  // The group's frame in the popup stands in for its button on the ribbon
+  // while it paints.
+  const TRect onRibbon = G->FBounds;
+  G->FBounds = FPopup ? FPopup->FGroupRect : onRibbon;
+  PaintGroup(G, true);
+  G->FBounds = onRibbon;
+  if (FKeyTipLevel == klMenu) PaintKeyTips();
+  FTarget = nullptr;
+}
+
+void TRibbon::PaintPagePopup(TBitmap& aInto) {
+  FTarget = &aInto;
+  aInto.Canvas()->SetFont(*Font());
+  PaintPage();
+  if (FKeyTipLevel == klItems) PaintKeyTips();
+  FTarget = nullptr;
+}
+
+void TRibbon::PaintGroup(TRibbonGroup* G, bool InPopup) {
+  if (G->FStage == gsCollapsed && !InPopup) {
+    PaintCollapsedGroup(G);
+    return;
+  }
   TCustomRibbonColorMap* cm = ColorMap();
   const bool hot = FHot.Group == G;
   const TRect& b = G->FBounds;
@@ -162,6 +271,11 @@ void TRibbon::PaintGroup(TRibbonGroup* G) {
 }
 
 void TRibbon::PaintButtonFace(TRibbonItem* I, const TRect& R, bool Large) {
+  // A disabled item never lights up; a checked one still shows its state.
+  if (!I->Enabled()) {
+    if (I->Checked() && I->CommandStyle() == TRibbonCommandStyle::csButton) DrawSlot(ButtonSlot(Large, false, false, true), R);
+    return;
+  }
   const bool hot = FHot.Item == I && (FHot.Kind == rhItem || FHot.Kind == rhItemDrop);
   const bool held = FPressed.Item == I && hot && FPressed.Kind == FHot.Kind;
   const bool open = FPopup && FPopup->Item() == I;
@@ -194,7 +308,7 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
   const TColor font = !I->Enabled()                 ? cm->DisabledFontColor
                       : I->FontColor() != clDefault ? I->FontColor()
                                                     : cm->FontColor();
-  const TKytString text = I->ShowCaption() ? StripHotkey(I->Caption()) : TKytString();
+  const TKytString text = I->FShownCaption ? StripHotkey(I->Caption()) : TKytString();
   const bool drop = I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery;
   switch (I->CommandStyle()) {
     case TRibbonCommandStyle::csSeparator:
@@ -207,8 +321,9 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csControl:
     case TRibbonCommandStyle::csComboBox:
     case TRibbonCommandStyle::csCustom: {
+      // The caption beside the control's first row.
       const Integer label = I->Control() ? r.Width() - I->Control()->Width() : r.Width();
-      DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      DrawText(text, {r.Left + 4, r.Top, r.Left + label, r.Top + kSmallHeight}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
       return;
     }
     case TRibbonCommandStyle::csCheckBox:
@@ -226,31 +341,75 @@ void TRibbon::PaintItem(TRibbonItem* I, bool InRows) {
     case TRibbonCommandStyle::csGallery:
       break;
   }
-  const bool large = I->ButtonSize() == bsLarge;
+  const bool large = I->FShownLarge;
+  if (large && I->IsInRibbonGallery()) {
+    PaintInRibbonGallery(I);
+    return;
+  }
   PaintButtonFace(I, r, large);
   if (large) {
     DrawImage(I, (r.Left + r.Right) / 2 - 16, r.Top + 3, true);
-    const TLargeCaption lines = LargeCaptionLines(FBuffer->Canvas(), text);
+    const TLargeCaption lines = LargeCaptionLines(Target().Canvas(), text);
     DrawText(lines.Line1, {r.Left + 1, r.Top + 36, r.Right - 1, r.Top + 50}, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     const Integer cx = (r.Left + r.Right) / 2;
     if (lines.Line2.empty()) {
-      if (drop) DrawSlot(rsArrowDown, {cx - 4, r.Top + 53, cx + 3, r.Top + 57});
+      if (drop) DrawArrow({cx - 4, r.Top + 53, cx + 3, r.Top + 57}, I->Enabled());
       return;
     }
     // The second line, and a drop-down's arrow right after it.
-    const Integer w2 = FBuffer->Canvas()->TextWidth(lines.Line2), arrow = drop ? 10 : 0;
+    const Integer w2 = Target().Canvas()->TextWidth(lines.Line2), arrow = drop ? 10 : 0;
     const Integer x2 = cx - (w2 + arrow) / 2;
     DrawText(lines.Line2, {x2, r.Top + 49, x2 + w2 + 1, r.Top + 63}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (drop) DrawSlot(rsArrowDown, {x2 + w2 + 3, r.Top + 54, x2 + w2 + 10, r.Top + 58});
+    if (drop) DrawArrow({x2 + w2 + 3, r.Top + 54, x2 + w2 + 10, r.Top + 58}, I->Enabled());
     return;
   }
   DrawImage(I, r.Left + 3, r.Top + 3, false);
   Integer right = r.Right - (drop ? kSplitWidth : 0);
   DrawText(text, {r.Left + 23, r.Top, right, r.Bottom}, font, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  if (drop) DrawSlot(rsArrowDown, {r.Right - kSplitWidth + 2, r.Top + 9, r.Right - 3, r.Top + 13});
+  if (drop) DrawArrow({r.Right - kSplitWidth + 2, r.Top + 9, r.Right - 3, r.Top + 13}, I->Enabled());
+}
+
+void TRibbon::PaintInRibbonGallery(TRibbonItem* aGallery) {
+  const TRect& r = aGallery->FBounds;
+  DrawSlot(rsGallery, {r.Left, r.Top + (r.Height() - kInRibbonCell) / 2 - 2, r.Right - kInRibbonArrows,
+                       r.Top + (r.Height() + kInRibbonCell) / 2 + 2});
+  TCustomImageList* list = nullptr;
+  for (const auto& [cell, b] : GalleryCells(aGallery)) {
+    const bool hot = FHot.Item == cell && FHot.Kind == rhItem;
+    if (cell->Checked())
+      DrawSlot(hot ? rsSmallHoverSelected : rsSmallSelected, b);
+    else if (hot)
+      DrawSlot(rsGalleryItemHover, b);
+    list = ItemImages(cell, true);
+    if (list && cell->ImageIndex() >= 0 && cell->ImageIndex() < list->Count())
+      list->Draw(Target().Canvas(), b.Left + (b.Width() - list->Width()) / 2, b.Top + (b.Height() - list->Height()) / 2,
+                 cell->ImageIndex(), cell->Enabled());
+  }
+  // The arrows: up, down, and the drop-down that opens the whole gallery.
+  const Integer x = r.Right - kInRibbonArrows, third = r.Height() / 3;
+  const TRibbonHitKind parts[] = {rhGalleryUp, rhGalleryDown, rhItemDrop};
+  for (Integer k = 0; k < 3; ++k) {
+    const TRect box{x, r.Top + k * third, r.Right, k == 2 ? r.Bottom : r.Top + (k + 1) * third};
+    const bool hot = FHot.Item == aGallery && FHot.Kind == parts[k];
+    DrawSlot(hot ? rsSmallHover : rsGallery, box);
+    const Integer cx = (box.Left + box.Right) / 2, cy = (box.Top + box.Bottom) / 2;
+    if (k == 0) {
+      // Up: the down arrow's rows in reverse, in the color of its glyph.
+      const TRect& glyph = RibbonSlot(rsArrowDown).Rect;
+      const COLORREF ink = Skin()->Bitmap()->Surface().GetColor(glyph.Left + glyph.Width() / 2, glyph.Top);
+      for (Integer row = 0; row < 4; ++row)
+        FillOpaque(Target(), {cx - row, cy - 2 + row, cx + row + 1, cy - 1 + row}, static_cast<TColor>(ink));
+    } else {
+      DrawArrow({cx - 3, cy - 1, cx + 4, cy + 3}, aGallery->Enabled());
+    }
+  }
 }
 
 void TRibbon::PaintKeyTips() {
+  // The tips of an open collapsed group, or of a minimized ribbon's page,
+  // show in their popup.
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FKeyTipLevel == klMenu && !FTarget) return;
+  if (FMinimized && FKeyTipLevel == klItems && !FTarget) return;
   TCustomRibbonColorMap* cm = ColorMap();
   for (const TKeyTipInfo& k : VisibleKeyTips()) {
     DrawSlot(rsKeyTip, k.Box);

@@ -26,6 +26,7 @@ void TRibbonItem::DefinePublished(TClassBuilder<TRibbonItem>& B) {
       .Prop(u"ButtonType", &C::ButtonType, &C::SetButtonType)
       .Prop(u"Width", &C::Width, &C::SetWidth)
       .Prop(u"LabelWidth", &C::LabelWidth, &C::SetLabelWidth)
+      .Prop(u"InRibbonColumns", &C::InRibbonColumns, &C::SetInRibbonColumns)
       .ColorProp(u"FontColor", &C::FontColor, &C::SetFontColor)
       .Prop(u"ShowCaption", &C::ShowCaption, &C::SetShowCaption)
       .Prop(u"NewRow", &C::NewRow, &C::SetNewRow)
@@ -73,6 +74,11 @@ void TRibbonItem::SetLabelWidth(Integer v) {
   FLabelWidth = std::max<Integer>(v, 0);
   Changed();
 }
+void TRibbonItem::SetInRibbonColumns(Integer v) {
+  FInRibbonColumns = std::clamp<Integer>(v, 0, 20);
+  Changed();
+}
+
 void TRibbonItem::SetFontColor(TColor v) {
   FFontColor = v;
   Changed();
@@ -307,13 +313,16 @@ void TRibbonApplicationMenuBar::DefinePublished(TClassBuilder<TRibbonApplication
   using C = TRibbonApplicationMenuBar;
   B.Prop(u"Items", &C::Items, nullptr)
       .Prop(u"OptionItems", &C::OptionItems, nullptr)
+      .Prop(u"RecentItems", &C::RecentItems, nullptr)
+      .Prop(u"RecentCaption", &C::RecentCaption, &C::SetRecentCaption)
       .Prop(u"KeyTip", &C::KeyTip, &C::SetKeyTip);
 }
 
 TRibbonApplicationMenuBar::TRibbonApplicationMenuBar(TComponent* AOwner)
     : TComponent(AOwner),
       FItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())),
-      FOptionItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
+      FOptionItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())),
+      FRecentItems(std::make_unique<TRibbonCollection>(this, TCollection::FactoryOf<TRibbonItem>())) {}
 
 TRibbonApplicationMenuBar::~TRibbonApplicationMenuBar() = default;
 

@@ -30,22 +30,89 @@ struct TKeyTipTarget {
 
 }  // namespace
 
-// The tips of the current level, all of them (not filtered by what was typed).
+// Tips for the targets that have none: a letter of the caption (the first
+// that is free), else its first letter and another, else that letter and a
+// digit; never one that equals another tip of the level, starts it or is
+// started by it, so that every tip can be typed.
+static void GenerateKeyTips(std::vector<TKytString>& aTips, const std::vector<TKytString>& aCaptions) {
+  auto clashes = [&](const TKytString& tip) {
+    for (const TKytString& t : aTips)
+      if (!t.empty() && (StartsWith(t, tip) || StartsWith(tip, t))) return true;
+    return false;
+  };
+  for (size_t i = 0; i < aTips.size(); ++i) {
+    if (!aTips[i].empty()) continue;
+    TKytString letters;
+    for (char16_t c : Upper(StripHotkey(aCaptions[i])))
+      if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) letters += c;
+    if (letters.empty()) letters = u"Z";
+    std::vector<TKytString> candidates;
+    for (char16_t c : letters) candidates.push_back(TKytString(1, c));
+    for (size_t k = 1; k < letters.size(); ++k) candidates.push_back(TKytString{letters[0], letters[k]});
+    for (char16_t d = u'1'; d <= u'9'; ++d) candidates.push_back(letters.substr(0, 1) + d);
+    for (char16_t a = u'Y'; a <= u'Z'; ++a)
+      for (char16_t d = u'1'; d <= u'9'; ++d) candidates.push_back(TKytString{a, d});
+    for (const TKytString& c : candidates)
+      if (!clashes(c)) {
+        aTips[i] = c;
+        break;
+      }
+  }
+}
+
+static void GenerateKeyTips(std::vector<TKeyTipTarget>& aTargets, const std::vector<TKytString>& aCaptions) {
+  std::vector<TKytString> tips;
+  for (const TKeyTipTarget& t : aTargets) tips.push_back(t.Text);
+  GenerateKeyTips(tips, aCaptions);
+  for (size_t i = 0; i < aTargets.size(); ++i) aTargets[i].Text = tips[i];
+}
+
+std::vector<TKytString> TRibbonPopup::RowKeyTips() const {
+  // The rows that take tips: not headers; of the application menu, the
+  // commands and option buttons (the right pane's rows are a level below).
+  TRibbonApplicationMenuBar* m = FKind == pkApplicationMenu ? FRibbon->ApplicationMenu() : nullptr;
+  std::vector<TKytString> tips, captions;
+  for (const TRow& r : FRows) {
+    const bool takes = r.Item->CommandStyle() != TRibbonCommandStyle::csSeparator &&
+                       (!m || r.Item->Collection() == m->Items() || r.Item->Collection() == m->OptionItems());
+    tips.push_back(takes ? Upper(r.Item->KeyTip()) : TKytString());
+    captions.push_back(r.Item->Caption());
+  }
+  std::vector<TKytString> generated = tips;
+  // Rows that take no tip keep none: mark them so that generation passes
+  // them over, then clear the marks.
+  for (size_t i = 0; i < FRows.size(); ++i)
+    if (FRows[i].Item->CommandStyle() == TRibbonCommandStyle::csSeparator ||
+        (m && FRows[i].Item->Collection() != m->Items() && FRows[i].Item->Collection() != m->OptionItems()))
+      generated[i] = TKytString(1, u'\0');
+  GenerateKeyTips(generated, captions);
+  for (TKytString& t : generated)
+    if (t.size() == 1 && t[0] == u'\0') t.clear();
+  return generated;
+}
+
+// The tips of the current level, all of them (not filtered by what was
+// typed). Tips stand where they cover no caption: below the application
+// button and the quick access buttons, at the foot of a tab, centred below
+// a large item's text, over a small item's picture at its left.
 static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel Level, TCanvas* C,
                                                 const std::vector<TRibbonItem*>& PageItems) {
   std::vector<TKeyTipTarget> out;
+  std::vector<TKytString> captions;  // what a generated tip is made from
   auto box = [&](const TKytString& text, Integer cx, Integer top) {
-    const Integer w = std::max<Integer>(C->TextWidth(text) + 8, kKeyTipHeight);
+    const Integer w = std::max<Integer>(C->TextWidth(text.empty() ? TKytString(u"WW") : text) + 8, kKeyTipHeight);
     return TRect{cx - w / 2, top, cx - w / 2 + w, top + kKeyTipHeight};
+  };
+  auto add = [&](const TKytString& tip, const TKytString& caption, Integer cx, Integer top, const TRibbonHit& h) {
+    out.push_back({Upper(tip), box(tip, cx, top), h});
+    captions.push_back(caption);
   };
   if (Level == klTabs) {
     if (R->ApplicationMenu() && !R->ApplicationMenu()->KeyTip().empty()) {
       const TRect a = R->AppButtonRect();
       TRibbonHit h;
       h.Kind = rhAppButton;
-      out.push_back(
-          {Upper(R->ApplicationMenu()->KeyTip()),
-           box(R->ApplicationMenu()->KeyTip(), (a.Left + a.Right) / 2, (a.Top + a.Bottom) / 2 - kKeyTipHeight / 2), h});
+      add(R->ApplicationMenu()->KeyTip(), TKytString(), (a.Left + a.Right) / 2, a.Bottom - 8, h);
     }
     if (R->QuickAccessToolbar()) {
       TRibbonCollection* items = R->QuickAccessToolbar()->Items();
@@ -56,42 +123,60 @@ static std::vector<TKeyTipTarget> KeyTipTargets(TRibbon* R, TRibbonKeyTipLevel L
         TRibbonHit h;
         h.Kind = rhQuickAccess;
         h.Item = I;
-        out.push_back({Upper(tip), box(tip, (I->Bounds().Left + I->Bounds().Right) / 2, I->Bounds().Bottom - 6), h});
+        // Below the button, clear of the tab captions.
+        add(tip, I->Caption(), (I->Bounds().Left + I->Bounds().Right) / 2, I->Bounds().Bottom - 9, h);
       }
     }
     for (Integer i = 0; i < R->Tabs()->Count(); ++i) {
       TRibbonTabItem* t = R->Tab(i);
-      if (t->KeyTip().empty()) continue;
       TRibbonHit h;
       h.Kind = rhTab;
       h.Index = i;
-      out.push_back({Upper(t->KeyTip()),
-                     box(t->KeyTip(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 7), h});
+      add(t->KeyTip(), t->Caption(), (t->Bounds().Left + t->Bounds().Right) / 2, t->Bounds().Bottom - 5, h);
     }
-  } else if (Level == klItems) {
+  } else if (Level == klItems || Level == klMenu) {
+    // The page's items, or those of the collapsed group open in a popup.
+    TRibbonPopup* popup = R->OpenMenu();
+    TRibbonGroup* only = popup && popup->Kind() == TRibbonPopup::pkGroup ? popup->Group() : nullptr;
+    if (Level == klMenu && !only) return out;
     for (TRibbonItem* I : PageItems) {
+      auto* G = dynamic_cast<TRibbonGroup*>(I->ContentOwner());
+      if (only ? G != only : (G && G->Stage() == gsCollapsed)) continue;
       const TRect& r = I->Bounds();
       TRibbonHit h;
       h.Kind = rhItem;
       h.Item = I;
-      if (I->ButtonSize() == bsLarge && I->CommandStyle() == TRibbonCommandStyle::csButton)
-        out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), (r.Left + r.Right) / 2, r.Bottom - 8), h});
-      else
-        out.push_back({Upper(I->KeyTip()), box(I->KeyTip(), r.Left + 11, r.Bottom - 9), h});
+      h.Group = G;
+      if (I->ShownLarge())
+        add(I->KeyTip(), I->Caption(), (r.Left + r.Right) / 2, r.Bottom - 3, h);
+      else {
+        // Ending where the caption starts.
+        const Integer w = box(I->KeyTip(), 0, 0).Width();
+        add(I->KeyTip(), I->Caption(), std::min<Integer>(r.Left + 11, r.Left + 20 - w / 2 - w % 2), r.Bottom - 9, h);
+      }
     }
     if (TRibbonPage* page = R->ActivePage()) {
       for (Integer g = 0; g < page->Groups()->Count(); ++g) {
         TRibbonGroup* G = page->Group(g);
-        if (!G->HasDialogLauncher() || G->DialogKeyTip().empty()) continue;
+        if (only && G != only) continue;
         TRibbonHit h;
-        h.Kind = rhLauncher;
         h.Group = G;
+        if (!only && G->Stage() == gsCollapsed) {
+          h.Kind = rhCollapsedGroup;
+          const TRect& b = G->Bounds();
+          add(G->KeyTip(), G->Caption(), (b.Left + b.Right) / 2, b.Bottom - 12, h);
+          continue;
+        }
+        if (!G->HasDialogLauncher() || G->DialogKeyTip().empty()) continue;
+        h.Kind = rhLauncher;
         const TRect& l = G->LauncherRect();
-        out.push_back(
-            {Upper(G->DialogKeyTip()), box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
+        out.push_back({Upper(G->DialogKeyTip()),
+                       box(G->DialogKeyTip(), (l.Left + l.Right) / 2, l.Top - kKeyTipHeight + 4), h});
+        captions.push_back(G->Caption());
       }
     }
   }
+  GenerateKeyTips(out, captions);
   return out;
 }
 
@@ -102,7 +187,7 @@ std::vector<TRibbonItem*> TRibbon::KeyTipItems() {
     TRibbonCollection* items = FShownPage->Group(g)->Items();
     for (Integer i = 0; i < items->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      if (I->Visible() && !I->KeyTip().empty() && I->CommandStyle() != TRibbonCommandStyle::csSeparator &&
+      if (I->Visible() && I->CommandStyle() != TRibbonCommandStyle::csSeparator &&
           I->CommandStyle() != TRibbonCommandStyle::csText)
         out.push_back(I);
     }
@@ -146,6 +231,7 @@ void TRibbon::KeyTipEscape() {
       break;
     }
     case klItems:
+      if (PagePopupOpen()) CloseMenu();
       FKeyTipLevel = klTabs;
       break;
     case klTabs:
@@ -160,14 +246,17 @@ void TRibbon::KeyTipEscape() {
 bool TRibbon::KeyTipChar(char16_t Ch) {
   if (FKeyTipLevel == klNone) return false;
   const TKytString typed = FKeyTipTyped + Upper(TKytString(1, Ch));
-  if (FKeyTipLevel == klMenu) {
+  if (FKeyTipLevel == klMenu && !(FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)) {
     if (!FPopup) return false;
     std::vector<TRibbonItem*> candidates;
-    for (const TRibbonPopup::TRow& r : FPopup->Rows()) {
-      const TKytString tip = Upper(r.Item->KeyTip());
+    const std::vector<TKytString> tips = FPopup->RowKeyTips();
+    for (size_t i = 0; i < tips.size(); ++i) {
+      const TRibbonPopup::TRow& r = FPopup->Rows()[i];
+      const TKytString& tip = tips[i];
       if (tip.empty() || !StartsWith(tip, typed)) continue;
       if (tip == typed) {
         TRibbonItem* item = r.Item;
+        if (!item->Enabled()) return true;
         HideKeyTips();
         CloseMenu();
         ExecuteItem(item);
@@ -188,8 +277,13 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
       FKeyTipTyped.clear();
       switch (t.Hit.Kind) {
         case rhTab:
-          SelectTab(t.Hit.Index);
+          // A minimized ribbon opens the tab's page over the form.
+          if (FMinimized)
+            ShowPagePopup(t.Hit.Index);
+          else
+            SelectTab(t.Hit.Index);
           FKeyTipLevel = klItems;
+          if (FPopup) FPopup->Invalidate();
           break;
         case rhAppButton:
           FKeyTipLevel = klMenu;
@@ -197,14 +291,23 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
           break;
         case rhLauncher:
           HideKeyTips();
+          CloseMenu();
           t.Hit.Group->LaunchDialog();
+          break;
+        case rhCollapsedGroup:
+          // The group opens; its items' tips show in the popup.
+          ShowGroupPopup(t.Hit.Group);
+          FKeyTipLevel = klMenu;
+          if (FPopup) FPopup->Invalidate();
           break;
         default: {
           TRibbonItem* I = t.Hit.Item;
+          // A disabled item neither runs nor opens: the tips stay.
+          if (!I->Enabled()) return true;
           if (I->HasSubItems() &&
               (I->ButtonType() != btNormal || I->CommandStyle() == TRibbonCommandStyle::csGallery)) {
-            FKeyTipLevel = klMenu;
             ShowItemMenu(I);
+            FKeyTipLevel = klMenu;
           } else {
             HideKeyTips();
             ExecuteItem(I);
@@ -224,6 +327,17 @@ bool TRibbon::KeyTipChar(char16_t Ch) {
 }
 
 // [SECTION] Keys from the form
+// Alt alone or F10: the tab tips, or, while tips or the arrows are at work,
+// back to none.
+void TRibbon::ToggleKeyTips() {
+  if (FKeyTipLevel == klNone && FKeyFocus == kfNone) {
+    ShowKeyTips();
+    return;
+  }
+  HideKeyTips();
+  EndKeyNavigation();
+}
+
 bool TRibbon::FormKeyMessage(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
   switch (Message.Msg) {
@@ -235,9 +349,23 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
         return false;
       }
       if (FAltDown) FAltUsed = true;
+      if ((FKeyTipLevel != klNone || FKeyFocus != kfNone) && NavigationKey(key)) return true;
+      // F10 alone shows or hides the key tips, as Alt does.
+      if (key == VK_F10 && !KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssShift) &&
+          !KeyboardShiftState().Contains(ssAlt)) {
+        ToggleKeyTips();
+        return true;
+      }
+      if (FKeyFocus != kfNone) return true;  // other keys are navigation's while it lasts
       if (FKeyTipLevel != klNone) {
         if (key == VK_ESCAPE) KeyTipEscape();
         // Letters arrive as characters; every other key is the tips' too.
+        return true;
+      }
+      // Ctrl+F1 minimizes the ribbon or restores it.
+      if (key == VK_F1 && KeyboardShiftState().Contains(ssCtrl) && !KeyboardShiftState().Contains(ssAlt) &&
+          !KeyboardShiftState().Contains(ssShift)) {
+        SetMinimized(!FMinimized);
         return true;
       }
       // Shortcuts with Ctrl or Alt of items without an action.
@@ -250,15 +378,12 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
       if (key == VK_MENU && FAltDown) {
         FAltDown = false;
         if (!FAltUsed) {
-          if (FKeyTipLevel == klNone)
-            ShowKeyTips();
-          else
-            HideKeyTips();
+          ToggleKeyTips();
           return true;
         }
         return false;
       }
-      return FKeyTipLevel != klNone;
+      return FKeyTipLevel != klNone || FKeyFocus != kfNone;
     case CM_DIALOGCHAR:
       // Alt and a letter while a control has the keyboard: the form hears
       // of it as a dialog character.
@@ -267,6 +392,7 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
     case WM_CHAR:
     case WM_SYSCHAR: {
       const char16_t ch = static_cast<char16_t>(Message.WParam);
+      if (FKeyFocus != kfNone) return true;  // navigation takes no characters
       if (ch == 27) return FKeyTipLevel != klNone || Message.Msg == WM_SYSCHAR;
       if (Message.Msg != WM_CHAR && FKeyTipLevel == klNone) {
         // Alt and a letter together: the tab tips, then the letter.
@@ -281,9 +407,11 @@ bool TRibbon::FormKeyMessage(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       if (FKeyTipLevel != klNone) HideKeyTips();
+      EndKeyNavigation();
       return false;
     case WM_ACTIVATE:
       if (Message.WParam == 0 && FKeyTipLevel != klNone) HideKeyTips();
+      if (Message.WParam == 0) EndKeyNavigation();
       return false;
     default:
       return false;

@@ -7,6 +7,7 @@
 namespace kyt {
 
 constexpr Integer kRibbonHeight = 145;
+constexpr Integer kMinimizedHeight = 52;  // a minimized ribbon: caption bar, tabs and an edge
 constexpr Integer kCaptionHeight = 26;  // caption bar: 0 .. 26
 constexpr Integer kTabTop = 26;         // tab row: 26 .. 49
 constexpr Integer kTabHeight = 23;
@@ -30,6 +31,10 @@ constexpr Integer kSplitWidth = 12;     // the drop part of a small split button
 constexpr Integer kSeparatorWidth = 4;
 constexpr Integer kItemGap = 1;
 constexpr Integer kKeyTipHeight = 16;
+constexpr Integer kQuickAccessRowHeight = 26;  // the toolbar's row below the ribbon
+constexpr Integer kQuickAccessMoreWidth = 13;  // its customize arrow
+constexpr Integer kInRibbonCell = 40;          // a picture's cell in an in-ribbon gallery
+constexpr Integer kInRibbonArrows = 16;        // its column of scroll and drop-down arrows
 
 // The top of row Row (0-based) of a group with Rows rows of small items,
 // relative to the top of the group's items.

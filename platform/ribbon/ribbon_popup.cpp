@@ -58,14 +58,23 @@ void TRibbonPopup::Layout() {
     LayoutColumn(m->Items(), kAppMenuBorder + 1, top, kAppMenuLeft, false);
     Integer bottom = top;
     for (const TRow& r : FRows) bottom = std::max(bottom, r.Bounds.Bottom);
-    // The right column: the sub-items of the split item under the mouse.
-    if (FSubOwner) {
-      const size_t first = FRows.size();
-      LayoutColumn(FSubOwner->Items(), kAppMenuBorder + 1 + kAppMenuLeft + 1, top, kAppMenuRight, false);
-      for (size_t i = first; i < FRows.size(); ++i) bottom = std::max(bottom, FRows[i].Bounds.Bottom);
-    }
+    // The right pane, under its header: the sub-items of the split item
+    // under the mouse, else the recent items.
+    const Integer paneLeft = kAppMenuBorder + 1 + kAppMenuLeft + 1;
+    const size_t first = FRows.size();
+    if (FSubOwner)
+      LayoutColumn(FSubOwner->Items(), paneLeft, top + kMenuHeader, kAppMenuRight, false);
+    else
+      for (Integer i = 0; i < m->RecentItems()->Count(); ++i) {
+        auto* I = static_cast<TRibbonItem*>(m->RecentItems()->Items(i));
+        if (!I->Visible()) continue;
+        const Integer y = top + kMenuHeader + 2 + static_cast<Integer>(FRows.size() - first) * kMenuRow;
+        FRows.push_back({I, {paneLeft + 2, y, paneLeft + kAppMenuRight - 2, y + kMenuRow}, false});
+      }
+    for (size_t i = first; i < FRows.size(); ++i) bottom = std::max(bottom, FRows[i].Bounds.Bottom);
     const Integer minBottom = top + 6 * kAppMenuRow;
     bottom = std::max(bottom, minBottom);
+    FRightPane = {paneLeft, top, paneLeft + kAppMenuRight, bottom};
     const Integer width = 2 * (kAppMenuBorder + 1) + kAppMenuLeft + 1 + kAppMenuRight;
     // Option buttons at the bottom, right-aligned.
     Integer x = width - kAppMenuBorder;
@@ -78,6 +87,23 @@ void TRibbonPopup::Layout() {
       x -= w + 4;
     }
     SetBounds(Left(), Top(), width, bottom + kAppMenuBorder + kAppMenuOptions);
+    return;
+  }
+  if (FKind == pkPage) {
+    // The page below the tab row, as wide as the ribbon.
+    SetBounds(Left(), Top(), FRibbon->Width(), FRibbon->PageHeight() - kPageTop);
+    return;
+  }
+  if (FKind == pkGroup) {
+    // The items take popup coordinates; the group keeps its collapsed
+    // button on the ribbon.
+    const Integer height = kRibbonHeight - kGroupBottomGap - kGroupTop;
+    const TRect onRibbon = FGroup->FBounds;
+    FRibbon->LayoutGroup(C, FGroup, 2, 2, 2 + height, gsFull);
+    FGroupRect = FGroup->FBounds;
+    FGroup->FBounds = onRibbon;
+    FGroup->FStage = gsCollapsed;
+    SetBounds(Left(), Top(), FGroupRect.Right + 2, height + 4);
     return;
   }
   TRibbonCollection* items = FItem->Items();
@@ -115,6 +141,40 @@ void TRibbonPopup::Layout() {
   SetBounds(Left(), Top(), w, y + 1);
 }
 
+void TRibbonPopup::WndProc(TMessage& Message) {
+  // The page popup of a minimized ribbon leaves the tab row to the ribbon:
+  // a press on a tab switches the page or (the same tab) closes it, a
+  // double click restores the ribbon.
+  if (FKind == pkPage && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) {
+    TCustomForm* form = GetParentForm(FRibbon);
+    const TPoint p = form ? FRibbon->ParentToClient(ClientToParent(PointFromLParam(Message.LParam), form), form)
+                          : TPoint{-1, -1};
+    const TRibbonHit h = FRibbon->HitTest(p);
+    if (h.Kind == rhTab) {
+      TRibbon* ribbon = FRibbon;
+      if (Message.Msg == WM_LBUTTONDBLCLK) {
+        ribbon->SetMinimized(false);  // closes this popup
+        ribbon->SelectTab(h.Index);
+      } else if (h.Index == ribbon->TabIndex()) {
+        ribbon->CloseMenu();
+      } else {
+        ribbon->ShowPagePopup(h.Index);
+      }
+      return;
+    }
+  }
+  TPopupWindow::WndProc(Message);
+}
+
+void TRibbonPopup::HotFirstRow() {
+  for (const TRow& r : FRows)
+    if (!IsHeader(r.Item) && r.Item->Enabled()) {
+      FHotItem = r.Item;
+      Invalidate();
+      return;
+    }
+}
+
 TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
   for (const TRow& r : FRows)
     if (In(r.Bounds, P) && !IsHeader(r.Item) && r.Item->Enabled()) return r.Item;
@@ -123,14 +183,28 @@ TRibbonItem* TRibbonPopup::RowAt(const TPoint& P) const {
 
 void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseMove(Shift, X, Y);
+  if (FKind == pkGroup || FKind == pkPage) {
+    // The group or page works here as on the ribbon.
+    TRibbonHit h = FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y}) : FRibbon->HitTest({X, Y + kPageTop});
+    if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
+    if (!(h == FRibbon->FHot)) {
+      FRibbon->FHot = h;
+      Invalidate();
+    }
+    return;
+  }
   TRibbonItem* hot = RowAt({X, Y});
   if (FOpenedAt.X != X || FOpenedAt.Y != Y) FArmed = true;
   if (hot == FHotItem) return;
   FHotItem = hot;
-  if (FKind == pkApplicationMenu && hot && hot->ContentOwner() == FRibbon->ApplicationMenu() && hot->HasSubItems() &&
-      hot != FSubOwner) {
-    FSubOwner = hot;
-    Layout();
+  // A command of the left column shows its sub-items on the right, or the
+  // recent items when it has none.
+  if (FKind == pkApplicationMenu && hot && hot->Collection() == FRibbon->ApplicationMenu()->Items()) {
+    TRibbonItem* owner = hot->HasSubItems() ? hot : nullptr;
+    if (owner != FSubOwner) {
+      FSubOwner = owner;
+      Layout();
+    }
   }
   Invalidate();
 }
@@ -138,6 +212,12 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
+  if (FKind == pkGroup || FKind == pkPage) {
+    Invalidate();
+    FRibbon->ReleaseHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
+                                         : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
+    return;
+  }
   TRibbonItem* item = RowAt({X, Y});
   // The release of the press that opened the menu runs nothing unless the
   // mouse moved to a row in between.
@@ -153,9 +233,26 @@ void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseDown(Button, Shift, X, Y);
   FArmed = true;
+  if ((FKind == pkGroup || FKind == pkPage) && Button == mbLeft) {
+    Invalidate();
+    FRibbon->PressHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
+                                       : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
+  }
+}
+
+TKytString TRibbonPopup::RightPaneCaption() const {
+  if (FSubOwner) return StripHotkey(FSubOwner->Caption());
+  TRibbonApplicationMenuBar* m = FRibbon->ApplicationMenu();
+  return m ? m->RecentCaption() : TKytString();
 }
 
 bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
+  // The page of a minimized ribbon is navigated as the ribbon's is.
+  if ((FKind == pkPage || FKind == pkGroup) && FRibbon->KeyFocus() != kfNone) {
+    TRibbon* ribbon = FRibbon;
+    if (!ribbon->NavigationKey(Key) && Key == VK_ESCAPE) ribbon->CloseMenu();  // may free this popup
+    return true;
+  }
   if (Key == VK_ESCAPE) {
     // With key tips shown, one level back; otherwise the menu closes.
     if (FRibbon->KeyTipLevel() != klNone)
@@ -169,7 +266,10 @@ bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
     FRibbon->CloseMenu();
     return true;
   }
-  if (Key == VK_DOWN || Key == VK_UP) {
+  // A gallery's grid: Left and Right step through the cells, Up and Down
+  // go a row up or down; a menu's rows: Up and Down.
+  const bool grid = FKind == pkGallery;
+  if (Key == VK_DOWN || Key == VK_UP || (grid && (Key == VK_LEFT || Key == VK_RIGHT))) {
     std::vector<TRibbonItem*> items;
     for (const TRow& r : FRows)
       if (!IsHeader(r.Item) && r.Item->Enabled()) items.push_back(r.Item);
@@ -177,11 +277,19 @@ bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
     auto it = std::find(items.begin(), items.end(), FHotItem);
     Integer i = it == items.end() ? -1 : static_cast<Integer>(it - items.begin());
     const Integer n = static_cast<Integer>(items.size());
-    i = Key == VK_DOWN ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
+    const Integer step = grid && (Key == VK_DOWN || Key == VK_UP) ? std::min<Integer>(kGalleryColumns, n) : 1;
+    const bool forward = Key == VK_DOWN || Key == VK_RIGHT;
+    if (i < 0)
+      i = forward ? 0 : n - 1;
+    else if (step > 1)
+      i = std::clamp<Integer>(i + (forward ? step : -step), 0, n - 1);
+    else
+      i = forward ? (i + 1) % n : (i <= 0 ? n - 1 : i - 1);
     FHotItem = items[static_cast<size_t>(i)];
     Invalidate();
     return true;
   }
+  if (Key == VK_SPACE && grid && FHotItem) Key = VK_RETURN;
   if (Key == VK_RETURN && FHotItem) {
     TRibbonItem* item = FHotItem;
     TRibbon* ribbon = FRibbon;
@@ -202,6 +310,21 @@ void TRibbonPopup::PopupClosed() { FRibbon->MenuClosed(this); }
 
 void TRibbonPopup::PaintWindow(HDC DC) {
   if (FBuffer->Width() != Width() || FBuffer->Height() != Height()) FBuffer->SetSize(Width(), Height());
+  if (FKind == pkGroup) {
+    FRibbon->PaintGroupPopup(FGroup, *FBuffer);
+    BitBlt(DC, 0, 0, Width(), Height(), FBuffer->Canvas()->Handle(), 0, 0, SRCCOPY);
+    return;
+  }
+  if (FKind == pkPage) {
+    if (!FPageBuffer) {
+      FPageBuffer = std::make_unique<TBitmap>();
+      FPageBuffer->SetPixelFormat(pf32bit);
+    }
+    FPageBuffer->SetSize(std::max<Integer>(Width(), 1), Height() + kPageTop);
+    FRibbon->PaintPagePopup(*FPageBuffer);
+    BitBlt(DC, 0, 0, Width(), Height(), FPageBuffer->Canvas()->Handle(), 0, kPageTop, SRCCOPY);
+    return;
+  }
   const TBitmap& skin = *FRibbon->Skin()->Bitmap();
   TCustomRibbonColorMap* cm = FRibbon->ColorMap();
   TBitmap& b = *FBuffer;
@@ -218,6 +341,19 @@ void TRibbonPopup::PaintWindow(HDC DC) {
   FillOpaque(b, all, cm->ControlFrameColor);
   if (FKind == pkApplicationMenu) {
     PaintRibbonSlot(b, skin, rsAppMenuBack, all, all);
+    // The right pane: a lighter page of its own beside the commands, with
+    // a divider and a header band.
+    const TRect& p = FRightPane;
+    FillOpaque(b, {p.Left - 1, p.Top, p.Left, p.Bottom}, cm->ControlFrameColor);
+    PaintRibbonSlot(b, skin, rsMenuBack, p, all);
+    const TRect header{p.Left, p.Top, p.Right, p.Top + kMenuHeader};
+    const TRect& g = RibbonSlot(rsMenuGutter).Rect;
+    BlendScaled(b, skin, {g.Left, g.Top, g.Right - 2, g.Bottom}, header, all);
+    FillOpaque(b, {header.Left, header.Bottom - 1, header.Right, header.Bottom}, cm->ControlFrameColor);
+    C->Font()->SetStyle({fsBold});
+    text(RightPaneCaption(), {header.Left + 6, header.Top, header.Right - 4, header.Bottom}, cm->FontColor(),
+         DT_LEFT | DT_END_ELLIPSIS);
+    C->Font()->SetStyle({});
   } else {
     FillOpaque(b, {1, 1, Width() - 1, Height() - 1}, clWhite);
     if (FKind == pkMenu) {
@@ -247,15 +383,21 @@ void TRibbonPopup::PaintWindow(HDC DC) {
       text(caption, r.Bounds, font, DT_CENTER);
       continue;
     }
-    if (hot) PaintRibbonSlot(b, skin, FKind == pkGallery ? rsGalleryItemHover : rsMenuItemHover, r.Bounds, all);
     if (FKind == pkGallery) {
-      TCustomImageList* list = FRibbon->LargeImageList();
+      // A cell: its picture (from its action's list), the chosen one
+      // framed as selected, the one under the mouse lit.
+      if (I->Checked()) PaintRibbonSlot(b, skin, hot ? rsSmallHoverSelected : rsSmallSelected, r.Bounds, all);
+      else if (hot) PaintRibbonSlot(b, skin, rsGalleryItemHover, r.Bounds, all);
+      TCustomImageList* list = FRibbon->ItemImages(I, true);
       if (list && I->ImageIndex() >= 0 && I->ImageIndex() < list->Count())
-        list->Draw(C, r.Bounds.Left + 4, r.Bounds.Top + 4, I->ImageIndex(), I->Enabled());
+        list->Draw(C, r.Bounds.Left + (r.Bounds.Width() - list->Width()) / 2,
+                   r.Bounds.Top + (r.Bounds.Height() - list->Height()) / 2, I->ImageIndex(), I->Enabled());
       else
-        text(caption.substr(0, 2), r.Bounds, font, DT_CENTER);
+        text(caption, {r.Bounds.Left + 2, r.Bounds.Top, r.Bounds.Right - 2, r.Bounds.Bottom}, font,
+             DT_CENTER | DT_END_ELLIPSIS);
       continue;
     }
+    if (hot) PaintRibbonSlot(b, skin, rsMenuItemHover, r.Bounds, all);
     const bool large = FKind == pkApplicationMenu;
     TCustomImageList* list = large ? FRibbon->LargeImageList() : FRibbon->SmallImageList();
     const Integer isz = large ? 32 : 16;
@@ -272,13 +414,19 @@ void TRibbonPopup::PaintWindow(HDC DC) {
   }
   // Key tips of the rows while the tips are shown.
   if (FRibbon->KeyTipLevel() == klMenu) {
-    for (const TRow& r : FRows) {
-      if (r.Item->KeyTip().empty()) continue;
-      const Integer w = std::max<Integer>(C->TextWidth(r.Item->KeyTip()) + 8, kKeyTipHeight);
-      const TRect box{r.Bounds.Left + 8, r.Bounds.Bottom - kKeyTipHeight + 2, r.Bounds.Left + 8 + w,
-                      r.Bounds.Bottom + 2};
+    const std::vector<TKytString> tips = RowKeyTips();
+    for (size_t i = 0; i < FRows.size(); ++i) {
+      const TRow& r = FRows[i];
+      const TKytString& tip = tips[i];
+      if (tip.empty()) continue;
+      const Integer w = std::max<Integer>(C->TextWidth(tip) + 8, kKeyTipHeight);
+      // Over the row's picture; an option button's at its left edge, clear
+      // of its centred caption.
+      // A gallery cell's at its bottom right, over its picture.
+      const Integer x = FKind == pkGallery ? r.Bounds.Right - w : r.Bounds.Left + (r.Option ? 2 : 8);
+      const TRect box{x, r.Bounds.Bottom - kKeyTipHeight + 2, x + w, r.Bounds.Bottom + 2};
       PaintRibbonSlot(b, skin, rsKeyTip, box, all);
-      text(r.Item->KeyTip(), box, cm->FontColor(), DT_CENTER);
+      text(tip, box, cm->FontColor(), DT_CENTER);
     }
   }
   BitBlt(DC, 0, 0, Width(), Height(), C->Handle(), 0, 0, SRCCOPY);
@@ -299,15 +447,36 @@ void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos) {
 }
 
 void TRibbon::ShowItemMenu(TRibbonItem* Item) {
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !Item || !Item->HasSubItems() || !Item->Enabled()) return;
+  // Under the item (a small split item's drop part included), also when the
+  // item lies in the popup of a collapsed group, which the menu replaces.
+  TPoint at;
+  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)
+    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  else if (PagePopupOpen())
+    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom - kPageTop}, form);
+  else {
+    UpdateLayout();
+    at = ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  }
+  CloseMenu();
+  FreeClosedMenus();
+  auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at);
+}
+
+void TRibbon::ShowGroupPopup(TRibbonGroup* aGroup) {
   CloseMenu();
   FreeClosedMenus();
   TCustomForm* form = GetParentForm(this);
-  if (!form || !Item || !Item->HasSubItems()) return;
+  if (!form || !aGroup) return;
   UpdateLayout();
-  auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
-  // Under the item (a small split item's drop part included).
-  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item),
-           ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form));
+  auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkGroup, nullptr);
+  popup->FGroup = aGroup;
+  OpenMenu(popup, ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom}, form));
+  // Its hosted controls move into the popup.
+  PlaceControls();
 }
 
 void TRibbon::ShowApplicationMenu() {
@@ -330,7 +499,15 @@ void TRibbon::MenuClosed(TRibbonPopup* Popup) {
   // The menu may be closing from inside its own message handling: it is
   // hidden now and freed later.
   FClosedPopups.emplace_back(Popup);
-  if (FKeyTipLevel == klMenu) FKeyTipLevel = klNone;
+  if (FKeyTipLevel == klMenu || (FKeyTipLevel == klItems && Popup->Kind() == TRibbonPopup::pkPage))
+    FKeyTipLevel = klNone;
+  if (Popup->Kind() == TRibbonPopup::pkGroup || Popup->Kind() == TRibbonPopup::pkPage) {
+    // The group's items and controls go back to their collapsed places.
+    FHot = FPressed = TRibbonHit();
+    Changed();
+    UpdateLayout();
+    return;
+  }
   InvalidateBand();
 }
 

@@ -218,6 +218,7 @@ TTreeView::~TTreeView() {
 
 namespace {
 constexpr Integer kBorder = 2;
+constexpr Integer kScrollBarWidth = 13;  // the vertical scroll bar, and its arrow boxes' height
 bool IsInSubtree(const TTreeNode* aNode, const TTreeNode* aRoot) {
   for (const TTreeNode* n = aNode; n; n = n->Parent())
     if (n == aRoot) return true;
@@ -273,6 +274,25 @@ TTreeNode* TTreeView::NodeOfRow(Integer aRow) const {
 
 Integer TTreeView::VisibleRows() const { return std::max((Height() - 2 * kBorder) / RowHeight(), 1); }
 
+Integer TTreeView::ShownNodeCount() const {
+  Integer n = 0;
+  for (TTreeNode* p = FItems->GetFirstNode(); p; p = p->GetNextVisible()) ++n;
+  return n;
+}
+
+bool TTreeView::ScrollBarShown() const { return ShownNodeCount() > VisibleRows(); }
+
+TRect TTreeView::ScrollBarRect() const {
+  if (!ScrollBarShown()) return TRect();
+  return Rect(Width() - kBorder - kScrollBarWidth, kBorder, Width() - kBorder, Height() - kBorder);
+}
+
+void TTreeView::ScrollRows(Integer aRows) {
+  const Integer top = std::clamp(std::max(VisibleRow(FTopItem), 0) + aRows, 0,
+                                 std::max(ShownNodeCount() - VisibleRows(), 0));
+  SetTopItem(NodeOfRow(top));
+}
+
 void TTreeView::SetTopItem(TTreeNode* aNode) {
   if (aNode && !aNode->IsVisible()) return;
   FTopItem = aNode;
@@ -293,7 +313,8 @@ TRect TTreeView::NodeRect(const TTreeNode* aNode) const {
   Integer row = VisibleRow(aNode) - std::max(VisibleRow(FTopItem), 0);
   if (VisibleRow(aNode) < 0 || row < 0) return TRect();
   Integer h = RowHeight();
-  return Rect(kBorder, kBorder + row * h, Width() - kBorder, kBorder + (row + 1) * h);
+  const Integer right = Width() - kBorder - (ScrollBarShown() ? kScrollBarWidth : 0);
+  return Rect(kBorder, kBorder + row * h, right, kBorder + (row + 1) * h);
 }
 
 TRect TTreeView::ButtonRect(const TTreeNode* aNode) const {
@@ -384,6 +405,39 @@ void DottedV(HDC aDC, Integer aX, Integer aY1, Integer aY2, TColor aC) {
 }
 }  // namespace
 
+TRect TTreeView::ScrollThumbRect() const {
+  const TRect bar = ScrollBarRect();
+  const Integer track = bar.Height() - 2 * kScrollBarWidth, total = ShownNodeCount();
+  if (bar.IsEmpty() || track <= 0 || total <= 0) return TRect();
+  const Integer len = std::max(track * VisibleRows() / total, std::min<Integer>(8, track));
+  const Integer range = std::max(total - VisibleRows(), 1);
+  const Integer pos = (track - len) * std::clamp(std::max(VisibleRow(FTopItem), 0), 0, range) / range;
+  const Integer top = bar.Top + kScrollBarWidth + pos;
+  return Rect(bar.Left, top, bar.Right, top + len);
+}
+
+void TTreeView::PaintScrollBar(HDC dc) {
+  const TRect bar = ScrollBarRect();
+  if (bar.IsEmpty()) return;
+  FillSolid(dc, bar, clScrollBar);
+  auto box = [&](const TRect& r) {
+    FillSolid(dc, r, clBtnShadow);
+    FillSolid(dc, Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), clBtnFace);
+  };
+  const TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + kScrollBarWidth);
+  const TRect down = Rect(bar.Left, bar.Bottom - kScrollBarWidth, bar.Right, bar.Bottom);
+  box(up);
+  box(down);
+  // The arrows: small triangles, pointing up and down.
+  const Integer cx = (bar.Left + bar.Right) / 2;
+  for (Integer i = 0; i < 4; ++i) {
+    FillSolid(dc, Rect(cx - i, up.Top + 4 + i, cx + i + 1, up.Top + 5 + i), clWindowText);
+    FillSolid(dc, Rect(cx - i, down.Bottom - 5 - i, cx + i + 1, down.Bottom - 4 - i), clWindowText);
+  }
+  const TRect thumb = ScrollThumbRect();
+  if (!thumb.IsEmpty()) box(thumb);
+}
+
 void TTreeView::Paint() {
   HDC dc = CanvasHandle(Canvas());
   if (!dc) return;
@@ -445,6 +499,7 @@ void TTreeView::Paint() {
   }
   SelectObject(dc, oldFont);
   RestoreDC(dc, saved);
+  PaintScrollBar(dc);
 }
 
 // [SECTION] TTreeView: mouse and keys
@@ -455,11 +510,7 @@ void TTreeView::WndProc(TMessage& Message) {
     case WM_KILLFOCUS: Invalidate(); break;
     case WM_MOUSEWHEEL: {
       SmallInt delta = static_cast<SmallInt>(Message.WParamHi());
-      Integer top = std::max(VisibleRow(FTopItem), 0) - delta / 40;
-      Integer last = std::max(VisibleRow(NodeOfRow(0)), 0);
-      for (TTreeNode* p = FItems->GetFirstNode(); p; p = p->GetNextVisible()) ++last;
-      top = std::clamp(top, 0, std::max(last - VisibleRows(), 0));
-      SetTopItem(NodeOfRow(top));
+      ScrollRows(-delta / 40);
       return;
     }
     default: break;
@@ -469,6 +520,16 @@ void TTreeView::WndProc(TMessage& Message) {
 
 void TTreeView::MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) {
   if (CanFocus() && !Focused()) SetFocus();
+  if (const TRect bar = ScrollBarRect(); aButton == mbLeft && PtInRect(bar, Point(aX, aY))) {
+    // The arrows scroll a row, the track above or below the thumb a page.
+    const TRect thumb = ScrollThumbRect();
+    if (aY < bar.Top + kScrollBarWidth) ScrollRows(-1);
+    else if (aY >= bar.Bottom - kScrollBarWidth) ScrollRows(1);
+    else if (aY < thumb.Top) ScrollRows(-VisibleRows());
+    else if (aY >= thumb.Bottom) ScrollRows(VisibleRows());
+    TCustomControl::MouseDown(aButton, aShift, aX, aY);
+    return;
+  }
   if (TTreeNode* n = GetNodeAt(aX, aY); n && (aButton == mbLeft || aButton == mbRight)) {
     TRect b = ButtonRect(n);
     InflateRect(b, 2, 2);

@@ -143,6 +143,13 @@ class TTreeView : public TCustomControl {
   TRect ButtonRect(const TTreeNode* aNode) const;
   TRect TextRect(const TTreeNode* aNode) const;
   Integer RowHeight() const;
+  // A vertical scroll bar shows at the right while the shown nodes do not
+  // fit the height: its arrows scroll a row, its track a page.
+  bool ScrollBarShown() const;
+  TRect ScrollBarRect() const;  // empty when not shown
+  TRect ScrollThumbRect() const;
+  // Scrolls by aRows rows (negative: up), within the shown nodes.
+  void ScrollRows(Integer aRows);
   void FullExpand();
   void FullCollapse();
 
@@ -172,6 +179,8 @@ class TTreeView : public TCustomControl {
   void NodeExpanded(TTreeNode* aNode);
   Integer VisibleRow(const TTreeNode* aNode) const;
   Integer VisibleRows() const;
+  Integer ShownNodeCount() const;
+  void PaintScrollBar(HDC aDC);
   void MakeVisible(TTreeNode* aNode);
   TTreeNode* NodeOfRow(Integer aRow) const;
   Integer LevelX(Integer aLevel) const;

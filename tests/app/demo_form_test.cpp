@@ -8,6 +8,7 @@
 
 #include "app/demo_script.h"
 #include "app/ribbon_demo_form.h"
+#include "tests/app/demo_test_form.h"
 #include "examples/html_demo_caption.h"
 #include "fill/fillers.h"
 #include "platform/backend/backend.h"
@@ -53,12 +54,8 @@ Integer Read(TKytThemesRibbonAdapter* A, const TProbe& P) {
 class DemoForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(InstallBackend(u"headless"));
-    Application->Initialize();
-    RegisterRibbonDemoForm();
-    Application->CreateForm(F);
-    F->Show();
-    Application->ProcessMessages();
+    F = ShowDemoForm();
+    ASSERT_NE(F, nullptr);
     Adapter = F->KytThemesRibbonAdapter;
     ASSERT_NE(Adapter, nullptr);
     // Count the skin loads from here on, the form's handler still running.

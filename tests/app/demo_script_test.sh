@@ -23,6 +23,14 @@ fi
 grep -q 'no item or tab "Nowhere"' <<<"$out" || fail "unclear message: $out"
 [ -e "$work/c.png" ] && fail "wrote a screenshot after a failed step"
 
+# --size resizes the form: the screenshot has that size; key and pointer
+# steps run in order.
+out=$(KYT_BACKEND=headless "$demo" --size 300x200 --keys Alt,H --hover Home --rclick Home --wheel -1 \
+  --screenshot "$work/d.png" 2>&1) || fail "input steps failed: $out"
+size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/d.png")
+[ "$size" = 300x200 ] || fail "--size 300x200 gave a $size screenshot"
+KYT_BACKEND=headless "$demo" --keys Alt,Hyper >/dev/null 2>&1 && fail "an unknown key succeeded"
+
 "$demo" --bogus >/dev/null 2>&1 && fail "an unknown option succeeded"
 "$demo" --version | grep -q "^kyt_demo (Kyt Themes) " || fail "--version"
 

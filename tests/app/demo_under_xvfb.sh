@@ -3,6 +3,8 @@
 # clicks "Obsidian" and the link "Modify ribbon page colors"; screenshots of
 # the window show the ribbon page and the form background in the colors of
 # the active scheme, pixel for pixel as the headless backend paints them.
+# Narrowed, the ribbon collapses groups that open on a click; a double
+# click on a tab minimizes it.
 # Exit 77 (skipped) when xvfb-run, xdotool or ImageMagick is missing.
 set -u
 if [ "${1:-}" != "--inner" ]; then
@@ -73,6 +75,29 @@ IFS=, read -r r g b <<<"$(pixel "$work/page.png" $pagelow)"
 if [ $((g - r)) -lt 15 ] || [ $((g - b)) -lt 15 ]; then
   echo "FAIL: the page bottom is not green: $r,$g,$b"; fails=$((fails + 1))
 fi
+
+# Narrowed to 400 pixels, the "Control Types" page collapses its two right
+# groups; a click on "Other Controls" opens it in a popup below, painted as
+# the headless backend paints the same steps. Then a double click on a tab
+# minimizes the ribbon: the label takes the page's place.
+xdotool mousemove --window "$wid" 148 37 click 1
+xdotool windowsize "$wid" 400 531
+sleep 1
+xdotool mousemove --window "$wid" 312 100 click 1
+shot collapsed
+KYT_BACKEND=headless "$demo" --click Obsidian --click-link 3 --click "Control Types" --size 400x531 --click "Other Controls" \
+  --screenshot "$work/collapsed_ref.png" --keys Escape --dblclick Home --screenshot "$work/minimized_ref.png" \
+  >/dev/null || { echo "headless reference of the narrow form failed"; exit 1; }
+size=$(identify -format "%wx%h" "$work/collapsed.png")
+[ "$size" = "400x531" ] || { echo "FAIL: window is $size after resizing, expected 400x531"; fails=$((fails + 1)); }
+same "$work/collapsed.png" "$work/collapsed_ref.png" 300 100 "collapsed group's button, open"
+same "$work/collapsed.png" "$work/collapsed_ref.png" 250 200 "the group in its popup"
+same "$work/collapsed.png" "$work/collapsed_ref.png" 20 200 "the label left of the popup"
+xdotool key --window "$wid" Escape
+xdotool mousemove --window "$wid" 76 37 click --repeat 2 --delay 80 1
+shot minimized
+same "$work/minimized.png" "$work/minimized_ref.png" 380 100 "the label where the page was"
+same "$work/minimized.png" "$work/minimized_ref.png" 380 50 "the minimized ribbon's edge"
 
 kill $pid 2>/dev/null
 [ "$fails" -eq 0 ] || { cp "$work"/*.png /tmp/ 2>/dev/null; exit 1; }

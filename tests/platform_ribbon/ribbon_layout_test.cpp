@@ -8,6 +8,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/canvas.h"
 #include "platform/ribbon/ribbon.h"
+#include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 
 namespace kyt {
@@ -217,6 +218,195 @@ TEST_F(RibbonLayout, GroupCaptionAndLauncherSlots) {
   EXPECT_EQ(SlotAt(t, caption), rsGroupCaption);
   EXPECT_EQ(SlotAt(t, g->LauncherRect()), rsDialogLauncher);
   EXPECT_EQ(g->LauncherRect().Right, b.Right - 2);
+}
+
+TEST_F(RibbonLayout, GroupsReduceInStepsFromTheRightAndNeverOverlap) {
+  for (int g = 0; g < 4; ++g) {
+    TRibbonGroup* group = AddGroup(u"Group", 3);
+    auto* large = AddItem(group, u"Large one", bsLarge, 0);
+    large->SetImageIndex(0);
+    for (int i = 0; i < 3; ++i) AddItem(group, u"Small item", bsSmall, 0)->SetImageIndex(0);
+  }
+  FRibbon->UpdateLayout();
+  std::vector<Integer> previous(4, gsFull);
+  for (Integer w = 900; w >= 150; --w) {
+    SCOPED_TRACE(w);
+    FForm->SetClientSize(w, 200);
+    FRibbon->UpdateLayout();
+    Integer right = kGroupLeft - kGroupGap;
+    bool allCollapsed = true;
+    for (Integer g = 0; g < 4; ++g) {
+      TRibbonGroup* G = FPage->Group(g);
+      // Narrower never undoes a step; groups follow each other.
+      EXPECT_GE(G->Stage(), previous[static_cast<size_t>(g)]);
+      previous[static_cast<size_t>(g)] = G->Stage();
+      EXPECT_EQ(G->Bounds().Left, right + kGroupGap);
+      right = G->Bounds().Right;
+      allCollapsed = allCollapsed && G->Stage() == gsCollapsed;
+      // A group to the left is never further reduced than one to its right.
+      if (g > 0) {
+        EXPECT_LE(FPage->Group(g - 1)->Stage(), G->Stage());
+      }
+    }
+    if (!allCollapsed) {
+      EXPECT_LE(right, w - kGroupLeft);
+    }
+  }
+  EXPECT_EQ(FPage->Group(0)->Stage(), gsCollapsed);
+  // Widening restores every step.
+  FForm->SetClientSize(900, 200);
+  FRibbon->UpdateLayout();
+  for (Integer g = 0; g < 4; ++g) EXPECT_EQ(FPage->Group(g)->Stage(), gsFull);
+  // What each step shows: small items lose their captions after the large
+  // ones became small; a collapsed group's items are not on the ribbon.
+  TRibbonItem* large = static_cast<TRibbonItem*>(FPage->Group(3)->Items()->Items(0));
+  TRibbonItem* small = static_cast<TRibbonItem*>(FPage->Group(3)->Items()->Items(1));
+  const struct {
+    TRibbonGroupStage Stage;
+    bool Large, LargeCaption, SmallCaption;
+  } shown[] = {{gsFull, true, true, true}, {gsSmallItems, false, true, true}, {gsNoCaptions, false, false, false}};
+  for (Integer w = 900; w >= 150; --w) {
+    FForm->SetClientSize(w, 200);
+    FRibbon->UpdateLayout();
+    for (const auto& c : shown)
+      if (FPage->Group(3)->Stage() == c.Stage) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(large->ShownLarge(), c.Large);
+        EXPECT_EQ(large->ShownCaption(), c.LargeCaption);
+        EXPECT_EQ(small->ShownCaption(), c.SmallCaption);
+      }
+    if (FPage->Group(3)->Stage() == gsCollapsed) {
+      EXPECT_TRUE(small->Bounds().IsEmpty());
+    }
+  }
+}
+
+TEST_F(RibbonLayout, LayoutIsKeptUntilTheWidthChanges) {
+  AddItem(AddGroup(u"G", 3), u"Item", bsSmall, 0);
+  FRibbon->UpdateLayout();
+  const Integer count = FRibbon->LayoutCount();
+  FRibbon->PaintBand();
+  FRibbon->SetBounds(FRibbon->Left() + 1, FRibbon->Top(), FRibbon->Width(), FRibbon->Height());  // a move
+  FRibbon->UpdateLayout();
+  FForm->SetClientSize(FForm->ClientWidth(), 300);  // taller form: the ribbon keeps its size
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(FRibbon->LayoutCount(), count);
+  FForm->SetClientSize(500, 300);
+  FRibbon->UpdateLayout();
+  EXPECT_EQ(FRibbon->LayoutCount(), count + 1);
+}
+
+TEST_F(RibbonLayout, CaptionBarTitleStaysInTheRoomLeft) {
+  // Centred on the band while that clears the toolbar; else centred in the
+  // room left; else all of the room.
+  EXPECT_EQ(CaptionBarTitleRect(100, 80, 774), (TRect{337, 0, 437, kCaptionHeight}));
+  EXPECT_EQ(CaptionBarTitleRect(200, 120, 400), (TRect{160, 0, 360, kCaptionHeight}));
+  EXPECT_EQ(CaptionBarTitleRect(300, 120, 400), (TRect{128, 0, 392, kCaptionHeight}));
+  EXPECT_EQ(CaptionBarTitleRect(50, 120, 100), (TRect{128, 0, 128, kCaptionHeight}));
+}
+
+TEST_F(RibbonLayout, BadContentLaysOutAndPaints) {
+  auto paintAt = [&](Integer w, Integer h) {
+    FForm->SetClientSize(w, h);
+    FRibbon->UpdateLayout();
+    FRibbon->PaintBand();
+  };
+  // A tab whose page has no groups, at every size down to nothing.
+  for (Integer w : {774, 100, 1, 0}) paintAt(w, 200);
+  paintAt(0, 0);
+  // A group wider than the form, and a hundred groups.
+  AddItem(AddGroup(u"Wide", 3), u"Wide", bsLarge, 2000);
+  for (int i = 0; i < 99; ++i) AddItem(AddGroup(u"Many", 3), u"Item", bsSmall, 0);
+  for (Integer w : {774, 300, 10, 0}) {
+    SCOPED_TRACE(w);
+    paintAt(w, 200);
+    EXPECT_EQ(FPage->Group(0)->Stage(), gsCollapsed);
+    EXPECT_EQ(FPage->Group(99)->Stage(), gsCollapsed);
+  }
+  // No tabs at all.
+  FRibbon->Tabs()->Clear();
+  paintAt(300, 200);
+  EXPECT_EQ(FRibbon->ActivePage(), nullptr);
+  FRibbon->ShowKeyTips();
+  EXPECT_TRUE(FRibbon->VisibleKeyTips().empty());
+}
+
+TEST_F(RibbonLayout, ItemsWithoutKeyTipsGetOnesThatNeverClash) {
+  TRibbonGroup* g = AddGroup(u"G", 3);
+  const char16_t* captions[] = {u"Alpha", u"Apple", u"&Beta", u"Another", u"A1 set", u"", u"Bold"};
+  for (const char16_t* c : captions) AddItem(g, c, bsSmall, 0);
+  static_cast<TRibbonItem*>(g->Items()->Items(6))->SetKeyTip(u"B");  // given: B
+  FRibbon->SetTabIndex(0);
+  FRibbon->UpdateLayout();
+  FRibbon->ShowKeyTips();
+  ASSERT_TRUE(FRibbon->KeyTipChar(u'H'));  // the tabs got H, I and V
+  ASSERT_EQ(FRibbon->KeyTipLevel(), klItems);
+  std::vector<TKytString> tips;
+  for (const auto& k : FRibbon->VisibleKeyTips()) tips.push_back(k.Text);
+  ASSERT_EQ(tips.size(), std::size(captions));
+  for (size_t i = 0; i < tips.size(); ++i)
+    for (size_t j = 0; j < tips.size(); ++j)
+      if (i != j) {
+        EXPECT_NE(tips[i].compare(0, tips[j].size(), tips[j]), 0) << KytToUtf8(tips[i]) << " / " << KytToUtf8(tips[j]);
+      }
+  // The first free letter of each caption; "Beta" cannot start with the B
+  // given to "Bold"; a caption without letters still gets a tip.
+  const char16_t* expected[] = {u"A", u"P", u"E", u"N", u"1", u"Z", u"B"};
+  for (size_t i = 0; i < tips.size(); ++i) EXPECT_EQ(tips[i], expected[i]) << i;
+}
+
+TEST_F(RibbonLayout, AnInRibbonGalleryShowsARowOfCellsThatScrollsAndOpens) {
+  TRibbonGroup* g = AddGroup(u"Styles", 3);
+  auto* gallery = AddItem(g, u"Quick Styles", bsLarge, 0);
+  gallery->SetCommandStyle(TRibbonCommandStyle::csGallery);
+  gallery->SetInRibbonColumns(3);
+  std::vector<int> runs(7, 0);
+  for (int i = 0; i < 7; ++i) {
+    auto* cell = static_cast<TRibbonItem*>(gallery->Items()->Add());
+    cell->SetCaption(u"Style " + IntToStr(i));
+    cell->SetOnExecute([&runs, i](TObject*) { ++runs[static_cast<size_t>(i)]; });
+  }
+  FForm->Show();
+  Application->ProcessMessages();
+  FRibbon->UpdateLayout();
+  ASSERT_TRUE(gallery->ShownLarge());
+  EXPECT_EQ(gallery->Bounds().Width(), 3 * kInRibbonCell + kInRibbonArrows + 4);
+  EXPECT_EQ(gallery->Bounds().Height(), kLargeHeight);
+  auto click = [&](const TPoint& p) {
+    const TPoint f = FRibbon->ClientToParent(p, FForm);
+    HeadlessClick(FForm, f.X, f.Y);
+  };
+  auto middle = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  const TRect b = gallery->Bounds();
+  const TPoint up{b.Right - 4, b.Top + 4}, down{b.Right - 4, b.Top + b.Height() / 2}, drop{b.Right - 4, b.Bottom - 4};
+  // The first row: cells 0 to 2; a click on one runs it.
+  EXPECT_EQ(FRibbon->HitTest(middle({b.Left + 2 + kInRibbonCell, b.Top + 13, b.Left + 2 + 2 * kInRibbonCell,
+                                     b.Top + 53}))
+                .Item,
+            static_cast<TRibbonItem*>(gallery->Items()->Items(1)));
+  click({b.Left + 2 + kInRibbonCell + 20, b.Top + b.Height() / 2});
+  EXPECT_EQ(runs, (std::vector<int>{0, 1, 0, 0, 0, 0, 0}));
+  // Down shows the next row, no further than the last; up comes back.
+  const struct {
+    TPoint At;
+    Integer Row;
+  } scrolls[] = {{down, 1}, {down, 2}, {down, 2}, {up, 1}, {up, 0}, {up, 0}};
+  for (const auto& sc : scrolls) {
+    click(sc.At);
+    EXPECT_EQ(gallery->GalleryRow(), sc.Row);
+  }
+  click(down);
+  click({b.Left + 2 + 20, b.Top + b.Height() / 2});  // the first cell of the second row
+  EXPECT_EQ(runs[3], 1);
+  // The drop-down arrow opens the whole gallery.
+  click(drop);
+  ASSERT_NE(FRibbon->OpenMenu(), nullptr);
+  EXPECT_EQ(FRibbon->OpenMenu()->Kind(), TRibbonPopup::pkGallery);
+  FRibbon->CloseMenu();
+  // Narrowed, it is a button that opens the gallery.
+  FForm->SetClientSize(60, 200);
+  FRibbon->UpdateLayout();
+  EXPECT_FALSE(gallery->ShownLarge());
 }
 
 }  // namespace
