@@ -71,13 +71,26 @@ TKytString DefaultScreenshotPath() {
   return GetTempPath() + u"kyt_demo.png";
 }
 
+namespace {
+// True when the shown page holds a group of that caption collapsed into its
+// drop-down button: a click on the group's caption then means that button.
+bool ShownCollapsedGroup(TRibbon* aRibbon, const TKytString& aCaption) {
+  TRibbonPage* page = aRibbon->ActivePage();
+  if (!page) return false;
+  for (Integer g = 0; g < page->Groups()->Count(); ++g)
+    if (SameText(StripHotkey(page->Group(g)->Caption()), StripHotkey(aCaption)))
+      return page->Group(g)->Stage() == gsCollapsed;
+  return false;
+}
+}  // namespace
+
 bool RibbonClickPoint(TfrmRibbonDemo* Form, const TKytString& Caption, TPoint& P) {
   TRibbon* ribbon = Form->Ribbon1;
   if (!ribbon) return false;
   ribbon->UpdateLayout();
   TRect r = ribbon->ItemRect(Caption);
   if (Empty(r)) r = ribbon->TabRect(Caption);
-  if (Empty(r)) r = ribbon->GroupRect(Caption);  // a collapsed group's button
+  if (Empty(r) && ShownCollapsedGroup(ribbon, Caption)) r = ribbon->GroupRect(Caption);  // its drop-down button
   if (Empty(r)) return false;
   P = ribbon->ClientToParent(Middle(r), Form);
   return true;
