@@ -233,6 +233,47 @@ TEST(LZRW, AgreesWithTheStepByStepEncoder) {
   }
 }
 
+// Sources the size of the edges of the encoder's parts: blocks too small to
+// code, the last sizes coded only item by item, the first that reach the
+// group-at-a-time part, the distance window, the positions that no longer
+// match and the full chunk; each as noise, words, pixel rows of flat panels,
+// gradients and noise, and runs over a small alphabet.
+TEST(LZRW, AgreesWithTheStepByStepEncoderAtTheEdgesOfItsParts) {
+  std::mt19937 rng(26);
+  const char* words[] = {"theme ", "ribbon ", "gradient ", "of ", "\r\n", "Silver "};
+  Bytes pixels, prose, runs;
+  for (int y = 0; pixels.size() < 70000; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int panel = (y / 16) * 4 + x / 64;
+      const Byte px[3] = {panel % 3 == 0   ? Byte{0xF0}
+                          : panel % 3 == 1 ? static_cast<Byte>(200 - y % 16 * 2)
+                                           : static_cast<Byte>((x + y) / 4 + (rng() & 3)),
+                          static_cast<Byte>(panel % 3 == 2 ? x / 2 : 0xD8), static_cast<Byte>(y)};
+      pixels.insert(pixels.end(), px, px + 3);
+    }
+  }
+  while (prose.size() < 70000) {
+    const char* w = words[rng() % 6];
+    prose.insert(prose.end(), w, w + std::strlen(w));
+  }
+  while (runs.size() < 70000) runs.insert(runs.end(), 1 + rng() % 24, static_cast<Byte>('a' + rng() % 3));
+  const Bytes noise = Random(70000, 26);
+  const size_t sizes[] = {0,    1,    2,    3,    4,     17,    18,    19,    20,   300,
+                          305,  306,  307,  308,  600,   4095,  4096,  4097,  8192, 32767,
+                          32768, 32769, 32780, static_cast<size_t>(KytLZRWChunkSize), 32782, 65534};
+  // 65,534 bytes of noise are the longest source with a stored form.
+  const Bytes* sources[] = {&noise, &prose, &pixels, &runs};
+  for (int k = 0; k < 4; ++k) {
+    for (size_t n : sizes) {
+      const Bytes src(sources[k]->begin(), sources[k]->begin() + static_cast<long>(n));
+      SCOPED_TRACE(testing::Message() << "source " << k << ", " << n << " bytes");
+      const Bytes enc = Encode(src);
+      ASSERT_EQ(enc, ReferenceEncode(src));
+      ASSERT_EQ(Decode(enc, 65535), src);
+    }
+  }
+}
+
 // Decodes a block item by item, the plain way.
 Bytes ReferenceDecode(const Bytes& b) {
   Bytes out;
