@@ -86,12 +86,14 @@ int main(int argc, char** argv) {
 
   const std::pair<TMsgDlgType, const char*> boxes[] = {
       {mtWarning, "warning"}, {mtError, "error"}, {mtInformation, "information"}, {mtConfirmation, "confirmation"}};
-  for (auto [type, name] : boxes)
-    ShootModal(name, [type] {
+  for (const auto& box : boxes) {
+    const TMsgDlgType type = box.first;  // a plain copy: clang 14 captures no structured bindings
+    ShootModal(box.second, [type] {
       MessageDlg(type == mtConfirmation ? u"Save changes to \"Annual report.txt\"?"
                                         : u"The theme file could not be read.\nThe built-in theme is used instead.",
                  type, type == mtConfirmation ? mbYesNoCancel : TMsgDlgButtons{mbOK});
     });
+  }
   ShootModal("message", [] { ShowMessage(u"The color scheme \"Metallic\" is active."); });
 
   auto* find = TComponent::Create<TFindDialog>(main);
