@@ -790,6 +790,12 @@ inline void ComposeEdgesByRuns(TRowBuffers& buf, Integer n, Integer ia, Integer 
 template <typename Fetch, typename Compose>
 inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist,
                                     Fetch fetch, Compose compose) {
+  if (interiorDist <= 0) {
+    // A run that is not written (the hole of a ring): only the pixels on
+    // either side of it are fetched, run by run.
+    ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
+    return false;
+  }
   Integer lo, hi;
   CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
   if (lo > hi) return false;
