@@ -540,8 +540,9 @@ class TCoverageRows {
     }
     Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      left = Min(left, HeldColumns(ay, FCuts[l]));
-      right = Min(right, HeldColumns(ay, FCuts[r]));
+      const Int64 held = HeldColumns(ay, FCuts[l]);
+      left = Min(left, held);
+      right = Min(right, FCuts[r] == FCuts[l] ? held : HeldColumns(ay, FCuts[r]));  // alike corners: one search
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
@@ -563,8 +564,10 @@ class TCoverageRows {
     }
     Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      if (FCuts[l] == ctRound) left = Min(left, FirstFarColumn(ay));
-      if (FCuts[r] == ctRound) right = Min(right, FirstFarColumn(ay));
+      if (FCuts[l] != ctRound && FCuts[r] != ctRound) return;
+      const Int64 far = FirstFarColumn(ay);  // the same for both corners of the row
+      if (FCuts[l] == ctRound) left = Min(left, far);
+      if (FCuts[r] == ctRound) right = Min(right, far);
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
