@@ -58,9 +58,21 @@ TfrmRibbonDemo* StartDemo() {
   return form;
 }
 
+// The form the painting rows share, started on first use and again after
+// a row that needs the application to itself has let it go.
+TfrmRibbonDemo* gSharedForm = nullptr;
+
 TfrmRibbonDemo* Form() {
-  static TfrmRibbonDemo* form = StartDemo();
-  return form;
+  if (!gSharedForm) gSharedForm = StartDemo();
+  return gSharedForm;
+}
+
+// Frees the shared form with its application, so that the next row using
+// it starts a fresh one instead of reaching freed memory.
+void ReleaseSharedForm() {
+  if (gSharedForm) FreeApplication();
+  FinalizeUnits();
+  gSharedForm = nullptr;
 }
 
 // Everything on the form painted again into its back buffer.
@@ -231,8 +243,7 @@ BENCHMARK(BM_ScreenshotPngLibpng)->Unit(benchmark::kMillisecond);
 
 // Start-up runs last: it frees the form the benchmarks above share.
 void BM_StartupToFirstFrame(benchmark::State& state) {
-  if (Form()) FreeApplication();
-  FinalizeUnits();
+  ReleaseSharedForm();
   double read = 0, total = 0;
   for (auto _ : state) {
     const auto t0 = TClock::now();

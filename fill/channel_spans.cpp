@@ -181,16 +181,30 @@ class TVerticalSpan final : public TChannelSpan {
   explicit TVerticalSpan(TKytColorChannel* c)
       : FRamp(c->Values(), Low32(Abs64(c->GetVectorT().Y))), FBaseY(c->GetBasePoint().Y) {}
   void Fetch(Integer y, Integer, Integer n, Byte* out) override {
-    std::memset(out, FRamp.At(Low32(Abs64(Diff32(y, FBaseY)))), static_cast<size_t>(n));
+    std::memset(out, RowValue(y), static_cast<size_t>(n));
   }
   bool Constant(Integer y, Integer, Integer, Byte& v) override {
-    v = FRamp.At(Low32(Abs64(Diff32(y, FBaseY))));
+    v = RowValue(y);
     return true;
   }
 
  private:
+  // The row's value, kept for the row last asked: a row drawn as several
+  // runs (the two sides of a ring) asks for it once per run.
+  Byte RowValue(Integer y) {
+    if (!FHasRow || y != FRowY) {
+      FRowValue = FRamp.At(Low32(Abs64(Diff32(y, FBaseY))));
+      FRowY = y;
+      FHasRow = true;
+    }
+    return FRowValue;
+  }
+
   TRamp FRamp;
   Integer FBaseY;
+  Integer FRowY = 0;
+  Byte FRowValue = 0;
+  bool FHasRow = false;
 };
 
 // Depends on the column only: one table for the drawing's columns.

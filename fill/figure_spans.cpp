@@ -144,13 +144,47 @@ class TCoverageRows {
     if (FKind == kSub) return SubtractionRow(y, frac, bw, ia, ib, mid);
     if (FKind == kCircle) return CircleRow(y, frac, bw, ia, ib, mid);
     if (FKind == kLine) return LineRow(y, frac, bw, ia, ib, mid);
+    TRectRun run;
+    if (!RectRun(y, run)) return false;
+    ia = run.ia;
+    ib = run.ib;
+    mid = run.mid;
+    for (Integer i = 0; i < ia; ++i) {
+      frac[i] = RectPixel(i, y, run);
+      bw[i] = -1;
+    }
+    for (Integer i = ib + 1; i < FN; ++i) {
+      frac[i] = RectPixel(i, y, run);
+      bw[i] = -1;
+    }
+    return true;
+  }
+
+  // Whether the rows of this figure come from RectRun and RectPixel.
+  bool IsRectKind() const { return FKind == kRect || FKind == kCut; }
+
+ private:
+  // The row of a rectangle or cut rectangle: the run ia..ib of coverage
+  // mid, and the columns before za and after zb that lie far outside a
+  // rounded corner (coverage 0).
+  struct TRectRun {
+    Integer ia = 0, ib = -1;
+    double mid = 0;
+    Int64 za = 0, zb = 0;
+  };
+
+  // False when no pixel of row y is covered.
+  bool RectRun(Integer y, TRectRun& run) const {
     const double fy = FGeom.Fy(y);
     if (fy <= 0) return false;
     // The run where every pixel's coverage is min(1, fy): inside x1..x2 and,
     // in a corner row of a cut rectangle, clear of both corner regions.
     Int64 ma = FGeom.x1, mb = FGeom.x2;
     // Columns before za and after zb lie far outside a rounded corner.
-    Int64 za = std::numeric_limits<Int64>::min(), zb = std::numeric_limits<Int64>::max();
+    Int64& za = run.za;
+    Int64& zb = run.zb;
+    za = std::numeric_limits<Int64>::min();
+    zb = std::numeric_limits<Int64>::max();
     if (FKind == kCut && CornerRow(y)) {
       // The run in local columns (counted inward from B along N), then in
       // the bitmap's.
@@ -184,20 +218,18 @@ class TCoverageRows {
       ma = xe + 1;
       mb = xe;
     }
-    ia = static_cast<Integer>(ma - FX0);
-    ib = static_cast<Integer>(mb - FX0);
-    mid = MinD(1.0, fy);
-    auto pixel = [&](Integer i) {
-      const Int64 x = static_cast<Int64>(FX0) + i;
-      frac[i] = x < za || x > zb ? 0.0 : Pixel(x, y);
-      bw[i] = -1;
-    };
-    for (Integer i = 0; i < ia; ++i) pixel(i);
-    for (Integer i = ib + 1; i < FN; ++i) pixel(i);
+    run.ia = static_cast<Integer>(ma - FX0);
+    run.ib = static_cast<Integer>(mb - FX0);
+    run.mid = MinD(1.0, fy);
     return true;
   }
 
- private:
+  // The coverage of pixel (x0 + i, y) outside the run of RectRun.
+  double RectPixel(Integer i, Integer y, const TRectRun& run) const {
+    const Int64 x = static_cast<Int64>(FX0) + i;
+    return x < run.za || x > run.zb ? 0.0 : Pixel(x, y);
+  }
+
   enum TKind { kVirtual, kRect, kCut, kCircle, kLine, kSub };
 
   static constexpr Int64 kExact = Int64{1} << 24;
@@ -388,6 +420,8 @@ class TCoverageRows {
     if (FItems.empty()) return false;
     const TItemRow first = ItemRow(0, y);
     if (!first.Covered) return false;
+    if (FItems.size() == 2 && FItems[1] && FItems[1]->IsRectKind())
+      return RingRow(first, y, frac, bw, ia, ib, mid);
     FRows.clear();
     Integer ha = FN, hb = FN - 1;
     for (size_t k = 1; k < FItems.size(); ++k) {
@@ -434,6 +468,60 @@ class TCoverageRows {
     return true;
   }
 
+  // A ring, the first item minus one rectangle or cut rectangle, as
+  // SubtractionRow combines them: the inner figure's coverage is taken
+  // only where the outer one covers (elsewhere the result is the outer
+  // coverage whatever the inner one is), and not at all within the inner
+  // run, which is the hole when its coverage is 1.
+  bool RingRow(const TItemRow& first, Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib,
+               double& mid) const {
+    auto copyFirst = [&](Integer from, Integer to) {
+      for (Integer i = from; i < to; ++i) {
+        frac[i] = first.At(i);
+        bw[i] = -1;
+      }
+    };
+    TRectRun in;
+    if (!FItems[1]->RectRun(y, in)) {
+      // Nothing to subtract in this row: the first item's row as it is.
+      copyFirst(0, Min(first.ia, FN));
+      copyFirst(first.ib + 1, FN);
+      ia = first.ia;
+      ib = first.ib;
+      mid = first.mid;
+      return true;
+    }
+    const bool hole = in.mid == 1 && in.ia <= in.ib;
+    auto combine = [&](Integer from, Integer to) {
+      for (Integer i = from; i < to; ++i) {
+        const double a = first.At(i);
+        double v = a;
+        if (a > 0) {
+          const double c = i >= in.ia && i <= in.ib ? in.mid : FItems[1]->RectPixel(i, y, in);
+          const double s = c > 0 ? c : 0;
+          if (a < 1)
+            v = s == 1 ? 0 : s > 0.5 ? 1 - s : a;
+          else if (a == 1)
+            v = s == 1 ? 0 : 1 - s;
+        }
+        frac[i] = v;
+        bw[i] = -1;
+      }
+    };
+    if (hole) {
+      combine(0, in.ia);
+      combine(in.ib + 1, FN);
+      ia = in.ia;
+      ib = in.ib;
+    } else {
+      combine(0, FN);
+      ia = FN;
+      ib = FN - 1;
+    }
+    mid = 0;
+    return true;
+  }
+
   // The local columns la..lb of a corner row where no corner lowers the
   // coverage: clear of the corner regions (XCut..W - XCut) and, where the
   // cuts allow it, the columns of the corner regions whose points the
@@ -452,8 +540,9 @@ class TCoverageRows {
     }
     Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      left = Min(left, HeldColumns(ay, FCuts[l]));
-      right = Min(right, HeldColumns(ay, FCuts[r]));
+      const Int64 held = HeldColumns(ay, FCuts[l]);
+      left = Min(left, held);
+      right = Min(right, FCuts[r] == FCuts[l] ? held : HeldColumns(ay, FCuts[r]));  // alike corners: one search
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
@@ -475,8 +564,10 @@ class TCoverageRows {
     }
     Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      if (FCuts[l] == ctRound) left = Min(left, FirstFarColumn(ay));
-      if (FCuts[r] == ctRound) right = Min(right, FirstFarColumn(ay));
+      if (FCuts[l] != ctRound && FCuts[r] != ctRound) return;
+      const Int64 far = FirstFarColumn(ay);  // the same for both corners of the row
+      if (FCuts[l] == ctRound) left = Min(left, far);
+      if (FCuts[r] == ctRound) right = Min(right, far);
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
@@ -790,6 +881,12 @@ inline void ComposeEdgesByRuns(TRowBuffers& buf, Integer n, Integer ia, Integer 
 template <typename Fetch, typename Compose>
 inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist,
                                     Fetch fetch, Compose compose) {
+  if (interiorDist <= 0) {
+    // A run that is not written (the hole of a ring): only the pixels on
+    // either side of it are fetched, run by run.
+    ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
+    return false;
+  }
   Integer lo, hi;
   CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
   if (lo > hi) return false;

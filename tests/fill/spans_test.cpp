@@ -585,6 +585,80 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
   }
 }
 
+// Rings whose inner figure is a rectangle take the inner coverage only
+// where the outer figure covers: outer figures of every row kind (cut
+// rectangle, circle, line, a foreign class walked pixel by pixel), inner
+// rectangles plain and cut, sides missing (the inner edge on the outer
+// one), inner border bands (inner rows of coverage below 1, so no hole),
+// inner figures reaching past the outer one and rows above and below it.
+TEST(SpanPath, RingsWithARectangularInnerFigureSameAsPerPixelWalk) {
+  struct TCase {
+    int Outer;  // 0 cut rectangle, 1 circle, 2 line, 3 foreign
+    TRect Inner;
+    Integer InnerCut, Border;
+    bool Soft;
+  };
+  const TCase cases[] = {
+      {0, {5, 5, 57, 31}, 3, 0, false},  {0, {4, 4, 58, 32}, 0, 0, false},  {0, {4, 9, 58, 32}, 2, 1, false},
+      {0, {9, 4, 58, 40}, 5, 2, true},   {0, {-3, 8, 70, 20}, 4, 0, false}, {0, {12, 10, 20, 14}, 1, 1, false},
+      {1, {22, 14, 42, 30}, 0, 0, false}, {1, {18, 10, 46, 34}, 4, 1, true}, {2, {10, 14, 50, 22}, 2, 0, false},
+      {2, {0, 0, 60, 40}, 6, 2, false},  {3, {8, 8, 50, 30}, 3, 1, false},
+  };
+  TKytVerticalGradient vertical;
+  vertical.SetFixedColors(0, 0x2040F0);
+  vertical.SetFixedColors(1, 0xF0C020);
+  vertical.SetFixedAlpha(1, 120);
+  TKytEllipseFiller ellipse;
+  ellipse.SetFixedColors(0, 0x10E030);
+  ellipse.SetFixedColors(1, 0x8010C0);
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (TKytFiller* filler : {static_cast<TKytFiller*>(&vertical), static_cast<TKytFiller*>(&ellipse)})
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        TKytSubtractionFigure ring;
+        if (c.Outer == 0) {
+          auto* o = new TKytCustomCutRectangle;
+          o->Rectangle(4, 4, 58, 32);
+          for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+            o->SetCornerCut(static_cast<TKytRectangleCorner>(k), k == rcBottomLeft ? ctLine : ctRound);
+          o->SetCutX(5);
+          o->SetCutY(4);
+          ring.Add(o);
+        } else if (c.Outer == 1) {
+          auto* o = new TKytCircle;
+          o->SetCenter({32, 22});
+          o->SetRadius(17);
+          ring.Add(o);
+        } else if (c.Outer == 2) {
+          auto* o = new TKytLine;
+          o->SetPointFrom({6, 30});
+          o->SetPointTo({56, 8});
+          o->SetWidth(14);
+          ring.Add(o);
+        } else {
+          ring.Add(new TKytUnionFigure);
+          auto* part = new TKytCircle;
+          part->SetCenter({28, 18});
+          part->SetRadius(15);
+          static_cast<TKytUnionFigure*>(ring.Item(0))->Add(part);
+        }
+        auto* in = new TKytCustomCutRectangle;
+        in->Rectangle(c.Inner);
+        for (Byte k = rcTopLeft; k <= rcBottomRight; ++k) in->SetCornerCut(static_cast<TKytRectangleCorner>(k), ctRound);
+        in->SetCutX(c.InnerCut);
+        in->SetCutY(c.InnerCut);
+        ring.Add(in);
+        ring.SetBorderWidth(c.Border);
+        ring.SetBorderColor(0x304050);
+        ring.SetSoftBorder(c.Soft);
+        ring.SetFiller(filler);
+        ASSERT_TRUE(TBothPaths(pf, 66, 44).Agree(ring, true)) << "scene " << scene;
+        if (auto* u = KytFastCast<TKytUnionFigure>(ring.Item(0))) u->Clear(true);
+        ring.Clear(true);
+      }
+}
+
 // Corner rows of cut rectangles fill the columns their corners hold as one
 // run and take the coverage formula only on the corners' edges: cuts where
 // that starts (1 pixel) and stops (above 2^15), cuts wider than half the
