@@ -600,4 +600,10 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
   return result;
 }
 
+bool KytThemeFileRefused() {
+  for (const TKytString& line : DebugOutputLines())
+    if (line.rfind(u"Theme file [", 0) == 0 || line.rfind(u"Invalid theme file name", 0) == 0) return true;
+  return false;
+}
+
 }  // namespace kyt

@@ -425,11 +425,12 @@ TEST(ThemeFiles, FileNamesAndCabinets) {
     std::string file;
     bool loads;
     const char16_t* debug;  // what the debug output says on failure
+    bool refused;           // the file itself, as the theme tools tell it
   } cases[] = {
-      {"theme.xml", true, nullptr},
-      {"THEME.XML", false, u"neither an XML file nor a cabinet"},
-      {"missing.xml", false, u"not loaded"},
-      {"bad.xml", false, u"not loaded"},
+      {"theme.xml", true, nullptr, false},
+      {"THEME.XML", false, u"neither an XML file nor a cabinet", true},
+      {"missing.xml", false, u"not loaded", true},
+      {"bad.xml", false, u"not loaded", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -443,7 +444,14 @@ TEST(ThemeFiles, FileNamesAndCabinets) {
       ASSERT_FALSE(DebugOutputLines().empty());
       EXPECT_NE(DebugOutputLines().back().find(c.debug), TKytString::npos) << KytToUtf8(DebugOutputLines().back());
     }
+    EXPECT_EQ(KytThemeFileRefused(), c.refused);
   }
+  // A scheme that does not load is no refusal of the file.
+  ClearDebugOutput();
+  TKytBaseGradientThemeRenderer noScheme;
+  EXPECT_FALSE(noScheme.LoadColorSchemeFromXML(ParseDoc(u"<Theme/>"), u"Steel", false));
+  EXPECT_FALSE(DebugOutputLines().empty());
+  EXPECT_FALSE(KytThemeFileRefused());
 
   KYT_REQUIRE_GCAB();
   test::ScratchDir work;
