@@ -137,13 +137,27 @@ void ExpectSameScheme(TKytBaseGradientThemeRenderer& a, TKytBaseGradientThemeRen
 
 // [SECTION] Round trips
 
+// The built-in scheme aName, activated on aSource and saved into a new
+// document.
+IKytXmlDocumentPtr SavedBuiltInScheme(TKytBaseGradientThemeRenderer& aSource, const TKytString& aName) {
+  IKytXmlDocumentPtr doc = NewThemeDoc();
+  EXPECT_TRUE(aSource.ActivateColorScheme(aName, false));
+  EXPECT_TRUE(aSource.SaveColorSchemeToXML(doc, aName));
+  return doc;
+}
+
+// Calls aVisit(element, detail) for every detail of the theme gallery.
+template <typename F>
+void ForEachGalleryDetail(F&& aVisit) {
+  for (const gallery::TFamily& family : gallery::Families())
+    for (Integer d = family.Details->MinValue; d <= family.Details->MaxValue; ++d) aVisit(family, d);
+}
+
 TEST(ThemeFiles, EveryBuiltInSchemeSurvivesSaveAndLoad) {
   for (const TKytString& name : kSchemes) {
     SCOPED_TRACE(KytToUtf8(name));
     TKytBaseGradientThemeRenderer source;
-    ASSERT_TRUE(source.ActivateColorScheme(name, false));
-    IKytXmlDocumentPtr doc = NewThemeDoc();
-    ASSERT_TRUE(source.SaveColorSchemeToXML(doc, name));
+    IKytXmlDocumentPtr doc = SavedBuiltInScheme(source, name);
     EXPECT_FALSE(source.Modified());
 
     // Through text, as a file would carry it.
@@ -168,37 +182,32 @@ TEST(ThemeFiles, EveryBuiltInSchemeDrawsTheSameAfterSaveAndLoad) {
   for (const TKytString& name : kSchemes) {
     SCOPED_TRACE(KytToUtf8(name));
     TKytBaseGradientThemeRenderer source;
-    ASSERT_TRUE(source.ActivateColorScheme(name, false));
-    IKytXmlDocumentPtr doc = NewThemeDoc();
-    ASSERT_TRUE(source.SaveColorSchemeToXML(doc, name));
+    IKytXmlDocumentPtr doc = SavedBuiltInScheme(source, name);
     TKytBaseGradientThemeRenderer loaded;
     ASSERT_TRUE(loaded.ActivateColorScheme(name, false));
-    {
-      test::TTestSurface warmUp(90, 70);
-      for (const gallery::TFamily& family : gallery::Families())
-        for (Integer d = family.Details->MinValue; d <= family.Details->MaxValue; ++d)
-          gallery::DrawDetail(loaded, warmUp.DC(), family.Element, d, TRect{3, 5, 87, 61});
-    }
+    test::TTestSurface warmUp(90, 70);
+    ForEachGalleryDetail([&](const gallery::TFamily& family, Integer d) {
+      gallery::DrawDetail(loaded, warmUp.DC(), family.Element, d, TRect{3, 5, 87, 61});
+    });
     ASSERT_TRUE(loaded.LoadColorSchemeFromXML(ParseDoc(doc->XML()), name, false));
     Integer differing = 0;
     for (TPixelFormat pf : {pf24bit, pf32bit}) {
       source.SetPixelFormat(pf);
       loaded.SetPixelFormat(pf);
-      for (const gallery::TFamily& family : gallery::Families())
-        for (Integer d = family.Details->MinValue; d <= family.Details->MaxValue; ++d) {
-          const TSize usual = gallery::DetailSize(family.Element, d);
-          for (const TSize size : {usual, TSize{usual.cx + 13, usual.cy + 7}}) {
-            const TRect r{2, 3, 2 + size.cx, 3 + size.cy};
-            test::TTestSurface a(size.cx + 5, size.cy + 6, pf), b(size.cx + 5, size.cy + 6, pf);
-            gallery::DrawDetail(source, a.DC(), family.Element, d, r);
-            gallery::DrawDetail(loaded, b.DC(), family.Element, d, r);
-            const TRect all{0, 0, a.Width(), a.Height()};
-            if (a.Pixels(all) != b.Pixels(all)) {
-              ++differing;
-              ADD_FAILURE() << family.Details->Names[d - family.Details->MinValue] << " at " << size.cx << "x" << size.cy;
-            }
+      ForEachGalleryDetail([&](const gallery::TFamily& family, Integer d) {
+        const TSize usual = gallery::DetailSize(family.Element, d);
+        for (const TSize size : {usual, TSize{usual.cx + 13, usual.cy + 7}}) {
+          const TRect r{2, 3, 2 + size.cx, 3 + size.cy};
+          test::TTestSurface a(size.cx + 5, size.cy + 6, pf), b(size.cx + 5, size.cy + 6, pf);
+          gallery::DrawDetail(source, a.DC(), family.Element, d, r);
+          gallery::DrawDetail(loaded, b.DC(), family.Element, d, r);
+          const TRect all{0, 0, a.Width(), a.Height()};
+          if (a.Pixels(all) != b.Pixels(all)) {
+            ++differing;
+            ADD_FAILURE() << family.Details->Names[d - family.Details->MinValue] << " at " << size.cx << "x" << size.cy;
           }
         }
+      });
     }
     EXPECT_EQ(differing, 0);
   }
