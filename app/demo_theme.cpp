@@ -21,13 +21,6 @@ std::string LastDebugLine() {
   return lines.empty() ? std::string("not loaded") : KytToUtf8(lines.back());
 }
 
-// True when the loader refused the file itself (not one of its schemes).
-bool FileLevelFailure() {
-  for (const TKytString& line : DebugOutputLines())
-    if (line.rfind(u"Theme file [", 0) == 0 || line.rfind(u"Invalid theme file name", 0) == 0) return true;
-  return false;
-}
-
 void RepaintForms() {
   for (Integer i = 0; i < Screen->FormCount(); ++i) Screen->Forms(i)->Invalidate();
 }
@@ -40,7 +33,7 @@ bool LoadDemoTheme(const TKytString& aFile, const TKytString& aScheme, std::stri
   TKytBaseGradientThemeRenderer probe;
   probe.LoadThemeFromFile(aFile, {}, false);
   IKytXmlElementPtr root = probe.XmlDoc() ? probe.XmlDoc()->DocumentElement() : IKytXmlElementPtr();
-  if (!root || FileLevelFailure()) {
+  if (!root || KytThemeFileRefused()) {
     aReason = file + ": " + LastDebugLine();
     return false;
   }

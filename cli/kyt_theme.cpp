@@ -74,14 +74,6 @@ std::string LastReason() {
   return lines.empty() ? std::string("not loaded") : U8(lines.back());
 }
 
-// True when the pack's loader reported a failure of the file itself (not of
-// one of its schemes).
-bool FileLevelFailure() {
-  for (const TKytString& line : DebugOutputLines())
-    if (line.rfind(u"Theme file [", 0) == 0 || line.rfind(u"Invalid theme file name", 0) == 0) return true;
-  return false;
-}
-
 // Reads FILE through the renderer; on success the renderer holds its
 // document. Answers false with what stops it: the file's own problem with
 // the system's reason, or the loader's reason with the place where the XML
@@ -101,7 +93,7 @@ bool ReadThemeFile(TKytBaseGradientThemeRenderer& r, const TKytString& file, std
   }
   ClearDebugOutput();
   r.LoadThemeFromFile(file, {}, false);
-  if (FileLevelFailure() || !r.XmlDoc() || !r.XmlDoc()->DocumentElement()) {
+  if (KytThemeFileRefused() || !r.XmlDoc() || !r.XmlDoc()->DocumentElement()) {
     reason = U8(file) + ": " + LastReason();
     cli::TParsePlace place;
     if (cli::LocateParseError(file, place)) {

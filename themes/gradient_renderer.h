@@ -401,6 +401,11 @@ class TKytBaseGradientThemeRenderer : public TKytThemeRenderer, public TKytGradi
   std::shared_ptr<gradient_draw::TScratchPool> FDrawScratch;  // made on first use
 };
 
+// True when the debug output since it was last cleared holds a refusal of a
+// theme file itself by LoadThemeFromFile (a name it does not read, a cabinet
+// without an XML entry, a file it cannot read), not of one of its schemes.
+bool KytThemeFileRefused();
+
 template <typename F>
 void TKytBaseGradientThemeRenderer::ForEachDescriptorTable(F&& aVisit) {
   for (const TKytThemeDetailMetaData& d : FMetaData.DetailData) {

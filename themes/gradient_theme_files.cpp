@@ -184,7 +184,10 @@ void TKytBaseGradientThemeRenderer::WriteFillerToXML(TKytFiller* aFiller, const 
     WriteStop(e, u"Color0", aFiller->FixedColors(0), aFiller->FixedAlpha(0));
     return;
   }
-  if (!IsGradientAlongAxis(aFiller)) WritePoint(e, u"BasePoint", aFiller->BasePoint());
+  // An axis gradient's base point is written only when it is not the
+  // origin, which is all a reader without it assumes.
+  if (!IsGradientAlongAxis(aFiller) || aFiller->BasePoint() != TPoint{0, 0})
+    WritePoint(e, u"BasePoint", aFiller->BasePoint());
   if (auto* round = dynamic_cast<TKytRoundFiller*>(aFiller)) {
     e->AppendElement(u"Radius")->SetIntAttr(u"Value", round->Radius());
   } else if (auto* ellipse = dynamic_cast<TKytEllipseFiller*>(aFiller)) {
@@ -209,10 +212,12 @@ TKytFiller* TKytBaseGradientThemeRenderer::ReadFillerFromXML(const IKytXmlElemen
   // The toolbox is keyed by class name; its lookups ignore case.
   const Integer k = FFillerToolBox.IndexOf(cls);
   if (k < 0) return nullptr;
+  // A new filler of the class, not a copy of the toolbox instance: drawing
+  // leaves the geometry of its last figure on that instance, and a filler
+  // read from a document must not depend on what was drawn before.
   auto* proto = static_cast<TKytFiller*>(FFillerToolBox.GetObject(k));
-  std::unique_ptr<TKytFiller> f(proto->Clone(false));
+  std::unique_ptr<TKytFiller> f(proto->NewInstance());
   auto* container = dynamic_cast<TKytContainerFiller*>(f.get());
-  if (container) container->Clear(true);
 
   IKytXmlElementPtr ru = aNode->FindElement(u"UseRelativeUnits");
   f->SetUseRelativeUnits(ru ? ru->GetIntAttr(u"Value", 0) != 0 : false);
@@ -250,8 +255,13 @@ TKytFiller* TKytBaseGradientThemeRenderer::ReadFillerFromXML(const IKytXmlElemen
     }
     return f.release();
   }
-  if (!IsGradientAlongAxis(f.get()))
-    if (IKytXmlElementPtr bp = aNode->FindElement(u"BasePoint")) f->SetBasePoint(ReadPoint(bp));
+  if (IKytXmlElementPtr bp = aNode->FindElement(u"BasePoint")) f->SetBasePoint(ReadPoint(bp));
+  // In relative units an axis gradient spans the whole rectangle it is
+  // drawn in (100 %), as the built-in theme builds it.
+  if (f->UseRelativeUnits()) {
+    if (auto* v = dynamic_cast<TKytVerticalGradient*>(f.get())) v->SetHeight(100);
+    if (auto* h = dynamic_cast<TKytHorizontalGradient*>(f.get())) h->SetHeight(100);
+  }
   if (auto* round = dynamic_cast<TKytRoundFiller*>(f.get())) {
     if (IKytXmlElementPtr r = aNode->FindElement(u"Radius")) round->SetRadius(r->GetIntAttr(u"Value", 0));
   } else if (auto* ellipse = dynamic_cast<TKytEllipseFiller*>(f.get())) {
@@ -588,6 +598,12 @@ bool TKytBaseGradientThemeRenderer::LoadThemeFromFile(const TKytString& aFile, c
     }
   }
   return result;
+}
+
+bool KytThemeFileRefused() {
+  for (const TKytString& line : DebugOutputLines())
+    if (line.rfind(u"Theme file [", 0) == 0 || line.rfind(u"Invalid theme file name", 0) == 0) return true;
+  return false;
 }
 
 }  // namespace kyt

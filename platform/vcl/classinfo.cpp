@@ -61,7 +61,8 @@ void TControl::DefinePublished(TClassBuilder<TControl>& B) {
       .Prop(u"OnEndDrag", &C::OnEndDrag, &C::SetOnEndDrag)
       .Prop(u"OnStartDrag", &C::OnStartDrag, &C::SetOnStartDrag)
       .Prop(u"OnEndDock", &C::OnEndDock, &C::SetOnEndDock)
-      .Prop(u"OnStartDock", &C::OnStartDock, &C::SetOnStartDock);
+      .Prop(u"OnStartDock", &C::OnStartDock, &C::SetOnStartDock)
+      .Prop(u"OnMouseActivate", &C::OnMouseActivate, &C::SetOnMouseActivate);
   DefineFontProperty(B);
 }
 

@@ -530,6 +530,13 @@ void TControl::DblClick() {
   if (FOnDblClick) FOnDblClick(this);
 }
 
+TMouseActivate TControl::MouseActivate(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY,
+                                       Integer aHitTest) {
+  TMouseActivate result = maDefault;
+  if (FOnMouseActivate) FOnMouseActivate(this, aButton, aShift, aX, aY, aHitTest, result);
+  return result;
+}
+
 void TControl::MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY) {
   if (FOnMouseDown) FOnMouseDown(this, aButton, aShift, aX, aY);
 }
@@ -568,6 +575,8 @@ void TControl::HandleMouseMessage(TMessage& aMessage) {
   TPoint p = PointFromLParam(aMessage.LParam);
   TShiftState shift = KeysToShiftState(aMessage.WParam);
   auto down = [&](TMouseButton b, bool dbl) {
+    const TMouseActivate activate = MouseActivate(b, shift, p.X, p.Y, 1);
+    if (activate == maActivateAndEat || activate == maNoActivateAndEat) return;
     if (b == mbLeft && (FControlStyle & csCaptureMouse)) SetCaptureControl(this);
     if (b == mbLeft && (FControlStyle & csClickEvents)) FControlState |= csClicked;
     if (b == mbLeft) FControlState |= csLButtonDown;

@@ -126,6 +126,11 @@ using TDragOverEvent =
     std::function<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
 using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+// What a mouse press on a control does to the activation of its window;
+// the "AndEat" answers also swallow the press.
+enum TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+using TMouseActivateEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X,
+                                               Integer Y, Integer HitTest, TMouseActivate& MouseActivate)>;
 using TCanResizeEvent = std::function<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
 
 // Shift state of mouse-key flags (MK_*).
@@ -345,6 +350,8 @@ class TControl : public TComponent {
   void SetOnEndDock(TEndDragEvent aValue) { FOnEndDock = std::move(aValue); }
   const TStartDragEvent& OnStartDock() const { return FOnStartDock; }
   void SetOnStartDock(TStartDragEvent aValue) { FOnStartDock = std::move(aValue); }
+  const TMouseActivateEvent& OnMouseActivate() const { return FOnMouseActivate; }
+  void SetOnMouseActivate(TMouseActivateEvent aValue) { FOnMouseActivate = std::move(aValue); }
 
  protected:
   // The middle of BeforeDestruction, after the control stopped capturing
@@ -360,6 +367,10 @@ class TControl : public TComponent {
   void Loaded() override;
   virtual void Click();
   virtual void DblClick();
+  // Asked first on every mouse press (HitTest: the client area, 1); the
+  // answer of OnMouseActivate, maDefault without a handler.
+  virtual TMouseActivate MouseActivate(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY,
+                                       Integer aHitTest);
   virtual void MouseDown(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY);
   virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
   virtual void MouseUp(TMouseButton aButton, TShiftState aShift, Integer aX, Integer aY);
@@ -442,6 +453,7 @@ class TControl : public TComponent {
   TDragOverEvent FOnDragOver;
   TEndDragEvent FOnEndDrag, FOnEndDock;
   TStartDragEvent FOnStartDrag, FOnStartDock;
+  TMouseActivateEvent FOnMouseActivate;
 };
 
 // [SECTION] TWinControl

@@ -328,6 +328,63 @@ TEST_F(HtmlLabel, RightClickReachesTheContextPopup) {
   EXPECT_EQ(popups, 1);
 }
 
+// A form whose methods the docking and activation events of a stored label
+// name.
+class TEventForm : public TForm {
+  KYT_PUBLISHED(TEventForm, TForm)
+
+ public:
+  using TForm::TForm;
+  void LabelEndDock(TObject*, TObject*, Integer X, Integer Y) { Seen.push_back("end dock " + std::to_string(X + Y)); }
+  void LabelStartDock(TObject*, TObject*&) { Seen.push_back("start dock"); }
+  void LabelMouseActivate(TObject*, TMouseButton, TShiftState, Integer, Integer, Integer HitTest,
+                          TMouseActivate& MouseActivate) {
+    Seen.push_back("activate " + std::to_string(HitTest));
+    MouseActivate = Answer;
+  }
+  std::vector<std::string> Seen;
+  TMouseActivate Answer = maDefault;
+};
+KYT_DEFINE_CLASS(TEventForm)
+void TEventForm::DefinePublished(TClassBuilder<TEventForm>& B) {
+  B.Method(u"LabelEndDock", &TEventForm::LabelEndDock)
+      .Method(u"LabelStartDock", &TEventForm::LabelStartDock)
+      .Method(u"LabelMouseActivate", &TEventForm::LabelMouseActivate);
+}
+
+// The docking and activation events are stored with the label; a press asks
+// OnMouseActivate first, and an answer that eats the press keeps it from the
+// label.
+TEST_F(HtmlLabel, DockAndActivationEventsAreStoredAndActivationComesFirst) {
+  RegisterClasses<TKytHTMLLabel>();
+  auto* root = TComponent::Create<TEventForm>(nullptr);
+  ReadComponentFromText(root,
+                        u"object EventForm1: TEventForm\n"
+                        u"  object KytHTMLLabel1: TKytHTMLLabel\n"
+                        u"    Width = 100\n    Height = 40\n"
+                        u"    OnEndDock = LabelEndDock\n"
+                        u"    OnStartDock = LabelStartDock\n"
+                        u"    OnMouseActivate = LabelMouseActivate\n"
+                        u"  end\nend\n",
+                        u"events.kfm");
+  auto* label = dynamic_cast<TKytHTMLLabel*>(root->FindComponent(u"KytHTMLLabel1"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->OnEndDock() && label->OnStartDock() && label->OnMouseActivate());
+  label->OnEndDock()(label, nullptr, 3, 4);
+  TObject* dockObject = nullptr;
+  label->OnStartDock()(label, dockObject);
+  label->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { root->Seen.push_back("down"); });
+  for (TMouseActivate answer : {maDefault, maNoActivate, maActivateAndEat, maNoActivateAndEat}) {
+    root->Answer = answer;
+    label->Perform(WM_LBUTTONDOWN, 0, 5 | (6 << 16));
+    label->Perform(WM_LBUTTONUP, 0, 5 | (6 << 16));
+  }
+  const std::vector<std::string> expected = {"end dock 7", "start dock", "activate 1", "down", "activate 1", "down",
+                                             "activate 1", "activate 1"};
+  EXPECT_EQ(root->Seen, expected);
+  root->Free();
+}
+
 TEST_F(HtmlLabel, StoredLabelParsesOnceLoadedWithTheDemoBevel) {
   RegisterClasses<TKytHTMLLabel>();
   TForm* root = TComponent::Create<TForm>(nullptr);

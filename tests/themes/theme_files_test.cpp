@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../cab/gcab_fixture.h"
+#include "draw_test_support.h"
 #include "fill/fillers.h"
 #include "platform/gdi/colors.h"
 #include "platform/rtl/debug.h"
@@ -16,6 +17,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/rtl/units.h"
 #include "themes/gradient_renderer.h"
+#include "themes/theme_gallery.h"
 #include "xml/xmldom.h"
 
 namespace kyt {
@@ -72,8 +74,9 @@ IKytXmlDocumentPtr ParseDoc(const TKytString& text) {
       return ::testing::AssertionFailure() << where << ": color " << i;
   const bool axisGradient = dynamic_cast<TKytVerticalGradient*>(a) || dynamic_cast<TKytHorizontalGradient*>(a);
   const bool solid = dynamic_cast<TKytSolidFiller*>(a) != nullptr;
-  if (!axisGradient && !solid && a->BasePoint() != b->BasePoint())
-    return ::testing::AssertionFailure() << where << ": base point";
+  if (!solid && a->BasePoint() != b->BasePoint()) return ::testing::AssertionFailure() << where << ": base point";
+  if (axisGradient && a->UseRelativeUnits() && (a->VectorN() != b->VectorN() || a->VectorT() != b->VectorT()))
+    return ::testing::AssertionFailure() << where << ": axis gradient vectors";
   if (auto* ea = dynamic_cast<TKytEllipseFiller*>(a)) {
     auto* eb = static_cast<TKytEllipseFiller*>(b);
     if (ea->Axis1() != eb->Axis1() || ea->Axis2() != eb->Axis2() ||
@@ -134,13 +137,27 @@ void ExpectSameScheme(TKytBaseGradientThemeRenderer& a, TKytBaseGradientThemeRen
 
 // [SECTION] Round trips
 
+// The built-in scheme aName, activated on aSource and saved into a new
+// document.
+IKytXmlDocumentPtr SavedBuiltInScheme(TKytBaseGradientThemeRenderer& aSource, const TKytString& aName) {
+  IKytXmlDocumentPtr doc = NewThemeDoc();
+  EXPECT_TRUE(aSource.ActivateColorScheme(aName, false));
+  EXPECT_TRUE(aSource.SaveColorSchemeToXML(doc, aName));
+  return doc;
+}
+
+// Calls aVisit(element, detail) for every detail of the theme gallery.
+template <typename F>
+void ForEachGalleryDetail(F&& aVisit) {
+  for (const gallery::TFamily& family : gallery::Families())
+    for (Integer d = family.Details->MinValue; d <= family.Details->MaxValue; ++d) aVisit(family, d);
+}
+
 TEST(ThemeFiles, EveryBuiltInSchemeSurvivesSaveAndLoad) {
   for (const TKytString& name : kSchemes) {
     SCOPED_TRACE(KytToUtf8(name));
     TKytBaseGradientThemeRenderer source;
-    ASSERT_TRUE(source.ActivateColorScheme(name, false));
-    IKytXmlDocumentPtr doc = NewThemeDoc();
-    ASSERT_TRUE(source.SaveColorSchemeToXML(doc, name));
+    IKytXmlDocumentPtr doc = SavedBuiltInScheme(source, name);
     EXPECT_FALSE(source.Modified());
 
     // Through text, as a file would carry it.
@@ -154,6 +171,45 @@ TEST(ThemeFiles, EveryBuiltInSchemeSurvivesSaveAndLoad) {
     IKytXmlDocumentPtr again = NewThemeDoc();
     ASSERT_TRUE(loaded.SaveColorSchemeToXML(again, name));
     EXPECT_EQ(again->XML(), doc->XML());
+  }
+}
+
+// What a reloaded scheme draws, not only what it holds: every detail of the
+// gallery, in both pixel formats, at its usual size and at an odd one, on a
+// renderer that has drawn other elements before (its shared fillers then
+// carry the geometry of that earlier drawing).
+TEST(ThemeFiles, EveryBuiltInSchemeDrawsTheSameAfterSaveAndLoad) {
+  for (const TKytString& name : kSchemes) {
+    SCOPED_TRACE(KytToUtf8(name));
+    TKytBaseGradientThemeRenderer source;
+    IKytXmlDocumentPtr doc = SavedBuiltInScheme(source, name);
+    TKytBaseGradientThemeRenderer loaded;
+    ASSERT_TRUE(loaded.ActivateColorScheme(name, false));
+    test::TTestSurface warmUp(90, 70);
+    ForEachGalleryDetail([&](const gallery::TFamily& family, Integer d) {
+      gallery::DrawDetail(loaded, warmUp.DC(), family.Element, d, TRect{3, 5, 87, 61});
+    });
+    ASSERT_TRUE(loaded.LoadColorSchemeFromXML(ParseDoc(doc->XML()), name, false));
+    Integer differing = 0;
+    for (TPixelFormat pf : {pf24bit, pf32bit}) {
+      source.SetPixelFormat(pf);
+      loaded.SetPixelFormat(pf);
+      ForEachGalleryDetail([&](const gallery::TFamily& family, Integer d) {
+        const TSize usual = gallery::DetailSize(family.Element, d);
+        for (const TSize size : {usual, TSize{usual.cx + 13, usual.cy + 7}}) {
+          const TRect r{2, 3, 2 + size.cx, 3 + size.cy};
+          test::TTestSurface a(size.cx + 5, size.cy + 6, pf), b(size.cx + 5, size.cy + 6, pf);
+          gallery::DrawDetail(source, a.DC(), family.Element, d, r);
+          gallery::DrawDetail(loaded, b.DC(), family.Element, d, r);
+          const TRect all{0, 0, a.Width(), a.Height()};
+          if (a.Pixels(all) != b.Pixels(all)) {
+            ++differing;
+            ADD_FAILURE() << family.Details->Names[d - family.Details->MinValue] << " at " << size.cx << "x" << size.cy;
+          }
+        }
+      });
+    }
+    EXPECT_EQ(differing, 0);
   }
 }
 
@@ -249,6 +305,36 @@ TEST(ThemeFiles, ColorsAlphasAndZeroParameters) {
 }
 
 // [SECTION] Scheme lookup and failures
+
+// Axis gradients: a base point at the origin is not written (as files of
+// every version have it), another one is written and read back; in relative
+// units the gradient spans the whole rectangle however it was stored.
+TEST(ThemeFiles, AxisGradientGeometry) {
+  struct TCase {
+    bool Vertical, Relative;
+    TPoint Base;
+  };
+  const TCase cases[] = {{true, true, {0, 0}}, {true, true, {0, 30}}, {false, true, {25, 0}}, {false, false, {4, 4}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Vertical) + std::to_string(c.Relative) + " " + std::to_string(c.Base.X));
+    TFileRenderer r;
+    std::unique_ptr<TKytFiller> f(c.Vertical ? static_cast<TKytFiller*>(new TKytVerticalGradient)
+                                             : new TKytHorizontalGradient);
+    f->SetUseRelativeUnits(c.Relative);
+    f->SetBasePoint(c.Base);
+    if (c.Relative) f->SetVectorN({50, 0});
+    IKytXmlDocumentPtr doc = NewThemeDoc();
+    r.WriteFillerToXML(f.get(), doc->DocumentElement(), {}, {});
+    IKytXmlElementPtr e = doc->DocumentElement()->FindElement(u"Filler");
+    EXPECT_EQ(e->FindElement(u"BasePoint") != nullptr, (c.Base != TPoint{0, 0}));
+    std::unique_ptr<TKytFiller> back(r.ReadFillerFromXML(ParseDoc(doc->XML())->DocumentElement()->FindElement(u"Filler")));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->BasePoint(), c.Base);
+    const Integer span = c.Relative ? 100 : 0;
+    EXPECT_EQ(back->VectorN(), (TPoint{span, 0}));
+    EXPECT_EQ(back->VectorT(), (TPoint{0, span}));
+  }
+}
 
 TEST(ThemeFiles, MissingSchemeFallsBackToTheRootsFirstElement) {
   TKytBaseGradientThemeRenderer source;
@@ -348,11 +434,12 @@ TEST(ThemeFiles, FileNamesAndCabinets) {
     std::string file;
     bool loads;
     const char16_t* debug;  // what the debug output says on failure
+    bool refused;           // the file itself, as the theme tools tell it
   } cases[] = {
-      {"theme.xml", true, nullptr},
-      {"THEME.XML", false, u"neither an XML file nor a cabinet"},
-      {"missing.xml", false, u"not loaded"},
-      {"bad.xml", false, u"not loaded"},
+      {"theme.xml", true, nullptr, false},
+      {"THEME.XML", false, u"neither an XML file nor a cabinet", true},
+      {"missing.xml", false, u"not loaded", true},
+      {"bad.xml", false, u"not loaded", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -366,7 +453,14 @@ TEST(ThemeFiles, FileNamesAndCabinets) {
       ASSERT_FALSE(DebugOutputLines().empty());
       EXPECT_NE(DebugOutputLines().back().find(c.debug), TKytString::npos) << KytToUtf8(DebugOutputLines().back());
     }
+    EXPECT_EQ(KytThemeFileRefused(), c.refused);
   }
+  // A scheme that does not load is no refusal of the file.
+  ClearDebugOutput();
+  TKytBaseGradientThemeRenderer noScheme;
+  EXPECT_FALSE(noScheme.LoadColorSchemeFromXML(ParseDoc(u"<Theme/>"), u"Steel", false));
+  EXPECT_FALSE(DebugOutputLines().empty());
+  EXPECT_FALSE(KytThemeFileRefused());
 
   KYT_REQUIRE_GCAB();
   test::ScratchDir work;
