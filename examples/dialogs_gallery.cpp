@@ -1,7 +1,7 @@
 // A gallery of the standard dialogs, each rendered headless into a PNG in
 // the frame a window manager of the era would give it: the message boxes,
-// find and replace, font, open and save, print (with printers and without)
-// and print setup.
+// find and replace, font, open (also with its file types listed) and save,
+// print (with printers and without) and print setup.
 //
 //   dialogs_gallery [folder]   writes dialog_<name>.png into the folder
 //                              (default: the current folder)
@@ -19,6 +19,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/dialogs_find.h"
@@ -119,6 +120,15 @@ int main(int argc, char** argv) {
   open->SetFilter(u"Text files (*.txt)|*.txt|Theme files (*.xml)|*.xml|All files|*");
   open->SetFileName(u"");
   ShootModal("open", [open] { open->Execute(); });
+  ShootModal("open_types", [open] { open->Execute(); },
+             [](TCustomForm* d) {
+               // "Files of type" with its list open.
+               for (Integer i = 0; i < d->ControlCount(); ++i)
+                 if (auto* c = dynamic_cast<TComboBox*>(d->Controls(i))) {
+                   c->SetFocus();
+                   c->DropDown();
+                 }
+             });
   auto* save = TComponent::Create<TSaveDialog>(main);
   save->SetInitialDir(Utf8ToKyt(sample));
   save->SetFilter(u"Theme files (*.xml)|*.xml|All files|*");
@@ -137,5 +147,5 @@ int main(int argc, char** argv) {
   ShootModal("print_setup", [setup] { setup->Execute(); });
 
   FreeApplication();
-  return gWritten == 13 ? 0 : 1;
+  return gWritten == 14 ? 0 : 1;
 }

@@ -53,6 +53,15 @@ void FillSolid(HDC DC, const TRect& R, TColor Color) {
   DeleteObject(b);
 }
 
+void DrawTriangleGlyph(HDC DC, const TRect& R, Integer aDir, TColor aColor) {
+  Integer cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+  for (Integer i = 0; i < 4; ++i) {
+    if (aDir == 0) FillSolid(DC, Rect(cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i), aColor);
+    else if (aDir < 0) FillSolid(DC, Rect(cx - 2 + i, cy - i, cx - 1 + i, cy + 1 + i), aColor);
+    else FillSolid(DC, Rect(cx + 1 - i, cy - i, cx + 2 - i, cy + 1 + i), aColor);
+  }
+}
+
 // [SECTION] Published members of fonts
 
 namespace {

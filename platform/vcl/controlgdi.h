@@ -30,6 +30,9 @@ TColor ControlFontColor(TControl* Control);
 HDC CanvasHandle(TCanvas* Canvas);
 // Fills R with a color (system colors resolved).
 void FillSolid(HDC DC, const TRect& R, TColor Color);
+// A solid triangle 7 pixels wide centred in R: pointing down (aDir 0), left
+// (aDir < 0) or right (aDir > 0); the glyph of drop-down buttons.
+void DrawTriangleGlyph(HDC DC, const TRect& R, Integer aDir, TColor aColor);
 // Tells the input tracking that a control goes away.
 void ControlDestroying(TControl* Control);
 

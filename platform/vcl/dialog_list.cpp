@@ -13,7 +13,7 @@
 namespace kyt {
 
 namespace {
-constexpr Integer kBarWidth = 16;
+constexpr Integer kBarWidth = kListBarWidth;
 constexpr UInt64 kTypeAheadMs = 1000;  // a pause this long starts a new search
 
 char16_t FoldChar(char16_t c) {
@@ -31,6 +31,42 @@ void Arrow(HDC DC, const TRect& R, bool Up) {
   }
 }
 }  // namespace
+
+// [SECTION] The scroll bar
+
+TRect ListThumbRect(const TRect& Bar, Integer Count, Integer Visible, Integer Top) {
+  Integer track = std::max<Integer>(Bar.Height() - 2 * kBarWidth, 0);
+  Integer range = std::max<Integer>(Count - Visible, 1);
+  Integer size = std::clamp<Integer>(static_cast<Integer>(Int64(track) * Visible / std::max(Count, 1)), 8, track);
+  Integer top = Bar.Top + kBarWidth + static_cast<Integer>(Int64(track - size) * Top / range);
+  return Rect(Bar.Left, top, Bar.Right, top + size);
+}
+
+void PaintListScrollBar(HDC DC, const TRect& Bar, const TRect& Thumb) {
+  for (Integer y = Bar.Top; y < Bar.Bottom; ++y)
+    for (Integer x = Bar.Left; x < Bar.Right; ++x)
+      SetPixel(DC, x, y, static_cast<COLORREF>(ColorToRGB((x + y) % 2 ? clBtnFace : clBtnHighlight)));
+  TRect up = Rect(Bar.Left, Bar.Top, Bar.Right, Bar.Top + kBarWidth);
+  TRect down = Rect(Bar.Left, Bar.Bottom - kBarWidth, Bar.Right, Bar.Bottom);
+  TRect thumb = Thumb;
+  for (TRect* b : {&up, &down, &thumb}) {
+    FillSolid(DC, *b, clBtnFace);
+    TRect e = *b;
+    DrawEdge(DC, &e, EDGE_RAISED, BF_RECT);
+  }
+  Arrow(DC, up, true);
+  Arrow(DC, down, false);
+}
+
+Integer ListBarScroll(const TRect& Bar, const TRect& Thumb, Integer Y, Integer Page) {
+  if (Y < Bar.Top + kBarWidth) return -1;
+  if (Y >= Bar.Bottom - kBarWidth) return 1;
+  if (Y < Thumb.Top) return -Page;
+  if (Y >= Thumb.Bottom) return Page;
+  return 0;
+}
+
+// [SECTION] TDialogList
 
 TDialogList::TDialogList(TComponent* AOwner) : TCustomControl(AOwner) {
   SetTabStop(true);
@@ -92,15 +128,7 @@ TRect TDialogList::BarRect() const {
   return Rect(r.Right - 2 - kBarWidth, r.Top + 2 + HeaderHeight(), r.Right - 2, r.Bottom - 2);
 }
 
-TRect TDialogList::ThumbRect() const {
-  TRect bar = BarRect();
-  Integer track = std::max<Integer>(bar.Height() - 2 * kBarWidth, 0);
-  Integer rows = VisibleRows();
-  Integer range = std::max<Integer>(FCount - rows, 1);
-  Integer size = std::clamp<Integer>(static_cast<Integer>(Int64(track) * rows / std::max(FCount, 1)), 8, track);
-  Integer top = bar.Top + kBarWidth + static_cast<Integer>(Int64(track - size) * FTopIndex / range);
-  return Rect(bar.Left, top, bar.Right, top + size);
-}
+TRect TDialogList::ThumbRect() const { return ListThumbRect(BarRect(), FCount, VisibleRows(), FTopIndex); }
 
 void TDialogList::SetTopIndex(Integer Value) {
   Integer top = std::clamp<Integer>(Value, 0, std::max<Integer>(FCount - VisibleRows(), 0));
@@ -203,23 +231,7 @@ void TDialogList::PaintRows(HDC DC) {
   RestoreDC(DC, saved);
 }
 
-void TDialogList::PaintBar(HDC DC) {
-  TRect bar = BarRect();
-  // The track in the classic dither of button face and white.
-  for (Integer y = bar.Top; y < bar.Bottom; ++y)
-    for (Integer x = bar.Left; x < bar.Right; ++x)
-      SetPixel(DC, x, y, static_cast<COLORREF>(ColorToRGB((x + y) % 2 ? clBtnFace : clBtnHighlight)));
-  TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + kBarWidth);
-  TRect down = Rect(bar.Left, bar.Bottom - kBarWidth, bar.Right, bar.Bottom);
-  TRect thumb = ThumbRect();
-  for (TRect* b : {&up, &down, &thumb}) {
-    FillSolid(DC, *b, clBtnFace);
-    TRect e = *b;
-    DrawEdge(DC, &e, EDGE_RAISED, BF_RECT);
-  }
-  Arrow(DC, up, true);
-  Arrow(DC, down, false);
-}
+void TDialogList::PaintBar(HDC DC) { PaintListScrollBar(DC, BarRect(), ThumbRect()); }
 
 void TDialogList::KeyDown(Word& Key, TShiftState Shift) {
   const Integer page = std::max<Integer>(VisibleRows() - 1, 1);
@@ -258,11 +270,8 @@ void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
   if (Button != mbLeft) return;
   const TPoint p = Point(X, Y);
   if (HasBar() && PtInRect(BarRect(), p)) {
-    TRect bar = BarRect(), thumb = ThumbRect();
-    if (Y < bar.Top + kBarWidth) Scroll(-1);
-    else if (Y >= bar.Bottom - kBarWidth) Scroll(1);
-    else if (Y < thumb.Top) Scroll(-VisibleRows());
-    else if (Y >= thumb.Bottom) Scroll(VisibleRows());
+    const TRect thumb = ThumbRect();
+    if (Integer rows = ListBarScroll(BarRect(), thumb, Y, VisibleRows())) Scroll(rows);
     else FDragOffset = Y - thumb.Top;
     return;
   }

@@ -14,6 +14,19 @@
 
 namespace kyt {
 
+// [SECTION] The classic vertical scroll bar of the lists
+inline constexpr Integer kListBarWidth = 16;
+// The thumb of a bar Bar (arrow buttons kListBarWidth high at both ends) for
+// Count rows of which Visible show from Top on.
+TRect ListThumbRect(const TRect& Bar, Integer Count, Integer Visible, Integer Top);
+// The track in the dither of button face and white, two arrow buttons and
+// the thumb.
+void PaintListScrollBar(HDC DC, const TRect& Bar, const TRect& Thumb);
+// The rows a press at Y on the bar scrolls by (an arrow one row, the track
+// beside the thumb a page of Page rows); 0 on the thumb.
+Integer ListBarScroll(const TRect& Bar, const TRect& Thumb, Integer Y, Integer Page);
+
+// [SECTION] TDialogList
 class TDialogList : public TCustomControl {
  public:
   struct TColumn {

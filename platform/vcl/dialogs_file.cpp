@@ -14,6 +14,7 @@
 
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialog_parts.h"
 #include "platform/vcl/dialogs.h"
@@ -199,9 +200,9 @@ class TFileChooser {
     FList->SetBounds(8, 38, 418, 178);
     FList->SetColumns({{u"Name", 230, taLeftJustify}, {u"Size", 70, taRightJustify}, {u"Modified", 0, taLeftJustify}});
     FNameEdit = AddEdit(FForm, 96, 225, 246);
-    FFilterList = TComponent::Create<TDialogList>(FForm);
+    FFilterList = TComponent::Create<TComboBox>(FForm);
     FFilterList->SetParent(FForm);
-    FFilterList->SetBounds(96, 254, 246, 36);
+    FFilterList->SetBounds(96, 254, 246, 21);
     TButton* open = AddButton(FForm, FSaving ? u"&Save" : u"&Open", mrNone, 350, 224);
     open->SetDefault(true);
     AddButton(FForm, u"Cancel", mrCancel, 350, 254)->SetCancel(true);
@@ -224,14 +225,13 @@ class TFileChooser {
         else Accept(Join(FDirPath, e->Raw));
       }
     });
-    FFilterList->SetCount(static_cast<Integer>(FFilters.size()));
-    FFilterList->OnText = [this](Integer Row, Integer) { return FFilters[static_cast<size_t>(Row)].first; };
+    for (const auto& f : FFilters) FFilterList->Items()->Add(f.first);
     FFilterList->SetItemIndex(FFilterIndex);
-    FFilterList->OnChange = [this](TObject*) {
+    FFilterList->SetOnChange([this](TObject*) {
       FFilterIndex = std::max<Integer>(FFilterList->ItemIndex(), 0);
       FTypedMask.clear();
       Refilter();
-    };
+    });
     up->SetOnClick([this](TObject*) { Navigate(ParentOf(FDirPath), true); });
     home->SetOnClick([this](TObject*) { Navigate(HomeFolder(), true); });
     open->SetOnClick([this](TObject*) { OpenPressed(); });
@@ -388,7 +388,8 @@ class TFileChooser {
   TKytString FTypedMask;
   TForm* FForm = nullptr;
   TEdit *FPathEdit = nullptr, *FNameEdit = nullptr;
-  TDialogList *FList = nullptr, *FFilterList = nullptr;
+  TDialogList* FList = nullptr;
+  TComboBox* FFilterList = nullptr;
   HWND FLoader = 0;
   DIR* FDir = nullptr;
   std::string FDirPath, FChosen;

@@ -15,6 +15,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/stdactns.h"
@@ -94,7 +95,7 @@ TEST_F(FileDialogTest, NavigationFilterAndATypedName) {
     EXPECT_EQ(d->Caption(), u"Open");
     atStart = Names(d);
     path = PathEdit(d)->Text();
-    All<TDialogList>(d)[1]->SetFocus();  // files of type: All files
+    All<TComboBox>(d)[0]->SetFocus();  // files of type: All files
     Key(d, VK_DOWN);
     allFiles = Names(d);
     Key(d, VK_UP);
