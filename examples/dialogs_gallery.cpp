@@ -1,7 +1,7 @@
 // A gallery of the standard dialogs, each rendered headless into a PNG in
 // the frame a window manager of the era would give it: the message boxes,
-// find and replace, font, open (also with its file types listed) and save,
-// print (with printers and without) and print setup.
+// find and replace, font, open (two files picked, and its file types
+// listed) and save, print (with printers and without) and print setup.
 //
 //   dialogs_gallery [folder]   writes dialog_<name>.png into the folder
 //                              (default: the current folder)
@@ -20,6 +20,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/combobox.h"
+#include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/dialogs_find.h"
@@ -119,7 +120,17 @@ int main(int argc, char** argv) {
   open->SetInitialDir(Utf8ToKyt(sample));
   open->SetFilter(u"Text files (*.txt)|*.txt|Theme files (*.xml)|*.xml|All files|*");
   open->SetFileName(u"");
-  ShootModal("open", [open] { open->Execute(); });
+  open->SetOptions({ofAllowMultiSelect, ofFileMustExist});
+  ShootModal("open", [open] { open->Execute(); },
+             [](TCustomForm* d) {
+               // Two files picked with Ctrl.
+               for (Integer i = 0; i < d->ControlCount(); ++i)
+                 if (auto* l = dynamic_cast<TDialogList*>(d->Controls(i))) {
+                   l->SetFocus();
+                   l->SetItemIndex(2);
+                   l->SetSelected(4, true);
+                 }
+             });
   ShootModal("open_types", [open] { open->Execute(); },
              [](TCustomForm* d) {
                // "Files of type" with its list open.

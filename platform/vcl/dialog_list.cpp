@@ -77,6 +77,8 @@ TDialogList::TDialogList(TComponent* AOwner) : TCustomControl(AOwner) {
 void TDialogList::SetCount(Integer Value) {
   FCount = std::max(Value, 0);
   if (FItemIndex >= FCount) FItemIndex = FCount - 1;
+  if (FAnchor >= FCount) FAnchor = FItemIndex;
+  if (FMultiSelect) FSelection.resize(static_cast<size_t>(FCount));
   SetTopIndex(FTopIndex);
   Invalidate();
 }
@@ -139,16 +141,65 @@ void TDialogList::SetTopIndex(Integer Value) {
 
 void TDialogList::Scroll(Integer Rows) { SetTopIndex(FTopIndex + Rows); }
 
-void TDialogList::SetItemIndex(Integer Value) {
-  Integer v = FCount == 0 ? -1 : std::clamp<Integer>(Value, -1, FCount - 1);
+void TDialogList::SetItemIndex(Integer Value) { MoveTo(Value, false, false); }
+
+void TDialogList::MoveTo(Integer Row, bool Extend, bool Keep) {
+  Integer v = FCount == 0 ? -1 : std::clamp<Integer>(Row, -1, FCount - 1);
   if (v >= 0) {
     if (v < FTopIndex) SetTopIndex(v);
     else if (v >= FTopIndex + VisibleRows()) SetTopIndex(v - VisibleRows() + 1);
   }
-  if (v == FItemIndex) return;
+  bool changed = v != FItemIndex;
   FItemIndex = v;
+  if (FMultiSelect) {
+    if (!Extend || FAnchor < 0) FAnchor = v;
+    std::vector<bool> selection = Keep ? FSelection : std::vector<bool>(static_cast<size_t>(FCount));
+    if (v >= 0)
+      for (Integer i = std::min(FAnchor, v); i <= std::max(FAnchor, v); ++i) selection[static_cast<size_t>(i)] = true;
+    changed = changed || selection != FSelection;
+    FSelection = std::move(selection);
+  }
+  if (!changed) return;
   Invalidate();
   if (OnChange) OnChange(this);
+}
+
+void TDialogList::Toggle(Integer Row) {
+  if (!FMultiSelect || Row < 0 || Row >= FCount) return;
+  FItemIndex = FAnchor = Row;
+  FSelection[static_cast<size_t>(Row)] = !FSelection[static_cast<size_t>(Row)];
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TDialogList::SetMultiSelect(bool Value) {
+  if (Value == FMultiSelect) return;
+  FMultiSelect = Value;
+  FSelection.assign(Value ? static_cast<size_t>(FCount) : 0, false);
+  if (Value && FItemIndex >= 0) FSelection[static_cast<size_t>(FItemIndex)] = true;
+  FAnchor = FItemIndex;
+  Invalidate();
+}
+
+bool TDialogList::Selected(Integer Row) const {
+  if (!FMultiSelect) return Row >= 0 && Row == FItemIndex;
+  return Row >= 0 && Row < FCount && FSelection[static_cast<size_t>(Row)];
+}
+
+void TDialogList::SetSelected(Integer Row, bool Value) {
+  if (Row < 0 || Row >= FCount || Selected(Row) == Value) return;
+  if (!FMultiSelect) {
+    SetItemIndex(Value ? Row : -1);
+    return;
+  }
+  FSelection[static_cast<size_t>(Row)] = Value;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+Integer TDialogList::SelCount() const {
+  if (!FMultiSelect) return FItemIndex >= 0 ? 1 : 0;
+  return static_cast<Integer>(std::count(FSelection.begin(), FSelection.end(), true));
 }
 
 TKytString TDialogList::CellText(Integer Row, Integer Column) const { return OnText ? OnText(Row, Column) : u""; }
@@ -205,7 +256,7 @@ void TDialogList::PaintRows(HDC DC) {
   const bool enabled = IsEnabledInTree();
   for (Integer row = FTopIndex; row < FCount && (row - FTopIndex) * rh < area.Height(); ++row) {
     TRect rr = Rect(area.Left, area.Top + (row - FTopIndex) * rh, area.Right, area.Top + (row - FTopIndex + 1) * rh);
-    const bool selected = row == FItemIndex;
+    const bool selected = Selected(row);
     if (selected) FillSolid(DC, rr, Focused() ? clHighlight : clBtnFace);
     ++FPainted;
     SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(!enabled          ? clGrayText
@@ -226,7 +277,7 @@ void TDialogList::PaintRows(HDC DC) {
         x += w;
       }
     }
-    if (selected && Focused()) DrawFocusRect(DC, &rr);
+    if (row == FItemIndex && Focused()) DrawFocusRect(DC, &rr);
   }
   RestoreDC(DC, saved);
 }
@@ -243,9 +294,17 @@ void TDialogList::KeyDown(Word& Key, TShiftState Shift) {
     case VK_NEXT: i = std::max<Integer>(i, 0) + page; break;
     case VK_HOME: i = 0; break;
     case VK_END: i = FCount - 1; break;
+    case VK_SPACE:
+      if (!FMultiSelect || !Shift.Contains(ssCtrl)) {
+        TCustomControl::KeyDown(Key, Shift);
+        return;
+      }
+      Toggle(FItemIndex);
+      Key = 0;
+      return;
     default: TCustomControl::KeyDown(Key, Shift); return;
   }
-  SetItemIndex(std::min(i, FCount - 1));
+  MoveTo(std::min(i, FCount - 1), Shift.Contains(ssShift), false);
   Key = 0;
 }
 
@@ -278,7 +337,10 @@ void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
   TRect area = ListRect();
   if (!PtInRect(area, p)) return;
   Integer row = FTopIndex + (Y - area.Top) / RowHeight();
-  if (row < FCount) SetItemIndex(row);
+  if (row >= FCount) return;
+  const bool ctrl = FMultiSelect && Shift.Contains(ssCtrl), shift = FMultiSelect && Shift.Contains(ssShift);
+  if (ctrl && !shift) Toggle(row);
+  else MoveTo(row, shift, ctrl);
 }
 
 void TDialogList::MouseMove(TShiftState Shift, Integer X, Integer Y) {

@@ -47,9 +47,18 @@ class TDialogList : public TCustomControl {
   const std::vector<TColumn>& Columns() const { return FColumns; }
   void SetColumns(std::vector<TColumn> Value);
   Integer ItemIndex() const { return FItemIndex; }
-  // Selects a row (-1: none) and scrolls it into view; OnChange when it
-  // changed.
+  // Selects a row (-1: none), alone, and scrolls it into view; OnChange when
+  // it changed.
   void SetItemIndex(Integer Value);
+  // With MultiSelect, Ctrl+click (and Ctrl+Space) adds or removes a row,
+  // Shift+click and Shift with the moving keys select the rows from the
+  // last row clicked alone to the one reached; ItemIndex is then the row
+  // with the keyboard cursor (the focus frame).
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool Selected(Integer Row) const;
+  void SetSelected(Integer Row, bool Value);
+  Integer SelCount() const;
   Integer TopIndex() const { return FTopIndex; }
   void SetTopIndex(Integer Value);
   Integer RowHeight() const;
@@ -85,10 +94,17 @@ class TDialogList : public TCustomControl {
   void PaintBar(HDC DC);
   void PaintRows(HDC DC);
   void Scroll(Integer Rows);
+  // Moves the cursor to Row: alone selected, or (Extend, with MultiSelect)
+  // with the rows from the anchor to it, added to the others with Keep.
+  void MoveTo(Integer Row, bool Extend, bool Keep);
+  void Toggle(Integer Row);
 
   Integer FCount = 0;
   Integer FItemIndex = -1;
   Integer FTopIndex = 0;
+  bool FMultiSelect = false;
+  std::vector<bool> FSelection;  // with MultiSelect: one flag per row
+  Integer FAnchor = -1;          // where a Shift range starts
   std::vector<TColumn> FColumns;
   TKytString FTyped;        // what was typed for the search so far
   UInt64 FTypedAt = 0;      // when the last letter was typed
