@@ -99,15 +99,7 @@ void TComboBox::Choose(Integer aIndex) {
   if (FOnChange) FOnChange(this);
 }
 
-Integer TComboBox::ItemHeight() const {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TComboBox*>(this)));
-  TSize sz{};
-  GetTextExtentPoint32W(dc, u"Ag", 2, &sz);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return std::max<Integer>(sz.cy + 2, 1);
-}
+Integer TComboBox::ItemHeight() const { return ControlLineHeight(const_cast<TComboBox*>(this)); }
 
 TRect TComboBox::ButtonRect() const {
   TRect c = ClientRect();

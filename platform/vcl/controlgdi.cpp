@@ -1,8 +1,12 @@
 #include "platform/vcl/controlgdi.h"
 
+#include <algorithm>
+
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/published.h"
@@ -51,6 +55,16 @@ void FillSolid(HDC DC, const TRect& R, TColor Color) {
   HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
   FillRect(DC, &R, b);
   DeleteObject(b);
+}
+
+Integer ControlLineHeight(TControl* Control) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ControlFontHandle(Control));
+  TSize sz{};
+  GetTextExtentPoint32W(dc, u"Ag", 2, &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return std::max<Integer>(sz.cy + 2, 1);
 }
 
 void DrawTriangleGlyph(HDC DC, const TRect& R, Integer aDir, TColor aColor) {

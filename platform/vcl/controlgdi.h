@@ -26,6 +26,9 @@ void CanvasEndPaint(TCanvas* Canvas);
 // font while the control has none) and the text color.
 HFONT ControlFontHandle(TControl* Control);
 TColor ControlFontColor(TControl* Control);
+// The height of one line of a list in the control's font ("Ag" and two
+// pixels of space).
+Integer ControlLineHeight(TControl* Control);
 // The device context a canvas draws on (nullptr when none).
 HDC CanvasHandle(TCanvas* Canvas);
 // Fills R with a color (system colors resolved).

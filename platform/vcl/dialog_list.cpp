@@ -88,15 +88,7 @@ void TDialogList::SetColumns(std::vector<TColumn> Value) {
   Invalidate();
 }
 
-Integer TDialogList::RowHeight() const {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TDialogList*>(this)));
-  TSize sz{};
-  GetTextExtentPoint32W(dc, u"Ag", 2, &sz);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return std::max<Integer>(sz.cy + 2, 1);
-}
+Integer TDialogList::RowHeight() const { return ControlLineHeight(const_cast<TDialogList*>(this)); }
 
 Integer TDialogList::HeaderHeight() const {
   for (const TColumn& c : FColumns)
