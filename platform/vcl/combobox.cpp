@@ -1,3 +1,4 @@
+// [SECTION] TComboBoxItems
 // [SECTION] TComboBox
 // [SECTION] TComboListPopup
 // [SECTION] Registration
@@ -12,6 +13,7 @@
 #include "platform/gdi/text.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/dialog_list.h"
+#include "platform/vcl/filer.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/published.h"
 
@@ -59,7 +61,26 @@ Integer FindItemByLetter(const TStringList& aItems, char16_t aLetter, Integer aF
 
 // [SECTION] TComboBox
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TStringList>()) {
+// [SECTION] TComboBoxItems
+
+void TComboBoxItems::DefineProperties(TFiler* aFiler) {
+  aFiler->DefineProperty(
+      u"Strings",
+      [this](TReader& R) {
+        Clear();
+        R.ReadListBegin();
+        while (!R.EndOfList()) Add(R.ReadString());
+        R.ReadListEnd();
+      },
+      [this](TWriter& W) {
+        W.WriteListBegin();
+        for (Integer i = 0; i < Count(); ++i) W.WriteString(Get(i));
+        W.WriteListEnd();
+      },
+      Count() > 0);
+}
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TComboBoxItems>()) {
   SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
   SetBounds(0, 0, 145, 21);
   SetColor(clWindow);
@@ -73,9 +94,13 @@ void TComboBox::BeforeDestruction() {
   TWinControl::BeforeDestruction();
 }
 
-Integer TComboBox::ItemIndex() const { return FItemIndex < FItems->Count() ? FItemIndex : -1; }
+Integer TComboBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems->Count() ? FItemIndex : -1; }
 
 void TComboBox::SetItemIndex(Integer aValue) {
+  if (HasState(csLoading)) {
+    FItemIndex = std::max<Integer>(aValue, -1);  // the items may follow
+    return;
+  }
   Integer v = aValue >= 0 && aValue < FItems->Count() ? aValue : -1;
   if (v == ItemIndex() && v == FItemIndex) return;
   FItemIndex = v;
@@ -352,10 +377,13 @@ void TComboListPopup::PopupClosed() {
 
 // [SECTION] Registration
 
+KYT_DEFINE_CLASS(TComboBoxItems)
+void TComboBoxItems::DefinePublished(TClassBuilder<TComboBoxItems>&) {}
 KYT_DEFINE_CLASS(TComboBox)
 void TComboBox::DefinePublished(TClassBuilder<TComboBox>& B) {
   using C = TComboBox;
-  B.Prop(u"ItemIndex", &C::ItemIndex, &C::SetItemIndex)
+  B.Prop(u"Items", &C::Items, nullptr)
+      .Prop(u"ItemIndex", &C::ItemIndex, &C::SetItemIndex)
       .Prop(u"Style", &C::Style, &C::SetStyle)
       .Prop(u"DropDownCount", &C::DropDownCount, &C::SetDropDownCount)
       .Prop(u"OnChange", &C::OnChange, &C::SetOnChange)

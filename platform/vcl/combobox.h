@@ -22,6 +22,18 @@ namespace kyt {
 
 class TComboListPopup;
 
+// The items of a combo box: a string list that a stored form fills as
+//   Items.Strings = (
+//     'Blue'
+//     'Black')
+class TComboBoxItems : public TPersistent, public TStringList {
+  KYT_PUBLISHED(TComboBoxItems, TPersistent)
+
+ public:
+  TComboBoxItems() = default;
+  void DefineProperties(TFiler* aFiler) override;
+};
+
 enum TComboBoxStyle { csDropDownList, csOwnerDrawFixed };
 enum TOwnerDrawStateItem { odSelected, odDisabled, odFocused, odComboBoxEdit };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
@@ -39,8 +51,9 @@ class TComboBox : public TWinControl {
   void BeforeDestruction() override;
 
   // The texts of the items. Changing them keeps ItemIndex as a number; an
-  // index past the end reads as -1.
-  TStringList* Items() const { return FItems.get(); }
+  // index past the end reads as -1 (so a stored ItemIndex may come before
+  // the items).
+  TComboBoxItems* Items() const { return FItems.get(); }
   Integer ItemIndex() const;
   void SetItemIndex(Integer aValue);
   // The chosen item's text (empty with none).
@@ -85,7 +98,7 @@ class TComboBox : public TWinControl {
   void Choose(Integer aIndex);
   // Item aIndex drawn into aRect, as the field or a row of the list shows it.
   void DrawItem(HDC aDC, Integer aIndex, const TRect& aRect, TOwnerDrawState aState);
-  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TComboBoxItems> FItems;
   Integer FItemIndex = -1;
   Integer FDropDownCount = 8;
   TComboBoxStyle FStyle = csDropDownList;

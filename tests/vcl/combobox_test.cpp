@@ -8,6 +8,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/combobox.h"
+#include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/windowsystem.h"
@@ -249,6 +250,34 @@ TEST_F(ComboBoxTest, FreedWhileItsListIsOpen) {
   ASSERT_EQ(OpenPopupCount(), 1);
   other->Free();
   EXPECT_EQ(OpenPopupCount(), 0);
+}
+
+TEST(ComboBoxStored, ItemsAndItemIndexComeFromAStoredForm) {
+  RegisterStandardClasses();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  // ItemIndex before the items it refers to, as a stored form may list it.
+  ReadComponentFromText(form, uR"(object frmCombo: TForm
+  object cbScheme: TComboBox
+    Left = 8
+    Top = 8
+    ItemIndex = 1
+    DropDownCount = 4
+    Items.Strings = (
+      'Blue'
+      'Black'
+      'Metallic')
+  end
+end
+)",
+                        u"combo.kfm");
+  auto* combo = dynamic_cast<TComboBox*>(form->FindComponent(u"cbScheme"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->Items()->Count(), 3);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Text(), u"Black");
+  EXPECT_EQ(combo->DropDownCount(), 4);
+  FreeApplication();
 }
 
 TEST(ComboBoxItems, FindItemByLetterWrapsAndIgnoresCase) {
