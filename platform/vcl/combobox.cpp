@@ -168,7 +168,8 @@ void TComboBox::WndProc(TMessage& Message) {
     case WM_MOUSEWHEEL: {
       const Integer notches = -static_cast<SmallInt>(Message.WParamHi()) / 120;
       if (DroppedDown()) FList->SetTopIndex(FList->TopIndex() + notches);
-      else if (notches) Choose(std::clamp<Integer>(ItemIndex() + notches, 0, FItems->Count() - 1));
+      else if (notches && FItems->Count() > 0)
+        Choose(std::clamp<Integer>(ItemIndex() + notches, 0, FItems->Count() - 1));
       return;
     }
     default: break;

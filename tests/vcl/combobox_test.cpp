@@ -119,6 +119,17 @@ TEST_F(ComboBoxTest, KeysInTheOpenListMoveTheHighlightUntilChosen) {
       {"Home, Up stays, Enter", {{VK_HOME}, {VK_UP}, {VK_RETURN}}, 0, 0, 1},
       {"Enter on the choice: no change", {{VK_RETURN}}, 1, 1, 0},
   };
+  // Enter and Esc belong to the open list, not to the form's default and
+  // cancel buttons.
+  Integer buttonClicks = 0;
+  for (bool isDefault : {true, false}) {
+    auto* b = TComponent::Create<TButton>(FForm);
+    b->SetParent(FForm);
+    b->SetBounds(isDefault ? 200 : 280, 30, 75, 23);
+    if (isDefault) b->SetDefault(true);
+    else b->SetCancel(true);
+    b->SetOnClick([&](TObject*) { ++buttonClicks; });
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     FCombo->SetItemIndex(1);
@@ -142,6 +153,9 @@ TEST_F(ComboBoxTest, KeysInTheOpenListMoveTheHighlightUntilChosen) {
     EXPECT_EQ(FChanges, c.Changes);
     EXPECT_TRUE(FCombo->Focused());  // the field keeps the focus
   }
+  EXPECT_EQ(buttonClicks, 0);
+  Key(VK_RETURN);  // closed, Enter reaches the default button
+  EXPECT_EQ(buttonClicks, 1);
 }
 
 TEST_F(ComboBoxTest, TheListOpensUnderTheFieldAndScrollsToTheHighlight) {
@@ -225,6 +239,16 @@ TEST_F(ComboBoxTest, OwnerDrawingGetsTheFieldAndTheShownRows) {
     if (d.find('e') == std::string::npos) rows.push_back(d);
   EXPECT_EQ(rows, (std::vector<std::string>{"0", "1", "2", "3", "4s", "5", "6", "7"}));
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), "4e"), drawn.end());
+}
+
+TEST_F(ComboBoxTest, WithoutItemsNothingIsChosen) {
+  FCombo->Items()->Clear();
+  for (Word k : {VK_DOWN, VK_END, VK_F4, VK_DOWN, VK_RETURN}) Key(k);
+  InputMouseWheel(FForm, -120, Point(40, 40));
+  InputChar(FForm, u'a');
+  EXPECT_EQ(FCombo->ItemIndex(), -1);
+  EXPECT_EQ(FCombo->Text(), u"");
+  EXPECT_EQ(FChanges, 0);
 }
 
 TEST_F(ComboBoxTest, FreedWhileItsListIsOpen) {
