@@ -1,7 +1,8 @@
 // A gallery of the standard dialogs, each rendered headless into a PNG in
 // the frame a window manager of the era would give it: the message boxes,
-// find and replace, font, open (two files picked, and its file types
-// listed) and save, print (with printers and without) and print setup.
+// find and replace, font (also with its colors listed), open (two files
+// picked, and its file types listed) and save, print (with printers and
+// without) and print setup.
 //
 //   dialogs_gallery [folder]   writes dialog_<name>.png into the folder
 //                              (default: the current folder)
@@ -62,6 +63,25 @@ void ShootModal(const char* Name, const std::function<void()>& Run,
   SetModalDriver(nullptr);
 }
 
+// The first control of class T inside W, depth first.
+template <typename T>
+T* FirstOf(TWinControl* W) {
+  for (Integer i = 0; i < W->ControlCount(); ++i) {
+    if (auto* t = dynamic_cast<T*>(W->Controls(i))) return t;
+    if (auto* w = dynamic_cast<TWinControl*>(W->Controls(i)))
+      if (T* t = FirstOf<T>(w)) return t;
+  }
+  return nullptr;
+}
+
+// Opens the first drop-down list of a dialog.
+void DropFirstCombo(TCustomForm* Dialog) {
+  if (TComboBox* c = FirstOf<TComboBox>(Dialog)) {
+    c->SetFocus();
+    c->DropDown();
+  }
+}
+
 std::string SampleFolder() {
   std::string dir = KytToUtf8(GetTempPath()) + "kyt_dialogs_gallery";
   ::mkdir(dir.c_str(), 0755);
@@ -114,6 +134,8 @@ int main(int argc, char** argv) {
   font->Font()->SetSize(10);
   font->Font()->SetStyle({fsBold});
   ShootModal("font", [font] { font->Execute(); });
+  font->Font()->SetColor(static_cast<TColor>(0x000080));
+  ShootModal("font_colors", [font] { font->Execute(); }, DropFirstCombo);
 
   const std::string sample = SampleFolder();
   auto* open = TComponent::Create<TOpenDialog>(main);
@@ -124,22 +146,13 @@ int main(int argc, char** argv) {
   ShootModal("open", [open] { open->Execute(); },
              [](TCustomForm* d) {
                // Two files picked with Ctrl.
-               for (Integer i = 0; i < d->ControlCount(); ++i)
-                 if (auto* l = dynamic_cast<TDialogList*>(d->Controls(i))) {
-                   l->SetFocus();
-                   l->SetItemIndex(2);
-                   l->SetSelected(4, true);
-                 }
+               if (TDialogList* l = FirstOf<TDialogList>(d)) {
+                 l->SetFocus();
+                 l->SetItemIndex(2);
+                 l->SetSelected(4, true);
+               }
              });
-  ShootModal("open_types", [open] { open->Execute(); },
-             [](TCustomForm* d) {
-               // "Files of type" with its list open.
-               for (Integer i = 0; i < d->ControlCount(); ++i)
-                 if (auto* c = dynamic_cast<TComboBox*>(d->Controls(i))) {
-                   c->SetFocus();
-                   c->DropDown();
-                 }
-             });
+  ShootModal("open_types", [open] { open->Execute(); }, DropFirstCombo);
   auto* save = TComponent::Create<TSaveDialog>(main);
   save->SetInitialDir(Utf8ToKyt(sample));
   save->SetFilter(u"Theme files (*.xml)|*.xml|All files|*");
@@ -158,5 +171,5 @@ int main(int argc, char** argv) {
   ShootModal("print_setup", [setup] { setup->Execute(); });
 
   FreeApplication();
-  return gWritten == 14 ? 0 : 1;
+  return gWritten == 15 ? 0 : 1;
 }
