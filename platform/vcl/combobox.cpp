@@ -146,6 +146,7 @@ void TComboBox::DropDown() {
   if (at.Y + h > form->ClientHeight() && at.Y - Height() - h >= 0) at.Y -= Height() + h;
   FList->FTop = 0;
   FList->FHot = -1;
+  FList->FDragOffset = -1;
   FList->Popup(form, Bounds(at.X, at.Y, Width(), h));
   FList->SetHotIndex(ItemIndex());
   Invalidate();
@@ -331,17 +332,30 @@ void TComboListPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
   TRect bar = BarRect();
   if (Button != mbLeft || bar.IsEmpty() || !PtInRect(bar, Point(X, Y))) return;
   TRect thumb = ListThumbRect(bar, Count(), VisibleRows(), FTop);
-  SetTopIndex(FTop + ListBarScroll(bar, thumb, Y, VisibleRows()));
+  if (Integer rows = ListBarScroll(bar, thumb, Y, VisibleRows())) SetTopIndex(FTop + rows);
+  else FDragOffset = Y - thumb.Top;
 }
 
 void TComboListPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseMove(Shift, X, Y);
+  if (FDragOffset >= 0 && Shift.Contains(ssLeft)) {
+    TRect bar = BarRect();
+    Integer row = bar.IsEmpty() ? -1
+                                : ListThumbDragRow(bar, ListThumbRect(bar, Count(), VisibleRows(), FTop),
+                                                   Y - FDragOffset, Count(), VisibleRows());
+    if (row >= 0) SetTopIndex(row);
+    return;
+  }
   if (Integer row = RowAt(Point(X, Y)); row >= 0) SetHotIndex(row);
 }
 
 void TComboListPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseUp(Button, Shift, X, Y);
   if (Button != mbLeft) return;
+  if (FDragOffset >= 0) {
+    FDragOffset = -1;  // the end of a thumb drag chooses nothing
+    return;
+  }
   if (Integer row = RowAt(Point(X, Y)); row >= 0) {
     FHot = row;
     ChooseHot();

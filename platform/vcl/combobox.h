@@ -145,6 +145,7 @@ class TComboListPopup : public TPopupWindow {
   TComboBox* FCombo;  // not owned; cleared when the combo box goes
   Integer FHot = -1;
   Integer FTop = 0;
+  Integer FDragOffset = -1;  // thumb drag: the grip inside the thumb
 };
 
 }  // namespace kyt

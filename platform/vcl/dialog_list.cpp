@@ -66,6 +66,13 @@ Integer ListBarScroll(const TRect& Bar, const TRect& Thumb, Integer Y, Integer P
   return 0;
 }
 
+Integer ListThumbDragRow(const TRect& Bar, const TRect& Thumb, Integer ThumbTop, Integer Count, Integer Visible) {
+  Integer track = Bar.Height() - 2 * kBarWidth - Thumb.Height();
+  if (track <= 0) return -1;
+  Integer pos = std::clamp<Integer>(ThumbTop - Bar.Top - kBarWidth, 0, track);
+  return static_cast<Integer>(Int64(pos) * std::max<Integer>(Count - Visible, 0) / track);
+}
+
 // [SECTION] TDialogList
 
 TDialogList::TDialogList(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -338,11 +345,8 @@ void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
 void TDialogList::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (FDragOffset < 0 || !Shift.Contains(ssLeft)) return;
-  TRect bar = BarRect(), thumb = ThumbRect();
-  Integer track = bar.Height() - 2 * kBarWidth - thumb.Height();
-  if (track <= 0) return;
-  Integer pos = std::clamp<Integer>(Y - FDragOffset - bar.Top - kBarWidth, 0, track);
-  SetTopIndex(static_cast<Integer>(Int64(pos) * std::max<Integer>(FCount - VisibleRows(), 0) / track));
+  Integer row = ListThumbDragRow(BarRect(), ThumbRect(), Y - FDragOffset, FCount, VisibleRows());
+  if (row >= 0) SetTopIndex(row);
 }
 
 void TDialogList::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

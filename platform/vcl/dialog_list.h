@@ -25,6 +25,9 @@ void PaintListScrollBar(HDC DC, const TRect& Bar, const TRect& Thumb);
 // The rows a press at Y on the bar scrolls by (an arrow one row, the track
 // beside the thumb a page of Page rows); 0 on the thumb.
 Integer ListBarScroll(const TRect& Bar, const TRect& Thumb, Integer Y, Integer Page);
+// The first row shown while the thumb is dragged with its top at ThumbTop
+// (-1 when the thumb cannot move).
+Integer ListThumbDragRow(const TRect& Bar, const TRect& Thumb, Integer ThumbTop, Integer Count, Integer Visible);
 
 // [SECTION] TDialogList
 class TDialogList : public TCustomControl {

@@ -8,6 +8,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/combobox.h"
+#include "platform/vcl/dialog_list.h"
 #include "platform/vcl/formreader.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
@@ -206,6 +207,19 @@ TEST_F(ComboBoxTest, MouseOpensHighlightsAndChooses) {
   Click(list, Point(bar.Left + 4, bar.Bottom - 4));
   EXPECT_EQ(list->TopIndex(), 1);
   EXPECT_TRUE(FCombo->DroppedDown());
+  // Dragging the thumb to the end scrolls to the last page; its release
+  // chooses nothing.
+  TPoint grip = Centre(ListThumbRect(bar, 10, 8, 1));
+  Press(list, grip, true);
+  TPoint end = FForm->ScreenToClient(list->ClientToScreen(Point(grip.X, bar.Bottom + 30)));
+  InputMouseMove(FForm, end, {ssLeft});
+  EXPECT_EQ(list->TopIndex(), 2);
+  InputMouseMove(FForm, FForm->ScreenToClient(list->ClientToScreen(grip)), {ssLeft});
+  EXPECT_EQ(list->TopIndex(), 1);  // back where the drag began
+  InputMouseMove(FForm, end, {ssLeft});
+  InputMouseButton(FForm, mbLeft, false, end);
+  EXPECT_TRUE(FCombo->DroppedDown());
+  EXPECT_EQ(list->TopIndex(), 2);
   InputMouseButton(FForm, mbLeft, true, Point(380, 280));
   InputMouseButton(FForm, mbLeft, false, Point(380, 280));
   EXPECT_FALSE(FCombo->DroppedDown());
