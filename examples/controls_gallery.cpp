@@ -1,7 +1,8 @@
 // A gallery of the standard controls: labels with mnemonics, edits, buttons
 // (a default and a cancel one), check boxes, radio buttons, a spin edit, a
-// date picker with its month calendar, a tree view, an open popup menu with a
-// sub-menu, and a hint. The form is read from its description.
+// date picker with its month calendar, a drop-down list, a tree view, an
+// open popup menu with a sub-menu, and a hint. The form is read from its
+// description.
 //
 //   controls_gallery [output.png]   renders the gallery headless into a PNG
 //                                   (default controls_gallery.png)
@@ -118,6 +119,26 @@ const char16_t* kDescription = uR"(object frmGallery: TForm
     Width = 100
     Height = 17
     Caption = '&Silver'
+  end
+  object lblScheme: TLabel
+    Left = 16
+    Top = 283
+    Caption = 'S&cheme:'
+    FocusControl = cbScheme
+  end
+  object cbScheme: TComboBox
+    Left = 80
+    Top = 280
+    Width = 150
+    Height = 21
+    ItemIndex = 2
+    Hint = 'The color scheme'
+    Items.Strings = (
+      'Blue'
+      'Black'
+      'Metallic'
+      'Homestead'
+      'VistaBasic')
   end
   object tvStyles: TTreeView
     Left = 380

@@ -1,7 +1,8 @@
 // A gallery of the standard dialogs, each rendered headless into a PNG in
 // the frame a window manager of the era would give it: the message boxes,
-// find and replace, font, open and save, print (with printers and without)
-// and print setup.
+// find and replace, font (also with its colors listed), open (two files
+// picked, and its file types listed) and save, print (with printers and
+// without) and print setup.
 //
 //   dialogs_gallery [folder]   writes dialog_<name>.png into the folder
 //                              (default: the current folder)
@@ -19,6 +20,8 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
+#include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/dialogs_find.h"
@@ -58,6 +61,25 @@ void ShootModal(const char* Name, const std::function<void()>& Run,
   });
   Run();
   SetModalDriver(nullptr);
+}
+
+// The first control of class T inside W, depth first.
+template <typename T>
+T* FirstOf(TWinControl* W) {
+  for (Integer i = 0; i < W->ControlCount(); ++i) {
+    if (auto* t = dynamic_cast<T*>(W->Controls(i))) return t;
+    if (auto* w = dynamic_cast<TWinControl*>(W->Controls(i)))
+      if (T* t = FirstOf<T>(w)) return t;
+  }
+  return nullptr;
+}
+
+// Opens the first drop-down list of a dialog.
+void DropFirstCombo(TCustomForm* Dialog) {
+  if (TComboBox* c = FirstOf<TComboBox>(Dialog)) {
+    c->SetFocus();
+    c->DropDown();
+  }
 }
 
 std::string SampleFolder() {
@@ -114,13 +136,25 @@ int main(int argc, char** argv) {
   font->Font()->SetSize(10);
   font->Font()->SetStyle({fsBold});
   ShootModal("font", [font] { font->Execute(); });
+  font->Font()->SetColor(static_cast<TColor>(0x000080));
+  ShootModal("font_colors", [font] { font->Execute(); }, DropFirstCombo);
 
   const std::string sample = SampleFolder();
   auto* open = TComponent::Create<TOpenDialog>(main);
   open->SetInitialDir(Utf8ToKyt(sample));
   open->SetFilter(u"Text files (*.txt)|*.txt|Theme files (*.xml)|*.xml|All files|*");
   open->SetFileName(u"");
-  ShootModal("open", [open] { open->Execute(); });
+  open->SetOptions({ofAllowMultiSelect, ofFileMustExist});
+  ShootModal("open", [open] { open->Execute(); },
+             [](TCustomForm* d) {
+               // Two files picked with Ctrl.
+               if (TDialogList* l = FirstOf<TDialogList>(d)) {
+                 l->SetFocus();
+                 l->SetItemIndex(2);
+                 l->SetSelected(4, true);
+               }
+             });
+  ShootModal("open_types", [open] { open->Execute(); }, DropFirstCombo);
   auto* save = TComponent::Create<TSaveDialog>(main);
   save->SetInitialDir(Utf8ToKyt(sample));
   save->SetFilter(u"Theme files (*.xml)|*.xml|All files|*");
@@ -139,5 +173,5 @@ int main(int argc, char** argv) {
   ShootModal("print_setup", [setup] { setup->Execute(); });
 
   FreeApplication();
-  return gWritten == 13 ? 0 : 1;
+  return gWritten == 15 ? 0 : 1;
 }

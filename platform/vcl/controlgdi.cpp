@@ -1,8 +1,12 @@
 #include "platform/vcl/controlgdi.h"
 
+#include <algorithm>
+
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/published.h"
@@ -51,6 +55,25 @@ void FillSolid(HDC DC, const TRect& R, TColor Color) {
   HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
   FillRect(DC, &R, b);
   DeleteObject(b);
+}
+
+Integer ControlLineHeight(TControl* Control) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ControlFontHandle(Control));
+  TSize sz{};
+  GetTextExtentPoint32W(dc, u"Ag", 2, &sz);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return std::max<Integer>(sz.cy + 2, 1);
+}
+
+void DrawTriangleGlyph(HDC DC, const TRect& R, Integer aDir, TColor aColor) {
+  Integer cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+  for (Integer i = 0; i < 4; ++i) {
+    if (aDir == 0) FillSolid(DC, Rect(cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i), aColor);
+    else if (aDir < 0) FillSolid(DC, Rect(cx - 2 + i, cy - i, cx - 1 + i, cy + 1 + i), aColor);
+    else FillSolid(DC, Rect(cx + 1 - i, cy - i, cx + 2 - i, cy + 1 + i), aColor);
+  }
 }
 
 // [SECTION] Published members of fonts

@@ -26,10 +26,16 @@ void CanvasEndPaint(TCanvas* Canvas);
 // font while the control has none) and the text color.
 HFONT ControlFontHandle(TControl* Control);
 TColor ControlFontColor(TControl* Control);
+// The height of one line of a list in the control's font ("Ag" and two
+// pixels of space).
+Integer ControlLineHeight(TControl* Control);
 // The device context a canvas draws on (nullptr when none).
 HDC CanvasHandle(TCanvas* Canvas);
 // Fills R with a color (system colors resolved).
 void FillSolid(HDC DC, const TRect& R, TColor Color);
+// A solid triangle 7 pixels wide centred in R: pointing down (aDir 0), left
+// (aDir < 0) or right (aDir > 0); the glyph of drop-down buttons.
+void DrawTriangleGlyph(HDC DC, const TRect& R, Integer aDir, TColor aColor);
 // Tells the input tracking that a control goes away.
 void ControlDestroying(TControl* Control);
 

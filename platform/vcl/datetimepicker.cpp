@@ -71,16 +71,6 @@ TDateTime SystemDate() {
 
 namespace {
 constexpr Integer kDropWidth = 17;
-
-// A solid triangle pointing down (or left/right), 7 wide, centred in R.
-void DrawTriangle(HDC dc, const TRect& R, Integer Dir, TColor C) {
-  Integer cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
-  for (Integer i = 0; i < 4; ++i) {
-    if (Dir == 0) FillSolid(dc, Rect(cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i), C);      // down
-    else if (Dir < 0) FillSolid(dc, Rect(cx - 2 + i, cy - i, cx - 1 + i, cy + 1 + i), C);      // left
-    else FillSolid(dc, Rect(cx + 1 - i, cy - i, cx + 2 - i, cy + 1 + i), C);                   // right
-  }
-}
 }  // namespace
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
@@ -151,7 +141,7 @@ void TDateTimePicker::PaintWindow(HDC DC) {
   TRect b = ButtonRect();
   DrawFrameControl(DC, &b, DFC_BUTTON, DFCS_BUTTONPUSH | (DroppedDown() ? DFCS_PUSHED : 0u));
   if (DroppedDown()) OffsetRect(b, 1, 1);
-  DrawTriangle(DC, b, 0, enabled ? clBtnText : clGrayText);
+  DrawTriangleGlyph(DC, b, 0, enabled ? clBtnText : clGrayText);
   TKytString text = DateToText(FDate);
   HGDIOBJ old = SelectObject(DC, ControlFontHandle(this));
   SetBkMode(DC, TRANSPARENT);
@@ -312,7 +302,7 @@ void TMonthCalendarPopup::Paint() {
   FillSolid(dc, Rect(1, 1, kCalWidth - 1, kTitleH), clActiveCaption);
   for (TRect b : {PrevRect(), NextRect()}) {
     DrawFrameControl(dc, &b, DFC_BUTTON, DFCS_BUTTONPUSH);
-    DrawTriangle(dc, b, b.Left == PrevRect().Left ? -1 : 1, clBtnText);
+    DrawTriangleGlyph(dc, b, b.Left == PrevRect().Left ? -1 : 1, clBtnText);
   }
   cv->Brush()->SetStyle(bsClear);
   cv->Font()->SetStyle({fsBold});

@@ -13,7 +13,7 @@
 namespace kyt {
 
 namespace {
-constexpr Integer kBarWidth = 16;
+constexpr Integer kBarWidth = kListBarWidth;
 constexpr UInt64 kTypeAheadMs = 1000;  // a pause this long starts a new search
 
 char16_t FoldChar(char16_t c) {
@@ -32,6 +32,49 @@ void Arrow(HDC DC, const TRect& R, bool Up) {
 }
 }  // namespace
 
+// [SECTION] The scroll bar
+
+TRect ListThumbRect(const TRect& Bar, Integer Count, Integer Visible, Integer Top) {
+  Integer track = std::max<Integer>(Bar.Height() - 2 * kBarWidth, 0);
+  Integer range = std::max<Integer>(Count - Visible, 1);
+  Integer size = std::clamp<Integer>(static_cast<Integer>(Int64(track) * Visible / std::max(Count, 1)), 8, track);
+  Integer top = Bar.Top + kBarWidth + static_cast<Integer>(Int64(track - size) * Top / range);
+  return Rect(Bar.Left, top, Bar.Right, top + size);
+}
+
+void PaintListScrollBar(HDC DC, const TRect& Bar, const TRect& Thumb) {
+  for (Integer y = Bar.Top; y < Bar.Bottom; ++y)
+    for (Integer x = Bar.Left; x < Bar.Right; ++x)
+      SetPixel(DC, x, y, static_cast<COLORREF>(ColorToRGB((x + y) % 2 ? clBtnFace : clBtnHighlight)));
+  TRect up = Rect(Bar.Left, Bar.Top, Bar.Right, Bar.Top + kBarWidth);
+  TRect down = Rect(Bar.Left, Bar.Bottom - kBarWidth, Bar.Right, Bar.Bottom);
+  TRect thumb = Thumb;
+  for (TRect* b : {&up, &down, &thumb}) {
+    FillSolid(DC, *b, clBtnFace);
+    TRect e = *b;
+    DrawEdge(DC, &e, EDGE_RAISED, BF_RECT);
+  }
+  Arrow(DC, up, true);
+  Arrow(DC, down, false);
+}
+
+Integer ListBarScroll(const TRect& Bar, const TRect& Thumb, Integer Y, Integer Page) {
+  if (Y < Bar.Top + kBarWidth) return -1;
+  if (Y >= Bar.Bottom - kBarWidth) return 1;
+  if (Y < Thumb.Top) return -Page;
+  if (Y >= Thumb.Bottom) return Page;
+  return 0;
+}
+
+Integer ListThumbDragRow(const TRect& Bar, const TRect& Thumb, Integer ThumbTop, Integer Count, Integer Visible) {
+  Integer track = Bar.Height() - 2 * kBarWidth - Thumb.Height();
+  if (track <= 0) return -1;
+  Integer pos = std::clamp<Integer>(ThumbTop - Bar.Top - kBarWidth, 0, track);
+  return static_cast<Integer>(Int64(pos) * std::max<Integer>(Count - Visible, 0) / track);
+}
+
+// [SECTION] TDialogList
+
 TDialogList::TDialogList(TComponent* AOwner) : TCustomControl(AOwner) {
   SetTabStop(true);
   SetColor(clWindow);
@@ -41,6 +84,8 @@ TDialogList::TDialogList(TComponent* AOwner) : TCustomControl(AOwner) {
 void TDialogList::SetCount(Integer Value) {
   FCount = std::max(Value, 0);
   if (FItemIndex >= FCount) FItemIndex = FCount - 1;
+  if (FAnchor >= FCount) FAnchor = FItemIndex;
+  if (FMultiSelect) FSelection.resize(static_cast<size_t>(FCount));
   SetTopIndex(FTopIndex);
   Invalidate();
 }
@@ -50,15 +95,7 @@ void TDialogList::SetColumns(std::vector<TColumn> Value) {
   Invalidate();
 }
 
-Integer TDialogList::RowHeight() const {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, ControlFontHandle(const_cast<TDialogList*>(this)));
-  TSize sz{};
-  GetTextExtentPoint32W(dc, u"Ag", 2, &sz);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return std::max<Integer>(sz.cy + 2, 1);
-}
+Integer TDialogList::RowHeight() const { return ControlLineHeight(const_cast<TDialogList*>(this)); }
 
 Integer TDialogList::HeaderHeight() const {
   for (const TColumn& c : FColumns)
@@ -92,15 +129,7 @@ TRect TDialogList::BarRect() const {
   return Rect(r.Right - 2 - kBarWidth, r.Top + 2 + HeaderHeight(), r.Right - 2, r.Bottom - 2);
 }
 
-TRect TDialogList::ThumbRect() const {
-  TRect bar = BarRect();
-  Integer track = std::max<Integer>(bar.Height() - 2 * kBarWidth, 0);
-  Integer rows = VisibleRows();
-  Integer range = std::max<Integer>(FCount - rows, 1);
-  Integer size = std::clamp<Integer>(static_cast<Integer>(Int64(track) * rows / std::max(FCount, 1)), 8, track);
-  Integer top = bar.Top + kBarWidth + static_cast<Integer>(Int64(track - size) * FTopIndex / range);
-  return Rect(bar.Left, top, bar.Right, top + size);
-}
+TRect TDialogList::ThumbRect() const { return ListThumbRect(BarRect(), FCount, VisibleRows(), FTopIndex); }
 
 void TDialogList::SetTopIndex(Integer Value) {
   Integer top = std::clamp<Integer>(Value, 0, std::max<Integer>(FCount - VisibleRows(), 0));
@@ -111,16 +140,65 @@ void TDialogList::SetTopIndex(Integer Value) {
 
 void TDialogList::Scroll(Integer Rows) { SetTopIndex(FTopIndex + Rows); }
 
-void TDialogList::SetItemIndex(Integer Value) {
-  Integer v = FCount == 0 ? -1 : std::clamp<Integer>(Value, -1, FCount - 1);
+void TDialogList::SetItemIndex(Integer Value) { MoveTo(Value, false, false); }
+
+void TDialogList::MoveTo(Integer Row, bool Extend, bool Keep) {
+  Integer v = FCount == 0 ? -1 : std::clamp<Integer>(Row, -1, FCount - 1);
   if (v >= 0) {
     if (v < FTopIndex) SetTopIndex(v);
     else if (v >= FTopIndex + VisibleRows()) SetTopIndex(v - VisibleRows() + 1);
   }
-  if (v == FItemIndex) return;
+  bool changed = v != FItemIndex;
   FItemIndex = v;
+  if (FMultiSelect) {
+    if (!Extend || FAnchor < 0) FAnchor = v;
+    std::vector<bool> selection = Keep ? FSelection : std::vector<bool>(static_cast<size_t>(FCount));
+    if (v >= 0)
+      for (Integer i = std::min(FAnchor, v); i <= std::max(FAnchor, v); ++i) selection[static_cast<size_t>(i)] = true;
+    changed = changed || selection != FSelection;
+    FSelection = std::move(selection);
+  }
+  if (!changed) return;
   Invalidate();
   if (OnChange) OnChange(this);
+}
+
+void TDialogList::Toggle(Integer Row) {
+  if (!FMultiSelect || Row < 0 || Row >= FCount) return;
+  FItemIndex = FAnchor = Row;
+  FSelection[static_cast<size_t>(Row)] = !FSelection[static_cast<size_t>(Row)];
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TDialogList::SetMultiSelect(bool Value) {
+  if (Value == FMultiSelect) return;
+  FMultiSelect = Value;
+  FSelection.assign(Value ? static_cast<size_t>(FCount) : 0, false);
+  if (Value && FItemIndex >= 0) FSelection[static_cast<size_t>(FItemIndex)] = true;
+  FAnchor = FItemIndex;
+  Invalidate();
+}
+
+bool TDialogList::Selected(Integer Row) const {
+  if (!FMultiSelect) return Row >= 0 && Row == FItemIndex;
+  return Row >= 0 && Row < FCount && FSelection[static_cast<size_t>(Row)];
+}
+
+void TDialogList::SetSelected(Integer Row, bool Value) {
+  if (Row < 0 || Row >= FCount || Selected(Row) == Value) return;
+  if (!FMultiSelect) {
+    SetItemIndex(Value ? Row : -1);
+    return;
+  }
+  FSelection[static_cast<size_t>(Row)] = Value;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+Integer TDialogList::SelCount() const {
+  if (!FMultiSelect) return FItemIndex >= 0 ? 1 : 0;
+  return static_cast<Integer>(std::count(FSelection.begin(), FSelection.end(), true));
 }
 
 TKytString TDialogList::CellText(Integer Row, Integer Column) const { return OnText ? OnText(Row, Column) : u""; }
@@ -177,7 +255,7 @@ void TDialogList::PaintRows(HDC DC) {
   const bool enabled = IsEnabledInTree();
   for (Integer row = FTopIndex; row < FCount && (row - FTopIndex) * rh < area.Height(); ++row) {
     TRect rr = Rect(area.Left, area.Top + (row - FTopIndex) * rh, area.Right, area.Top + (row - FTopIndex + 1) * rh);
-    const bool selected = row == FItemIndex;
+    const bool selected = Selected(row);
     if (selected) FillSolid(DC, rr, Focused() ? clHighlight : clBtnFace);
     ++FPainted;
     SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(!enabled          ? clGrayText
@@ -198,28 +276,12 @@ void TDialogList::PaintRows(HDC DC) {
         x += w;
       }
     }
-    if (selected && Focused()) DrawFocusRect(DC, &rr);
+    if (row == FItemIndex && Focused()) DrawFocusRect(DC, &rr);
   }
   RestoreDC(DC, saved);
 }
 
-void TDialogList::PaintBar(HDC DC) {
-  TRect bar = BarRect();
-  // The track in the classic dither of button face and white.
-  for (Integer y = bar.Top; y < bar.Bottom; ++y)
-    for (Integer x = bar.Left; x < bar.Right; ++x)
-      SetPixel(DC, x, y, static_cast<COLORREF>(ColorToRGB((x + y) % 2 ? clBtnFace : clBtnHighlight)));
-  TRect up = Rect(bar.Left, bar.Top, bar.Right, bar.Top + kBarWidth);
-  TRect down = Rect(bar.Left, bar.Bottom - kBarWidth, bar.Right, bar.Bottom);
-  TRect thumb = ThumbRect();
-  for (TRect* b : {&up, &down, &thumb}) {
-    FillSolid(DC, *b, clBtnFace);
-    TRect e = *b;
-    DrawEdge(DC, &e, EDGE_RAISED, BF_RECT);
-  }
-  Arrow(DC, up, true);
-  Arrow(DC, down, false);
-}
+void TDialogList::PaintBar(HDC DC) { PaintListScrollBar(DC, BarRect(), ThumbRect()); }
 
 void TDialogList::KeyDown(Word& Key, TShiftState Shift) {
   const Integer page = std::max<Integer>(VisibleRows() - 1, 1);
@@ -231,9 +293,17 @@ void TDialogList::KeyDown(Word& Key, TShiftState Shift) {
     case VK_NEXT: i = std::max<Integer>(i, 0) + page; break;
     case VK_HOME: i = 0; break;
     case VK_END: i = FCount - 1; break;
+    case VK_SPACE:
+      if (!FMultiSelect || !Shift.Contains(ssCtrl)) {
+        TCustomControl::KeyDown(Key, Shift);
+        return;
+      }
+      Toggle(FItemIndex);
+      Key = 0;
+      return;
     default: TCustomControl::KeyDown(Key, Shift); return;
   }
-  SetItemIndex(std::min(i, FCount - 1));
+  MoveTo(std::min(i, FCount - 1), Shift.Contains(ssShift), false);
   Key = 0;
 }
 
@@ -258,28 +328,25 @@ void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
   if (Button != mbLeft) return;
   const TPoint p = Point(X, Y);
   if (HasBar() && PtInRect(BarRect(), p)) {
-    TRect bar = BarRect(), thumb = ThumbRect();
-    if (Y < bar.Top + kBarWidth) Scroll(-1);
-    else if (Y >= bar.Bottom - kBarWidth) Scroll(1);
-    else if (Y < thumb.Top) Scroll(-VisibleRows());
-    else if (Y >= thumb.Bottom) Scroll(VisibleRows());
+    const TRect thumb = ThumbRect();
+    if (Integer rows = ListBarScroll(BarRect(), thumb, Y, VisibleRows())) Scroll(rows);
     else FDragOffset = Y - thumb.Top;
     return;
   }
   TRect area = ListRect();
   if (!PtInRect(area, p)) return;
   Integer row = FTopIndex + (Y - area.Top) / RowHeight();
-  if (row < FCount) SetItemIndex(row);
+  if (row >= FCount) return;
+  const bool ctrl = FMultiSelect && Shift.Contains(ssCtrl), shift = FMultiSelect && Shift.Contains(ssShift);
+  if (ctrl && !shift) Toggle(row);
+  else MoveTo(row, shift, ctrl);
 }
 
 void TDialogList::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (FDragOffset < 0 || !Shift.Contains(ssLeft)) return;
-  TRect bar = BarRect(), thumb = ThumbRect();
-  Integer track = bar.Height() - 2 * kBarWidth - thumb.Height();
-  if (track <= 0) return;
-  Integer pos = std::clamp<Integer>(Y - FDragOffset - bar.Top - kBarWidth, 0, track);
-  SetTopIndex(static_cast<Integer>(Int64(pos) * std::max<Integer>(FCount - VisibleRows(), 0) / track));
+  Integer row = ListThumbDragRow(BarRect(), ThumbRect(), Y - FDragOffset, FCount, VisibleRows());
+  if (row >= 0) SetTopIndex(row);
 }
 
 void TDialogList::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -14,6 +14,22 @@
 
 namespace kyt {
 
+// [SECTION] The classic vertical scroll bar of the lists
+inline constexpr Integer kListBarWidth = 16;
+// The thumb of a bar Bar (arrow buttons kListBarWidth high at both ends) for
+// Count rows of which Visible show from Top on.
+TRect ListThumbRect(const TRect& Bar, Integer Count, Integer Visible, Integer Top);
+// The track in the dither of button face and white, two arrow buttons and
+// the thumb.
+void PaintListScrollBar(HDC DC, const TRect& Bar, const TRect& Thumb);
+// The rows a press at Y on the bar scrolls by (an arrow one row, the track
+// beside the thumb a page of Page rows); 0 on the thumb.
+Integer ListBarScroll(const TRect& Bar, const TRect& Thumb, Integer Y, Integer Page);
+// The first row shown while the thumb is dragged with its top at ThumbTop
+// (-1 when the thumb cannot move).
+Integer ListThumbDragRow(const TRect& Bar, const TRect& Thumb, Integer ThumbTop, Integer Count, Integer Visible);
+
+// [SECTION] TDialogList
 class TDialogList : public TCustomControl {
  public:
   struct TColumn {
@@ -34,9 +50,18 @@ class TDialogList : public TCustomControl {
   const std::vector<TColumn>& Columns() const { return FColumns; }
   void SetColumns(std::vector<TColumn> Value);
   Integer ItemIndex() const { return FItemIndex; }
-  // Selects a row (-1: none) and scrolls it into view; OnChange when it
-  // changed.
+  // Selects a row (-1: none), alone, and scrolls it into view; OnChange when
+  // it changed.
   void SetItemIndex(Integer Value);
+  // With MultiSelect, Ctrl+click (and Ctrl+Space) adds or removes a row,
+  // Shift+click and Shift with the moving keys select the rows from the
+  // last row clicked alone to the one reached; ItemIndex is then the row
+  // with the keyboard cursor (the focus frame).
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool Selected(Integer Row) const;
+  void SetSelected(Integer Row, bool Value);
+  Integer SelCount() const;
   Integer TopIndex() const { return FTopIndex; }
   void SetTopIndex(Integer Value);
   Integer RowHeight() const;
@@ -72,10 +97,17 @@ class TDialogList : public TCustomControl {
   void PaintBar(HDC DC);
   void PaintRows(HDC DC);
   void Scroll(Integer Rows);
+  // Moves the cursor to Row: alone selected, or (Extend, with MultiSelect)
+  // with the rows from the anchor to it, added to the others with Keep.
+  void MoveTo(Integer Row, bool Extend, bool Keep);
+  void Toggle(Integer Row);
 
   Integer FCount = 0;
   Integer FItemIndex = -1;
   Integer FTopIndex = 0;
+  bool FMultiSelect = false;
+  std::vector<bool> FSelection;  // with MultiSelect: one flag per row
+  Integer FAnchor = -1;          // where a Shift range starts
   std::vector<TColumn> FColumns;
   TKytString FTyped;        // what was typed for the search so far
   UInt64 FTypedAt = 0;      // when the last letter was typed

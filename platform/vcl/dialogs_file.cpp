@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
 
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialog_parts.h"
 #include "platform/vcl/dialogs.h"
@@ -135,6 +137,19 @@ bool Exists(const std::string& Path) {
   return ::stat(Path.c_str(), &st) == 0;
 }
 
+// The names of a field that holds quoted names ("a.txt" "b.txt"); empty
+// when it holds no quote.
+std::vector<TKytString> QuotedNames(const TKytString& Text) {
+  std::vector<TKytString> out;
+  for (size_t i = Text.find(u'"'); i != TKytString::npos; i = Text.find(u'"', i)) {
+    size_t end = std::min(Text.find(u'"', i + 1), Text.size());
+    if (end > i + 1) out.push_back(Text.substr(i + 1, end - i - 1));
+    i = end + 1;
+    if (i >= Text.size()) break;
+  }
+  return out;
+}
+
 TKytString SizeText(Int64 Bytes) { return IntToStr((Bytes + 1023) / 1024) + u" KB"; }
 TKytString DateText(std::time_t T) {
   std::tm tm{};
@@ -161,7 +176,7 @@ class TFileChooser {
     DeallocateHWnd(FLoader);
   }
   TForm* Form() const { return FForm; }
-  const std::string& Chosen() const { return FChosen; }
+  const std::vector<std::string>& Chosen() const { return FChosen; }
   Integer FilterIndex() const { return FFilterIndex + 1; }
 
   // Opens Folder (bytes), falling back to the home folder, then "/".
@@ -199,9 +214,9 @@ class TFileChooser {
     FList->SetBounds(8, 38, 418, 178);
     FList->SetColumns({{u"Name", 230, taLeftJustify}, {u"Size", 70, taRightJustify}, {u"Modified", 0, taLeftJustify}});
     FNameEdit = AddEdit(FForm, 96, 225, 246);
-    FFilterList = TComponent::Create<TDialogList>(FForm);
+    FFilterList = TComponent::Create<TComboBox>(FForm);
     FFilterList->SetParent(FForm);
-    FFilterList->SetBounds(96, 254, 246, 36);
+    FFilterList->SetBounds(96, 254, 246, 21);
     TButton* open = AddButton(FForm, FSaving ? u"&Save" : u"&Open", mrNone, 350, 224);
     open->SetDefault(true);
     AddButton(FForm, u"Cancel", mrCancel, 350, 254)->SetCancel(true);
@@ -215,27 +230,46 @@ class TFileChooser {
       if (Column == 1) return e.Folder ? TKytString() : SizeText(e.Size);
       return DateText(e.Modified);
     };
+    FList->SetMultiSelect(!FSaving && FOptions.Contains(ofAllowMultiSelect));
     FList->OnChange = [this](TObject*) {
-      if (const TEntry* e = Selected(); e && !e->Folder) FNameEdit->SetText(e->Name);
+      if (FRestoring) return;
+      if (FList->MultiSelect()) ShowSelectedNames();
+      else if (const TEntry* e = Selected(); e && !e->Folder) FNameEdit->SetText(e->Name);
     };
     FList->SetOnDblClick([this](TObject*) {
       if (const TEntry* e = Selected()) {
         if (e->Folder) Navigate(Join(FDirPath, e->Raw), true);
-        else Accept(Join(FDirPath, e->Raw));
+        else Accept({Join(FDirPath, e->Raw)});
       }
     });
-    FFilterList->SetCount(static_cast<Integer>(FFilters.size()));
-    FFilterList->OnText = [this](Integer Row, Integer) { return FFilters[static_cast<size_t>(Row)].first; };
+    for (const auto& f : FFilters) FFilterList->Items()->Add(f.first);
     FFilterList->SetItemIndex(FFilterIndex);
-    FFilterList->OnChange = [this](TObject*) {
+    FFilterList->SetOnChange([this](TObject*) {
       FFilterIndex = std::max<Integer>(FFilterList->ItemIndex(), 0);
       FTypedMask.clear();
       Refilter();
-    };
+    });
     up->SetOnClick([this](TObject*) { Navigate(ParentOf(FDirPath), true); });
     home->SetOnClick([this](TObject*) { Navigate(HomeFolder(), true); });
     open->SetOnClick([this](TObject*) { OpenPressed(); });
     FForm->SetActiveControl(FNameEdit);
+  }
+
+  const TEntry& Shown(Integer Row) const { return FEntries[FShown[static_cast<size_t>(Row)]]; }
+
+  // The files selected in the list into the name field: one as it is,
+  // several in quotes; folders are left out.
+  void ShowSelectedNames() {
+    std::vector<const TEntry*> files;
+    for (Integer i = 0; i < FList->Count(); ++i)
+      if (FList->Selected(i) && !Shown(i).Folder) files.push_back(&Shown(i));
+    if (files.size() == 1) {
+      FNameEdit->SetText(files[0]->Name);
+    } else if (files.size() > 1) {
+      TKytString text;
+      for (const TEntry* e : files) text += (text.empty() ? u"\"" : u" \"") + e->Name + u"\"";
+      FNameEdit->SetText(text);
+    }
   }
 
   const TEntry* Selected() const {
@@ -311,6 +345,11 @@ class TFileChooser {
   void Refilter() {
     const TEntry* keep = Selected();
     std::string keepRaw = keep ? keep->Raw : std::string();
+    // Rows move as entries come in: a multiple selection is kept by name.
+    std::unordered_set<std::string> keepMany;
+    if (FList->MultiSelect() && FList->SelCount() > 0)
+      for (Integer i = 0; i < FList->Count(); ++i)
+        if (FList->Selected(i)) keepMany.insert(Shown(i).Raw);
     const TKytString& masks = FTypedMask.empty() ? FFilters[static_cast<size_t>(FFilterIndex)].second : FTypedMask;
     FShown.clear();
     Integer select = -1;
@@ -320,7 +359,16 @@ class TFileChooser {
       FShown.push_back(i);
     }
     FList->SetCount(static_cast<Integer>(FShown.size()));
-    if (keep) FList->SetItemIndex(select);
+    if (!FList->MultiSelect()) {
+      if (keep) FList->SetItemIndex(select);
+      return;
+    }
+    FRestoring = true;
+    FList->SetItemIndex(select);
+    if (select >= 0 && !keepMany.contains(keepRaw)) FList->SetSelected(select, false);
+    for (Integer i = 0; i < FList->Count() && !keepMany.empty(); ++i)
+      if (keepMany.contains(Shown(i).Raw)) FList->SetSelected(i, true);
+    FRestoring = false;
   }
 
   // The bytes of a name typed in the file name field: a listed entry's
@@ -339,6 +387,12 @@ class TFileChooser {
       return;
     }
     const TKytString name = Trim(FNameEdit->Text());
+    if (std::vector<TKytString> many = QuotedNames(name); FList->MultiSelect() && !many.empty()) {
+      std::vector<std::string> full;
+      for (const TKytString& n : many) full.push_back(n[0] == u'/' ? RawOf(n) : Join(FDirPath, RawOf(n)));
+      Accept(std::move(full));
+      return;
+    }
     if (name.empty()) {
       if (const TEntry* e = Selected(); e && e->Folder) Navigate(Join(FDirPath, e->Raw), true);
       return;
@@ -355,10 +409,20 @@ class TFileChooser {
       if (Navigate(full, true)) FNameEdit->SetText(u"");
       return;
     }
-    Accept(full);
+    Accept({full});
   }
 
-  void Accept(std::string Full) {
+  // Closes the dialog with Full chosen when every path passes.
+  void Accept(std::vector<std::string> Full) {
+    for (std::string& f : Full)
+      if (!Acceptable(f)) return;
+    FChosen = std::move(Full);
+    FForm->SetModalResult(mrOk);
+  }
+
+  // Whether a chosen path will do (on save with the default extension
+  // added); when not, the user was told why.
+  bool Acceptable(std::string& Full) {
     const std::string base = Full.substr(Full.find_last_of('/') + 1);
     if (FSaving && !FDefaultExt.empty() && base.find('.') == std::string::npos && !Exists(Full))
       Full += "." + KytToUtf8(FDefaultExt);
@@ -366,18 +430,17 @@ class TFileChooser {
     std::string parent = Full.substr(0, Full.find_last_of('/') + 1);
     if (!IsFolder(parent.empty() ? "/" : parent)) {
       MessageDlg(Format(u"%s\nThe folder does not exist.\nCheck the path and try again.", {shown}), mtWarning, {mbOK});
-      return;
+      return false;
     }
     const bool exists = Exists(Full);
     if (!FSaving && !exists && FOptions.Contains(ofFileMustExist)) {
       MessageDlg(Format(u"%s\nFile not found.\nCheck the file name and try again.", {shown}), mtWarning, {mbOK});
-      return;
+      return false;
     }
     if (FSaving && exists && FOptions.Contains(ofOverwritePrompt) &&
         MessageDlg(Format(u"%s already exists.\nDo you want to replace it?", {shown}), mtWarning, mbYesNo) != mrYes)
-      return;
-    FChosen = Full;
-    FForm->SetModalResult(mrOk);
+      return false;
+    return true;
   }
 
   bool FSaving;
@@ -388,10 +451,13 @@ class TFileChooser {
   TKytString FTypedMask;
   TForm* FForm = nullptr;
   TEdit *FPathEdit = nullptr, *FNameEdit = nullptr;
-  TDialogList *FList = nullptr, *FFilterList = nullptr;
+  TDialogList* FList = nullptr;
+  TComboBox* FFilterList = nullptr;
   HWND FLoader = 0;
   DIR* FDir = nullptr;
-  std::string FDirPath, FChosen;
+  std::string FDirPath;
+  std::vector<std::string> FChosen;
+  bool FRestoring = false;  // while Refilter puts the selection back
   std::vector<TEntry> FEntries;
   std::vector<size_t> FShown;  // indexes of the entries the filter lets through
 };
@@ -440,7 +506,10 @@ bool TOpenDialog::Execute() {
   if (!*alive) return false;  // freed under its loop
   ok = ok && FForm;
   if (ok) {
-    FRawFileName = chooser.Chosen();
+    FRawFiles = chooser.Chosen();
+    FFiles->Clear();
+    for (const std::string& f : FRawFiles) FFiles->Add(DisplayFileName(f));
+    FRawFileName = FRawFiles.front();
     FFileName = DisplayFileName(FRawFileName);
     FFilterIndex = chooser.FilterIndex();
   }

@@ -4,12 +4,16 @@
 // an overwrite prompt. Hidden files (names starting with ".") are left out
 // unless ofForceShowHidden. Names that are not valid UTF-8 are shown with
 // their bad bytes as "\xNN" and still open: RawFileName gives the bytes.
+// With ofAllowMultiSelect the open dialog chooses several files at once.
 // Large folders are read in parts while the dialog runs.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/sets.h"
+#include "platform/rtl/stringlist.h"
 #include "platform/vcl/classes.h"
 #include "platform/vcl/forms.h"
 
@@ -54,6 +58,11 @@ class TOpenDialog : public TComponent {
   void SetFileName(const TKytString& v) { FFileName = v; }
   // The chosen file's path as the bytes the file system holds.
   const std::string& RawFileName() const { return FRawFileName; }
+  // Every chosen file, full paths: with ofAllowMultiSelect the files picked
+  // in the list with Ctrl and Shift (or typed in quotes, "a.txt" "b.txt"),
+  // else the one file. FileName is the first of them.
+  TStringList* Files() const { return FFiles.get(); }
+  const std::vector<std::string>& RawFiles() const { return FRawFiles; }
   const TKytString& InitialDir() const { return FInitialDir; }
   void SetInitialDir(const TKytString& v) { FInitialDir = v; }
   // "Text files (*.txt)|*.txt|All files|*" : pairs of a description and
@@ -86,6 +95,8 @@ class TOpenDialog : public TComponent {
  private:
   TKytString FFileName, FInitialDir, FFilter, FDefaultExt, FTitle;
   std::string FRawFileName;
+  std::unique_ptr<TStringList> FFiles = std::make_unique<TStringList>();
+  std::vector<std::string> FRawFiles;
   Integer FFilterIndex = 1;
   TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
   TForm* FForm = nullptr;  // while Execute runs

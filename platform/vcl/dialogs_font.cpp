@@ -6,6 +6,7 @@
 #include "platform/gdi/drawtext.h"
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialog_parts.h"
@@ -128,9 +129,9 @@ class TFontChooser {
     TDialogGroup* effects = AddGroup(FForm, u"Effects", Rect(8, 166, 176, 284));
     FStrikeOut = AddCheckBox(effects, u"Stri&keout", 10, 18, 150);
     FUnderline = AddCheckBox(effects, u"&Underline", 10, 38, 150);
-    FColorList = TComponent::Create<TDialogList>(effects);
+    FColorList = TComponent::Create<TComboBox>(effects);
     FColorList->SetParent(effects);
-    FColorList->SetBounds(10, 76, 148, 36);
+    FColorList->SetBounds(10, 76, 148, 21);
     AddLabel(effects, u"&Color:", 10, 60, FColorList);
     effects->SetVisible(FOptions.Contains(fdEffects));
     TDialogGroup* sample = AddGroup(FForm, u"Sample", Rect(184, 166, 428, 250));
@@ -144,14 +145,15 @@ class TFontChooser {
     FStyleList->OnText = [](Integer Row, Integer) { return TKytString(kStyleNames[Row]); };
     FSizeList->SetCount(static_cast<Integer>(FSizes.size()));
     FSizeList->OnText = [this](Integer Row, Integer) { return IntToStr(FSizes[static_cast<size_t>(Row)]); };
-    FColorList->SetCount(static_cast<Integer>(std::size(kColors)));
-    FColorList->OnDrawRow = [](HDC DC, Integer Row, const TRect& R, bool) {
+    for (const TNamedColor& c : kColors) FColorList->Items()->Add(c.Name);
+    FColorList->SetStyle(csOwnerDrawFixed);
+    FColorList->SetOnDrawItem([](TComboBox*, HDC DC, Integer Row, const TRect& R, TOwnerDrawState) {
       TRect swatch = Rect(R.Left + 2, R.Top + 2, R.Left + 24, R.Bottom - 2);
       FillSolid(DC, swatch, clBlack);
       FillSolid(DC, Rect(swatch.Left + 1, swatch.Top + 1, swatch.Right - 1, swatch.Bottom - 1), kColors[Row].Color);
       TRect t = Rect(R.Left + 30, R.Top, R.Right, R.Bottom);
       DrawTextW(DC, kColors[Row].Name, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    };
+    });
 
     // A list shows its choice in its field; typing into a field selects the
     // first entry of the list that starts with what was typed.
@@ -160,7 +162,7 @@ class TFontChooser {
     Pair(FSizeEdit, FSizeList);
     for (TControl* c : {static_cast<TControl*>(FStrikeOut), static_cast<TControl*>(FUnderline)})
       c->SetOnClick([this](TObject*) { UpdateSample(); });
-    FColorList->OnChange = [this](TObject*) { UpdateSample(); };
+    FColorList->SetOnChange([this](TObject*) { UpdateSample(); });
     FForm->SetOnCloseQuery([this](TObject*, bool& Can) { Can = FForm->ModalResult() != mrOk || Valid(); });
   }
 
@@ -242,7 +244,8 @@ class TFontChooser {
   std::vector<Integer> FSizes;
   TForm* FForm = nullptr;
   TEdit *FFamilyEdit = nullptr, *FStyleEdit = nullptr, *FSizeEdit = nullptr;
-  TDialogList *FFamilyList = nullptr, *FStyleList = nullptr, *FSizeList = nullptr, *FColorList = nullptr;
+  TDialogList *FFamilyList = nullptr, *FStyleList = nullptr, *FSizeList = nullptr;
+  TComboBox* FColorList = nullptr;
   TCheckBox *FStrikeOut = nullptr, *FUnderline = nullptr;
   TFontSample* FSample = nullptr;
   bool FSyncing = false;

@@ -13,7 +13,7 @@
 
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/dialog_list.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialog_parts.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/published.h"
@@ -75,21 +75,21 @@ bool TPrinterDialogBase::Execute() {
   FForm = f;
   FForm->FreeNotification(this);
   TDialogGroup* group = AddGroup(f, u"Printer", Rect(8, 8, 416, 104));
-  auto* list = TComponent::Create<TDialogList>(group);
+  auto* list = TComponent::Create<TComboBox>(group);
   list->SetParent(group);
-  list->SetBounds(64, 18, 332, 36);
-  list->SetCount(static_cast<Integer>(printers.size()));
-  list->OnText = [&printers](Integer Row, Integer) { return printers[static_cast<size_t>(Row)].Name; };
+  list->SetBounds(64, 17, 332, 21);
+  for (const TPrinterInfo& p : printers) list->Items()->Add(p.Name);
   AddLabel(group, u"&Name:", 10, 20, list);
   AddLabel(group, u"Status:", 10, 62);
   TLabel* status = AddLabel(group, u"", 64, 62);
   AddLabel(group, u"Where:", 10, 78);
   TLabel* where = AddLabel(group, u"", 64, 78);
-  list->OnChange = [&](TObject*) {
+  const auto showPrinter = [&] {
     Integer i = list->ItemIndex();
     status->SetCaption(i < 0 ? TKytString() : TKytString(printers[static_cast<size_t>(i)].IsDefault ? u"Default printer; ready" : u"Ready"));
     where->SetCaption(i < 0 ? TKytString() : printers[static_cast<size_t>(i)].Description);
   };
+  list->SetOnChange([&](TObject*) { showPrinter(); });
   TButton* ok = AddButton(f, u"OK", mrOk, 260, 256);
   ok->SetDefault(true);
   TButton* cancel = AddButton(f, u"Cancel", mrCancel, 341, 256);
@@ -104,6 +104,7 @@ bool TPrinterDialogBase::Execute() {
     for (size_t i = 0; i < printers.size(); ++i)
       if (SameText(printers[i].Name, FPrinterName)) pick = static_cast<Integer>(i);
     list->SetItemIndex(pick);
+    showPrinter();
   }
   BuildRest(f, 112);
   f->SetActiveControl(printers.empty() ? static_cast<TWinControl*>(cancel) : list);
@@ -191,11 +192,10 @@ const char16_t* const kPapers[] = {u"A4", u"A5", u"Letter", u"Legal", u"Executiv
 
 void TPrinterSetupDialog::BuildRest(TForm* Form, Integer Top) {
   TDialogGroup* paper = AddGroup(Form, u"Paper", Rect(8, Top, 226, Top + 130));
-  FPaperList = TComponent::Create<TDialogList>(paper);
+  FPaperList = TComponent::Create<TComboBox>(paper);
   FPaperList->SetParent(paper);
-  FPaperList->SetBounds(52, 18, 156, 100);
-  FPaperList->SetCount(static_cast<Integer>(std::size(kPapers)));
-  FPaperList->OnText = [](Integer Row, Integer) { return TKytString(kPapers[Row]); };
+  FPaperList->SetBounds(52, 17, 156, 21);
+  for (const char16_t* p : kPapers) FPaperList->Items()->Add(p);
   AddLabel(paper, u"Si&ze:", 10, 20, FPaperList);
   for (size_t i = 0; i < std::size(kPapers); ++i)
     if (SameText(kPapers[i], FPaperName)) FPaperList->SetItemIndex(static_cast<Integer>(i));

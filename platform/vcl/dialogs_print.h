@@ -16,7 +16,7 @@ namespace kyt {
 class TCustomEdit;
 class TCheckBox;
 class TRadioButton;
-class TDialogList;
+class TComboBox;
 
 struct TPrinterInfo {
   TKytString Name;
@@ -127,7 +127,7 @@ class TPrinterSetupDialog : public TPrinterDialogBase {
  private:
   TPrinterOrientation FOrientation = poPortrait;
   TKytString FPaperName = u"A4";
-  TDialogList* FPaperList = nullptr;
+  TComboBox* FPaperList = nullptr;
   TRadioButton* FPortrait = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/clipbrd.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/controlgdi.h"
 #include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/forms.h"
@@ -766,7 +767,7 @@ void TLabel::DefinePublished(TClassBuilder<TLabel>& B) {
 
 void RegisterStandardClasses() {
   RegisterClasses<TEdit, TButton, TCheckBox, TRadioButton, TLabel, TForm, TPopupMenu, TMenuItem, TSpinEdit,
-                  TDateTimePicker, TTreeView>();
+                  TDateTimePicker, TComboBox, TTreeView>();
 }
 
 }  // namespace kyt

@@ -249,7 +249,7 @@ class TLabel : public TGraphicControl {
 };
 
 // Registers TEdit, TButton, TCheckBox, TRadioButton, TLabel, the form
-// classes, the menus, TSpinEdit, TDateTimePicker and TTreeView by name;
+// classes, the menus, TSpinEdit, TDateTimePicker, TComboBox and TTreeView by name;
 // repeated calls do nothing more.
 void RegisterStandardClasses();
 

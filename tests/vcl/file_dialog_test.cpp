@@ -15,6 +15,7 @@
 #include "platform/rtl/strings.h"
 #include "platform/vcl/actions.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialogs_file.h"
 #include "platform/vcl/stdactns.h"
@@ -94,7 +95,7 @@ TEST_F(FileDialogTest, NavigationFilterAndATypedName) {
     EXPECT_EQ(d->Caption(), u"Open");
     atStart = Names(d);
     path = PathEdit(d)->Text();
-    All<TDialogList>(d)[1]->SetFocus();  // files of type: All files
+    All<TComboBox>(d)[0]->SetFocus();  // files of type: All files
     Key(d, VK_DOWN);
     allFiles = Names(d);
     Key(d, VK_UP);
@@ -231,6 +232,125 @@ TEST_F(FileDialogTest, ALargeFolderIsReadInPartsAndOnlyVisibleRowsAreDrawn) {
   EXPECT_EQ(top, u"f100000");  // sorted across the parts
   EXPECT_GT(painted, 0);
   EXPECT_LE(painted, visible + 1);
+}
+
+// Clicks row Row of a file list (with the modifiers Shift).
+void ClickRow(TCustomForm* D, TDialogList* L, Integer Row, TShiftState Shift = {}) {
+  const Integer rh = L->RowHeight();
+  const Integer header = L->Columns().empty() ? 0 : rh + 4;
+  TPoint p = D->ScreenToClient(L->ClientToScreen(Point(20, 2 + header + Row * rh + rh / 2)));
+  InputMouseMove(D, p, Shift);
+  InputMouseButton(D, mbLeft, true, p, Shift);
+  InputMouseButton(D, mbLeft, false, p, Shift);
+  Application->ProcessMessages();
+}
+
+std::vector<Integer> SelectedRows(const TDialogList* L) {
+  std::vector<Integer> out;
+  for (Integer i = 0; i < L->Count(); ++i)
+    if (L->Selected(i)) out.push_back(i);
+  return out;
+}
+
+TEST_F(FileDialogTest, MultiSelectClicksAndKeysInTheList) {
+  const TShiftState ctrl{ssCtrl}, shift{ssShift}, both{ssCtrl, ssShift};
+  struct Step {
+    Integer Row;  // -1: a key
+    TShiftState Shift;
+    Word Key = 0;
+  };
+  struct Case {
+    const char* What;
+    bool Multi;
+    std::vector<Step> Steps;
+    std::vector<Integer> Selected;
+    Integer Cursor;
+  };
+  const Case cases[] = {
+      {"a click selects one row", true, {{3, {}}, {1, {}}}, {1}, 1},
+      {"Shift+click selects from the row clicked alone", true, {{1, {}}, {4, shift}, {2, shift}}, {1, 2}, 2},
+      {"Ctrl+click adds and removes rows", true, {{0, {}}, {2, ctrl}, {4, ctrl}, {0, ctrl}}, {2, 4}, 0},
+      {"Ctrl+Shift+click adds a range", true, {{0, {}}, {3, ctrl}, {4, both}}, {0, 3, 4}, 4},
+      {"Shift+Down extends, a plain Down selects one", true,
+       {{1, {}}, {-1, shift, VK_DOWN}, {-1, shift, VK_DOWN}}, {1, 2, 3}, 3},
+      {"Ctrl+Space toggles the cursor's row", true, {{1, {}}, {-1, shift, VK_DOWN}, {-1, ctrl, VK_SPACE}}, {1}, 2},
+      {"without multi-select the modifiers select one row", false, {{1, {}}, {3, shift}, {4, ctrl}}, {4}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto* dlg = TComponent::Create<TOpenDialog>(FMain);
+    dlg->SetInitialDir(Root());
+    dlg->SetFilter(u"All files|*");
+    dlg->SetOptions(c.Multi ? TOpenOptions{ofAllowMultiSelect} : TOpenOptions{});
+    std::vector<Integer> selected;
+    Integer cursor = -2;
+    Then([&](TCustomForm* d) {
+      TDialogList* files = All<TDialogList>(d)[0];
+      for (const Step& s : c.Steps) {
+        if (s.Row >= 0) ClickRow(d, files, s.Row, s.Shift);
+        else Key(d, s.Key, s.Shift);
+      }
+      selected = SelectedRows(files);
+      cursor = files->ItemIndex();
+      Key(d, VK_ESCAPE);
+    });
+    EXPECT_FALSE(dlg->Execute());
+    EXPECT_EQ(selected, c.Selected);
+    EXPECT_EQ(cursor, c.Cursor);
+    dlg->Free();
+  }
+}
+
+TEST_F(FileDialogTest, MultiSelectChoosesTheFilesPickedOrTypedInQuotes) {
+  auto* dlg = TComponent::Create<TOpenDialog>(FMain);
+  dlg->SetInitialDir(Root());
+  dlg->SetFilter(u"All files|*|Text files|*.txt");
+  dlg->SetOptions({ofAllowMultiSelect, ofFileMustExist});
+  TKytString shownNames;
+  std::vector<Integer> afterFilter;
+  // Rows: [docs], bad\xFF.txt, Grüße.txt, image.png, notes.txt.
+  Then([&](TCustomForm* d) {
+    TDialogList* files = All<TDialogList>(d)[0];
+    ClickRow(d, files, 0);
+    ClickRow(d, files, 1, {ssCtrl});
+    ClickRow(d, files, 3, {ssCtrl});
+    ClickRow(d, files, 4, {ssCtrl});
+    shownNames = NameEdit(d)->Text();  // the folder is left out
+    // The text filter drops image.png; the other rows stay selected by name.
+    All<TComboBox>(d)[0]->SetFocus();
+    Key(d, VK_DOWN);
+    afterFilter = SelectedRows(files);
+    Key(d, VK_UP);
+    files->SetFocus();
+    ClickRow(d, files, 1);
+    ClickRow(d, files, 4, {ssCtrl});
+    Key(d, VK_RETURN);  // Open
+  });
+  ASSERT_TRUE(dlg->Execute());
+  EXPECT_EQ(shownNames, u"\"bad\\xFF.txt\" \"image.png\" \"notes.txt\"");
+  EXPECT_EQ(afterFilter, (std::vector<Integer>{0, 1, 3}));  // [docs], bad, notes
+  ASSERT_EQ(dlg->Files()->Count(), 2);
+  EXPECT_EQ(dlg->Files()->Get(0), Root() + u"/bad\\xFF.txt");
+  EXPECT_EQ(dlg->Files()->Get(1), Root() + u"/notes.txt");
+  EXPECT_EQ(dlg->RawFiles().at(0), (FRoot / "bad\xff.txt").string());
+  EXPECT_EQ(dlg->FileName(), dlg->Files()->Get(0));
+
+  // Names typed in quotes; one that does not exist is refused with the
+  // usual message and the dialog stays open.
+  Then([&](TCustomForm* d) { Enter(d, u"\"Grüße.txt\" \"missing.txt\""); });
+  Answer(VK_RETURN);
+  Then([&](TCustomForm* d) { Enter(d, u"\"Grüße.txt\" \"docs/a.txt\""); });
+  ASSERT_TRUE(dlg->Execute());
+  ASSERT_EQ(FMessages.size(), 1u);
+  EXPECT_TRUE(FMessages[0].starts_with(Root() + u"/missing.txt\nFile not found.")) << KytToUtf8(FMessages[0]);
+  ASSERT_EQ(dlg->Files()->Count(), 2);
+  EXPECT_EQ(dlg->Files()->Get(0), Root() + u"/Grüße.txt");
+  EXPECT_EQ(dlg->Files()->Get(1), Root() + u"/docs/a.txt");
+  // A single file: Files holds it alone.
+  Then([&](TCustomForm* d) { Enter(d, u"notes.txt"); });
+  ASSERT_TRUE(dlg->Execute());
+  ASSERT_EQ(dlg->Files()->Count(), 1);
+  EXPECT_EQ(dlg->Files()->Get(0), Root() + u"/notes.txt");
 }
 
 TEST(FileMasks, MasksMatchWithoutCase) {

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/strings.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/combobox.h"
 #include "platform/vcl/dialog_list.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
@@ -110,7 +111,7 @@ TEST_F(FontDialogTest, EffectsAndColorFollowTheOptions) {
   EXPECT_FALSE(effectsShown);
   FDialog->SetOptions({fdEffects});
   RunWith([&](TCustomForm* d) {
-    TDialogList* colors = All<TDialogList>(d)[3];
+    TComboBox* colors = All<TComboBox>(d)[0];
     EXPECT_TRUE(colors->Showing());
     colors->SetFocus();
     Key(d, VK_END);  // the last color: White
