@@ -159,6 +159,7 @@ void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;
   if (FPopup == AComponent) FPopup = nullptr;
+  if (FHostPopup == AComponent) FHostPopup = nullptr;
   // A hosted control that goes away leaves its item.
   if (auto* control = dynamic_cast<TControl*>(AComponent)) {
     for (Integer t = 0; t < FTabs->Count(); ++t) {
@@ -194,7 +195,7 @@ void TRibbon::BoundsChanged(bool Moved, bool Resized) {
   // keeps it.
   if (Resized && (Width() != FLayoutWidth || Height() != FLayoutHeight)) {
     // A collapsed group's popup belongs to the width it opened at.
-    if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) CloseMenu();
+    if (GroupPopup()) CloseMenu();
     Changed();
   }
 }
@@ -292,7 +293,7 @@ Integer TRibbon::PageHeight() const {
   return (FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight + row) : Height()) - row;
 }
 
-bool TRibbon::PagePopupOpen() const { return FPopup && FPopup->Kind() == TRibbonPopup::pkPage; }
+bool TRibbon::PagePopupOpen() const { return HostMenu() && HostMenu()->Kind() == TRibbonPopup::pkPage; }
 
 void TRibbon::SetMinimized(bool aValue) {
   if (aValue == FMinimized) return;
@@ -551,7 +552,7 @@ void TRibbon::LayoutPage(TCanvas* C, TRibbonPage* Page) {
     x = G->FBounds.Right + kGroupGap;
   }
   // An open collapsed group keeps its items where its popup shows them.
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group()->FStage == gsCollapsed) FPopup->Layout();
+  if (TRibbonPopup* popup = GroupPopup(); popup && popup->Group()->FStage == gsCollapsed) popup->Layout();
 }
 
 void TRibbon::LayoutTabs(TCanvas* C) {
@@ -643,10 +644,10 @@ void TRibbon::PlaceControls() {
       if (shown && FMinimized) {
         // A minimized ribbon's page lives in its popup while it is open.
         groupShown = PagePopupOpen() && G->FStage != gsCollapsed;
-        if (groupShown) parent = FPopup, dy = -kPageTop;
+        if (groupShown) parent = HostMenu(), dy = -kPageTop;
       } else if (shown && G->FStage == gsCollapsed) {
-        groupShown = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
-        if (groupShown) parent = FPopup;
+        groupShown = GroupPopup() && GroupPopup()->Group() == G;
+        if (groupShown) parent = GroupPopup();
       }
       TRibbonCollection* items = G->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
@@ -721,7 +722,7 @@ TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
   TRibbonHit h;
   h.Kind = rhGroup;
   h.Group = G;
-  const bool shownInPopup = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+  const bool shownInPopup = GroupPopup() && GroupPopup()->Group() == G;
   if (G->FStage == gsCollapsed && !shownInPopup) {
     h.Kind = rhCollapsedGroup;
     return h;
@@ -785,7 +786,7 @@ void TRibbon::MouseLeave() {
   TCustomControl::MouseLeave();
   // The popup of a collapsed group or a minimized page keeps the hot item
   // it shows.
-  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || PagePopupOpen())) return;
+  if (HostMenu()) return;
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
@@ -904,9 +905,7 @@ void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
   // A command closes the popup of a collapsed group or minimized page it was
   // run from.
-  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || FPopup->Kind() == TRibbonPopup::pkPage) &&
-      !Item->HostsControl())
-    CloseMenu();
+  if (HostMenu() && !Item->HostsControl()) CloseMenu();
   // A hosted control takes the focus instead.
   if (Item->HostsControl()) {
     if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();
@@ -1018,18 +1017,17 @@ TRibbonItem* TRibbon::FindItem(const TKytString& Caption) {
 TRect TRibbon::ItemRect(const TKytString& Caption) {
   TRibbonItem* I = FindItem(Caption);
   if (!I) return {};
-  if (FPopup) {
-    // Menu rows and the items of an open collapsed group: in ribbon
-    // coordinates through the form.
-    const TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
-    auto moved = [&](TRect b) {
-      b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
-      return b;
-    };
+  // Menu rows and the items of an open collapsed group: in ribbon
+  // coordinates through the form.
+  auto moved = [&](TRibbonPopup* aPopup, TRect b) {
+    const TPoint o = ParentToClient(aPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
+    b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
+    return b;
+  };
+  if (FPopup)
     for (const TRibbonPopup::TRow& r : FPopup->Rows())
-      if (r.Item == I) return moved(r.Bounds);
-    if (FPopup->Kind() == TRibbonPopup::pkGroup && I->ContentOwner() == FPopup->Group()) return moved(I->FBounds);
-  }
+      if (r.Item == I) return moved(FPopup, r.Bounds);
+  if (TRibbonPopup* group = GroupPopup(); group && I->ContentOwner() == group->Group()) return moved(group, I->FBounds);
   return I->FBounds;
 }
 

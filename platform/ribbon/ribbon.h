@@ -591,12 +591,23 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   // [SECTION] Menus
   // The open menu (drop-down, gallery or application menu), nullptr when none.
+  // A drop-down or context menu opened from the popup of a collapsed group or
+  // of a minimized ribbon's page stacks on it: then this is the drop-down,
+  // and HostMenu the popup under it.
   TRibbonPopup* OpenMenu() const { return FPopup; }
+  // The open popup of a collapsed group or of a minimized page, whether or
+  // not a menu stacks on it; nullptr when none.
+  TRibbonPopup* HostMenu() const;
   void ShowApplicationMenu();
   void ShowItemMenu(TRibbonItem* Item);
   // Opens a collapsed group in a popup below its button, laid out in full.
   void ShowGroupPopup(TRibbonGroup* aGroup);
+  // Closes every open menu, the popup a menu stacks on included (a command
+  // or a click outside them).
   void CloseMenu();
+  // Closes the open menu only: a menu stacked on a popup goes back to it
+  // (Esc).
+  void CloseTopMenu();
 
   void RibbonContentChanged() override;
   void WndProc(TMessage& Message) override;
@@ -678,7 +689,15 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void FreeClosedMenus();
   void ItemHintChanged();
   void MenuClosed(TRibbonPopup* Popup);
-  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
+  // Opens Popup at FormPos (form client coordinates), stacked on aHost when
+  // given.
+  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup* aHost = nullptr);
+  // The popup of a collapsed group that is open, nullptr when none.
+  TRibbonPopup* GroupPopup() const;
+  // Closes the menu stacked on the host popup, if any.
+  void CloseStackedMenu();
+  // Opens the context menu for aHit at aFormPos, stacked on aHost when given.
+  void ShowContextMenu(const TRibbonHit& aHit, const TPoint& aFormPos, TRibbonPopup* aHost);
 
   TKytString FStyleName;
   Integer FTabIndex = 0;
@@ -724,6 +743,7 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   bool FAltDown = false;
   bool FAltUsed = false;
   TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
+  TRibbonPopup* FHostPopup = nullptr;                      // the popup FPopup stacks on, if any
   std::vector<TComponentPtr<TRibbonPopup>> FClosedPopups;  // hidden, freed at the next chance
   struct TFormHook {
     TRibbon* Ribbon;
@@ -782,6 +802,8 @@ class TRibbonPopup : public TPopupWindow {
  private:
   friend class TRibbon;
   TRibbonItem* RowAt(const TPoint& P) const;
+  // What lies under aPoint in a group or page popup, as the ribbon names it.
+  TRibbonHit HostHitTest(const TPoint& aPoint) const;
   void LayoutColumn(TRibbonCollection* Items, Integer X, Integer Y, Integer W, bool Option);
   TRibbon* FRibbon;  // not owned
   TKind FKind;
@@ -793,6 +815,9 @@ class TRibbonPopup : public TPopupWindow {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
+  // A drop-down opened by the arrows from a popup's item: where the focus
+  // goes back to when Esc closes it.
+  TRibbonHit FReturnFocus;
   bool FArmed = false;  // a press or a move happened inside since opening
   TPoint FOpenedAt{};   // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;

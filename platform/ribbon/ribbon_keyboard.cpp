@@ -38,7 +38,7 @@ std::vector<TRibbonHit> TRibbon::NavigationTargets() {
   std::vector<TRibbonHit> out;
   if (!FShownPage) return out;
   // An open collapsed group: its items, as its popup shows them.
-  TRibbonGroup* only = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup ? FPopup->Group() : nullptr;
+  TRibbonGroup* only = GroupPopup() ? GroupPopup()->Group() : nullptr;
   for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) {
     TRibbonGroup* G = FShownPage->Group(g);
     if (only && G != only) continue;
@@ -72,6 +72,7 @@ void TRibbon::SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit) {
   if (aFocus != kfNone && CanFocus() && !Focused()) SetFocus();
   InvalidateBand();
   if (FPopup) FPopup->Invalidate();
+  if (FHostPopup) FHostPopup->Invalidate();
 }
 
 void TRibbon::EndKeyNavigation() {
@@ -157,10 +158,10 @@ bool TRibbon::NavigationKey(Word aKey) {
     case VK_ESCAPE: {
       // Out of an open collapsed group to its button; out of the page to the
       // tabs.
-      if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) {
+      if (TRibbonPopup* popup = GroupPopup()) {
         TRibbonHit group;
         group.Kind = rhCollapsedGroup;
-        group.Group = FPopup->Group();
+        group.Group = popup->Group();
         CloseMenu();
         SetKeyFocus(kfItems, group);
         return true;
@@ -175,7 +176,7 @@ bool TRibbon::NavigationKey(Word aKey) {
     case VK_RIGHT: {
       const TRibbonHit next = NextTarget(targets, FFocus, aKey);
       if (aKey == VK_UP && next == FFocus) {
-        if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) return NavigationKey(VK_ESCAPE);
+        if (GroupPopup()) return NavigationKey(VK_ESCAPE);
         if (PagePopupOpen()) CloseMenu();
         SetKeyFocus(kfTabs, {});
       } else
@@ -196,12 +197,16 @@ bool TRibbon::NavigationKey(Word aKey) {
           return true;
         }
         ShowItemMenu(hit.Item);
-        if (FPopup) FPopup->HotFirstRow();
+        if (FPopup && FPopup->Item() == hit.Item) {
+          FPopup->HotFirstRow();
+          // Esc goes back to the item in the popup the menu stacks on.
+          if (FHostPopup) FPopup->FReturnFocus = hit;
+        }
         return true;
       }
       Activate(hit);
       // A collapsed group opens with its first item focused.
-      if (hit.Kind == rhCollapsedGroup && FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) {
+      if (hit.Kind == rhCollapsedGroup && GroupPopup()) {
         const std::vector<TRibbonHit> inside = NavigationTargets();
         if (!inside.empty()) SetKeyFocus(kfItems, inside.front());
       }

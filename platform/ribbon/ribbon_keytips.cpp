@@ -219,15 +219,19 @@ void TRibbon::HideKeyTips() {
   FKeyTipTyped.clear();
   InvalidateBand();
   if (FPopup) FPopup->Invalidate();
+  if (FHostPopup) FHostPopup->Invalidate();
 }
 
 void TRibbon::KeyTipEscape() {
   FKeyTipTyped.clear();
   switch (FKeyTipLevel) {
     case klMenu: {
+      // A menu stacked on a collapsed group's popup goes back to the group's
+      // tips; on a minimized page's popup, to the page's.
       const bool appMenu = FPopup && FPopup->Kind() == TRibbonPopup::pkApplicationMenu;
-      CloseMenu();
-      FKeyTipLevel = appMenu ? klTabs : klItems;
+      TRibbonPopup* host = FHostPopup;
+      CloseTopMenu();
+      FKeyTipLevel = appMenu ? klTabs : host && host->Kind() == TRibbonPopup::pkGroup ? klMenu : klItems;
       break;
     }
     case klItems:

@@ -185,7 +185,7 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseMove(Shift, X, Y);
   if (FKind == pkGroup || FKind == pkPage) {
     // The group or page works here as on the ribbon.
-    TRibbonHit h = FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y}) : FRibbon->HitTest({X, Y + kPageTop});
+    TRibbonHit h = HostHitTest({X, Y});
     if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
     if (!(h == FRibbon->FHot)) {
       FRibbon->FHot = h;
@@ -209,13 +209,23 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   Invalidate();
 }
 
+TRibbonHit TRibbonPopup::HostHitTest(const TPoint& aPoint) const {
+  return FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, aPoint) : FRibbon->HitTest({aPoint.X, aPoint.Y + kPageTop});
+}
+
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseUp(Button, Shift, X, Y);
+  if ((FKind == pkGroup || FKind == pkPage) && Button == mbRight) {
+    // The ribbon's context menu, for what lies under the mouse here, on top
+    // of this popup.
+    TCustomForm* form = GetParentForm(this);
+    if (form) FRibbon->ShowContextMenu(HostHitTest({X, Y}), ClientToParent({X, Y}, form), this);
+    return;
+  }
   if (Button != mbLeft) return;
   if (FKind == pkGroup || FKind == pkPage) {
     Invalidate();
-    FRibbon->ReleaseHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
-                                         : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
+    FRibbon->ReleaseHit(HostHitTest({X, Y}));  // may free this popup
     return;
   }
   TRibbonItem* item = RowAt({X, Y});
@@ -233,11 +243,20 @@ void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseDown(Button, Shift, X, Y);
   FArmed = true;
-  if ((FKind == pkGroup || FKind == pkPage) && Button == mbLeft) {
+  if (FKind != pkGroup && FKind != pkPage) return;
+  const TRibbonHit hit = HostHitTest({X, Y});
+  // A press here closes a menu stacked on this popup; a press on the item
+  // whose menu that was only closes it.
+  if (TRibbonPopup* menu = FRibbon->FHostPopup == this ? FRibbon->FPopup : nullptr) {
+    const bool sameItem = hit.Item && hit.Item == menu->Item() && hit.Kind != rhItem;
+    const bool sameDropDown = hit.Kind == rhItem && hit.Item == menu->Item() && hit.Item->ButtonType() != btSplit;
+    FRibbon->CloseStackedMenu();
     Invalidate();
-    FRibbon->PressHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
-                                       : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
+    if (sameItem || sameDropDown) return;
   }
+  if (Button != mbLeft) return;
+  Invalidate();
+  FRibbon->PressHit(hit);  // may free this popup
 }
 
 TKytString TRibbonPopup::RightPaneCaption() const {
@@ -254,11 +273,17 @@ bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
     return true;
   }
   if (Key == VK_ESCAPE) {
-    // With key tips shown, one level back; otherwise the menu closes.
-    if (FRibbon->KeyTipLevel() != klNone)
-      FRibbon->KeyTipEscape();
+    // With key tips shown, one level back; otherwise the menu closes (back
+    // to the popup it stacks on, if any).
+    TRibbon* ribbon = FRibbon;
+    const TRibbonHit back = FReturnFocus;
+    if (ribbon->KeyTipLevel() != klNone)
+      ribbon->KeyTipEscape();
     else
-      FRibbon->CloseMenu();
+      ribbon->CloseTopMenu();
+    // A drop-down opened by the arrows gives the focus back to its item.
+    if (back.Kind != rhNone && ribbon->HostMenu() && ribbon->OpenMenu() == ribbon->HostMenu())
+      ribbon->SetKeyFocus(kfItems, back);
     return true;
   }
   if (Key == VK_MENU || Key == VK_F10) {
@@ -435,35 +460,57 @@ void TRibbonPopup::PaintWindow(HDC DC) {
 // [SECTION] Opening and closing
 void TRibbon::FreeClosedMenus() { FClosedPopups.clear(); }
 
-void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos) {
+void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup* aHost) {
   FPopup = Popup;
+  FHostPopup = aHost;
   FPopup->FreeNotification(this);
   FPopup->SetBounds(FormPos.X, FormPos.Y, 10, 10);
   FPopup->Layout();
-  FPopup->Popup(GetParentForm(this), FPopup->BoundsRect());
+  FPopup->Popup(GetParentForm(this), FPopup->BoundsRect(), aHost);
   TPoint cursor;
   if (GetCursorPos(cursor)) FPopup->FOpenedAt = FPopup->ScreenToClient(cursor);
   InvalidateBand();
+  if (aHost) aHost->Invalidate();  // the item that opened the menu shows it
+}
+
+TRibbonPopup* TRibbon::HostMenu() const {
+  if (FHostPopup) return FHostPopup;
+  return FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || FPopup->Kind() == TRibbonPopup::pkPage) ? FPopup
+                                                                                                      : nullptr;
+}
+
+TRibbonPopup* TRibbon::GroupPopup() const {
+  TRibbonPopup* host = HostMenu();
+  return host && host->Kind() == TRibbonPopup::pkGroup ? host : nullptr;
+}
+
+void TRibbon::CloseStackedMenu() {
+  if (FHostPopup && FPopup && FPopup != FHostPopup) FPopup->ClosePopup();
 }
 
 void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   TCustomForm* form = GetParentForm(this);
   if (!form || !Item || !Item->HasSubItems() || !Item->Enabled()) return;
-  // Under the item (a small split item's drop part included), also when the
-  // item lies in the popup of a collapsed group, which the menu replaces.
+  // Under the item (a small split item's drop part included). An item in
+  // the popup of a collapsed group or of a minimized page opens its menu on
+  // top of that popup, which stays open under it.
+  TRibbonPopup* host = HostMenu();
   TPoint at;
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)
-    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
-  else if (PagePopupOpen())
-    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom - kPageTop}, form);
+  if (host && host->Kind() == TRibbonPopup::pkGroup)
+    at = host->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  else if (host)
+    at = host->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom - kPageTop}, form);
   else {
     UpdateLayout();
     at = ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
   }
-  CloseMenu();
+  if (host)
+    CloseStackedMenu();
+  else
+    CloseMenu();
   FreeClosedMenus();
   auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
-  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at);
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at, host);
 }
 
 void TRibbon::ShowGroupPopup(TRibbonGroup* aGroup) {
@@ -490,15 +537,30 @@ void TRibbon::ShowApplicationMenu() {
 }
 
 void TRibbon::CloseMenu() {
+  // The popup at the bottom closes the ones stacked on it first.
+  if (TRibbonPopup* root = FHostPopup ? FHostPopup : FPopup) root->ClosePopup();
+}
+
+void TRibbon::CloseTopMenu() {
   if (FPopup) FPopup->ClosePopup();
 }
 
 void TRibbon::MenuClosed(TRibbonPopup* Popup) {
   if (FPopup != Popup) return;
-  FPopup = nullptr;
   // The menu may be closing from inside its own message handling: it is
   // hidden now and freed later.
   FClosedPopups.emplace_back(Popup);
+  if (TRibbonPopup* host = FHostPopup) {
+    // Back to the popup it was opened from, whose tips (if shown) come back.
+    FPopup = host;
+    FHostPopup = nullptr;
+    if (FKeyTipLevel == klMenu && host->Kind() == TRibbonPopup::pkPage) FKeyTipLevel = klItems;
+    FKeyTipTyped.clear();
+    host->Invalidate();
+    InvalidateBand();
+    return;
+  }
+  FPopup = nullptr;
   if (FKeyTipLevel == klMenu || (FKeyTipLevel == klItems && Popup->Kind() == TRibbonPopup::pkPage))
     FKeyTipLevel = klNone;
   if (Popup->Kind() == TRibbonPopup::pkGroup || Popup->Kind() == TRibbonPopup::pkPage) {

@@ -353,6 +353,117 @@ TEST_F(DemoScriptSteps, ACollapsedGroupsKeyTipOpensItThenItsItemsTips) {
   EXPECT_EQ(R->KeyTipLevel(), klItems);
 }
 
+TEST_F(DemoScriptSteps, ADropDownStacksOnThePopupItWasOpenedFrom) {
+  // The Numbering gallery is a split item: its menu opens from the drop
+  // part, which a caption step does not reach.
+  auto openNumbering = [&] {
+    const TRect r = R->ItemRect(u"Numbering");
+    TRibbonItem* numbering = R->FindItem(u"Numbering");
+    ASSERT_NE(numbering, nullptr);
+    const TRect d = numbering->DropRect();
+    ASSERT_FALSE(d.IsEmpty());
+    // The drop part in the popup, where ItemRect places the item.
+    const TPoint at{r.Left + (d.Left + d.Right) / 2 - numbering->Bounds().Left, (r.Top + r.Bottom) / 2};
+    const TPoint f = R->ClientToParent(at, F);
+    HeadlessClick(F, f.X, f.Y);
+  };
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Setup, OpenHost, OpenDrop;  // no OpenDrop: the Numbering gallery
+    TRibbonPopup::TKind Host;
+    const char16_t* Drop;     // the item whose menu opens
+    TRibbonKeyTipLevel Tips;  // after Esc closes the drop-down
+    const char16_t* Command;  // a row of the drop-down
+  } cases[] = {
+      {"collapsed group, mouse", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsClick, u"Font"}},
+       {{dsClick, u"Change Case"}}, TRibbonPopup::pkGroup, u"Change Case", klNone, u"lowercase"},
+      {"collapsed group, key tips", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsKeys, u"Alt,H,F,N"}},
+       {{dsKeys, u"7"}}, TRibbonPopup::pkGroup, u"Change Case", klMenu, u"UPPERCASE"},
+      {"collapsed group, gallery", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsClick, u"Paragraph"}}, {},
+       TRibbonPopup::pkGroup, u"Numbering", klNone, u"1) 2) 3)"},
+      {"minimized page, mouse", {{dsKeys, u"Ctrl+F1"}}, {{dsClick, u"Home"}}, {{dsClick, u"Change Case"}},
+       TRibbonPopup::pkPage, u"Change Case", klNone, u"lowercase"},
+      {"minimized page, key tips", {{dsKeys, u"Ctrl+F1"}}, {{dsKeys, u"Alt,H"}}, {{dsKeys, u"7"}},
+       TRibbonPopup::pkPage, u"Change Case", klItems, u"UPPERCASE"},
+      {"minimized page, gallery", {{dsKeys, u"Ctrl+F1"}}, {{dsClick, u"Home"}}, {}, TRibbonPopup::pkPage,
+       u"Numbering", klNone, u"A. B. C."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    auto open = [&] {
+      ASSERT_TRUE(Run(c.OpenHost));
+      TRibbonPopup* host = R->OpenMenu();
+      ASSERT_NE(host, nullptr);
+      ASSERT_EQ(host->Kind(), c.Host);
+      if (c.OpenDrop.empty())
+        openNumbering();
+      else
+        ASSERT_TRUE(Run(c.OpenDrop));
+      // The drop-down lies on top of the popup, which stays open under it.
+      ASSERT_NE(R->OpenMenu(), nullptr);
+      EXPECT_NE(R->OpenMenu(), host);
+      EXPECT_EQ(R->OpenMenu()->Item(), R->FindItem(c.Drop));
+      EXPECT_EQ(R->OpenMenu()->ParentPopup(), host);
+      EXPECT_EQ(R->HostMenu(), host);
+      EXPECT_TRUE(host->IsOpen());
+    };
+    ASSERT_TRUE(Run(c.Setup));
+    open();
+    if (HasFatalFailure()) return;
+    // Esc closes the drop-down only.
+    TRibbonPopup* host = R->HostMenu();
+    ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+    EXPECT_EQ(R->OpenMenu(), host);
+    EXPECT_TRUE(host->IsOpen());
+    EXPECT_EQ(R->KeyTipLevel(), c.Tips);
+    // A command closes the whole chain.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape,Escape,Escape"}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    open();
+    if (HasFatalFailure()) return;
+    TRibbonItem* command = R->FindItem(c.Command);
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(Run({{dsClick, c.Command}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->HostMenu(), nullptr);
+    if (c.OpenDrop.empty()) {
+      EXPECT_TRUE(command->Checked());  // the gallery's choice was made
+    }
+    // So does a click outside every popup.
+    open();
+    if (HasFatalFailure()) return;
+    HeadlessClick(F, F->ClientWidth() - 3, F->ClientHeight() - 3);
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->HostMenu(), nullptr);
+  }
+}
+
+TEST_F(DemoScriptSteps, ADropDownOpenedByTheArrowsInAPopupGivesTheFocusBack) {
+  // Home at 300 px: Clipboard's items are disabled, Font is collapsed.
+  ASSERT_TRUE(Run({{dsSize, u"300x400"}, {dsClick, u"Home"}, {dsKeys, u"Alt,Down,Enter"}}));
+  ASSERT_NE(R->HostMenu(), nullptr);
+  ASSERT_EQ(R->HostMenu()->Kind(), TRibbonPopup::pkGroup);
+  ASSERT_TRUE(Run({{dsKeys, u"Right,Right,Right,Right"}}));
+  TRibbonItem* changeCase = R->FindItem(u"Change Case");
+  ASSERT_EQ(R->FocusHit().Item, changeCase);
+  ASSERT_TRUE(Run({{dsKeys, u"Enter"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Item(), changeCase);
+  EXPECT_EQ(R->OpenMenu()->HotItem(), R->FindItem(u"Sentence case."));
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), R->HostMenu());
+  EXPECT_EQ(R->KeyFocus(), kfItems);
+  EXPECT_EQ(R->FocusHit().Item, changeCase);
+  // The arrows go on inside the group; Esc then leaves it.
+  ASSERT_TRUE(Run({{dsKeys, u"Left"}}));
+  EXPECT_EQ(R->FocusHit().Item, R->FindItem(u"Font Color"));
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->FocusHit().Kind, rhCollapsedGroup);
+}
+
 TEST_F(DemoScriptSteps, MinimizingTogglesFromEachEntryAndTheLabelFollows) {
   const Integer fullLabel = F->KytHTMLLabel1->Height();
   const struct {
