@@ -685,6 +685,14 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::vector<TRibbonItem*> KeyTipItems();
   // What the arrows move between on the shown page, in reading order.
   std::vector<TRibbonHit> NavigationTargets();
+  // Where a navigation target lies (a gallery cell: as its row shows it).
+  TRect NavigationRect(const TRibbonHit& aHit) const;
+  // The target an arrow moves to from aFrom: the nearest one in that
+  // direction that shares rows (Left, Right) or columns (Up, Down) with it.
+  TRibbonHit NextTarget(const std::vector<TRibbonHit>& aTargets, const TRibbonHit& aFrom, Word aKey) const;
+  // Left or Right on a cell of an in-ribbon gallery; false when the key
+  // leaves the gallery.
+  bool GalleryCellKey(Word aKey);
   void SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit);
   void FreeClosedMenus();
   void ItemHintChanged();
