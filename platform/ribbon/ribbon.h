@@ -255,6 +255,9 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
   bool FShownLarge = false, FShownCaption = true;
+  // A quick access toolbar item made from an item without an action: that
+  // item (compared, never followed; it may be gone).
+  const TRibbonItem* FQuickAccessSource = nullptr;
 };
 
 // The link between an item and its action.

@@ -46,7 +46,7 @@ TRibbonItem* TRibbon::QuickAccessItemFor(TRibbonItem* aItem) const {
   TRibbonCollection* items = FQuickAccessToolbar->Items();
   for (Integer i = 0; i < items->Count(); ++i) {
     auto* q = static_cast<TRibbonItem*>(items->Items(i));
-    if (q == aItem || (aItem->Action() && q->Action() == aItem->Action())) return q;
+    if (q == aItem || (aItem->Action() ? q->Action() == aItem->Action() : q->FQuickAccessSource == aItem)) return q;
   }
   return nullptr;
 }
@@ -60,6 +60,7 @@ bool TRibbon::AddToQuickAccess(TRibbonItem* aItem) {
     q->SetCaption(aItem->Caption());
     q->SetImageIndex(aItem->ImageIndex());
     q->SetOnExecute(aItem->OnExecute());
+    q->FQuickAccessSource = aItem;
   }
   q->SetHint(aItem->Hint());
   Changed();

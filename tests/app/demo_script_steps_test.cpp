@@ -576,6 +576,16 @@ TEST_F(DemoScriptSteps, ContextMenuAddsRemovesAndMinimizes) {
   // On the item again (or on its toolbar button): remove.
   ASSERT_TRUE(Run({{dsRClick, u"Luna"}, {dsClick, u"Remove from Quick Access Toolbar"}}));
   EXPECT_EQ(QuickAccessNames(R), before);
+  // An item without an action is known on the toolbar as well: added once,
+  // then offered for removal.
+  ASSERT_TRUE(Run({{dsClick, u"Home"}, {dsRClick, u"Bold"}, {dsClick, u"Add to Quick Access Toolbar"}}));
+  ASSERT_EQ(R->FindItem(u"Bold")->Action(), nullptr);
+  EXPECT_EQ(QuickAccessNames(R).back(), u"Bold");
+  ASSERT_TRUE(Run({{dsRClick, u"Bold"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(StripHotkey(R->OpenMenu()->Rows().front().Item->Caption()), u"Remove from Quick Access Toolbar");
+  ASSERT_TRUE(Run({{dsClick, u"Remove from Quick Access Toolbar"}}));
+  EXPECT_EQ(QuickAccessNames(R), before);
   // The toolbar below the ribbon: a row of its own, the page above it.
   ASSERT_TRUE(Run({{dsRClick, u"Styles"}, {dsClick, u"Show Quick Access Toolbar Below the Ribbon"}}));
   EXPECT_TRUE(R->QuickAccessBelow());
