@@ -611,6 +611,66 @@ TEST_F(DemoScriptSteps, ContextMenuAddsRemovesAndMinimizes) {
   EXPECT_EQ(R->Height(), kRibbonHeight + kQuickAccessRowHeight);
 }
 
+TEST_F(DemoScriptSteps, ARightClickInAPopupOpensTheContextMenuOnIt) {
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Setup, OpenHost;
+    TRibbonPopup::TKind Host;
+  } cases[] = {
+      {"collapsed group", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsClick, u"Font"}}, TRibbonPopup::pkGroup},
+      {"minimized page", {{dsKeys, u"Ctrl+F1"}}, {{dsClick, u"Home"}}, TRibbonPopup::pkPage},
+  };
+  auto rows = [&] {
+    std::vector<TKytString> out;
+    for (const auto& r : R->OpenMenu()->Rows()) out.push_back(StripHotkey(r.Item->Caption()));
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Run(c.Setup));
+    // On an item: the menu for that item, on top of the popup.
+    ASSERT_TRUE(Run(c.OpenHost));
+    TRibbonItem* bold = R->FindItem(u"Bold");
+    ASSERT_NE(bold, nullptr);
+    ASSERT_EQ(R->QuickAccessItemFor(bold), nullptr);
+    TRibbonPopup* host = R->OpenMenu();
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->Kind(), c.Host);
+    ASSERT_TRUE(Run({{dsRClick, u"Bold"}}));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    ASSERT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkMenu);
+    EXPECT_EQ(R->OpenMenu()->ParentPopup(), host);
+    EXPECT_TRUE(host->IsOpen());
+    EXPECT_EQ(rows().front(), u"Add to Quick Access Toolbar");
+    // Esc goes back to the popup; a choice runs and closes both.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+    EXPECT_EQ(R->OpenMenu(), host);
+    ASSERT_TRUE(Run({{dsRClick, u"Bold"}, {dsClick, u"Add to Quick Access Toolbar"}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_NE(R->QuickAccessItemFor(bold), nullptr);
+    // Again on the item: it is on the toolbar now.
+    ASSERT_TRUE(Run(c.OpenHost));
+    host = R->OpenMenu();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(Run({{dsRClick, u"Bold"}}));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    ASSERT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkMenu);
+    EXPECT_EQ(rows().front(), u"Remove from Quick Access Toolbar");
+    // Off the items, the switches only; the last one minimizes or restores.
+    const TPoint corner = host->ClientToParent({host->Width() - 4, 4}, F);
+    HeadlessClick(F, corner.X, corner.Y, mbRight);
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->OpenMenu()->ParentPopup(), host);
+    EXPECT_EQ(rows(), (std::vector<TKytString>{u"Show Quick Access Toolbar Below the Ribbon", u"Minimize the Ribbon"}));
+    const bool minimized = R->Minimized();
+    ASSERT_TRUE(Run({{dsClick, u"Minimize the Ribbon"}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_NE(R->Minimized(), minimized);
+  }
+}
+
 TEST_F(DemoScriptSteps, SettingsRoundTripByActionNames) {
   ASSERT_TRUE(R->AddToQuickAccess(R->FindItem(u"Silver")));
   R->SetMinimized(true);
