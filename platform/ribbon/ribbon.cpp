@@ -977,41 +977,50 @@ void TRibbon::ScrollGallery(TRibbonItem* aGallery, Integer aRows) {
 }
 
 // [SECTION] Test hooks
+Integer BestCaptionMatch(const std::vector<TKytString>& aCaptions, const TKytString& aWanted) {
+  const TKytString want = StripHotkey(aWanted);
+  Integer caseless = -1;
+  for (size_t i = 0; i < aCaptions.size(); ++i) {
+    const TKytString caption = StripHotkey(aCaptions[i]);
+    if (caption == want) return static_cast<Integer>(i);
+    if (caseless < 0 && SameText(caption, want)) caseless = static_cast<Integer>(i);
+  }
+  return caseless;
+}
+
 TRect TRibbon::TabRect(const TKytString& Caption) {
   UpdateLayout();
-  for (Integer i = 0; i < FTabs->Count(); ++i)
-    if (SameText(StripHotkey(Tab(i)->FCaption), StripHotkey(Caption))) return Tab(i)->FBounds;
-  return {};
+  std::vector<TKytString> captions;
+  for (Integer i = 0; i < FTabs->Count(); ++i) captions.push_back(Tab(i)->FCaption);
+  const Integer i = BestCaptionMatch(captions, Caption);
+  return i < 0 ? TRect{} : Tab(i)->FBounds;
 }
 
 TRect TRibbon::GroupRect(const TKytString& Caption) {
   UpdateLayout();
   if (!FShownPage) return {};
-  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g)
-    if (SameText(StripHotkey(FShownPage->Group(g)->Caption()), StripHotkey(Caption)))
-      return FShownPage->Group(g)->FBounds;
-  return {};
+  std::vector<TKytString> captions;
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) captions.push_back(FShownPage->Group(g)->Caption());
+  const Integer g = BestCaptionMatch(captions, Caption);
+  return g < 0 ? TRect{} : FShownPage->Group(g)->FBounds;
 }
 
 TRibbonItem* TRibbon::FindItem(const TKytString& Caption) {
   UpdateLayout();
-  const TKytString want = StripHotkey(Caption);
-  auto search = [&](TRibbonCollection* items) -> TRibbonItem* {
-    for (Integer i = 0; i < items->Count(); ++i) {
-      auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      if (SameText(StripHotkey(I->Caption()), want)) return I;
-    }
-    return nullptr;
+  // Where a caption is looked for, in order.
+  std::vector<TRibbonItem*> items;
+  auto add = [&](TRibbonCollection* aItems) {
+    for (Integer i = 0; i < aItems->Count(); ++i) items.push_back(static_cast<TRibbonItem*>(aItems->Items(i)));
   };
   if (FShownPage)
-    for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g)
-      if (TRibbonItem* I = search(FShownPage->Group(g)->Items())) return I;
-  if (FQuickAccessToolbar)
-    if (TRibbonItem* I = search(FQuickAccessToolbar->Items())) return I;
+    for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) add(FShownPage->Group(g)->Items());
+  if (FQuickAccessToolbar) add(FQuickAccessToolbar->Items());
   if (FPopup)
-    for (const TRibbonPopup::TRow& r : FPopup->Rows())
-      if (SameText(StripHotkey(r.Item->Caption()), want)) return r.Item;
-  return nullptr;
+    for (const TRibbonPopup::TRow& r : FPopup->Rows()) items.push_back(r.Item);
+  std::vector<TKytString> captions;
+  for (TRibbonItem* I : items) captions.push_back(I->Caption());
+  const Integer i = BestCaptionMatch(captions, Caption);
+  return i < 0 ? nullptr : items[static_cast<size_t>(i)];
 }
 
 TRect TRibbon::ItemRect(const TKytString& Caption) {

@@ -550,7 +550,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   // [SECTION] Test hooks (ribbon client coordinates; empty when not found or
   // not shown). Items are found by caption, '&' ignored, on the shown page,
-  // in the quick access toolbar and in an open menu.
+  // in the quick access toolbar and in an open menu: the first of the same
+  // caption, else the first of the same caption but for case.
   TRect TabRect(const TKytString& Caption);
   TRect GroupRect(const TKytString& Caption);
   TRect ItemRect(const TKytString& Caption);
@@ -833,6 +834,11 @@ class TRibbonPopup : public TPopupWindow {
   TPoint FOpenedAt{};   // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
+
+// The index of the caption in aCaptions that names aWanted ('&' ignored on
+// both sides): the first equal one, else the first equal but for case; -1
+// when none, so that "a. b. c." finds itself before "A. B. C.".
+Integer BestCaptionMatch(const std::vector<TKytString>& aCaptions, const TKytString& aWanted);
 
 // Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
 // TRibbonQuickAccessToolbar by name, and the action manager (idempotent).

@@ -754,6 +754,39 @@ TEST_F(DemoScriptSteps, TheNumberingGalleryShowsItsActionsPictures) {
   EXPECT_TRUE(cells[4]->Checked());
 }
 
+TEST(RibbonCaptionMatch, AnExactCaptionComesBeforeOneThatDiffersInCase) {
+  const std::vector<TKytString> captions{u"A. B. C.", u"a) b) c)", u"a. b. c.", u"&Bold", u"bold"};
+  const struct {
+    const char16_t* Wanted;
+    Integer Index;
+  } cases[] = {
+      {u"a. b. c.", 2}, {u"A. B. C.", 0}, {u"&a. b. c.", 2},  // '&' is no part of a caption
+      {u"Bold", 3},     {u"bold", 4},     {u"BOLD", 3},       // else the first but for case
+      {u"A) B) C)", 1}, {u"Italic", -1},  {u"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BestCaptionMatch(captions, c.Wanted), c.Index) << KytToUtf8(c.Wanted);
+}
+
+TEST_F(DemoScriptSteps, StepsFindTheCellOfTheExactCaption) {
+  ASSERT_TRUE(Run({{dsClick, u"Home"}, {dsKeys, u"Alt,H,N"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  for (const char16_t* caption : {u"a. b. c.", u"A. B. C.", u"i. ii. iii.", u"I. II. III."}) {
+    SCOPED_TRACE(KytToUtf8(caption));
+    ASSERT_NE(R->FindItem(caption), nullptr);
+    EXPECT_EQ(R->FindItem(caption)->Caption(), caption);
+  }
+  // Only one of that caption but for case: that one.
+  ASSERT_NE(R->FindItem(u"A) B) C)"), nullptr);
+  EXPECT_EQ(R->FindItem(u"A) B) C)")->Caption(), u"a) b) c)");
+  // A click step chooses the cell it names.
+  TRibbonItem* lower = R->FindItem(u"a. b. c.");
+  ASSERT_TRUE(Run({{dsClick, u"a. b. c."}}));
+  EXPECT_TRUE(lower->Checked());
+  // The tab that holds an item, as the steps name it.
+  EXPECT_EQ(TabHoldingItem(F, u"bold"), u"Home");
+  EXPECT_EQ(TabHoldingItem(F, u"RadioAction2"), u"Control Types");
+}
+
 TEST_F(DemoScriptSteps, PicturesHaveRealAlphaEdgesWithoutAMaskHalo) {
   // The letters of the Font group (Bold, Italic, "A" of Font Color) and a
   // round shape (Find's lens), from both sizes of list.
