@@ -159,7 +159,6 @@ void TRibbon::Notification(TComponent* AComponent, TOperation Operation) {
   for (Integer i = 0; i < FTabs->Count(); ++i)
     if (Tab(i)->FPage == AComponent) Tab(i)->FPage = nullptr;
   if (FPopup == AComponent) FPopup = nullptr;
-  if (FHostPopup == AComponent) FHostPopup = nullptr;
   // A hosted control that goes away leaves its item.
   if (auto* control = dynamic_cast<TControl*>(AComponent)) {
     for (Integer t = 0; t < FTabs->Count(); ++t) {
@@ -293,7 +292,7 @@ Integer TRibbon::PageHeight() const {
   return (FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight + row) : Height()) - row;
 }
 
-bool TRibbon::PagePopupOpen() const { return HostMenu() && HostMenu()->Kind() == TRibbonPopup::pkPage; }
+bool TRibbon::PagePopupOpen() const { return PagePopup() != nullptr; }
 
 void TRibbon::SetMinimized(bool aValue) {
   if (aValue == FMinimized) return;
@@ -641,13 +640,13 @@ void TRibbon::PlaceControls() {
       TWinControl* parent = this;
       bool groupShown = shown;
       Integer dy = 0;
-      if (shown && FMinimized) {
-        // A minimized ribbon's page lives in its popup while it is open.
-        groupShown = PagePopupOpen() && G->FStage != gsCollapsed;
-        if (groupShown) parent = HostMenu(), dy = -kPageTop;
-      } else if (shown && G->FStage == gsCollapsed) {
+      if (shown && G->FStage == gsCollapsed) {
         groupShown = GroupPopup() && GroupPopup()->Group() == G;
         if (groupShown) parent = GroupPopup();
+      } else if (shown && FMinimized) {
+        // A minimized ribbon's page lives in its popup while it is open.
+        groupShown = PagePopupOpen();
+        if (groupShown) parent = PagePopup(), dy = -kPageTop;
       }
       TRibbonCollection* items = G->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
@@ -714,7 +713,7 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
   return h;
 }
 
-TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
+TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint, bool aInPopup) {
   TRibbonGroup* G = aGroup;
   auto in = [&](const TRect& r) {
     return aPoint.X >= r.Left && aPoint.X < r.Right && aPoint.Y >= r.Top && aPoint.Y < r.Bottom;
@@ -722,8 +721,7 @@ TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
   TRibbonHit h;
   h.Kind = rhGroup;
   h.Group = G;
-  const bool shownInPopup = GroupPopup() && GroupPopup()->Group() == G;
-  if (G->FStage == gsCollapsed && !shownInPopup) {
+  if (G->FStage == gsCollapsed && !aInPopup) {
     h.Kind = rhCollapsedGroup;
     return h;
   }

@@ -647,8 +647,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // the groups out at their stages.
   void LayoutPage(TCanvas* C, TRibbonPage* Page);
   Integer ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows);
-  // What lies under P inside group G (laid out in full or reduced).
-  TRibbonHit GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint);
+  // What lies under aPoint inside aGroup (laid out in full or reduced); in
+  // its popup (aInPopup, popup coordinates) a collapsed group is hit as laid
+  // out there.
+  TRibbonHit GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint, bool aInPopup = false);
   // The mouse button went down on, or came up over, what Hit names.
   void PressHit(const TRibbonHit& aHit);
   void ReleaseHit(const TRibbonHit& aHit);
@@ -706,8 +708,12 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup* aHost = nullptr);
   // The popup of a collapsed group that is open, nullptr when none.
   TRibbonPopup* GroupPopup() const;
-  // Closes the menu stacked on the host popup, if any.
-  void CloseStackedMenu();
+  // The open popup of a minimized page, nullptr when none.
+  TRibbonPopup* PagePopup() const;
+  // Closes the popups stacked on aPopup (on HostMenu when nullptr).
+  void CloseStackedMenu(TRibbonPopup* aPopup = nullptr);
+  // Repaints every open popup.
+  void InvalidateMenus();
   // Opens the context menu for aHit at aFormPos, stacked on aHost when given.
   void ShowContextMenu(const TRibbonHit& aHit, const TPoint& aFormPos, TRibbonPopup* aHost);
 
@@ -755,7 +761,6 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   bool FAltDown = false;
   bool FAltUsed = false;
   TRibbonPopup* FPopup = nullptr;                          // a child of the form while open
-  TRibbonPopup* FHostPopup = nullptr;                      // the popup FPopup stacks on, if any
   std::vector<TComponentPtr<TRibbonPopup>> FClosedPopups;  // hidden, freed at the next chance
   struct TFormHook {
     TRibbon* Ribbon;
@@ -778,6 +783,8 @@ class TRibbonPopup : public TPopupWindow {
   TKind Kind() const { return FKind; }
   TRibbonItem* Item() const { return FItem; }
   TRibbonGroup* Group() const { return FGroup; }
+  // The popup this one was opened from and stacks on, nullptr when none.
+  TRibbonPopup* Under() const { return dynamic_cast<TRibbonPopup*>(ParentPopup()); }
   // The rows of the menu (ribbon client coordinates are not used here:
   // popup client coordinates).
   struct TRow {

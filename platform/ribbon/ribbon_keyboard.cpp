@@ -113,8 +113,7 @@ void TRibbon::SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit) {
   FHot = FFocus;
   if (aFocus != kfNone && CanFocus() && !Focused()) SetFocus();
   InvalidateBand();
-  if (FPopup) FPopup->Invalidate();
-  if (FHostPopup) FHostPopup->Invalidate();
+  InvalidateMenus();
 }
 
 void TRibbon::EndKeyNavigation() {
@@ -204,7 +203,10 @@ bool TRibbon::NavigationKey(Word aKey) {
         TRibbonHit group;
         group.Kind = rhCollapsedGroup;
         group.Group = popup->Group();
-        CloseMenu();
+        if (TRibbonPopup* page = popup->Under())
+          CloseStackedMenu(page);  // a minimized page's popup stays
+        else
+          CloseMenu();
         SetKeyFocus(kfItems, group);
         return true;
       }
@@ -243,7 +245,7 @@ bool TRibbon::NavigationKey(Word aKey) {
         if (FPopup && FPopup->Item() == hit.Item) {
           FPopup->HotFirstRow();
           // Esc goes back to the item in the popup the menu stacks on.
-          if (FHostPopup) FPopup->FReturnFocus = hit;
+          if (FPopup->Under()) FPopup->FReturnFocus = hit;
         }
         return true;
       }

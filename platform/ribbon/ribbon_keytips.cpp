@@ -218,8 +218,7 @@ void TRibbon::HideKeyTips() {
   FKeyTipLevel = klNone;
   FKeyTipTyped.clear();
   InvalidateBand();
-  if (FPopup) FPopup->Invalidate();
-  if (FHostPopup) FHostPopup->Invalidate();
+  InvalidateMenus();
 }
 
 void TRibbon::KeyTipEscape() {
@@ -229,7 +228,7 @@ void TRibbon::KeyTipEscape() {
       // A menu stacked on a collapsed group's popup goes back to the group's
       // tips; on a minimized page's popup, to the page's.
       const bool appMenu = FPopup && FPopup->Kind() == TRibbonPopup::pkApplicationMenu;
-      TRibbonPopup* host = FHostPopup;
+      TRibbonPopup* host = FPopup ? FPopup->Under() : nullptr;
       CloseTopMenu();
       FKeyTipLevel = appMenu ? klTabs : host && host->Kind() == TRibbonPopup::pkGroup ? klMenu : klItems;
       break;

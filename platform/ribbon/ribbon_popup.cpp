@@ -210,7 +210,8 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 TRibbonHit TRibbonPopup::HostHitTest(const TPoint& aPoint) const {
-  return FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, aPoint) : FRibbon->HitTest({aPoint.X, aPoint.Y + kPageTop});
+  return FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, aPoint, true)
+                          : FRibbon->HitTest({aPoint.X, aPoint.Y + kPageTop});
 }
 
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -244,15 +245,24 @@ void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
   TPopupWindow::MouseDown(Button, Shift, X, Y);
   FArmed = true;
   if (FKind != pkGroup && FKind != pkPage) return;
-  const TRibbonHit hit = HostHitTest({X, Y});
-  // A press here closes a menu stacked on this popup; a press on the item
-  // whose menu that was only closes it.
-  if (TRibbonPopup* menu = FRibbon->FHostPopup == this ? FRibbon->FPopup : nullptr) {
-    const bool sameItem = hit.Item && hit.Item == menu->Item() && hit.Kind != rhItem;
-    const bool sameDropDown = hit.Kind == rhItem && hit.Item == menu->Item() && hit.Item->ButtonType() != btSplit;
-    FRibbon->CloseStackedMenu();
+  // A press here closes the popups stacked on this one; a press on what
+  // opened the one right above (a drop-down item, a collapsed group) only
+  // closes them.
+  TRibbonPopup* menu = nullptr;
+  for (TRibbonPopup* p = FRibbon->FPopup; p && p != this; p = p->Under())
+    if (p->Under() == this) menu = p;
+  const TRibbonItem* menuItem = menu ? menu->Item() : nullptr;
+  const TRibbonGroup* menuGroup = menu && menu->Kind() == pkGroup ? menu->Group() : nullptr;
+  if (menu) {
+    FRibbon->CloseStackedMenu(this);
     Invalidate();
-    if (sameItem || sameDropDown) return;
+  }
+  const TRibbonHit hit = HostHitTest({X, Y});
+  if (menu) {
+    const bool opener = menuGroup ? hit.Kind == rhCollapsedGroup && hit.Group == menuGroup
+                                  : hit.Item && hit.Item == menuItem &&
+                                        (hit.Kind != rhItem || hit.Item->ButtonType() != btSplit);
+    if (opener) return;
   }
   if (Button != mbLeft) return;
   Invalidate();
@@ -462,7 +472,6 @@ void TRibbon::FreeClosedMenus() { FClosedPopups.clear(); }
 
 void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup* aHost) {
   FPopup = Popup;
-  FHostPopup = aHost;
   FPopup->FreeNotification(this);
   FPopup->SetBounds(FormPos.X, FormPos.Y, 10, 10);
   FPopup->Layout();
@@ -474,18 +483,35 @@ void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup*
 }
 
 TRibbonPopup* TRibbon::HostMenu() const {
-  if (FHostPopup) return FHostPopup;
-  return FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || FPopup->Kind() == TRibbonPopup::pkPage) ? FPopup
-                                                                                                      : nullptr;
+  for (TRibbonPopup* p = FPopup; p; p = p->Under())
+    if (p->Kind() == TRibbonPopup::pkGroup || p->Kind() == TRibbonPopup::pkPage) return p;
+  return nullptr;
 }
 
 TRibbonPopup* TRibbon::GroupPopup() const {
-  TRibbonPopup* host = HostMenu();
-  return host && host->Kind() == TRibbonPopup::pkGroup ? host : nullptr;
+  for (TRibbonPopup* p = FPopup; p; p = p->Under())
+    if (p->Kind() == TRibbonPopup::pkGroup) return p;
+  return nullptr;
 }
 
-void TRibbon::CloseStackedMenu() {
-  if (FHostPopup && FPopup && FPopup != FHostPopup) FPopup->ClosePopup();
+TRibbonPopup* TRibbon::PagePopup() const {
+  for (TRibbonPopup* p = FPopup; p; p = p->Under())
+    if (p->Kind() == TRibbonPopup::pkPage) return p;
+  return nullptr;
+}
+
+void TRibbon::CloseStackedMenu(TRibbonPopup* aPopup) {
+  TRibbonPopup* under = aPopup ? aPopup : HostMenu();
+  if (!under) return;
+  // The one right above it closes those above itself first.
+  TRibbonPopup* above = nullptr;
+  for (TRibbonPopup* p = FPopup; p && p != under; p = p->Under())
+    if (p->Under() == under) above = p;
+  if (above) above->ClosePopup();
+}
+
+void TRibbon::InvalidateMenus() {
+  for (TRibbonPopup* p = FPopup; p; p = p->Under()) p->Invalidate();
 }
 
 void TRibbon::ShowItemMenu(TRibbonItem* Item) {
@@ -514,14 +540,22 @@ void TRibbon::ShowItemMenu(TRibbonItem* Item) {
 }
 
 void TRibbon::ShowGroupPopup(TRibbonGroup* aGroup) {
-  CloseMenu();
+  // A collapsed group of a minimized ribbon's page opens on top of the
+  // page's popup, which stays open under it.
+  TRibbonPopup* page = PagePopup();
+  if (page)
+    CloseStackedMenu(page);
+  else
+    CloseMenu();
   FreeClosedMenus();
   TCustomForm* form = GetParentForm(this);
   if (!form || !aGroup) return;
   UpdateLayout();
+  const TPoint at = page ? page->ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom - kPageTop}, form)
+                         : ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom}, form);
   auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkGroup, nullptr);
   popup->FGroup = aGroup;
-  OpenMenu(popup, ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom}, form));
+  OpenMenu(popup, at, page);
   // Its hosted controls move into the popup.
   PlaceControls();
 }
@@ -538,7 +572,9 @@ void TRibbon::ShowApplicationMenu() {
 
 void TRibbon::CloseMenu() {
   // The popup at the bottom closes the ones stacked on it first.
-  if (TRibbonPopup* root = FHostPopup ? FHostPopup : FPopup) root->ClosePopup();
+  TRibbonPopup* root = FPopup;
+  while (root && root->Under()) root = root->Under();
+  if (root) root->ClosePopup();
 }
 
 void TRibbon::CloseTopMenu() {
@@ -550,12 +586,18 @@ void TRibbon::MenuClosed(TRibbonPopup* Popup) {
   // The menu may be closing from inside its own message handling: it is
   // hidden now and freed later.
   FClosedPopups.emplace_back(Popup);
-  if (TRibbonPopup* host = FHostPopup) {
+  if (TRibbonPopup* host = Popup->Under()) {
     // Back to the popup it was opened from, whose tips (if shown) come back.
     FPopup = host;
-    FHostPopup = nullptr;
     if (FKeyTipLevel == klMenu && host->Kind() == TRibbonPopup::pkPage) FKeyTipLevel = klItems;
     FKeyTipTyped.clear();
+    if (Popup->Kind() == TRibbonPopup::pkGroup) {
+      // A collapsed group opened from a minimized page: its items and
+      // controls go back to their collapsed places.
+      FHot = FPressed = TRibbonHit();
+      Changed();
+      UpdateLayout();
+    }
     host->Invalidate();
     InvalidateBand();
     return;

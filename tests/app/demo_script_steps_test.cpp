@@ -440,6 +440,68 @@ TEST_F(DemoScriptSteps, ADropDownStacksOnThePopupItWasOpenedFrom) {
   }
 }
 
+TEST_F(DemoScriptSteps, ACollapsedGroupOfAMinimizedPageStacksOnThePagesPopup) {
+  // Minimized at 300 px: the Home page's Font group is collapsed.
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Open;
+    TRibbonKeyTipLevel TipsIn, TipsBack;  // in the group's popup; after Esc
+    TRibbonKeyFocus FocusBack;
+  } cases[] = {
+      {"mouse", {{dsClick, u"Home"}, {dsClick, u"Font"}}, klNone, klNone, kfNone},
+      {"key tips", {{dsKeys, u"Alt,H,F,N"}}, klMenu, klItems, kfNone},
+      {"arrows", {{dsClick, u"Home"}, {dsKeys, u"Escape,Alt,Down,Enter"}}, klNone, klNone, kfItems},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Run({{dsSize, u"300x531"}, {dsKeys, u"Ctrl+F1"}}));
+    auto open = [&] {
+      ASSERT_TRUE(Run(c.Open));
+      ASSERT_NE(R->OpenMenu(), nullptr);
+      ASSERT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkGroup);
+      EXPECT_EQ(R->OpenMenu()->Group()->Caption(), u"Font");
+      ASSERT_NE(R->OpenMenu()->Under(), nullptr);
+      EXPECT_EQ(R->OpenMenu()->Under()->Kind(), TRibbonPopup::pkPage);
+      EXPECT_TRUE(R->OpenMenu()->Under()->IsOpen());
+      EXPECT_EQ(R->KeyTipLevel(), c.TipsIn);
+      EXPECT_FALSE(R->ItemRect(u"Bold").IsEmpty());
+    };
+    open();
+    if (HasFatalFailure()) return;
+    // Esc goes back to the page, with its tips or the focus on the group.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkPage);
+    EXPECT_EQ(R->KeyTipLevel(), c.TipsBack);
+    EXPECT_EQ(R->KeyFocus(), c.FocusBack);
+    if (c.FocusBack == kfItems) {
+      EXPECT_EQ(R->FocusHit().Kind, rhCollapsedGroup);
+    }
+    // A command in the group closes everything.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape,Escape,Escape"}}));
+    ASSERT_EQ(R->OpenMenu(), nullptr);
+    open();
+    if (HasFatalFailure()) return;
+    TRibbonItem* bold = R->FindItem(u"Bold");
+    ASSERT_NE(bold, nullptr);
+    const bool checked = bold->Checked();
+    ASSERT_TRUE(Run({{dsClick, u"Bold"}}));
+    EXPECT_NE(bold->Checked(), checked);
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_TRUE(R->Minimized());
+    // A press on the page outside the group closes the group only.
+    open();
+    if (HasFatalFailure()) return;
+    TRibbonPopup* page = R->OpenMenu()->Under();
+    const TPoint inPage = page->ClientToParent({page->Width() - 4, 4}, F);
+    HeadlessClick(F, inPage.X, inPage.Y);
+    EXPECT_EQ(R->OpenMenu(), page);
+    EXPECT_TRUE(page->IsOpen());
+  }
+}
+
 TEST_F(DemoScriptSteps, ADropDownOpenedByTheArrowsInAPopupGivesTheFocusBack) {
   // Home at 300 px: Clipboard's items are disabled, Font is collapsed.
   ASSERT_TRUE(Run({{dsSize, u"300x400"}, {dsClick, u"Home"}, {dsKeys, u"Alt,Down,Enter"}}));
