@@ -2,6 +2,12 @@
 // of a gallery item and the application menu. A menu is a top-most child of
 // the form that holds the mouse capture while it is open: a press outside
 // closes it, Esc closes it, a click on a row runs the row's item.
+//
+// The popups of a collapsed group and of a minimized ribbon's page take
+// menus on top of them: a drop-down, a gallery or the context menu opened
+// inside stacks on its popup (and a collapsed group on the page's popup) in
+// the popup layer's chain. Esc closes the top one and goes back to the one
+// under it; a command or a press outside the chain closes them all.
 #include <algorithm>
 
 #include "platform/gdi/canvas.h"
