@@ -44,19 +44,23 @@ std::string WriteFailureReason(const std::string& aPath) {
 TKytString TabHoldingItem(TfrmRibbonDemo* Form, const TKytString& Caption) {
   TRibbon* ribbon = Form->Ribbon1;
   if (!ribbon) return {};
-  const TKytString want = StripHotkey(Caption);
+  // Every page's items with their tabs; the item is chosen as the ribbon
+  // chooses one by caption.
+  std::vector<TKytString> captions, tabs;
   for (Integer t = 0; t < ribbon->Tabs()->Count(); ++t) {
     auto* tab = static_cast<TRibbonTabItem*>(ribbon->Tabs()->Items(t));
     TRibbonPage* page = tab->Page();
     if (!page) continue;
     for (Integer g = 0; g < page->Groups()->Count(); ++g) {
       TRibbonCollection* items = page->Group(g)->Items();
-      for (Integer i = 0; i < items->Count(); ++i)
-        if (SameText(StripHotkey(static_cast<TRibbonItem*>(items->Items(i))->Caption()), want))
-          return StripHotkey(tab->Caption());
+      for (Integer i = 0; i < items->Count(); ++i) {
+        captions.push_back(static_cast<TRibbonItem*>(items->Items(i))->Caption());
+        tabs.push_back(StripHotkey(tab->Caption()));
+      }
     }
   }
-  return {};
+  const Integer i = BestCaptionMatch(captions, Caption);
+  return i < 0 ? TKytString() : tabs[static_cast<size_t>(i)];
 }
 
 bool HasScreenshot(const std::vector<TDemoStep>& Script) {
@@ -77,10 +81,10 @@ namespace {
 bool ShownCollapsedGroup(TRibbon* aRibbon, const TKytString& aCaption) {
   TRibbonPage* page = aRibbon->ActivePage();
   if (!page) return false;
-  for (Integer g = 0; g < page->Groups()->Count(); ++g)
-    if (SameText(StripHotkey(page->Group(g)->Caption()), StripHotkey(aCaption)))
-      return page->Group(g)->Stage() == gsCollapsed;
-  return false;
+  std::vector<TKytString> captions;
+  for (Integer g = 0; g < page->Groups()->Count(); ++g) captions.push_back(page->Group(g)->Caption());
+  const Integer g = BestCaptionMatch(captions, aCaption);
+  return g >= 0 && page->Group(g)->Stage() == gsCollapsed;
 }
 }  // namespace
 

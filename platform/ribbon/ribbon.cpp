@@ -194,7 +194,7 @@ void TRibbon::BoundsChanged(bool Moved, bool Resized) {
   // keeps it.
   if (Resized && (Width() != FLayoutWidth || Height() != FLayoutHeight)) {
     // A collapsed group's popup belongs to the width it opened at.
-    if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) CloseMenu();
+    if (GroupPopup()) CloseMenu();
     Changed();
   }
 }
@@ -292,7 +292,7 @@ Integer TRibbon::PageHeight() const {
   return (FMinimized ? std::max<Integer>(FRestoredHeight, kRibbonHeight + row) : Height()) - row;
 }
 
-bool TRibbon::PagePopupOpen() const { return FPopup && FPopup->Kind() == TRibbonPopup::pkPage; }
+bool TRibbon::PagePopupOpen() const { return PagePopup() != nullptr; }
 
 void TRibbon::SetMinimized(bool aValue) {
   if (aValue == FMinimized) return;
@@ -551,7 +551,7 @@ void TRibbon::LayoutPage(TCanvas* C, TRibbonPage* Page) {
     x = G->FBounds.Right + kGroupGap;
   }
   // An open collapsed group keeps its items where its popup shows them.
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group()->FStage == gsCollapsed) FPopup->Layout();
+  if (TRibbonPopup* popup = GroupPopup(); popup && popup->Group()->FStage == gsCollapsed) popup->Layout();
 }
 
 void TRibbon::LayoutTabs(TCanvas* C) {
@@ -640,13 +640,13 @@ void TRibbon::PlaceControls() {
       TWinControl* parent = this;
       bool groupShown = shown;
       Integer dy = 0;
-      if (shown && FMinimized) {
+      if (shown && G->FStage == gsCollapsed) {
+        groupShown = GroupPopup() && GroupPopup()->Group() == G;
+        if (groupShown) parent = GroupPopup();
+      } else if (shown && FMinimized) {
         // A minimized ribbon's page lives in its popup while it is open.
-        groupShown = PagePopupOpen() && G->FStage != gsCollapsed;
-        if (groupShown) parent = FPopup, dy = -kPageTop;
-      } else if (shown && G->FStage == gsCollapsed) {
-        groupShown = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
-        if (groupShown) parent = FPopup;
+        groupShown = PagePopupOpen();
+        if (groupShown) parent = PagePopup(), dy = -kPageTop;
       }
       TRibbonCollection* items = G->Items();
       for (Integer i = 0; i < items->Count(); ++i) {
@@ -713,7 +713,7 @@ TRibbonHit TRibbon::HitTest(const TPoint& P) {
   return h;
 }
 
-TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
+TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint, bool aInPopup) {
   TRibbonGroup* G = aGroup;
   auto in = [&](const TRect& r) {
     return aPoint.X >= r.Left && aPoint.X < r.Right && aPoint.Y >= r.Top && aPoint.Y < r.Bottom;
@@ -721,8 +721,7 @@ TRibbonHit TRibbon::GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint) {
   TRibbonHit h;
   h.Kind = rhGroup;
   h.Group = G;
-  const bool shownInPopup = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
-  if (G->FStage == gsCollapsed && !shownInPopup) {
+  if (G->FStage == gsCollapsed && !aInPopup) {
     h.Kind = rhCollapsedGroup;
     return h;
   }
@@ -785,7 +784,7 @@ void TRibbon::MouseLeave() {
   TCustomControl::MouseLeave();
   // The popup of a collapsed group or a minimized page keeps the hot item
   // it shows.
-  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || PagePopupOpen())) return;
+  if (HostMenu()) return;
   if (!(FHot == TRibbonHit())) {
     FHot = TRibbonHit();
     InvalidateBand();
@@ -904,9 +903,7 @@ void TRibbon::ExecuteItem(TRibbonItem* Item) {
   if (!Item || !Item->Enabled()) return;
   // A command closes the popup of a collapsed group or minimized page it was
   // run from.
-  if (FPopup && (FPopup->Kind() == TRibbonPopup::pkGroup || FPopup->Kind() == TRibbonPopup::pkPage) &&
-      !Item->HostsControl())
-    CloseMenu();
+  if (HostMenu() && !Item->HostsControl()) CloseMenu();
   // A hosted control takes the focus instead.
   if (Item->HostsControl()) {
     if (auto* c = dynamic_cast<TWinControl*>(Item->Control()); c && c->CanFocus()) c->SetFocus();
@@ -978,58 +975,66 @@ void TRibbon::ScrollGallery(TRibbonItem* aGallery, Integer aRows) {
 }
 
 // [SECTION] Test hooks
+Integer BestCaptionMatch(const std::vector<TKytString>& aCaptions, const TKytString& aWanted) {
+  const TKytString want = StripHotkey(aWanted);
+  Integer caseless = -1;
+  for (size_t i = 0; i < aCaptions.size(); ++i) {
+    const TKytString caption = StripHotkey(aCaptions[i]);
+    if (caption == want) return static_cast<Integer>(i);
+    if (caseless < 0 && SameText(caption, want)) caseless = static_cast<Integer>(i);
+  }
+  return caseless;
+}
+
 TRect TRibbon::TabRect(const TKytString& Caption) {
   UpdateLayout();
-  for (Integer i = 0; i < FTabs->Count(); ++i)
-    if (SameText(StripHotkey(Tab(i)->FCaption), StripHotkey(Caption))) return Tab(i)->FBounds;
-  return {};
+  std::vector<TKytString> captions;
+  for (Integer i = 0; i < FTabs->Count(); ++i) captions.push_back(Tab(i)->FCaption);
+  const Integer i = BestCaptionMatch(captions, Caption);
+  return i < 0 ? TRect{} : Tab(i)->FBounds;
 }
 
 TRect TRibbon::GroupRect(const TKytString& Caption) {
   UpdateLayout();
   if (!FShownPage) return {};
-  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g)
-    if (SameText(StripHotkey(FShownPage->Group(g)->Caption()), StripHotkey(Caption)))
-      return FShownPage->Group(g)->FBounds;
-  return {};
+  std::vector<TKytString> captions;
+  for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) captions.push_back(FShownPage->Group(g)->Caption());
+  const Integer g = BestCaptionMatch(captions, Caption);
+  return g < 0 ? TRect{} : FShownPage->Group(g)->FBounds;
 }
 
 TRibbonItem* TRibbon::FindItem(const TKytString& Caption) {
   UpdateLayout();
-  const TKytString want = StripHotkey(Caption);
-  auto search = [&](TRibbonCollection* items) -> TRibbonItem* {
-    for (Integer i = 0; i < items->Count(); ++i) {
-      auto* I = static_cast<TRibbonItem*>(items->Items(i));
-      if (SameText(StripHotkey(I->Caption()), want)) return I;
-    }
-    return nullptr;
+  // Where a caption is looked for, in order.
+  std::vector<TRibbonItem*> items;
+  auto add = [&](TRibbonCollection* aItems) {
+    for (Integer i = 0; i < aItems->Count(); ++i) items.push_back(static_cast<TRibbonItem*>(aItems->Items(i)));
   };
   if (FShownPage)
-    for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g)
-      if (TRibbonItem* I = search(FShownPage->Group(g)->Items())) return I;
-  if (FQuickAccessToolbar)
-    if (TRibbonItem* I = search(FQuickAccessToolbar->Items())) return I;
+    for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) add(FShownPage->Group(g)->Items());
+  if (FQuickAccessToolbar) add(FQuickAccessToolbar->Items());
   if (FPopup)
-    for (const TRibbonPopup::TRow& r : FPopup->Rows())
-      if (SameText(StripHotkey(r.Item->Caption()), want)) return r.Item;
-  return nullptr;
+    for (const TRibbonPopup::TRow& r : FPopup->Rows()) items.push_back(r.Item);
+  std::vector<TKytString> captions;
+  for (TRibbonItem* I : items) captions.push_back(I->Caption());
+  const Integer i = BestCaptionMatch(captions, Caption);
+  return i < 0 ? nullptr : items[static_cast<size_t>(i)];
 }
 
 TRect TRibbon::ItemRect(const TKytString& Caption) {
   TRibbonItem* I = FindItem(Caption);
   if (!I) return {};
-  if (FPopup) {
-    // Menu rows and the items of an open collapsed group: in ribbon
-    // coordinates through the form.
-    const TPoint o = ParentToClient(FPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
-    auto moved = [&](TRect b) {
-      b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
-      return b;
-    };
+  // Menu rows and the items of an open collapsed group: in ribbon
+  // coordinates through the form.
+  auto moved = [&](TRibbonPopup* aPopup, TRect b) {
+    const TPoint o = ParentToClient(aPopup->ClientToParent({0, 0}, GetParentForm(this)), GetParentForm(this));
+    b.Left += o.X, b.Right += o.X, b.Top += o.Y, b.Bottom += o.Y;
+    return b;
+  };
+  if (FPopup)
     for (const TRibbonPopup::TRow& r : FPopup->Rows())
-      if (r.Item == I) return moved(r.Bounds);
-    if (FPopup->Kind() == TRibbonPopup::pkGroup && I->ContentOwner() == FPopup->Group()) return moved(I->FBounds);
-  }
+      if (r.Item == I) return moved(FPopup, r.Bounds);
+  if (TRibbonPopup* group = GroupPopup(); group && I->ContentOwner() == group->Group()) return moved(group, I->FBounds);
   return I->FBounds;
 }
 

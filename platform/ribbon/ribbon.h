@@ -255,6 +255,9 @@ class TRibbonItem : public TCollectionItem, public TRibbonContentOwner {
   std::unique_ptr<TRibbonItemActionLink> FActionLink;
   TRect FBounds{}, FDropRect{};
   bool FShownLarge = false, FShownCaption = true;
+  // A quick access toolbar item made from an item without an action: that
+  // item (compared, never followed; it may be gone).
+  const TRibbonItem* FQuickAccessSource = nullptr;
 };
 
 // The link between an item and its action.
@@ -547,7 +550,8 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   // [SECTION] Test hooks (ribbon client coordinates; empty when not found or
   // not shown). Items are found by caption, '&' ignored, on the shown page,
-  // in the quick access toolbar and in an open menu.
+  // in the quick access toolbar and in an open menu: the first of the same
+  // caption, else the first of the same caption but for case.
   TRect TabRect(const TKytString& Caption);
   TRect GroupRect(const TKytString& Caption);
   TRect ItemRect(const TKytString& Caption);
@@ -591,12 +595,23 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
 
   // [SECTION] Menus
   // The open menu (drop-down, gallery or application menu), nullptr when none.
+  // A drop-down or context menu opened from the popup of a collapsed group or
+  // of a minimized ribbon's page stacks on it: then this is the drop-down,
+  // and HostMenu the popup under it.
   TRibbonPopup* OpenMenu() const { return FPopup; }
+  // The open popup of a collapsed group or of a minimized page, whether or
+  // not a menu stacks on it; nullptr when none.
+  TRibbonPopup* HostMenu() const;
   void ShowApplicationMenu();
   void ShowItemMenu(TRibbonItem* Item);
   // Opens a collapsed group in a popup below its button, laid out in full.
   void ShowGroupPopup(TRibbonGroup* aGroup);
+  // Closes every open menu, the popup a menu stacks on included (a command
+  // or a click outside them).
   void CloseMenu();
+  // Closes the open menu only: a menu stacked on a popup goes back to it
+  // (Esc).
+  void CloseTopMenu();
 
   void RibbonContentChanged() override;
   void WndProc(TMessage& Message) override;
@@ -632,8 +647,10 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   // the groups out at their stages.
   void LayoutPage(TCanvas* C, TRibbonPage* Page);
   Integer ItemWidth(TCanvas* C, TRibbonItem* I, bool InRows);
-  // What lies under P inside group G (laid out in full or reduced).
-  TRibbonHit GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint);
+  // What lies under aPoint inside aGroup (laid out in full or reduced); in
+  // its popup (aInPopup, popup coordinates) a collapsed group is hit as laid
+  // out there.
+  TRibbonHit GroupHitTest(TRibbonGroup* aGroup, const TPoint& aPoint, bool aInPopup = false);
   // The mouse button went down on, or came up over, what Hit names.
   void PressHit(const TRibbonHit& aHit);
   void ReleaseHit(const TRibbonHit& aHit);
@@ -674,11 +691,31 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   std::vector<TRibbonItem*> KeyTipItems();
   // What the arrows move between on the shown page, in reading order.
   std::vector<TRibbonHit> NavigationTargets();
+  // Where a navigation target lies (a gallery cell: as its row shows it).
+  TRect NavigationRect(const TRibbonHit& aHit) const;
+  // The target an arrow moves to from aFrom: the nearest one in that
+  // direction that shares rows (Left, Right) or columns (Up, Down) with it.
+  TRibbonHit NextTarget(const std::vector<TRibbonHit>& aTargets, const TRibbonHit& aFrom, Word aKey) const;
+  // Left or Right on a cell of an in-ribbon gallery; false when the key
+  // leaves the gallery.
+  bool GalleryCellKey(Word aKey);
   void SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit);
   void FreeClosedMenus();
   void ItemHintChanged();
   void MenuClosed(TRibbonPopup* Popup);
-  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos);
+  // Opens Popup at FormPos (form client coordinates), stacked on aHost when
+  // given.
+  void OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup* aHost = nullptr);
+  // The popup of a collapsed group that is open, nullptr when none.
+  TRibbonPopup* GroupPopup() const;
+  // The open popup of a minimized page, nullptr when none.
+  TRibbonPopup* PagePopup() const;
+  // Closes the popups stacked on aPopup (on HostMenu when nullptr).
+  void CloseStackedMenu(TRibbonPopup* aPopup = nullptr);
+  // Repaints every open popup.
+  void InvalidateMenus();
+  // Opens the context menu for aHit at aFormPos, stacked on aHost when given.
+  void ShowContextMenu(const TRibbonHit& aHit, const TPoint& aFormPos, TRibbonPopup* aHost);
 
   TKytString FStyleName;
   Integer FTabIndex = 0;
@@ -746,6 +783,8 @@ class TRibbonPopup : public TPopupWindow {
   TKind Kind() const { return FKind; }
   TRibbonItem* Item() const { return FItem; }
   TRibbonGroup* Group() const { return FGroup; }
+  // The popup this one was opened from and stacks on, nullptr when none.
+  TRibbonPopup* Under() const { return dynamic_cast<TRibbonPopup*>(ParentPopup()); }
   // The rows of the menu (ribbon client coordinates are not used here:
   // popup client coordinates).
   struct TRow {
@@ -782,6 +821,8 @@ class TRibbonPopup : public TPopupWindow {
  private:
   friend class TRibbon;
   TRibbonItem* RowAt(const TPoint& P) const;
+  // What lies under aPoint in a group or page popup, as the ribbon names it.
+  TRibbonHit HostHitTest(const TPoint& aPoint) const;
   void LayoutColumn(TRibbonCollection* Items, Integer X, Integer Y, Integer W, bool Option);
   TRibbon* FRibbon;  // not owned
   TKind FKind;
@@ -793,10 +834,18 @@ class TRibbonPopup : public TPopupWindow {
   std::vector<TRow> FRows;
   TRibbonItem* FHotItem = nullptr;
   TRibbonItem* FSubOwner = nullptr;
+  // A drop-down opened by the arrows from a popup's item: where the focus
+  // goes back to when Esc closes it.
+  TRibbonHit FReturnFocus;
   bool FArmed = false;  // a press or a move happened inside since opening
   TPoint FOpenedAt{};   // the mouse when the menu opened
   std::unique_ptr<TBitmap> FBuffer;
 };
+
+// The index of the caption in aCaptions that names aWanted ('&' ignored on
+// both sides): the first equal one, else the first equal but for case; -1
+// when none, so that "a. b. c." finds itself before "A. B. C.".
+Integer BestCaptionMatch(const std::vector<TKytString>& aCaptions, const TKytString& aWanted);
 
 // Registers TRibbon, TRibbonPage, TRibbonApplicationMenuBar and
 // TRibbonQuickAccessToolbar by name, and the action manager (idempotent).

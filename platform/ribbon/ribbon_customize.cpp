@@ -46,7 +46,7 @@ TRibbonItem* TRibbon::QuickAccessItemFor(TRibbonItem* aItem) const {
   TRibbonCollection* items = FQuickAccessToolbar->Items();
   for (Integer i = 0; i < items->Count(); ++i) {
     auto* q = static_cast<TRibbonItem*>(items->Items(i));
-    if (q == aItem || (aItem->Action() && q->Action() == aItem->Action())) return q;
+    if (q == aItem || (aItem->Action() ? q->Action() == aItem->Action() : q->FQuickAccessSource == aItem)) return q;
   }
   return nullptr;
 }
@@ -60,6 +60,7 @@ bool TRibbon::AddToQuickAccess(TRibbonItem* aItem) {
     q->SetCaption(aItem->Caption());
     q->SetImageIndex(aItem->ImageIndex());
     q->SetOnExecute(aItem->OnExecute());
+    q->FQuickAccessSource = aItem;
   }
   q->SetHint(aItem->Hint());
   Changed();
@@ -96,11 +97,22 @@ TRibbonItem* TRibbon::MenuRoot(Integer aIndex) {
 }
 
 void TRibbon::ShowContextMenu(const TPoint& aAt) {
-  CloseMenu();
+  TCustomForm* form = GetParentForm(this);
+  if (!form) return;
+  ShowContextMenu(HitTest(aAt), ClientToParent(aAt, form), nullptr);
+}
+
+void TRibbon::ShowContextMenu(const TRibbonHit& aHit, const TPoint& aFormPos, TRibbonPopup* aHost) {
+  // In the popup of a collapsed group or a minimized page, the menu stacks
+  // on that popup; elsewhere it replaces whatever menu is open.
+  const TRibbonHit hit = aHit;  // aHit may be a field that changes below
+  if (aHost)
+    CloseStackedMenu();
+  else
+    CloseMenu();
   FreeClosedMenus();
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
-  const TRibbonHit hit = HitTest(aAt);
   TRibbonItem* root = MenuRoot(0);
   TRibbonItem* item = hit.Item;
   if (item && FQuickAccessToolbar) {
@@ -116,7 +128,7 @@ void TRibbon::ShowContextMenu(const TPoint& aAt) {
                                   : u"&Show Quick Access Toolbar Below the Ribbon",
                 false, [this](TObject*) { SetQuickAccessBelow(!FQuickAccessBelow); });
   AddMenuItem(root, u"Mi&nimize the Ribbon", FMinimized, [this](TObject*) { SetMinimized(!FMinimized); });
-  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkMenu, root), ClientToParent(aAt, form));
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkMenu, root), aFormPos, aHost);
 }
 
 void TRibbon::ShowQuickAccessMenu() {

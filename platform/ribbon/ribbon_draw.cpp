@@ -176,7 +176,7 @@ void TRibbon::PaintPage() {
 void TRibbon::PaintCollapsedGroup(TRibbonGroup* G) {
   TCustomRibbonColorMap* cm = ColorMap();
   const TRect& b = G->FBounds;
-  const bool open = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FPopup->Group() == G;
+  const bool open = GroupPopup() && GroupPopup()->Group() == G;
   const bool hot = FHot.Group == G;
   DrawSlot(hot || open ? rsGroupBackgroundHover : rsGroupBackground, b);
   const TRect face{b.Left + 2, b.Top + 2, b.Right - 2, b.Bottom - 2};
@@ -225,7 +225,7 @@ void TRibbon::PaintGroupPopup(TRibbonGroup* G, TBitmap& aInto) {
   // The group's frame in the popup stands in for its button on the ribbon
   // while it paints.
   const TRect onRibbon = G->FBounds;
-  G->FBounds = FPopup ? FPopup->FGroupRect : onRibbon;
+  G->FBounds = GroupPopup() ? GroupPopup()->FGroupRect : onRibbon;
   PaintGroup(G, true);
   G->FBounds = onRibbon;
   if (FKeyTipLevel == klMenu) PaintKeyTips();
@@ -408,7 +408,7 @@ void TRibbon::PaintInRibbonGallery(TRibbonItem* aGallery) {
 void TRibbon::PaintKeyTips() {
   // The tips of an open collapsed group, or of a minimized ribbon's page,
   // show in their popup.
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup && FKeyTipLevel == klMenu && !FTarget) return;
+  if (GroupPopup() && FKeyTipLevel == klMenu && !FTarget) return;
   if (FMinimized && FKeyTipLevel == klItems && !FTarget) return;
   TCustomRibbonColorMap* cm = ColorMap();
   for (const TKeyTipInfo& k : VisibleKeyTips()) {

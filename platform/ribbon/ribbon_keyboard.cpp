@@ -6,9 +6,11 @@
 // Moving is by place, not by order: Right goes to the nearest item to the
 // right on the same row, Down to the nearest one below in the same column.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/ribbon/ribbon.h"
+#include "platform/ribbon/ribbon_layout.h"
 
 namespace kyt {
 
@@ -25,20 +27,46 @@ bool Navigable(TRibbonItem* I) {
   }
 }
 
-TRect HitRect(const TRibbonHit& H) {
-  if (H.Item) return H.Item->Bounds();
-  if (H.Kind == rhLauncher) return H.Group->LauncherRect();
-  return H.Group ? H.Group->Bounds() : TRect{};
+// The in-ribbon gallery aItem is a cell of, or nullptr.
+TRibbonItem* CellGallery(TRibbonItem* aItem) {
+  auto* g = aItem ? dynamic_cast<TRibbonItem*>(aItem->ContentOwner()) : nullptr;
+  return g && g->IsInRibbonGallery() && g->ShownLarge() ? g : nullptr;
+}
+
+// The cells of an in-ribbon gallery that the arrows step through, in order.
+std::vector<TRibbonItem*> FocusableCells(TRibbonItem* aGallery) {
+  std::vector<TRibbonItem*> out;
+  for (Integer i = 0; i < aGallery->Items()->Count(); ++i) {
+    auto* c = static_cast<TRibbonItem*>(aGallery->Items()->Items(i));
+    if (c->Visible() && c->CommandStyle() != TRibbonCommandStyle::csSeparator) out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace
+
+TRect TRibbon::NavigationRect(const TRibbonHit& aHit) const {
+  if (TRibbonItem* gallery = CellGallery(aHit.Item)) {
+    for (const auto& [cell, r] : GalleryCells(gallery))
+      if (cell == aHit.Item) return r;
+    return {};
+  }
+  if (aHit.Kind == rhItemDrop && aHit.Item && aHit.Item->IsInRibbonGallery()) {
+    // The drop-down arrow, the lowest of the gallery's three.
+    const TRect& b = aHit.Item->Bounds();
+    return {b.Right - kInRibbonArrows, b.Top + 2 * (b.Height() / 3), b.Right, b.Bottom};
+  }
+  if (aHit.Item) return aHit.Item->Bounds();
+  if (aHit.Kind == rhLauncher) return aHit.Group->LauncherRect();
+  return aHit.Group ? aHit.Group->Bounds() : TRect{};
+}
 
 std::vector<TRibbonHit> TRibbon::NavigationTargets() {
   UpdateLayout();
   std::vector<TRibbonHit> out;
   if (!FShownPage) return out;
   // An open collapsed group: its items, as its popup shows them.
-  TRibbonGroup* only = FPopup && FPopup->Kind() == TRibbonPopup::pkGroup ? FPopup->Group() : nullptr;
+  TRibbonGroup* only = GroupPopup() ? GroupPopup()->Group() : nullptr;
   for (Integer g = 0; g < FShownPage->Groups()->Count(); ++g) {
     TRibbonGroup* G = FShownPage->Group(g);
     if (only && G != only) continue;
@@ -52,6 +80,20 @@ std::vector<TRibbonHit> TRibbon::NavigationTargets() {
     for (Integer i = 0; i < G->Items()->Count(); ++i) {
       auto* I = static_cast<TRibbonItem*>(G->Items()->Items(i));
       if (!Navigable(I)) continue;
+      if (I->IsInRibbonGallery() && I->ShownLarge()) {
+        // An in-ribbon gallery: the cells of its shown row, then its
+        // drop-down arrow.
+        h.Kind = rhItem;
+        for (const auto& cell : GalleryCells(I))
+          if (cell.first->Enabled()) {
+            h.Item = cell.first;
+            out.push_back(h);
+          }
+        h.Kind = rhItemDrop;
+        h.Item = I;
+        out.push_back(h);
+        continue;
+      }
       h.Kind = rhItem;
       h.Item = I;
       out.push_back(h);
@@ -71,7 +113,7 @@ void TRibbon::SetKeyFocus(TRibbonKeyFocus aFocus, const TRibbonHit& aHit) {
   FHot = FFocus;
   if (aFocus != kfNone && CanFocus() && !Focused()) SetFocus();
   InvalidateBand();
-  if (FPopup) FPopup->Invalidate();
+  InvalidateMenus();
 }
 
 void TRibbon::EndKeyNavigation() {
@@ -83,17 +125,17 @@ void TRibbon::EndKeyNavigation() {
 // direction that shares rows (Left, Right) or columns (Up, Down) with it;
 // Left and Right wrap around to the other end of the page, Up and Down stay
 // (aFrom itself) when there is none.
-static TRibbonHit NextTarget(const std::vector<TRibbonHit>& aTargets, const TRibbonHit& aFrom, Word aKey) {
+TRibbonHit TRibbon::NextTarget(const std::vector<TRibbonHit>& aTargets, const TRibbonHit& aFrom, Word aKey) const {
   if (std::find(aTargets.begin(), aTargets.end(), aFrom) == aTargets.end()) return aTargets.front();
   const bool horizontal = aKey == VK_LEFT || aKey == VK_RIGHT;
   const bool forward = aKey == VK_RIGHT || aKey == VK_DOWN;
-  const TRect from = HitRect(aFrom);
+  const TRect from = NavigationRect(aFrom);
   const Integer cy = (from.Top + from.Bottom) / 2, cx = (from.Left + from.Right) / 2;
   const TRibbonHit* best = nullptr;
   Integer bestMain = 0, bestCross = 0;
   for (const TRibbonHit& t : aTargets) {
     if (t == aFrom) continue;
-    const TRect r = HitRect(t);
+    const TRect r = NavigationRect(t);
     const Integer dx = (r.Left + r.Right) / 2 - cx, dy = (r.Top + r.Bottom) / 2 - cy;
     const Integer along = horizontal ? dx : dy, across = std::abs(horizontal ? dy : dx);
     if (forward ? along <= 0 : along >= 0) continue;
@@ -157,11 +199,14 @@ bool TRibbon::NavigationKey(Word aKey) {
     case VK_ESCAPE: {
       // Out of an open collapsed group to its button; out of the page to the
       // tabs.
-      if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) {
+      if (TRibbonPopup* popup = GroupPopup()) {
         TRibbonHit group;
         group.Kind = rhCollapsedGroup;
-        group.Group = FPopup->Group();
-        CloseMenu();
+        group.Group = popup->Group();
+        if (TRibbonPopup* page = popup->Under())
+          CloseStackedMenu(page);  // a minimized page's popup stays
+        else
+          CloseMenu();
         SetKeyFocus(kfItems, group);
         return true;
       }
@@ -173,9 +218,10 @@ bool TRibbon::NavigationKey(Word aKey) {
     case VK_DOWN:
     case VK_LEFT:
     case VK_RIGHT: {
+      if ((aKey == VK_LEFT || aKey == VK_RIGHT) && GalleryCellKey(aKey)) return true;
       const TRibbonHit next = NextTarget(targets, FFocus, aKey);
       if (aKey == VK_UP && next == FFocus) {
-        if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) return NavigationKey(VK_ESCAPE);
+        if (GroupPopup()) return NavigationKey(VK_ESCAPE);
         if (PagePopupOpen()) CloseMenu();
         SetKeyFocus(kfTabs, {});
       } else
@@ -196,12 +242,16 @@ bool TRibbon::NavigationKey(Word aKey) {
           return true;
         }
         ShowItemMenu(hit.Item);
-        if (FPopup) FPopup->HotFirstRow();
+        if (FPopup && FPopup->Item() == hit.Item) {
+          FPopup->HotFirstRow();
+          // Esc goes back to the item in the popup the menu stacks on.
+          if (FPopup->Under()) FPopup->FReturnFocus = hit;
+        }
         return true;
       }
       Activate(hit);
       // A collapsed group opens with its first item focused.
-      if (hit.Kind == rhCollapsedGroup && FPopup && FPopup->Kind() == TRibbonPopup::pkGroup) {
+      if (hit.Kind == rhCollapsedGroup && GroupPopup()) {
         const std::vector<TRibbonHit> inside = NavigationTargets();
         if (!inside.empty()) SetKeyFocus(kfItems, inside.front());
       }
@@ -210,6 +260,30 @@ bool TRibbon::NavigationKey(Word aKey) {
     default:
       return false;
   }
+}
+
+// Left and Right on a cell of an in-ribbon gallery go to the cell before or
+// after it, scrolling the gallery's row to show it; past the first or the
+// last cell they leave the gallery as from any item.
+bool TRibbon::GalleryCellKey(Word aKey) {
+  TRibbonItem* gallery = CellGallery(FFocus.Item);
+  if (!gallery) return false;
+  std::vector<TRibbonItem*> cells = FocusableCells(gallery);
+  std::erase_if(cells, [&](TRibbonItem* c) { return !c->Enabled() && c != FFocus.Item; });
+  const auto at = std::find(cells.begin(), cells.end(), FFocus.Item);
+  if (at == cells.end()) return false;
+  const auto k = at - cells.begin() + (aKey == VK_RIGHT ? 1 : -1);
+  if (k < 0 || k >= static_cast<std::ptrdiff_t>(cells.size())) return false;
+  TRibbonItem* next = cells[static_cast<size_t>(k)];
+  // The row that shows it, counted over every cell as the gallery lays out.
+  const std::vector<TRibbonItem*> all = FocusableCells(gallery);
+  const Integer index = static_cast<Integer>(std::find(all.begin(), all.end(), next) - all.begin());
+  const Integer row = index / std::max<Integer>(gallery->InRibbonColumns(), 1);
+  if (row != gallery->GalleryRow()) ScrollGallery(gallery, row - gallery->GalleryRow());
+  TRibbonHit h = FFocus;
+  h.Item = next;
+  SetKeyFocus(kfItems, h);
+  return true;
 }
 
 }  // namespace kyt

@@ -218,16 +218,19 @@ void TRibbon::HideKeyTips() {
   FKeyTipLevel = klNone;
   FKeyTipTyped.clear();
   InvalidateBand();
-  if (FPopup) FPopup->Invalidate();
+  InvalidateMenus();
 }
 
 void TRibbon::KeyTipEscape() {
   FKeyTipTyped.clear();
   switch (FKeyTipLevel) {
     case klMenu: {
+      // A menu stacked on a collapsed group's popup goes back to the group's
+      // tips; on a minimized page's popup, to the page's.
       const bool appMenu = FPopup && FPopup->Kind() == TRibbonPopup::pkApplicationMenu;
-      CloseMenu();
-      FKeyTipLevel = appMenu ? klTabs : klItems;
+      TRibbonPopup* host = FPopup ? FPopup->Under() : nullptr;
+      CloseTopMenu();
+      FKeyTipLevel = appMenu ? klTabs : host && host->Kind() == TRibbonPopup::pkGroup ? klMenu : klItems;
       break;
     }
     case klItems:

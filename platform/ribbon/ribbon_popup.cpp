@@ -2,6 +2,12 @@
 // of a gallery item and the application menu. A menu is a top-most child of
 // the form that holds the mouse capture while it is open: a press outside
 // closes it, Esc closes it, a click on a row runs the row's item.
+//
+// The popups of a collapsed group and of a minimized ribbon's page take
+// menus on top of them: a drop-down, a gallery or the context menu opened
+// inside stacks on its popup (and a collapsed group on the page's popup) in
+// the popup layer's chain. Esc closes the top one and goes back to the one
+// under it; a command or a press outside the chain closes them all.
 #include <algorithm>
 
 #include "platform/gdi/canvas.h"
@@ -185,7 +191,7 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseMove(Shift, X, Y);
   if (FKind == pkGroup || FKind == pkPage) {
     // The group or page works here as on the ribbon.
-    TRibbonHit h = FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y}) : FRibbon->HitTest({X, Y + kPageTop});
+    TRibbonHit h = HostHitTest({X, Y});
     if (h.Item && !h.Item->Enabled()) h.Kind = rhGroup, h.Item = nullptr;
     if (!(h == FRibbon->FHot)) {
       FRibbon->FHot = h;
@@ -209,13 +215,24 @@ void TRibbonPopup::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   Invalidate();
 }
 
+TRibbonHit TRibbonPopup::HostHitTest(const TPoint& aPoint) const {
+  return FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, aPoint, true)
+                          : FRibbon->HitTest({aPoint.X, aPoint.Y + kPageTop});
+}
+
 void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseUp(Button, Shift, X, Y);
+  if ((FKind == pkGroup || FKind == pkPage) && Button == mbRight) {
+    // The ribbon's context menu, for what lies under the mouse here, on top
+    // of this popup.
+    TCustomForm* form = GetParentForm(this);
+    if (form) FRibbon->ShowContextMenu(HostHitTest({X, Y}), ClientToParent({X, Y}, form), this);
+    return;
+  }
   if (Button != mbLeft) return;
   if (FKind == pkGroup || FKind == pkPage) {
     Invalidate();
-    FRibbon->ReleaseHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
-                                         : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
+    FRibbon->ReleaseHit(HostHitTest({X, Y}));  // may free this popup
     return;
   }
   TRibbonItem* item = RowAt({X, Y});
@@ -233,11 +250,29 @@ void TRibbonPopup::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 void TRibbonPopup::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TPopupWindow::MouseDown(Button, Shift, X, Y);
   FArmed = true;
-  if ((FKind == pkGroup || FKind == pkPage) && Button == mbLeft) {
+  if (FKind != pkGroup && FKind != pkPage) return;
+  // A press here closes the popups stacked on this one; a press on what
+  // opened the one right above (a drop-down item, a collapsed group) only
+  // closes them.
+  TRibbonPopup* menu = nullptr;
+  for (TRibbonPopup* p = FRibbon->FPopup; p && p != this; p = p->Under())
+    if (p->Under() == this) menu = p;
+  const TRibbonItem* menuItem = menu ? menu->Item() : nullptr;
+  const TRibbonGroup* menuGroup = menu && menu->Kind() == pkGroup ? menu->Group() : nullptr;
+  if (menu) {
+    FRibbon->CloseStackedMenu(this);
     Invalidate();
-    FRibbon->PressHit(FKind == pkGroup ? FRibbon->GroupHitTest(FGroup, {X, Y})
-                                       : FRibbon->HitTest({X, Y + kPageTop}));  // may free this popup
   }
+  const TRibbonHit hit = HostHitTest({X, Y});
+  if (menu) {
+    const bool opener = menuGroup ? hit.Kind == rhCollapsedGroup && hit.Group == menuGroup
+                                  : hit.Item && hit.Item == menuItem &&
+                                        (hit.Kind != rhItem || hit.Item->ButtonType() != btSplit);
+    if (opener) return;
+  }
+  if (Button != mbLeft) return;
+  Invalidate();
+  FRibbon->PressHit(hit);  // may free this popup
 }
 
 TKytString TRibbonPopup::RightPaneCaption() const {
@@ -254,11 +289,17 @@ bool TRibbonPopup::PopupKey(Word Key, TShiftState) {
     return true;
   }
   if (Key == VK_ESCAPE) {
-    // With key tips shown, one level back; otherwise the menu closes.
-    if (FRibbon->KeyTipLevel() != klNone)
-      FRibbon->KeyTipEscape();
+    // With key tips shown, one level back; otherwise the menu closes (back
+    // to the popup it stacks on, if any).
+    TRibbon* ribbon = FRibbon;
+    const TRibbonHit back = FReturnFocus;
+    if (ribbon->KeyTipLevel() != klNone)
+      ribbon->KeyTipEscape();
     else
-      FRibbon->CloseMenu();
+      ribbon->CloseTopMenu();
+    // A drop-down opened by the arrows gives the focus back to its item.
+    if (back.Kind != rhNone && ribbon->HostMenu() && ribbon->OpenMenu() == ribbon->HostMenu())
+      ribbon->SetKeyFocus(kfItems, back);
     return true;
   }
   if (Key == VK_MENU || Key == VK_F10) {
@@ -435,46 +476,92 @@ void TRibbonPopup::PaintWindow(HDC DC) {
 // [SECTION] Opening and closing
 void TRibbon::FreeClosedMenus() { FClosedPopups.clear(); }
 
-void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos) {
+void TRibbon::OpenMenu(TRibbonPopup* Popup, const TPoint& FormPos, TRibbonPopup* aHost) {
   FPopup = Popup;
   FPopup->FreeNotification(this);
   FPopup->SetBounds(FormPos.X, FormPos.Y, 10, 10);
   FPopup->Layout();
-  FPopup->Popup(GetParentForm(this), FPopup->BoundsRect());
+  FPopup->Popup(GetParentForm(this), FPopup->BoundsRect(), aHost);
   TPoint cursor;
   if (GetCursorPos(cursor)) FPopup->FOpenedAt = FPopup->ScreenToClient(cursor);
   InvalidateBand();
+  if (aHost) aHost->Invalidate();  // the item that opened the menu shows it
+}
+
+TRibbonPopup* TRibbon::HostMenu() const {
+  for (TRibbonPopup* p = FPopup; p; p = p->Under())
+    if (p->Kind() == TRibbonPopup::pkGroup || p->Kind() == TRibbonPopup::pkPage) return p;
+  return nullptr;
+}
+
+TRibbonPopup* TRibbon::GroupPopup() const {
+  for (TRibbonPopup* p = FPopup; p; p = p->Under())
+    if (p->Kind() == TRibbonPopup::pkGroup) return p;
+  return nullptr;
+}
+
+TRibbonPopup* TRibbon::PagePopup() const {
+  for (TRibbonPopup* p = FPopup; p; p = p->Under())
+    if (p->Kind() == TRibbonPopup::pkPage) return p;
+  return nullptr;
+}
+
+void TRibbon::CloseStackedMenu(TRibbonPopup* aPopup) {
+  TRibbonPopup* under = aPopup ? aPopup : HostMenu();
+  if (!under) return;
+  // The one right above it closes those above itself first.
+  TRibbonPopup* above = nullptr;
+  for (TRibbonPopup* p = FPopup; p && p != under; p = p->Under())
+    if (p->Under() == under) above = p;
+  if (above) above->ClosePopup();
+}
+
+void TRibbon::InvalidateMenus() {
+  for (TRibbonPopup* p = FPopup; p; p = p->Under()) p->Invalidate();
 }
 
 void TRibbon::ShowItemMenu(TRibbonItem* Item) {
   TCustomForm* form = GetParentForm(this);
   if (!form || !Item || !Item->HasSubItems() || !Item->Enabled()) return;
-  // Under the item (a small split item's drop part included), also when the
-  // item lies in the popup of a collapsed group, which the menu replaces.
+  // Under the item (a small split item's drop part included). An item in
+  // the popup of a collapsed group or of a minimized page opens its menu on
+  // top of that popup, which stays open under it.
+  TRibbonPopup* host = HostMenu();
   TPoint at;
-  if (FPopup && FPopup->Kind() == TRibbonPopup::pkGroup)
-    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
-  else if (PagePopupOpen())
-    at = FPopup->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom - kPageTop}, form);
+  if (host && host->Kind() == TRibbonPopup::pkGroup)
+    at = host->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
+  else if (host)
+    at = host->ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom - kPageTop}, form);
   else {
     UpdateLayout();
     at = ClientToParent({Item->Bounds().Left, Item->Bounds().Bottom}, form);
   }
-  CloseMenu();
+  if (host)
+    CloseStackedMenu();
+  else
+    CloseMenu();
   FreeClosedMenus();
   auto kind = Item->CommandStyle() == TRibbonCommandStyle::csGallery ? TRibbonPopup::pkGallery : TRibbonPopup::pkMenu;
-  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at);
+  OpenMenu(TComponent::Create<TRibbonPopup>(nullptr, this, kind, Item), at, host);
 }
 
 void TRibbon::ShowGroupPopup(TRibbonGroup* aGroup) {
-  CloseMenu();
+  // A collapsed group of a minimized ribbon's page opens on top of the
+  // page's popup, which stays open under it.
+  TRibbonPopup* page = PagePopup();
+  if (page)
+    CloseStackedMenu(page);
+  else
+    CloseMenu();
   FreeClosedMenus();
   TCustomForm* form = GetParentForm(this);
   if (!form || !aGroup) return;
   UpdateLayout();
+  const TPoint at = page ? page->ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom - kPageTop}, form)
+                         : ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom}, form);
   auto* popup = TComponent::Create<TRibbonPopup>(nullptr, this, TRibbonPopup::pkGroup, nullptr);
   popup->FGroup = aGroup;
-  OpenMenu(popup, ClientToParent({aGroup->Bounds().Left, aGroup->Bounds().Bottom}, form));
+  OpenMenu(popup, at, page);
   // Its hosted controls move into the popup.
   PlaceControls();
 }
@@ -490,15 +577,38 @@ void TRibbon::ShowApplicationMenu() {
 }
 
 void TRibbon::CloseMenu() {
+  // The popup at the bottom closes the ones stacked on it first.
+  TRibbonPopup* root = FPopup;
+  while (root && root->Under()) root = root->Under();
+  if (root) root->ClosePopup();
+}
+
+void TRibbon::CloseTopMenu() {
   if (FPopup) FPopup->ClosePopup();
 }
 
 void TRibbon::MenuClosed(TRibbonPopup* Popup) {
   if (FPopup != Popup) return;
-  FPopup = nullptr;
   // The menu may be closing from inside its own message handling: it is
   // hidden now and freed later.
   FClosedPopups.emplace_back(Popup);
+  if (TRibbonPopup* host = Popup->Under()) {
+    // Back to the popup it was opened from, whose tips (if shown) come back.
+    FPopup = host;
+    if (FKeyTipLevel == klMenu && host->Kind() == TRibbonPopup::pkPage) FKeyTipLevel = klItems;
+    FKeyTipTyped.clear();
+    if (Popup->Kind() == TRibbonPopup::pkGroup) {
+      // A collapsed group opened from a minimized page: its items and
+      // controls go back to their collapsed places.
+      FHot = FPressed = TRibbonHit();
+      Changed();
+      UpdateLayout();
+    }
+    host->Invalidate();
+    InvalidateBand();
+    return;
+  }
+  FPopup = nullptr;
   if (FKeyTipLevel == klMenu || (FKeyTipLevel == klItems && Popup->Kind() == TRibbonPopup::pkPage))
     FKeyTipLevel = klNone;
   if (Popup->Kind() == TRibbonPopup::pkGroup || Popup->Kind() == TRibbonPopup::pkPage) {

@@ -353,6 +353,179 @@ TEST_F(DemoScriptSteps, ACollapsedGroupsKeyTipOpensItThenItsItemsTips) {
   EXPECT_EQ(R->KeyTipLevel(), klItems);
 }
 
+TEST_F(DemoScriptSteps, ADropDownStacksOnThePopupItWasOpenedFrom) {
+  // The Numbering gallery is a split item: its menu opens from the drop
+  // part, which a caption step does not reach.
+  auto openNumbering = [&] {
+    const TRect r = R->ItemRect(u"Numbering");
+    TRibbonItem* numbering = R->FindItem(u"Numbering");
+    ASSERT_NE(numbering, nullptr);
+    const TRect d = numbering->DropRect();
+    ASSERT_FALSE(d.IsEmpty());
+    // The drop part in the popup, where ItemRect places the item.
+    const TPoint at{r.Left + (d.Left + d.Right) / 2 - numbering->Bounds().Left, (r.Top + r.Bottom) / 2};
+    const TPoint f = R->ClientToParent(at, F);
+    HeadlessClick(F, f.X, f.Y);
+  };
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Setup, OpenHost, OpenDrop;  // no OpenDrop: the Numbering gallery
+    TRibbonPopup::TKind Host;
+    const char16_t* Drop;     // the item whose menu opens
+    TRibbonKeyTipLevel Tips;  // after Esc closes the drop-down
+    const char16_t* Command;  // a row of the drop-down
+  } cases[] = {
+      {"collapsed group, mouse", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsClick, u"Font"}},
+       {{dsClick, u"Change Case"}}, TRibbonPopup::pkGroup, u"Change Case", klNone, u"lowercase"},
+      {"collapsed group, key tips", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsKeys, u"Alt,H,F,N"}},
+       {{dsKeys, u"7"}}, TRibbonPopup::pkGroup, u"Change Case", klMenu, u"UPPERCASE"},
+      {"collapsed group, gallery", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsClick, u"Paragraph"}}, {},
+       TRibbonPopup::pkGroup, u"Numbering", klNone, u"1) 2) 3)"},
+      {"minimized page, mouse", {{dsKeys, u"Ctrl+F1"}}, {{dsClick, u"Home"}}, {{dsClick, u"Change Case"}},
+       TRibbonPopup::pkPage, u"Change Case", klNone, u"lowercase"},
+      {"minimized page, key tips", {{dsKeys, u"Ctrl+F1"}}, {{dsKeys, u"Alt,H"}}, {{dsKeys, u"7"}},
+       TRibbonPopup::pkPage, u"Change Case", klItems, u"UPPERCASE"},
+      {"minimized page, gallery", {{dsKeys, u"Ctrl+F1"}}, {{dsClick, u"Home"}}, {}, TRibbonPopup::pkPage,
+       u"Numbering", klNone, u"A. B. C."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    auto open = [&] {
+      ASSERT_TRUE(Run(c.OpenHost));
+      TRibbonPopup* host = R->OpenMenu();
+      ASSERT_NE(host, nullptr);
+      ASSERT_EQ(host->Kind(), c.Host);
+      if (c.OpenDrop.empty())
+        openNumbering();
+      else
+        ASSERT_TRUE(Run(c.OpenDrop));
+      // The drop-down lies on top of the popup, which stays open under it.
+      ASSERT_NE(R->OpenMenu(), nullptr);
+      EXPECT_NE(R->OpenMenu(), host);
+      EXPECT_EQ(R->OpenMenu()->Item(), R->FindItem(c.Drop));
+      EXPECT_EQ(R->OpenMenu()->ParentPopup(), host);
+      EXPECT_EQ(R->HostMenu(), host);
+      EXPECT_TRUE(host->IsOpen());
+    };
+    ASSERT_TRUE(Run(c.Setup));
+    open();
+    if (HasFatalFailure()) return;
+    // Esc closes the drop-down only.
+    TRibbonPopup* host = R->HostMenu();
+    ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+    EXPECT_EQ(R->OpenMenu(), host);
+    EXPECT_TRUE(host->IsOpen());
+    EXPECT_EQ(R->KeyTipLevel(), c.Tips);
+    // A command closes the whole chain.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape,Escape,Escape"}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    open();
+    if (HasFatalFailure()) return;
+    TRibbonItem* command = R->FindItem(c.Command);
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(Run({{dsClick, c.Command}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->HostMenu(), nullptr);
+    if (c.OpenDrop.empty()) {
+      EXPECT_TRUE(command->Checked());  // the gallery's choice was made
+    }
+    // So does a click outside every popup.
+    open();
+    if (HasFatalFailure()) return;
+    HeadlessClick(F, F->ClientWidth() - 3, F->ClientHeight() - 3);
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->HostMenu(), nullptr);
+  }
+}
+
+TEST_F(DemoScriptSteps, ACollapsedGroupOfAMinimizedPageStacksOnThePagesPopup) {
+  // Minimized at 300 px: the Home page's Font group is collapsed.
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Open;
+    TRibbonKeyTipLevel TipsIn, TipsBack;  // in the group's popup; after Esc
+    TRibbonKeyFocus FocusBack;
+  } cases[] = {
+      {"mouse", {{dsClick, u"Home"}, {dsClick, u"Font"}}, klNone, klNone, kfNone},
+      {"key tips", {{dsKeys, u"Alt,H,F,N"}}, klMenu, klItems, kfNone},
+      {"arrows", {{dsClick, u"Home"}, {dsKeys, u"Escape,Alt,Down,Enter"}}, klNone, klNone, kfItems},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Run({{dsSize, u"300x531"}, {dsKeys, u"Ctrl+F1"}}));
+    auto open = [&] {
+      ASSERT_TRUE(Run(c.Open));
+      ASSERT_NE(R->OpenMenu(), nullptr);
+      ASSERT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkGroup);
+      EXPECT_EQ(R->OpenMenu()->Group()->Caption(), u"Font");
+      ASSERT_NE(R->OpenMenu()->Under(), nullptr);
+      EXPECT_EQ(R->OpenMenu()->Under()->Kind(), TRibbonPopup::pkPage);
+      EXPECT_TRUE(R->OpenMenu()->Under()->IsOpen());
+      EXPECT_EQ(R->KeyTipLevel(), c.TipsIn);
+      EXPECT_FALSE(R->ItemRect(u"Bold").IsEmpty());
+    };
+    open();
+    if (HasFatalFailure()) return;
+    // Esc goes back to the page, with its tips or the focus on the group.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkPage);
+    EXPECT_EQ(R->KeyTipLevel(), c.TipsBack);
+    EXPECT_EQ(R->KeyFocus(), c.FocusBack);
+    if (c.FocusBack == kfItems) {
+      EXPECT_EQ(R->FocusHit().Kind, rhCollapsedGroup);
+    }
+    // A command in the group closes everything.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape,Escape,Escape"}}));
+    ASSERT_EQ(R->OpenMenu(), nullptr);
+    open();
+    if (HasFatalFailure()) return;
+    TRibbonItem* bold = R->FindItem(u"Bold");
+    ASSERT_NE(bold, nullptr);
+    const bool checked = bold->Checked();
+    ASSERT_TRUE(Run({{dsClick, u"Bold"}}));
+    EXPECT_NE(bold->Checked(), checked);
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_TRUE(R->Minimized());
+    // A press on the page outside the group closes the group only.
+    open();
+    if (HasFatalFailure()) return;
+    TRibbonPopup* page = R->OpenMenu()->Under();
+    const TPoint inPage = page->ClientToParent({page->Width() - 4, 4}, F);
+    HeadlessClick(F, inPage.X, inPage.Y);
+    EXPECT_EQ(R->OpenMenu(), page);
+    EXPECT_TRUE(page->IsOpen());
+  }
+}
+
+TEST_F(DemoScriptSteps, ADropDownOpenedByTheArrowsInAPopupGivesTheFocusBack) {
+  // Home at 300 px: Clipboard's items are disabled, Font is collapsed.
+  ASSERT_TRUE(Run({{dsSize, u"300x400"}, {dsClick, u"Home"}, {dsKeys, u"Alt,Down,Enter"}}));
+  ASSERT_NE(R->HostMenu(), nullptr);
+  ASSERT_EQ(R->HostMenu()->Kind(), TRibbonPopup::pkGroup);
+  ASSERT_TRUE(Run({{dsKeys, u"Right,Right,Right,Right"}}));
+  TRibbonItem* changeCase = R->FindItem(u"Change Case");
+  ASSERT_EQ(R->FocusHit().Item, changeCase);
+  ASSERT_TRUE(Run({{dsKeys, u"Enter"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->OpenMenu()->Item(), changeCase);
+  EXPECT_EQ(R->OpenMenu()->HotItem(), R->FindItem(u"Sentence case."));
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), R->HostMenu());
+  EXPECT_EQ(R->KeyFocus(), kfItems);
+  EXPECT_EQ(R->FocusHit().Item, changeCase);
+  // The arrows go on inside the group; Esc then leaves it.
+  ASSERT_TRUE(Run({{dsKeys, u"Left"}}));
+  EXPECT_EQ(R->FocusHit().Item, R->FindItem(u"Font Color"));
+  ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+  EXPECT_EQ(R->OpenMenu(), nullptr);
+  EXPECT_EQ(R->FocusHit().Kind, rhCollapsedGroup);
+}
+
 TEST_F(DemoScriptSteps, MinimizingTogglesFromEachEntryAndTheLabelFollows) {
   const Integer fullLabel = F->KytHTMLLabel1->Height();
   const struct {
@@ -465,6 +638,16 @@ TEST_F(DemoScriptSteps, ContextMenuAddsRemovesAndMinimizes) {
   // On the item again (or on its toolbar button): remove.
   ASSERT_TRUE(Run({{dsRClick, u"Luna"}, {dsClick, u"Remove from Quick Access Toolbar"}}));
   EXPECT_EQ(QuickAccessNames(R), before);
+  // An item without an action is known on the toolbar as well: added once,
+  // then offered for removal.
+  ASSERT_TRUE(Run({{dsClick, u"Home"}, {dsRClick, u"Bold"}, {dsClick, u"Add to Quick Access Toolbar"}}));
+  ASSERT_EQ(R->FindItem(u"Bold")->Action(), nullptr);
+  EXPECT_EQ(QuickAccessNames(R).back(), u"Bold");
+  ASSERT_TRUE(Run({{dsRClick, u"Bold"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  EXPECT_EQ(StripHotkey(R->OpenMenu()->Rows().front().Item->Caption()), u"Remove from Quick Access Toolbar");
+  ASSERT_TRUE(Run({{dsClick, u"Remove from Quick Access Toolbar"}}));
+  EXPECT_EQ(QuickAccessNames(R), before);
   // The toolbar below the ribbon: a row of its own, the page above it.
   ASSERT_TRUE(Run({{dsRClick, u"Styles"}, {dsClick, u"Show Quick Access Toolbar Below the Ribbon"}}));
   EXPECT_TRUE(R->QuickAccessBelow());
@@ -488,6 +671,66 @@ TEST_F(DemoScriptSteps, ContextMenuAddsRemovesAndMinimizes) {
   ASSERT_TRUE(Run({{dsClick, u"Minimize the Ribbon"}}));
   EXPECT_FALSE(R->Minimized());
   EXPECT_EQ(R->Height(), kRibbonHeight + kQuickAccessRowHeight);
+}
+
+TEST_F(DemoScriptSteps, ARightClickInAPopupOpensTheContextMenuOnIt) {
+  const struct {
+    const char* What;
+    std::vector<TDemoStep> Setup, OpenHost;
+    TRibbonPopup::TKind Host;
+  } cases[] = {
+      {"collapsed group", {{dsSize, u"300x400"}, {dsClick, u"Home"}}, {{dsClick, u"Font"}}, TRibbonPopup::pkGroup},
+      {"minimized page", {{dsKeys, u"Ctrl+F1"}}, {{dsClick, u"Home"}}, TRibbonPopup::pkPage},
+  };
+  auto rows = [&] {
+    std::vector<TKytString> out;
+    for (const auto& r : R->OpenMenu()->Rows()) out.push_back(StripHotkey(r.Item->Caption()));
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Run(c.Setup));
+    // On an item: the menu for that item, on top of the popup.
+    ASSERT_TRUE(Run(c.OpenHost));
+    TRibbonItem* bold = R->FindItem(u"Bold");
+    ASSERT_NE(bold, nullptr);
+    ASSERT_EQ(R->QuickAccessItemFor(bold), nullptr);
+    TRibbonPopup* host = R->OpenMenu();
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->Kind(), c.Host);
+    ASSERT_TRUE(Run({{dsRClick, u"Bold"}}));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    ASSERT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkMenu);
+    EXPECT_EQ(R->OpenMenu()->ParentPopup(), host);
+    EXPECT_TRUE(host->IsOpen());
+    EXPECT_EQ(rows().front(), u"Add to Quick Access Toolbar");
+    // Esc goes back to the popup; a choice runs and closes both.
+    ASSERT_TRUE(Run({{dsKeys, u"Escape"}}));
+    EXPECT_EQ(R->OpenMenu(), host);
+    ASSERT_TRUE(Run({{dsRClick, u"Bold"}, {dsClick, u"Add to Quick Access Toolbar"}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_NE(R->QuickAccessItemFor(bold), nullptr);
+    // Again on the item: it is on the toolbar now.
+    ASSERT_TRUE(Run(c.OpenHost));
+    host = R->OpenMenu();
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(Run({{dsRClick, u"Bold"}}));
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    ASSERT_EQ(R->OpenMenu()->Kind(), TRibbonPopup::pkMenu);
+    EXPECT_EQ(rows().front(), u"Remove from Quick Access Toolbar");
+    // Off the items, the switches only; the last one minimizes or restores.
+    const TPoint corner = host->ClientToParent({host->Width() - 4, 4}, F);
+    HeadlessClick(F, corner.X, corner.Y, mbRight);
+    ASSERT_NE(R->OpenMenu(), nullptr);
+    EXPECT_EQ(R->OpenMenu()->ParentPopup(), host);
+    EXPECT_EQ(rows(), (std::vector<TKytString>{u"Show Quick Access Toolbar Below the Ribbon", u"Minimize the Ribbon"}));
+    const bool minimized = R->Minimized();
+    ASSERT_TRUE(Run({{dsClick, u"Minimize the Ribbon"}}));
+    EXPECT_EQ(R->OpenMenu(), nullptr);
+    EXPECT_NE(R->Minimized(), minimized);
+  }
 }
 
 TEST_F(DemoScriptSteps, SettingsRoundTripByActionNames) {
@@ -571,6 +814,39 @@ TEST_F(DemoScriptSteps, TheNumberingGalleryShowsItsActionsPictures) {
   ASSERT_TRUE(Run({{dsKeys, given[4]}}));
   EXPECT_EQ(R->OpenMenu(), nullptr);
   EXPECT_TRUE(cells[4]->Checked());
+}
+
+TEST(RibbonCaptionMatch, AnExactCaptionComesBeforeOneThatDiffersInCase) {
+  const std::vector<TKytString> captions{u"A. B. C.", u"a) b) c)", u"a. b. c.", u"&Bold", u"bold"};
+  const struct {
+    const char16_t* Wanted;
+    Integer Index;
+  } cases[] = {
+      {u"a. b. c.", 2}, {u"A. B. C.", 0}, {u"&a. b. c.", 2},  // '&' is no part of a caption
+      {u"Bold", 3},     {u"bold", 4},     {u"BOLD", 3},       // else the first but for case
+      {u"A) B) C)", 1}, {u"Italic", -1},  {u"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BestCaptionMatch(captions, c.Wanted), c.Index) << KytToUtf8(c.Wanted);
+}
+
+TEST_F(DemoScriptSteps, StepsFindTheCellOfTheExactCaption) {
+  ASSERT_TRUE(Run({{dsClick, u"Home"}, {dsKeys, u"Alt,H,N"}}));
+  ASSERT_NE(R->OpenMenu(), nullptr);
+  for (const char16_t* caption : {u"a. b. c.", u"A. B. C.", u"i. ii. iii.", u"I. II. III."}) {
+    SCOPED_TRACE(KytToUtf8(caption));
+    ASSERT_NE(R->FindItem(caption), nullptr);
+    EXPECT_EQ(R->FindItem(caption)->Caption(), caption);
+  }
+  // Only one of that caption but for case: that one.
+  ASSERT_NE(R->FindItem(u"A) B) C)"), nullptr);
+  EXPECT_EQ(R->FindItem(u"A) B) C)")->Caption(), u"a) b) c)");
+  // A click step chooses the cell it names.
+  TRibbonItem* lower = R->FindItem(u"a. b. c.");
+  ASSERT_TRUE(Run({{dsClick, u"a. b. c."}}));
+  EXPECT_TRUE(lower->Checked());
+  // The tab that holds an item, as the steps name it.
+  EXPECT_EQ(TabHoldingItem(F, u"bold"), u"Home");
+  EXPECT_EQ(TabHoldingItem(F, u"RadioAction2"), u"Control Types");
 }
 
 TEST_F(DemoScriptSteps, PicturesHaveRealAlphaEdgesWithoutAMaskHalo) {

@@ -409,5 +409,63 @@ TEST_F(RibbonLayout, AnInRibbonGalleryShowsARowOfCellsThatScrollsAndOpens) {
   EXPECT_FALSE(gallery->ShownLarge());
 }
 
+TEST_F(RibbonLayout, TheArrowsStepThroughAnInRibbonGallerysCellsScrollingItsRow) {
+  TRibbonGroup* g = AddGroup(u"Styles", 3);
+  TRibbonItem* before = AddItem(g, u"Before", bsLarge, 0);
+  auto* gallery = AddItem(g, u"Quick Styles", bsLarge, 0);
+  gallery->SetCommandStyle(TRibbonCommandStyle::csGallery);
+  gallery->SetInRibbonColumns(3);
+  std::vector<TRibbonItem*> cells;
+  std::vector<int> runs(7, 0);
+  for (int i = 0; i < 7; ++i) {
+    auto* cell = static_cast<TRibbonItem*>(gallery->Items()->Add());
+    cell->SetCaption(u"Style " + IntToStr(i));
+    cell->SetOnExecute([&runs, i](TObject*) { ++runs[static_cast<size_t>(i)]; });
+    cells.push_back(cell);
+  }
+  cells[4]->SetEnabled(false);  // passed over
+  TRibbonItem* after = AddItem(g, u"After", bsLarge, 0);
+  FForm->Show();
+  Application->ProcessMessages();
+  FRibbon->ShowKeyTips();
+  ASSERT_TRUE(FRibbon->NavigationKey(VK_DOWN));
+  ASSERT_EQ(FRibbon->FocusHit().Item, before);
+  // Each key, then the focused item (the gallery itself: its drop-down
+  // arrow) and the gallery's shown row.
+  const struct {
+    Word Key;
+    TRibbonItem* Focus;
+    Integer Row;
+  } path[] = {
+      {VK_RIGHT, cells[0], 0}, {VK_RIGHT, cells[1], 0}, {VK_RIGHT, cells[2], 0}, {VK_RIGHT, cells[3], 1},
+      {VK_RIGHT, cells[5], 1}, {VK_RIGHT, cells[6], 2}, {VK_RIGHT, gallery, 2},  {VK_RIGHT, after, 2},
+      {VK_LEFT, gallery, 2},   {VK_LEFT, cells[6], 2},  {VK_LEFT, cells[5], 1},  {VK_LEFT, cells[3], 1},
+      {VK_LEFT, cells[2], 0},  {VK_LEFT, cells[1], 0},  {VK_LEFT, cells[0], 0},  {VK_LEFT, before, 0},
+      {VK_RIGHT, cells[0], 0}, {VK_RIGHT, cells[1], 0},
+  };
+  for (size_t i = 0; i < std::size(path); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(FRibbon->NavigationKey(path[i].Key));
+    EXPECT_EQ(FRibbon->KeyFocus(), kfItems);
+    EXPECT_EQ(FRibbon->FocusHit().Item, path[i].Focus);
+    EXPECT_EQ(FRibbon->FocusHit().Kind, path[i].Focus == gallery ? rhItemDrop : rhItem);
+    EXPECT_EQ(gallery->GalleryRow(), path[i].Row);
+    EXPECT_EQ(FRibbon->HotHit(), FRibbon->FocusHit());  // shown as under the mouse
+  }
+  // Enter runs the focused cell.
+  ASSERT_TRUE(FRibbon->NavigationKey(VK_RETURN));
+  EXPECT_EQ(runs, (std::vector<int>{0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(FRibbon->KeyFocus(), kfNone);
+  // On the drop-down arrow, Enter opens the whole gallery.
+  FRibbon->ShowKeyTips();
+  ASSERT_TRUE(FRibbon->NavigationKey(VK_DOWN));
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(FRibbon->NavigationKey(VK_RIGHT));
+  ASSERT_EQ(FRibbon->FocusHit().Kind, rhItemDrop);
+  ASSERT_TRUE(FRibbon->NavigationKey(VK_RETURN));
+  ASSERT_NE(FRibbon->OpenMenu(), nullptr);
+  EXPECT_EQ(FRibbon->OpenMenu()->Kind(), TRibbonPopup::pkGallery);
+  EXPECT_EQ(FRibbon->OpenMenu()->Item(), gallery);
+}
+
 }  // namespace
 }  // namespace kyt
