@@ -74,12 +74,6 @@ const TKytString& EmptyText() {
 
 [[noreturn]] void XmlError(const TKytString& aMessage) { throw Exception(aMessage); }
 
-void Grow(auto& aVector) {
-  const size_t cap = aVector.capacity();
-  if (aVector.size() < cap) return;
-  size_t step = cap <= 8 ? 4 : cap <= 64 ? 16 : cap / 4;
-  aVector.reserve(cap + step);
-}
 }  // namespace
 
 TKytXmlNameTable::TKytXmlNameTable(Integer aHashTableSize)
@@ -317,11 +311,10 @@ void TKytXmlNodeList::Insert(TKytXmlNode* aNode, Integer anIndex) {
 void TKytXmlNodeList::AddNew(TKytXmlNode* aNode) { InsertUnchecked(aNode, -1); }
 
 void TKytXmlNodeList::InsertUnchecked(TKytXmlNode* aNode, Integer anIndex) {
-  Grow(FItems);
   if (anIndex < 0 || anIndex >= ItemCount())
     FItems.push_back(aNode);
   else
-    FItems.insert(FItems.begin() + anIndex, aNode);
+    FItems.insert(static_cast<size_t>(anIndex), aNode);
   aNode->IntAddRef();
   if (FOwnerNode) {
     aNode->FParentNode = FOwnerNode;
@@ -332,7 +325,7 @@ void TKytXmlNodeList::InsertUnchecked(TKytXmlNode* aNode, Integer anIndex) {
 void TKytXmlNodeList::Delete(Integer anIndex) {
   if (anIndex < 0 || anIndex >= ItemCount()) return;
   TKytXmlNode* n = ItemAt(anIndex);
-  FItems.erase(FItems.begin() + anIndex);
+  FItems.erase(static_cast<size_t>(anIndex));
   if (FOwnerNode && n->FParentNode == FOwnerNode) n->FParentNode = nullptr;
   n->IntRelease();
 }
@@ -356,8 +349,12 @@ void TKytXmlNodeList::Replace(Integer anIndex, TKytXmlNode* aNode) {
 }
 
 void TKytXmlNodeList::Clear() {
-  decltype(FItems) items;
-  items.swap(FItems);
+  if (FItems.empty()) {
+    FItems.clear();
+    return;
+  }
+  std::vector<TKytXmlNode*> items;
+  FItems.MoveInto(items);
   for (TKytXmlNode* n : items) {
     if (FOwnerNode && n->FParentNode == FOwnerNode) n->FParentNode = nullptr;
     n->IntRelease();
@@ -638,7 +635,6 @@ void TKytXmlNode::SetVarAttr(Integer aNameID, const Variant& aValue) {
     FAttrs[static_cast<size_t>(i)].Value = aValue;
     return;
   }
-  Grow(FAttrs);
   FAttrs.push_back({aNameID, aValue});
 }
 
@@ -1137,7 +1133,7 @@ bool TTreeInventory::Take(TKytXmlNodeList* aList) {
 
 bool TTreeInventory::Enter(TKytXmlNodeList* aList) {
   if (aList->RefCount() != 1 || !InArena(aList, sizeof(TKytXmlNodeList))) return false;
-  Storage(aList->FItems.data(), aList->FItems.capacity() * sizeof(TKytXmlNode*));
+  Storage(aList->FItems.StorageBlock(), aList->FItems.StorageSize());
   FWork.push_back({aList->FItems.data(), aList->FItems.data() + aList->FItems.size()});
   return true;
 }
@@ -1147,7 +1143,7 @@ bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
       !InArena(aNode, sizeof(TKytXmlElement)))
     return false;
   ++Nodes;
-  Storage(aNode->FAttrs.data(), aNode->FAttrs.capacity() * sizeof(TKytXmlAttrData));
+  Storage(aNode->FAttrs.StorageBlock(), aNode->FAttrs.StorageSize());
   for (auto& a : aNode->FAttrs)
     if (!Value(a.Value)) return false;
   switch (aNode->FNodeType) {
