@@ -476,7 +476,7 @@ void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
         auto* e = static_cast<TKytXmlElement*>(c);
         aWriter.Write(&type, 1);
         aWriter.WriteLongint(e->FNameID);
-        aWriter.WriteVariant(!e->HasChildren() && !e->FData.IsEmpty() ? e->FData : Variant());
+        aWriter.WriteVariant(!e->HasChildren() && !e->FData.IsEmpty() ? e->FData.Get() : Variant());
         open.push_back({PutNodeHead(aWriter, c), 0});
         break;
       }

@@ -933,9 +933,7 @@ TKytXmlElement::TKytXmlElement(TKytXmlNameTable* aNames, Integer aNameID)
 TKytXmlNodeList* TKytXmlElement::GetChilds() {
   TKytXmlNodeList* list = TKytXmlNode::GetChilds();
   if (!FData.IsEmpty() && !FData.IsNull()) {
-    Variant v = std::move(FData);
-    FData = Variant();
-    TKytObjRef<TKytXmlText> t(new TKytXmlText(FNames, std::move(v)));
+    TKytObjRef<TKytXmlText> t(new TKytXmlText(FNames, FData.Take()));
     list->Insert(t.get(), -1);
   }
   return list;
@@ -958,7 +956,7 @@ TKytString TKytXmlElement::get_Text() {
     return out;
   }
   if (FData.IsEmpty()) return {};
-  return KytVarToXSTR(FData);
+  return KytVarToXSTR(FData.Get());
 }
 
 void TKytXmlElement::set_Text(const TKytString& aValue) {
@@ -973,7 +971,7 @@ TVarType TKytXmlElement::get_DataType() {
 
 Variant TKytXmlElement::get_TypedValue() {
   if (HasChildren()) return Variant(get_Text());
-  return FData;
+  return FData.Get();
 }
 
 void TKytXmlElement::set_TypedValue(const Variant& aValue) {
@@ -1148,7 +1146,10 @@ bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
     if (!Value(a.Value)) return false;
   switch (aNode->FNodeType) {
     case KYT_ELEMENT_NODE:
-      if (!Value(static_cast<TKytXmlElement*>(aNode)->FData)) return false;
+      if (Variant* v = static_cast<TKytXmlElement*>(aNode)->FData.Boxed()) {
+        Storage(v, sizeof(Variant));
+        if (!Value(*v)) return false;
+      }
       break;
     case KYT_TEXT_NODE:
       if (!Value(static_cast<TKytXmlText*>(aNode)->FData)) return false;
@@ -1164,9 +1165,10 @@ bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
 }
 
 void TTreeInventory::FreeOutside() noexcept {
-  for (const auto& [block, size] : FBlocks) KytSmallFree(block, size);
+  // The values and texts first: some of them live in the blocks.
   for (Variant* v : FValues) *v = Variant();
   for (TKytString* t : FTexts) std::destroy_at(t);
+  for (const auto& [block, size] : FBlocks) KytSmallFree(block, size);
 }
 }  // namespace
 

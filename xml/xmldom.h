@@ -397,7 +397,7 @@ class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
   void RemoveTextChilds();
 
   Integer FNameID;
-  Variant FData;  // the direct value
+  TKytXmlValueBox FData;  // the direct value
 };
 
 class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {

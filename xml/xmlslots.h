@@ -7,6 +7,10 @@
 // next power of two beyond), so that a block holds no spare room for the
 // common cases and needs no capacity field.
 //
+// TKytXmlValueBox is an element's direct value kept out of the element:
+// elements of a parsed document never have one, so they carry a pointer
+// instead of a whole variant.
+//
 // TKytXmlNodeSlots holds up to two items in place and more in a block of
 // their own, led by its capacity. It is 4-byte aligned so that a node list
 // can keep it in the room its counted base leaves after the count; the
@@ -74,6 +78,15 @@ class TKytXmlAttrArray {
     SetCount(n + 1);
   }
   void push_back(const TKytXmlAttrData& aData) { push_back(TKytXmlAttrData(aData)); }
+  // Appends aCount entries moved from aFirst with at most one new block.
+  void AppendMoved(TKytXmlAttrData* aFirst, size_t aCount) {
+    if (aCount == 0) return;
+    const size_t n = size();
+    if (CapacityFor(n + aCount) != CapacityFor(n)) Resize(n, CapacityFor(n), CapacityFor(n + aCount));
+    TKytXmlAttrData* to = Items() + n;
+    for (size_t i = 0; i < aCount; ++i) new (to + i) TKytXmlAttrData(std::move(aFirst[i]));
+    SetCount(n + aCount);
+  }
   // Removes the entry at aPos, keeping the order of the rest.
   void erase(TKytXmlAttrData* aPos) {
     TKytXmlAttrData* items = Items();
@@ -131,6 +144,53 @@ class TKytXmlAttrArray {
   }
 
   Byte* FBlock = nullptr;
+};
+
+class TKytXmlValueBox {
+ public:
+  TKytXmlValueBox() noexcept = default;
+  TKytXmlValueBox(const TKytXmlValueBox&) = delete;
+  TKytXmlValueBox& operator=(const TKytXmlValueBox&) = delete;
+  ~TKytXmlValueBox() { Reset(); }
+
+  TKytXmlValueBox& operator=(const Variant& aValue) { return *this = Variant(aValue); }
+  TKytXmlValueBox& operator=(Variant&& aValue) {
+    if (aValue.IsEmpty())
+      Reset();
+    else if (FValue)
+      *FValue = std::move(aValue);
+    else
+      FValue = new (KytSmallAlloc(sizeof(Variant))) Variant(std::move(aValue));
+    return *this;
+  }
+  // The value; an empty one when there is none.
+  const Variant& Get() const noexcept { return FValue ? *FValue : EmptyValue(); }
+  operator const Variant&() const noexcept { return Get(); }
+  bool IsEmpty() const noexcept { return Get().IsEmpty(); }
+  bool IsNull() const noexcept { return Get().IsNull(); }
+  TVarType VType() const noexcept { return Get().VType(); }
+  // Moves the value out, leaving none.
+  Variant Take() noexcept {
+    if (!FValue) return {};
+    Variant v = std::move(*FValue);
+    Reset();
+    return v;
+  }
+  // The boxed variant, for the document's account of its memory.
+  Variant* Boxed() const noexcept { return FValue; }
+  void Reset() noexcept {
+    if (!FValue) return;
+    std::destroy_at(FValue);
+    KytSmallFree(FValue, sizeof(Variant));
+    FValue = nullptr;
+  }
+
+ private:
+  static const Variant& EmptyValue() noexcept {
+    static const Variant empty;
+    return empty;
+  }
+  Variant* FValue = nullptr;
 };
 
 class alignas(4) TKytXmlNodeSlots {
