@@ -93,5 +93,48 @@ TEST(XmlCompactArrays, ChildrenKeepOrderAcrossTheInlineSlots) {
   check("cleared");
 }
 
+// Attributes are handed to a node in one go; an error in the middle of a
+// list still leaves the node holding those read before it.
+TEST(XmlCompactArrays, AnErrorInsideTheAttributesKeepsThoseReadBefore) {
+  struct Case {
+    const char16_t* Text;
+    const char* Error;
+    const char* Dump;
+  } cases[] = {
+      {u"<a x='1' y=2/>", "Waiting string constant", "(a{x=1}())"},
+      {u"<a x='1' x='2' y='<'/>", "Symbol \"<\" cannot used in attribute values", "(a{x=2}())"},
+      {u"<a p='1' q='2' r='3' s='4' t='5' u='6' v='7' w='8' x='9' y", "Waiting \"=\"",
+       "(a{p=1,q=2,r=3,s=4,t=5,u=6,v=7,w=8,x=9}())"},
+  };
+  for (const Case& c : cases) {
+    IKytXmlDocumentPtr d = xmltest::NewDoc();
+    EXPECT_EQ(xmltest::ErrorOf([&] { d->LoadXML(c.Text); }), c.Error) << KytToUtf8(c.Text);
+    EXPECT_EQ(xmltest::Dump(d), c.Dump) << KytToUtf8(c.Text);
+  }
+  // Binary XML cut inside the attributes of its one element: twelve
+  // attributes span two batches of the reader.
+  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root", u"1.0", u"", KytCreateXmlNameTable(4096));
+  for (int i = 0; i < 12; ++i) d->DocumentElement()->SetAttr(u"a" + IntToStr(i), IntToStr(i));
+  const TKytString full = d->BinaryXML();
+  size_t previous = 12;
+  bool partialPastTheFirstBatch = false;
+  for (size_t cut = full.size() - 1; cut > full.size() - 48; --cut) {
+    IKytXmlDocumentPtr back = xmltest::NewDoc();
+    EXPECT_EQ(xmltest::ErrorOf([&] { back->LoadBinaryXML(full.substr(0, cut)); }), "Read data error") << cut;
+    IKytXmlElementPtr root = back->DocumentElement();
+    ASSERT_TRUE(root) << cut;
+    const size_t count = static_cast<size_t>(root->AttrCount());
+    for (size_t i = 0; i < count; ++i) {
+      const TKytString n = IntToStr(static_cast<int>(i));
+      EXPECT_EQ(root->AttrNames(static_cast<Integer>(i)), u"a" + n) << cut;
+      EXPECT_EQ(root->AttrValues(static_cast<Integer>(i)), n) << cut;
+    }
+    EXPECT_LE(count, previous) << cut;
+    previous = count;
+    partialPastTheFirstBatch = partialPastTheFirstBatch || (count > 8 && count < 12);
+  }
+  EXPECT_TRUE(partialPastTheFirstBatch);
+}
+
 }  // namespace
 }  // namespace kyt
