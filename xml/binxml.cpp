@@ -317,7 +317,13 @@ Variant TKytBinXmlReader::ReadVariant() {
     // Wide text reads back as the library's text kind.
     case varOleStr: {
       const size_t n = ReadCount(2);
-      return Variant::FromUString(n ? ReadWideText(n) : std::u16string_view());
+      // Straight from the window when the text lies in it whole.
+      if (static_cast<size_t>(FEnd - FCur) >= 2 * n) {
+        const Byte* p = FCur;
+        FCur += 2 * n;
+        return Variant::FromUStringLE(p, n);
+      }
+      return Variant::FromUString(ReadWideText(n));
     }
     case varString: {
       const size_t n = ReadCount(1);
