@@ -519,26 +519,21 @@ struct TReadFrame {
 void OpenNode(TKytBinXmlReader& aReader, TKytXmlNode* aNode, std::vector<TReadFrame>& aStack) {
   const size_t attrCount = aReader.ReadCount(2);
   aNode->FAttrs.clear();
-  // Read in batches, so that the attributes of a node take one block; what
-  // was read stays with the node when a read fails.
-  constexpr size_t kBatch = 8;
-  TKytXmlAttrData batch[kBatch];
-  size_t held = 0;
-  try {
+  // The usual few attributes are read into one block, built in place; what
+  // was read stays with the node when a read fails. A count too large to
+  // trust with one block up front grows as it is read.
+  if (attrCount <= 16) {
+    TKytXmlAttrArray::TFiller fill(aNode->FAttrs, attrCount);
     for (size_t i = 0; i < attrCount; ++i) {
-      if (held == kBatch) {
-        aNode->FAttrs.AppendMoved(batch, held);
-        held = 0;
-      }
-      batch[held].NameID = aReader.ReadLongint();
-      batch[held].Value = aReader.ReadVariant();
-      ++held;
+      const Integer id = aReader.ReadLongint();
+      fill.Add(id, aReader.ReadVariant());
     }
-  } catch (...) {
-    aNode->FAttrs.AppendMoved(batch, held);
-    throw;
+  } else {
+    for (size_t i = 0; i < attrCount; ++i) {
+      const Integer id = aReader.ReadLongint();
+      aNode->FAttrs.push_back({id, aReader.ReadVariant()});
+    }
   }
-  aNode->FAttrs.AppendMoved(batch, held);
   const size_t childCount = aReader.ReadCount(1);
   // A node without children gets no list (one is made when asked for).
   if (childCount == 0 && !aNode->FChilds) return;

@@ -99,6 +99,43 @@ class TKytXmlAttrArray {
     else if (CapacityFor(n - 1) != CapacityFor(n))
       Resize(n - 1, CapacityFor(n), CapacityFor(n - 1));
   }
+  // Fills an emptied array with a known number of entries in one block,
+  // each built in place; when fewer arrive (an error ends the reading),
+  // the block is fitted to those that did.
+  class TFiller {
+   public:
+    TFiller(TKytXmlAttrArray& anArray, size_t aTotal) : FArray(anArray), FCapacity(CapacityFor(aTotal)) {
+      FArray.clear();
+      if (FCapacity) FArray.Resize(0, 0, FCapacity);
+    }
+    TFiller(const TFiller&) = delete;
+    TFiller& operator=(const TFiller&) = delete;
+    // At most aTotal times.
+    void Add(Integer aNameID, Variant&& aValue) {
+      const size_t n = FArray.size();
+      new (FArray.Items() + n) TKytXmlAttrData{aNameID, std::move(aValue)};
+      FArray.SetCount(n + 1);
+    }
+    ~TFiller() {
+      if (!FArray.FBlock) return;
+      const size_t n = FArray.size();
+      if (n == 0) {
+        FArray.FreeBlock(FCapacity);
+      } else if (CapacityFor(n) != FCapacity) {
+        try {
+          FArray.Resize(n, FCapacity, CapacityFor(n));
+        } catch (...) {  // no room for a smaller block: the partial entries go
+          std::destroy_n(FArray.Items(), n);
+          FArray.FreeBlock(FCapacity);
+        }
+      }
+    }
+
+   private:
+    TKytXmlAttrArray& FArray;
+    const size_t FCapacity;
+  };
+
   void clear() noexcept {
     if (!FBlock) return;
     const size_t n = size();

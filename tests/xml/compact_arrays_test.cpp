@@ -12,6 +12,10 @@
 namespace kyt {
 namespace {
 
+// A document on a name table of its own: the shared table's spelling and
+// case rule depend on the tests that ran before.
+IKytXmlDocumentPtr OwnDoc() { return KytCreateXmlDocument({}, u"1.0", {}, KytCreateXmlNameTable(4096)); }
+
 // A value inline in the variant for even i, in a block of its own for odd i.
 TKytString ValueOf(int i) { return i % 2 ? u"a value long enough for a block " + IntToStr(i) : IntToStr(i); }
 
@@ -28,7 +32,7 @@ std::string ModelDump(const std::vector<std::pair<int, TKytString>>& aModel) {
 }
 
 TEST(XmlCompactArrays, AttributesKeepOrderAndValuesThroughGrowthAndRemoval) {
-  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  IKytXmlDocumentPtr d = OwnDoc();
   IKytXmlElementPtr e = d->NewDocument(u"1.0", {}, u"e");
   std::vector<std::pair<int, TKytString>> model;
   // Grow to 17 (through every block size up to 32 entries), replacing
@@ -55,7 +59,7 @@ TEST(XmlCompactArrays, AttributesKeepOrderAndValuesThroughGrowthAndRemoval) {
 }
 
 TEST(XmlCompactArrays, ChildrenKeepOrderAcrossTheInlineSlots) {
-  IKytXmlDocumentPtr d = xmltest::NewDoc();
+  IKytXmlDocumentPtr d = OwnDoc();
   IKytXmlElementPtr root = d->NewDocument(u"1.0", {}, u"r");
   std::vector<IKytXmlNodePtr> model;
   auto check = [&](const std::string& aWhen) {
@@ -107,33 +111,35 @@ TEST(XmlCompactArrays, AnErrorInsideTheAttributesKeepsThoseReadBefore) {
        "(a{p=1,q=2,r=3,s=4,t=5,u=6,v=7,w=8,x=9}())"},
   };
   for (const Case& c : cases) {
-    IKytXmlDocumentPtr d = xmltest::NewDoc();
+    IKytXmlDocumentPtr d = OwnDoc();
     EXPECT_EQ(xmltest::ErrorOf([&] { d->LoadXML(c.Text); }), c.Error) << KytToUtf8(c.Text);
     EXPECT_EQ(xmltest::Dump(d), c.Dump) << KytToUtf8(c.Text);
   }
-  // Binary XML cut inside the attributes of its one element: twelve
-  // attributes span two batches of the reader.
-  IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root", u"1.0", u"", KytCreateXmlNameTable(4096));
-  for (int i = 0; i < 12; ++i) d->DocumentElement()->SetAttr(u"a" + IntToStr(i), IntToStr(i));
-  const TKytString full = d->BinaryXML();
-  size_t previous = 12;
-  bool partialPastTheFirstBatch = false;
-  for (size_t cut = full.size() - 1; cut > full.size() - 48; --cut) {
-    IKytXmlDocumentPtr back = xmltest::NewDoc();
-    EXPECT_EQ(xmltest::ErrorOf([&] { back->LoadBinaryXML(full.substr(0, cut)); }), "Read data error") << cut;
-    IKytXmlElementPtr root = back->DocumentElement();
-    ASSERT_TRUE(root) << cut;
-    const size_t count = static_cast<size_t>(root->AttrCount());
-    for (size_t i = 0; i < count; ++i) {
-      const TKytString n = IntToStr(static_cast<int>(i));
-      EXPECT_EQ(root->AttrNames(static_cast<Integer>(i)), u"a" + n) << cut;
-      EXPECT_EQ(root->AttrValues(static_cast<Integer>(i)), n) << cut;
+  // Binary XML cut inside the attributes of its one element: a count the
+  // reader takes in one block, and one it grows as it reads.
+  for (const int total : {12, 20}) {
+    IKytXmlDocumentPtr d = KytCreateXmlDocument(u"root", u"1.0", u"", KytCreateXmlNameTable(4096));
+    for (int i = 0; i < total; ++i) d->DocumentElement()->SetAttr(u"a" + IntToStr(i), IntToStr(i));
+    const TKytString full = d->BinaryXML();
+    size_t previous = static_cast<size_t>(total);
+    bool partial = false;
+    for (size_t cut = full.size() - 1; cut > full.size() - 48; --cut) {
+      IKytXmlDocumentPtr back = OwnDoc();
+      EXPECT_EQ(xmltest::ErrorOf([&] { back->LoadBinaryXML(full.substr(0, cut)); }), "Read data error") << cut;
+      IKytXmlElementPtr root = back->DocumentElement();
+      ASSERT_TRUE(root) << cut;
+      const size_t count = static_cast<size_t>(root->AttrCount());
+      for (size_t i = 0; i < count; ++i) {
+        const TKytString n = IntToStr(static_cast<int>(i));
+        EXPECT_EQ(root->AttrNames(static_cast<Integer>(i)), u"a" + n) << cut;
+        EXPECT_EQ(root->AttrValues(static_cast<Integer>(i)), n) << cut;
+      }
+      EXPECT_LE(count, previous) << cut;
+      previous = count;
+      partial = partial || (count > 8 && count < static_cast<size_t>(total));
     }
-    EXPECT_LE(count, previous) << cut;
-    previous = count;
-    partialPastTheFirstBatch = partialPastTheFirstBatch || (count > 8 && count < 12);
+    EXPECT_TRUE(partial) << total;
   }
-  EXPECT_TRUE(partialPastTheFirstBatch);
 }
 
 }  // namespace
