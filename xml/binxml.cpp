@@ -317,7 +317,13 @@ Variant TKytBinXmlReader::ReadVariant() {
     // Wide text reads back as the library's text kind.
     case varOleStr: {
       const size_t n = ReadCount(2);
-      return Variant::FromUString(n ? ReadWideText(n) : std::u16string_view());
+      // Straight from the window when the text lies in it whole.
+      if (static_cast<size_t>(FEnd - FCur) >= 2 * n) {
+        const Byte* p = FCur;
+        FCur += 2 * n;
+        return Variant::FromUStringLE(p, n);
+      }
+      return Variant::FromUString(ReadWideText(n));
     }
     case varString: {
       const size_t n = ReadCount(1);
@@ -476,7 +482,7 @@ void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
         auto* e = static_cast<TKytXmlElement*>(c);
         aWriter.Write(&type, 1);
         aWriter.WriteLongint(e->FNameID);
-        aWriter.WriteVariant(!e->HasChildren() && !e->FData.IsEmpty() ? e->FData : Variant());
+        aWriter.WriteVariant(!e->HasChildren() && !e->FData.IsEmpty() ? e->FData.Get() : Variant());
         open.push_back({PutNodeHead(aWriter, c), 0});
         break;
       }
@@ -513,11 +519,20 @@ struct TReadFrame {
 void OpenNode(TKytBinXmlReader& aReader, TKytXmlNode* aNode, std::vector<TReadFrame>& aStack) {
   const size_t attrCount = aReader.ReadCount(2);
   aNode->FAttrs.clear();
-  aNode->FAttrs.reserve(attrCount);
-  for (size_t i = 0; i < attrCount; ++i) {
-    const Integer id = aReader.ReadLongint();
-    Variant v = aReader.ReadVariant();
-    aNode->FAttrs.push_back({id, std::move(v)});
+  // The usual few attributes are read into one block, built in place; what
+  // was read stays with the node when a read fails. A count too large to
+  // trust with one block up front grows as it is read.
+  if (attrCount <= 16) {
+    TKytXmlAttrArray::TFiller fill(aNode->FAttrs, attrCount);
+    for (size_t i = 0; i < attrCount; ++i) {
+      const Integer id = aReader.ReadLongint();
+      fill.Add(id, aReader.ReadVariant());
+    }
+  } else {
+    for (size_t i = 0; i < attrCount; ++i) {
+      const Integer id = aReader.ReadLongint();
+      aNode->FAttrs.push_back({id, aReader.ReadVariant()});
+    }
   }
   const size_t childCount = aReader.ReadCount(1);
   // A node without children gets no list (one is made when asked for).

@@ -74,12 +74,6 @@ const TKytString& EmptyText() {
 
 [[noreturn]] void XmlError(const TKytString& aMessage) { throw Exception(aMessage); }
 
-void Grow(auto& aVector) {
-  const size_t cap = aVector.capacity();
-  if (aVector.size() < cap) return;
-  size_t step = cap <= 8 ? 4 : cap <= 64 ? 16 : cap / 4;
-  aVector.reserve(cap + step);
-}
 }  // namespace
 
 TKytXmlNameTable::TKytXmlNameTable(Integer aHashTableSize)
@@ -317,11 +311,10 @@ void TKytXmlNodeList::Insert(TKytXmlNode* aNode, Integer anIndex) {
 void TKytXmlNodeList::AddNew(TKytXmlNode* aNode) { InsertUnchecked(aNode, -1); }
 
 void TKytXmlNodeList::InsertUnchecked(TKytXmlNode* aNode, Integer anIndex) {
-  Grow(FItems);
   if (anIndex < 0 || anIndex >= ItemCount())
     FItems.push_back(aNode);
   else
-    FItems.insert(FItems.begin() + anIndex, aNode);
+    FItems.insert(static_cast<size_t>(anIndex), aNode);
   aNode->IntAddRef();
   if (FOwnerNode) {
     aNode->FParentNode = FOwnerNode;
@@ -332,7 +325,7 @@ void TKytXmlNodeList::InsertUnchecked(TKytXmlNode* aNode, Integer anIndex) {
 void TKytXmlNodeList::Delete(Integer anIndex) {
   if (anIndex < 0 || anIndex >= ItemCount()) return;
   TKytXmlNode* n = ItemAt(anIndex);
-  FItems.erase(FItems.begin() + anIndex);
+  FItems.erase(static_cast<size_t>(anIndex));
   if (FOwnerNode && n->FParentNode == FOwnerNode) n->FParentNode = nullptr;
   n->IntRelease();
 }
@@ -356,8 +349,12 @@ void TKytXmlNodeList::Replace(Integer anIndex, TKytXmlNode* aNode) {
 }
 
 void TKytXmlNodeList::Clear() {
-  decltype(FItems) items;
-  items.swap(FItems);
+  if (FItems.empty()) {
+    FItems.clear();
+    return;
+  }
+  std::vector<TKytXmlNode*> items;
+  FItems.MoveInto(items);
   for (TKytXmlNode* n : items) {
     if (FOwnerNode && n->FParentNode == FOwnerNode) n->FParentNode = nullptr;
     n->IntRelease();
@@ -638,7 +635,6 @@ void TKytXmlNode::SetVarAttr(Integer aNameID, const Variant& aValue) {
     FAttrs[static_cast<size_t>(i)].Value = aValue;
     return;
   }
-  Grow(FAttrs);
   FAttrs.push_back({aNameID, aValue});
 }
 
@@ -937,9 +933,7 @@ TKytXmlElement::TKytXmlElement(TKytXmlNameTable* aNames, Integer aNameID)
 TKytXmlNodeList* TKytXmlElement::GetChilds() {
   TKytXmlNodeList* list = TKytXmlNode::GetChilds();
   if (!FData.IsEmpty() && !FData.IsNull()) {
-    Variant v = std::move(FData);
-    FData = Variant();
-    TKytObjRef<TKytXmlText> t(new TKytXmlText(FNames, std::move(v)));
+    TKytObjRef<TKytXmlText> t(new TKytXmlText(FNames, FData.Take()));
     list->Insert(t.get(), -1);
   }
   return list;
@@ -962,7 +956,7 @@ TKytString TKytXmlElement::get_Text() {
     return out;
   }
   if (FData.IsEmpty()) return {};
-  return KytVarToXSTR(FData);
+  return KytVarToXSTR(FData.Get());
 }
 
 void TKytXmlElement::set_Text(const TKytString& aValue) {
@@ -977,7 +971,7 @@ TVarType TKytXmlElement::get_DataType() {
 
 Variant TKytXmlElement::get_TypedValue() {
   if (HasChildren()) return Variant(get_Text());
-  return FData;
+  return FData.Get();
 }
 
 void TKytXmlElement::set_TypedValue(const Variant& aValue) {
@@ -1137,7 +1131,7 @@ bool TTreeInventory::Take(TKytXmlNodeList* aList) {
 
 bool TTreeInventory::Enter(TKytXmlNodeList* aList) {
   if (aList->RefCount() != 1 || !InArena(aList, sizeof(TKytXmlNodeList))) return false;
-  Storage(aList->FItems.data(), aList->FItems.capacity() * sizeof(TKytXmlNode*));
+  Storage(aList->FItems.StorageBlock(), aList->FItems.StorageSize());
   FWork.push_back({aList->FItems.data(), aList->FItems.data() + aList->FItems.size()});
   return true;
 }
@@ -1147,12 +1141,15 @@ bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
       !InArena(aNode, sizeof(TKytXmlElement)))
     return false;
   ++Nodes;
-  Storage(aNode->FAttrs.data(), aNode->FAttrs.capacity() * sizeof(TKytXmlAttrData));
+  Storage(aNode->FAttrs.StorageBlock(), aNode->FAttrs.StorageSize());
   for (auto& a : aNode->FAttrs)
     if (!Value(a.Value)) return false;
   switch (aNode->FNodeType) {
     case KYT_ELEMENT_NODE:
-      if (!Value(static_cast<TKytXmlElement*>(aNode)->FData)) return false;
+      if (Variant* v = static_cast<TKytXmlElement*>(aNode)->FData.Boxed()) {
+        Storage(v, sizeof(Variant));
+        if (!Value(*v)) return false;
+      }
       break;
     case KYT_TEXT_NODE:
       if (!Value(static_cast<TKytXmlText*>(aNode)->FData)) return false;
@@ -1168,9 +1165,10 @@ bool TTreeInventory::TakeNode(TKytXmlNode* aNode) {
 }
 
 void TTreeInventory::FreeOutside() noexcept {
-  for (const auto& [block, size] : FBlocks) KytSmallFree(block, size);
+  // The values and texts first: some of them live in the blocks.
   for (Variant* v : FValues) *v = Variant();
   for (TKytString* t : FTexts) std::destroy_at(t);
+  for (const auto& [block, size] : FBlocks) KytSmallFree(block, size);
 }
 }  // namespace
 

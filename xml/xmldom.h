@@ -24,6 +24,7 @@
 #include "platform/rtl/variants.h"
 #include "xml/unicode.h"
 #include "xml/xmlintf.h"
+#include "xml/xmlslots.h"
 
 namespace kyt {
 
@@ -225,16 +226,12 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
   // Writes the XML of the items; true when it holds CR or LF (as a node's).
   bool AppendXML(TKytXmlWriter& aWriter);
 
+  // First, so that it fills the room the counted base leaves after its count.
+  TKytXmlNodeSlots FItems;  // one counted reference each
   TKytXmlNode* FOwnerNode;
-  std::vector<TKytXmlNode*, TKytSmallAllocator<TKytXmlNode*>> FItems;  // one counted reference each
 };
 
 // [SECTION] Nodes
-
-struct TKytXmlAttrData {
-  Integer NameID;
-  Variant Value;
-};
 
 class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
  public:
@@ -363,7 +360,7 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   const Byte FNodeType;
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted
-  std::vector<TKytXmlAttrData, TKytSmallAllocator<TKytXmlAttrData>> FAttrs;
+  TKytXmlAttrArray FAttrs;
   TKytXmlNodeList* FChilds = nullptr;  // counted, created on first need
 
  protected:
@@ -400,7 +397,7 @@ class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
   void RemoveTextChilds();
 
   Integer FNameID;
-  Variant FData;  // the direct value
+  TKytXmlValueBox FData;  // the direct value
 };
 
 class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {

@@ -455,6 +455,16 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
     std::fill(FAttrStamp.begin(), FAttrStamp.end(), 0);
     FStamp = 1;
   }
+  // A fresh node's attributes are gathered first and handed over at once,
+  // also when an error ends the list, so that they take one block.
+  struct TFlush {
+    TKytXmlNode* Node;
+    std::vector<TKytXmlAttrData>& Buf;
+    ~TFlush() {
+      Node->FAttrs.AppendMoved(Buf.data(), Buf.size());
+      Buf.clear();
+    }
+  } flush{aNode, FAttrBuf};
   while (!Eof() && IsNameStart(CurChar)) {
     const Integer id = ExpectXmlNameID(aNames);
     SkipBlanks();
@@ -473,11 +483,11 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
         FAttrSlot.resize(FAttrStamp.size(), 0);
       }
       if (FAttrStamp[k] == FStamp) {
-        aNode->FAttrs[static_cast<size_t>(FAttrSlot[k])].Value = std::move(value);
+        FAttrBuf[static_cast<size_t>(FAttrSlot[k])].Value = std::move(value);
       } else {
         FAttrStamp[k] = FStamp;
-        FAttrSlot[k] = static_cast<Integer>(aNode->FAttrs.size());
-        aNode->FAttrs.push_back({id, std::move(value)});
+        FAttrSlot[k] = static_cast<Integer>(FAttrBuf.size());
+        FAttrBuf.push_back({id, std::move(value)});
       }
     }
     SkipBlanks();

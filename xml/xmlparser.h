@@ -15,6 +15,7 @@
 
 #include "platform/rtl/streams.h"
 #include "platform/rtl/types.h"
+#include "xml/xmlslots.h"
 
 namespace kyt {
 
@@ -139,6 +140,7 @@ class TKytXmlSource {
   // Position of each attribute name in the element being read, valid where
   // the stamp is the element's, so that a repeated name is found at once.
   std::vector<Integer> FAttrSlot;
+  std::vector<TKytXmlAttrData> FAttrBuf;  // attributes of the element being read
   std::vector<Cardinal> FAttrStamp;
   Cardinal FStamp = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -471,6 +472,25 @@ Variant Variant::FromOleStr(std::u16string_view text) {
 }
 
 Variant Variant::FromUString(std::u16string_view text) { return Variant(text); }
+
+Variant Variant::FromUStringLE(const Byte* aBytes, size_t aUnits) {
+  Variant r;
+  const size_t bytes = aUnits * sizeof(char16_t);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (aUnits <= kInlineChars) {
+      if (bytes) std::memcpy(r.FText, aBytes, bytes);
+      r.FInline = static_cast<Word>(aUnits + 1);
+    } else {
+      r.Store<Block*>(NewBlock(aBytes, bytes, aUnits));
+    }
+  } else {
+    std::u16string text(aUnits, u'\0');
+    for (size_t i = 0; i < aUnits; ++i) text[i] = static_cast<char16_t>(aBytes[2 * i] | (aBytes[2 * i + 1] << 8));
+    r.SetWideText(text);
+  }
+  r.FType = varUString;
+  return r;
+}
 
 Variant Variant::FromAnsiString(std::string_view bytes) {
   Variant r;

@@ -150,6 +150,9 @@ class Variant {
   static Variant FromBooleanRaw(Word v) noexcept;         // 0 false, else true
   static Variant FromOleStr(std::u16string_view text);    // varOleStr
   static Variant FromUString(std::u16string_view text);   // varUString
+  // varUString from aUnits UTF-16 code units stored little-endian at
+  // aBytes (any alignment), as binary formats hold them.
+  static Variant FromUStringLE(const Byte* aBytes, size_t aUnits);
   static Variant FromAnsiString(std::string_view bytes);  // varString
   static Variant FromBytes(const Byte* data, size_t size);  // varArray | varByte
 

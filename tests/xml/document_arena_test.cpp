@@ -122,7 +122,12 @@ TEST(XmlDocumentArena, GoesWithTheDocumentAndWithEachNewLoad) {
 }
 
 TEST(XmlDocumentArena, BinaryLoadsUseTheArenaToo) {
-  const TKytString binary = Loaded()->BinaryXML();
+  // Saved from a table of its own: the shared table may spell "Class" as an
+  // earlier test first registered it, which the case-sensitive table of a
+  // binary load would then not match.
+  IKytXmlDocumentPtr source = KytCreateXmlDocument({}, u"1.0", {}, KytCreateXmlNameTable(4096));
+  source->LoadXML(kDocument);
+  const TKytString binary = source->BinaryXML();
   const size_t arenas = KytSmallArenaCount();
   IKytXmlNodePtr held;
   {

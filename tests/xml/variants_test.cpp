@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/rtl/variants.h"
 
 namespace kyt {
@@ -26,6 +29,25 @@ TEST(Variant, KindsCopiesAndTexts) {
   EXPECT_EQ(VarToStr(Variant::FromAnsiString("x\xE9")), u"x\u00E9");
   EXPECT_TRUE(Variant::FromOleStr(u"q").Identical(Variant::FromOleStr(u"q")));
   EXPECT_FALSE(Variant::FromOleStr(u"q").Identical(Variant(u"q")));
+}
+
+// Text from little-endian bytes at any alignment: short texts held inline,
+// longer ones in a block, both reading as the same text.
+TEST(Variant, UStringFromLittleEndianBytes) {
+  for (const std::u16string& text : {std::u16string(), std::u16string(u"\u0410b"), std::u16string(u"0123456789"),
+                                    std::u16string(u"0123456789\u20AC"), std::u16string(300, u'\u0151')}) {
+    std::vector<Byte> bytes(1 + 2 * text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+      bytes[1 + 2 * i] = static_cast<Byte>(text[i] & 0xFF);
+      bytes[2 + 2 * i] = static_cast<Byte>(text[i] >> 8);
+    }
+    const Variant v = Variant::FromUStringLE(bytes.data() + 1, text.size());
+    EXPECT_EQ(v.VType(), varUString);
+    EXPECT_EQ(std::u16string(v.WideText()), text);
+    EXPECT_TRUE(v.Identical(Variant::FromUString(text)));
+    const Variant copy = v;
+    EXPECT_EQ(std::u16string(copy.WideText()), text);
+  }
 }
 
 TEST(Variant, ConversionsOfTheKinds) {
