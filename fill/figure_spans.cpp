@@ -551,7 +551,7 @@ class TCoverageRows {
   }
 
   // The local columns of a corner row that lie far outside one of its
-  // rounded corners (coverage 0, as FarOutsideRoundCorner finds them): up
+  // rounded corners (coverage 0, as Pixel finds them): up
   // to oa in the left corner regions and from ob on in the right ones;
   // false when the row has no such bound.
   bool CornerFarColumns(Integer y, Int64& oa, Int64& ob) const {
@@ -627,12 +627,8 @@ class TCoverageRows {
   double Pixel(Int64 x, Int64 y) const {
     double r = FGeom.Coverage(x, y);
     if (FKind != kCut || r <= 0) return r;
-    // Coverage 0 instead of the corner's value of 0 or less: either way the
-    // pixel is left alone.
-    if (FSkipFar && FarOutsideRoundCorner(x, y)) return 0;
-    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
-    // CutCoverage, with the rounded corners' values kept: all four corners
-    // of a drawing share one table of offsets.
+    // The corner regions the pixel lies in, as CutCoverage finds them, its
+    // local coordinates taken once for the far test and the corners.
     Int64 lx = x - FB.X, W = FNv.X, ly = y - FB.Y, H = FT.Y;
     if (FNv.X < 0) {
       lx = -lx;
@@ -642,15 +638,30 @@ class TCoverageRows {
       ly = -ly;
       H = -H;
     }
-    auto corner = [&](Int64 ax, Int64 ay, TKytCutType t) { return Corner(ax, ay, t); };
+    struct TAt {
+      Int64 ax, ay;
+      TKytCutType t;
+    } at[4];
+    int n = 0;
     if (lx < FXCut) {
-      if (ly < FYCut) r = MinD(r, corner(FXCut - lx, FYCut - ly, FCuts[rcTopLeft]));
-      if (ly > H - FYCut) r = MinD(r, corner(FXCut - lx, ly - (H - FYCut), FCuts[rcBottomLeft]));
+      if (ly < FYCut) at[n++] = {FXCut - lx, FYCut - ly, FCuts[rcTopLeft]};
+      if (ly > H - FYCut) at[n++] = {FXCut - lx, ly - (H - FYCut), FCuts[rcBottomLeft]};
     }
     if (lx > W - FXCut) {
-      if (ly < FYCut) r = MinD(r, corner(lx - (W - FXCut), FYCut - ly, FCuts[rcTopRight]));
-      if (ly > H - FYCut) r = MinD(r, corner(lx - (W - FXCut), ly - (H - FYCut), FCuts[rcBottomRight]));
+      if (ly < FYCut) at[n++] = {lx - (W - FXCut), FYCut - ly, FCuts[rcTopRight]};
+      if (ly > H - FYCut) at[n++] = {lx - (W - FXCut), ly - (H - FYCut), FCuts[rcBottomRight]};
     }
+    // Coverage 0 instead of the corner's value of 0 or less when the pixel
+    // lies far outside a rounded corner: either way the pixel is left alone.
+    if (FSkipFar)
+      for (int k = 0; k < n; ++k)
+        if (at[k].t == ctRound &&
+            static_cast<double>(at[k].ax) * at[k].ax + static_cast<double>(at[k].ay) * at[k].ay >= FFar2)
+          return 0;
+    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    // CutCoverage, with the rounded corners' values kept: all four corners
+    // of a drawing share one table of offsets.
+    for (int k = 0; k < n; ++k) r = MinD(r, Corner(at[k].ax, at[k].ay, at[k].t));
     return r;
   }
 
@@ -662,31 +673,6 @@ class TCoverageRows {
     double& v = (*FMemo)[static_cast<size_t>(ay * FMemoW + ax)];
     if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
     return v;
-  }
-
-  // The corner regions as CutCoverage finds them.
-  bool FarOutsideRoundCorner(Int64 px, Int64 py) const {
-    Int64 x = px - FB.X, W = FNv.X, y = py - FB.Y, H = FT.Y;
-    if (FNv.X < 0) {
-      x = -x;
-      W = -W;
-    }
-    if (FT.Y < 0) {
-      y = -y;
-      H = -H;
-    }
-    auto far = [&](Int64 ax, Int64 ay, TKytCutType t) {
-      return t == ctRound && static_cast<double>(ax) * ax + static_cast<double>(ay) * ay >= FFar2;
-    };
-    if (x < FXCut) {
-      if (y < FYCut && far(FXCut - x, FYCut - y, FCuts[rcTopLeft])) return true;
-      if (y > H - FYCut && far(FXCut - x, y - (H - FYCut), FCuts[rcBottomLeft])) return true;
-    }
-    if (x > W - FXCut) {
-      if (y < FYCut && far(x - (W - FXCut), FYCut - y, FCuts[rcTopRight])) return true;
-      if (y > H - FYCut && far(x - (W - FXCut), y - (H - FYCut), FCuts[rcBottomRight])) return true;
-    }
-    return false;
   }
 
   TKytFigure* FFigure;
