@@ -882,6 +882,29 @@ inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Int
   return true;
 }
 
+// Whether every channel the drawing reads (alpha only when asked) has one
+// value over the n pixels from x in row y; the values in v (blue, green,
+// red, alpha).
+inline bool RowConstant(TFillerSpans& aSpans, Integer y, Integer x, Integer n, bool aAlpha, Byte* v) {
+  return aSpans.B->Constant(y, x, n, v[0]) && aSpans.G->Constant(y, x, n, v[1]) && aSpans.R->Constant(y, x, n, v[2]) &&
+         (!aAlpha || aSpans.A->Constant(y, x, n, v[3]));
+}
+
+// Calls compose(i, dist) for each pixel of a row outside its interior run
+// [ia, ib] whose dist (from frac) is above 0.
+template <typename Compose>
+inline void ForEachCoveredEdgePixel(const TRowBuffers& buf, Integer n, Integer ia, Integer ib, Compose compose) {
+  const double* frac = buf.frac.data();
+  auto edge = [&](Integer from, Integer to) {
+    for (Integer i = from; i < to; ++i) {
+      const Integer d = CoverageDist(frac[i]);
+      if (d > 0) compose(i, d);
+    }
+  };
+  edge(0, Min(ia, n));
+  edge(ib + 1, n);
+}
+
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
@@ -938,6 +961,23 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     };
     // The interior run: one coverage for all of it.
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
+    Byte cv[4] = {0, 0, 0, 0};
+    if (RowConstant(spans, y, area.x0, n, FTransparent, cv)) {
+      // The filler has one color (and alpha) over the whole row: the
+      // pixels are composed from it, nothing is fetched.
+      TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
+      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+        Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)], d,
+                              params, one);
+      });
+      if (dist <= 0) continue;
+      if (dist == 255 && !FTransparent) {
+        RepeatPixel(row + 3 * ia, cv, 3, len);
+        continue;
+      }
+      for (Integer i = ia; i <= ib; ++i) Compose24<Proportion>(row + 3 * i, mid, -1, dist, params, one);
+      continue;
+    }
     Byte px[3];
     if (dist == 255 && !FTransparent && spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
         spans.R->Constant(y, x, len, px[2])) {
@@ -1007,6 +1047,21 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       }
     };
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
+    Byte cv[4] = {0, 0, 0, 0};
+    if (RowConstant(spans, y, area.x0, n, true, cv)) {
+      // The filler has one color and alpha over the whole row: the pixels
+      // are composed from them, nothing is fetched; the run's pixel is
+      // mixed once.
+      TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
+      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+        Compose32<Proportion>(row + 4 * i, d, FAntiAliasing, aPremult, one);
+      });
+      if (dist <= 0) continue;
+      Byte px[4] = {0, 0, 0, 0};
+      Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, one);
+      if (dist == 255 || FAntiAliasing) RepeatPixel(row + 4 * ia, px, 4, len);
+      continue;
+    }
     Byte c[4];
     if (dist > 0 && spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
         spans.R->Constant(y, x, len, c[2]) && spans.A->Constant(y, x, len, c[3])) {
