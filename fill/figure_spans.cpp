@@ -967,6 +967,10 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
       // pixels are composed from it, nothing is fetched.
       TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
       ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+        if (d == 255 && !FTransparent) {  // fully covered and opaque: the color as it is
+          std::memcpy(row + 3 * i, cv, 3);
+          return;
+        }
         Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)], d,
                               params, one);
       });
@@ -1053,8 +1057,14 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       // are composed from them, nothing is fetched; the run's pixel is
       // mixed once.
       TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
+      // A fully covered pixel does not depend on what it covers: mixed once.
+      Byte full[4] = {0, 0, 0, 0};
+      Compose32<Proportion>(full, 255, FAntiAliasing, aPremult, one);
       ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
-        Compose32<Proportion>(row + 4 * i, d, FAntiAliasing, aPremult, one);
+        if (d == 255)
+          std::memcpy(row + 4 * i, full, 4);
+        else
+          Compose32<Proportion>(row + 4 * i, d, FAntiAliasing, aPremult, one);
       });
       if (dist <= 0) continue;
       Byte px[4] = {0, 0, 0, 0};
