@@ -102,10 +102,12 @@ class TCoverageRows {
         TKytFigure* item = c->Item(i);
         FItems.push_back(item ? std::make_unique<TCoverageRows>(item, area) : nullptr);
       }
-      const size_t n = static_cast<size_t>(FN);
-      FItemFrac.assign(FItems.size(), std::vector<double>(n));
-      FItemBw.resize(n);
-      FRows.reserve(FItems.size());
+      // The items' row buffers: one block, kept between the drawings of a
+      // thread (a subtraction inside another one takes a block of its own).
+      FScratch = TItemScratch::Acquire();
+      const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
+      if (FScratch->frac.size() < need) FScratch->frac.resize(need);
+      if (FScratch->bw.size() < n) FScratch->bw.resize(n);
     }
     FB = F->GetBasePoint();
     FNv = F->GetVectorN();
@@ -129,6 +131,10 @@ class TCoverageRows {
                     small(static_cast<Int64>(area.y0) - FFrom.Y) && small(static_cast<Int64>(area.y1) - FFrom.Y);
     }
   }
+
+  ~TCoverageRows() { TItemScratch::Release(FScratch); }
+  TCoverageRows(const TCoverageRows&) = delete;
+  TCoverageRows& operator=(const TCoverageRows&) = delete;
 
   // The coverage of row y: the run ia..ib (empty when ia > ib) where every
   // pixel has coverage mid and border width -1, and frac[i], bw[i] for the
@@ -389,7 +395,7 @@ class TCoverageRows {
   }
 
   // An item's row: its interior run [ia, ib] of coverage mid, the other
-  // pixels' coverage in FItemFrac[k]; false when the item covers nothing
+  // pixels' coverage in the k-th block of FScratch; false when the item covers nothing
   // there (every pixel's coverage is 0 or less).
   struct TItemRow {
     bool Covered = false;
@@ -401,8 +407,8 @@ class TCoverageRows {
   TItemRow ItemRow(size_t k, Integer y) const {
     TItemRow r;
     if (!FItems[k]) return r;
-    double* frac = FItemFrac[k].data();
-    r.Covered = FItems[k]->Row(y, frac, FItemBw.data(), r.ia, r.ib, r.mid);
+    double* frac = FScratch->frac.data() + k * static_cast<size_t>(FN);
+    r.Covered = FItems[k]->Row(y, frac, FScratch->bw.data(), r.ia, r.ib, r.mid);
     r.frac = frac;
     return r;
   }
@@ -718,8 +724,30 @@ class TCoverageRows {
   }
   // Subtraction figures: the rows of the items, and row buffers.
   std::vector<std::unique_ptr<TCoverageRows>> FItems;
-  mutable std::vector<std::vector<double>> FItemFrac;
-  mutable std::vector<Integer> FItemBw;
+  struct TItemScratch {
+    std::vector<double> frac;  // n values per item
+    std::vector<Integer> bw;
+    bool busy = false;
+    static TItemScratch& Shared() {
+      thread_local TItemScratch scratch;
+      return scratch;
+    }
+    // The shared block, or one of its own while the shared one is in use.
+    static TItemScratch* Acquire() {
+      TItemScratch& s = Shared();
+      if (s.busy) return new TItemScratch;
+      s.busy = true;
+      return &s;
+    }
+    static void Release(TItemScratch* aScratch) {
+      if (!aScratch) return;
+      if (aScratch == &Shared())
+        aScratch->busy = false;
+      else
+        delete aScratch;
+    }
+  };
+  TItemScratch* FScratch = nullptr;
   mutable std::vector<TItemRow> FRows;
 };
 

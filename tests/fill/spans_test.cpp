@@ -585,6 +585,48 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
   }
 }
 
+// Subtractions inside subtractions, as the first item or a later one: each
+// level keeps row buffers of its own while the levels are drawn together.
+TEST(SpanPath, NestedSubtractionsSameAsPerPixelWalk) {
+  for (int seed = 1; seed <= 300; ++seed) {
+    TRandomScene rnd(static_cast<unsigned>(seed) + 91000u);
+    auto cutRect = [&](Integer l, Integer t, Integer r, Integer b) {
+      auto* c = new TKytCustomCutRectangle;
+      c->Rectangle(l, t, r, b);
+      for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+        c->SetCornerCut(static_cast<TKytRectangleCorner>(k), static_cast<TKytCutType>(rnd.Int(0, 2)));
+      c->SetCutX(rnd.Int(0, 5));
+      c->SetCutY(rnd.Int(0, 5));
+      return c;
+    };
+    auto ring = [&](Integer l, Integer t, Integer r, Integer b, Integer w) {
+      auto* s = new TKytSubtractionFigure;
+      s->Add(cutRect(l, t, r, b));
+      s->Add(cutRect(l + w, t + w, r - w, b - w));
+      return s;
+    };
+    TKytSubtractionFigure top;
+    const bool nestedFirst = rnd.Chance(50);
+    if (nestedFirst) {
+      top.Add(ring(rnd.Int(-3, 6), rnd.Int(-3, 6), rnd.Int(40, 66), rnd.Int(30, 46), rnd.Int(1, 6)));
+      top.Add(cutRect(rnd.Int(10, 30), rnd.Int(-4, 20), rnd.Int(30, 60), rnd.Int(20, 50)));
+    } else {
+      top.Add(cutRect(rnd.Int(-3, 6), rnd.Int(-3, 6), rnd.Int(40, 66), rnd.Int(30, 46)));
+      top.Add(ring(rnd.Int(8, 20), rnd.Int(6, 14), rnd.Int(30, 56), rnd.Int(24, 40), rnd.Int(1, 4)));
+    }
+    top.SetBorderWidth(rnd.Chance(60) ? 0 : 1);
+    top.SetAntiAliasing(rnd.Chance(70));
+    std::unique_ptr<TKytFiller> filler(rnd.Filler());
+    top.SetFiller(filler.get());
+    const TPixelFormat pf = rnd.Chance(40) ? pf32bit : pf24bit;
+    TBothPaths paths(pf, 70, 50);
+    ASSERT_TRUE(paths.Agree(top, true)) << "scene " << seed << (nestedFirst ? " (nested first)" : " (nested second)");
+    for (Integer i = 0; i < top.Count(); ++i)
+      if (auto* s = KytFastCast<TKytSubtractionFigure>(top.Item(i))) s->Clear(true);
+    top.Clear(true);
+  }
+}
+
 // Rings whose inner figure is a rectangle take the inner coverage only
 // where the outer figure covers: outer figures of every row kind (cut
 // rectangle, circle, line, a foreign class walked pixel by pixel), inner
