@@ -49,6 +49,30 @@ inline Byte Proportion(Byte bv, Byte ev, Integer dist, Integer pos) {
   return static_cast<Byte>(bv + MulDiv(ev - bv, pos, dist));
 }
 
+// Storage kept between the drawings of a thread (T has a busy flag): the
+// shared one, or one of its own while the shared one is in use (a drawing
+// inside another, or a subtraction inside another).
+template <typename T>
+struct TKeptStorage {
+  static T& Shared() {
+    thread_local T storage;
+    return storage;
+  }
+  static T* Acquire() {
+    T& s = Shared();
+    if (s.busy) return new T;
+    s.busy = true;
+    return &s;
+  }
+  static void Release(T* aStorage) {
+    if (!aStorage) return;
+    if (aStorage == &Shared())
+      aStorage->busy = false;
+    else
+      delete aStorage;
+  }
+};
+
 // Coverage of one row of the drawing area.
 class TCoverageRows {
  public:
@@ -104,7 +128,7 @@ class TCoverageRows {
       }
       // The items' row buffers: one block, kept between the drawings of a
       // thread (a subtraction inside another one takes a block of its own).
-      FScratch = TItemScratch::Acquire();
+      FScratch = TKeptStorage<TItemScratch>::Acquire();
       const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
       if (FScratch->frac.size() < need) FScratch->frac.resize(need);
       if (FScratch->bw.size() < n) FScratch->bw.resize(n);
@@ -132,7 +156,7 @@ class TCoverageRows {
     }
   }
 
-  ~TCoverageRows() { TItemScratch::Release(FScratch); }
+  ~TCoverageRows() { TKeptStorage<TItemScratch>::Release(FScratch); }
   TCoverageRows(const TCoverageRows&) = delete;
   TCoverageRows& operator=(const TCoverageRows&) = delete;
 
@@ -728,24 +752,6 @@ class TCoverageRows {
     std::vector<double> frac;  // n values per item
     std::vector<Integer> bw;
     bool busy = false;
-    static TItemScratch& Shared() {
-      thread_local TItemScratch scratch;
-      return scratch;
-    }
-    // The shared block, or one of its own while the shared one is in use.
-    static TItemScratch* Acquire() {
-      TItemScratch& s = Shared();
-      if (s.busy) return new TItemScratch;
-      s.busy = true;
-      return &s;
-    }
-    static void Release(TItemScratch* aScratch) {
-      if (!aScratch) return;
-      if (aScratch == &Shared())
-        aScratch->busy = false;
-      else
-        delete aScratch;
-    }
   };
   TItemScratch* FScratch = nullptr;
   mutable std::vector<TItemRow> FRows;
@@ -801,7 +807,7 @@ struct TRowBuffers {
   TView<double> frac;
   TView<Integer> bw, dist;
   TView<Byte> r, g, b, a;
-  explicit TRowBuffers(Integer n) : FStorage(Acquire()) {
+  explicit TRowBuffers(Integer n) : FStorage(TKeptStorage<TRowStorage>::Acquire()) {
     const size_t m = static_cast<size_t>(n);
     frac = {TSpan::Grow(FStorage->frac, m)};
     bw = {TSpan::Grow(FStorage->bw, m)};
@@ -811,26 +817,11 @@ struct TRowBuffers {
     b = {TSpan::Grow(FStorage->b, m)};
     a = {TSpan::Grow(FStorage->a, m)};
   }
-  ~TRowBuffers() {
-    if (FStorage == &Shared()) FStorage->busy = false;
-    else delete FStorage;
-  }
+  ~TRowBuffers() { TKeptStorage<TRowStorage>::Release(FStorage); }
   TRowBuffers(const TRowBuffers&) = delete;
   TRowBuffers& operator=(const TRowBuffers&) = delete;
 
  private:
-  static TRowStorage& Shared() {
-    thread_local TRowStorage storage;
-    return storage;
-  }
-  // The shared storage, or a storage of its own while the shared one is in
-  // use.
-  static TRowStorage* Acquire() {
-    TRowStorage& s = Shared();
-    if (s.busy) return new TRowStorage;
-    s.busy = true;
-    return &s;
-  }
   TRowStorage* FStorage;
 };
 
