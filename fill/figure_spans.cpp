@@ -49,6 +49,30 @@ inline Byte Proportion(Byte bv, Byte ev, Integer dist, Integer pos) {
   return static_cast<Byte>(bv + MulDiv(ev - bv, pos, dist));
 }
 
+// Storage kept between the drawings of a thread (T has a busy flag): the
+// shared one, or one of its own while the shared one is in use (a drawing
+// inside another, or a subtraction inside another).
+template <typename T>
+struct TKeptStorage {
+  static T& Shared() {
+    thread_local T storage;
+    return storage;
+  }
+  static T* Acquire() {
+    T& s = Shared();
+    if (s.busy) return new T;
+    s.busy = true;
+    return &s;
+  }
+  static void Release(T* aStorage) {
+    if (!aStorage) return;
+    if (aStorage == &Shared())
+      aStorage->busy = false;
+    else
+      delete aStorage;
+  }
+};
+
 // Coverage of one row of the drawing area.
 class TCoverageRows {
  public:
@@ -102,10 +126,12 @@ class TCoverageRows {
         TKytFigure* item = c->Item(i);
         FItems.push_back(item ? std::make_unique<TCoverageRows>(item, area) : nullptr);
       }
-      const size_t n = static_cast<size_t>(FN);
-      FItemFrac.assign(FItems.size(), std::vector<double>(n));
-      FItemBw.resize(n);
-      FRows.reserve(FItems.size());
+      // The items' row buffers: one block, kept between the drawings of a
+      // thread (a subtraction inside another one takes a block of its own).
+      FScratch = TKeptStorage<TItemScratch>::Acquire();
+      const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
+      if (FScratch->frac.size() < need) FScratch->frac.resize(need);
+      if (FScratch->bw.size() < n) FScratch->bw.resize(n);
     }
     FB = F->GetBasePoint();
     FNv = F->GetVectorN();
@@ -129,6 +155,10 @@ class TCoverageRows {
                     small(static_cast<Int64>(area.y0) - FFrom.Y) && small(static_cast<Int64>(area.y1) - FFrom.Y);
     }
   }
+
+  ~TCoverageRows() { TKeptStorage<TItemScratch>::Release(FScratch); }
+  TCoverageRows(const TCoverageRows&) = delete;
+  TCoverageRows& operator=(const TCoverageRows&) = delete;
 
   // The coverage of row y: the run ia..ib (empty when ia > ib) where every
   // pixel has coverage mid and border width -1, and frac[i], bw[i] for the
@@ -389,7 +419,7 @@ class TCoverageRows {
   }
 
   // An item's row: its interior run [ia, ib] of coverage mid, the other
-  // pixels' coverage in FItemFrac[k]; false when the item covers nothing
+  // pixels' coverage in the k-th block of FScratch; false when the item covers nothing
   // there (every pixel's coverage is 0 or less).
   struct TItemRow {
     bool Covered = false;
@@ -401,8 +431,8 @@ class TCoverageRows {
   TItemRow ItemRow(size_t k, Integer y) const {
     TItemRow r;
     if (!FItems[k]) return r;
-    double* frac = FItemFrac[k].data();
-    r.Covered = FItems[k]->Row(y, frac, FItemBw.data(), r.ia, r.ib, r.mid);
+    double* frac = FScratch->frac.data() + k * static_cast<size_t>(FN);
+    r.Covered = FItems[k]->Row(y, frac, FScratch->bw.data(), r.ia, r.ib, r.mid);
     r.frac = frac;
     return r;
   }
@@ -551,7 +581,7 @@ class TCoverageRows {
   }
 
   // The local columns of a corner row that lie far outside one of its
-  // rounded corners (coverage 0, as FarOutsideRoundCorner finds them): up
+  // rounded corners (coverage 0, as Pixel finds them): up
   // to oa in the left corner regions and from ob on in the right ones;
   // false when the row has no such bound.
   bool CornerFarColumns(Integer y, Int64& oa, Int64& ob) const {
@@ -627,12 +657,8 @@ class TCoverageRows {
   double Pixel(Int64 x, Int64 y) const {
     double r = FGeom.Coverage(x, y);
     if (FKind != kCut || r <= 0) return r;
-    // Coverage 0 instead of the corner's value of 0 or less: either way the
-    // pixel is left alone.
-    if (FSkipFar && FarOutsideRoundCorner(x, y)) return 0;
-    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
-    // CutCoverage, with the rounded corners' values kept: all four corners
-    // of a drawing share one table of offsets.
+    // The corner regions the pixel lies in, as CutCoverage finds them, its
+    // local coordinates taken once for the far test and the corners.
     Int64 lx = x - FB.X, W = FNv.X, ly = y - FB.Y, H = FT.Y;
     if (FNv.X < 0) {
       lx = -lx;
@@ -642,15 +668,30 @@ class TCoverageRows {
       ly = -ly;
       H = -H;
     }
-    auto corner = [&](Int64 ax, Int64 ay, TKytCutType t) { return Corner(ax, ay, t); };
+    struct TAt {
+      Int64 ax, ay;
+      TKytCutType t;
+    } at[4];
+    int n = 0;
     if (lx < FXCut) {
-      if (ly < FYCut) r = MinD(r, corner(FXCut - lx, FYCut - ly, FCuts[rcTopLeft]));
-      if (ly > H - FYCut) r = MinD(r, corner(FXCut - lx, ly - (H - FYCut), FCuts[rcBottomLeft]));
+      if (ly < FYCut) at[n++] = {FXCut - lx, FYCut - ly, FCuts[rcTopLeft]};
+      if (ly > H - FYCut) at[n++] = {FXCut - lx, ly - (H - FYCut), FCuts[rcBottomLeft]};
     }
     if (lx > W - FXCut) {
-      if (ly < FYCut) r = MinD(r, corner(lx - (W - FXCut), FYCut - ly, FCuts[rcTopRight]));
-      if (ly > H - FYCut) r = MinD(r, corner(lx - (W - FXCut), ly - (H - FYCut), FCuts[rcBottomRight]));
+      if (ly < FYCut) at[n++] = {lx - (W - FXCut), FYCut - ly, FCuts[rcTopRight]};
+      if (ly > H - FYCut) at[n++] = {lx - (W - FXCut), ly - (H - FYCut), FCuts[rcBottomRight]};
     }
+    // Coverage 0 instead of the corner's value of 0 or less when the pixel
+    // lies far outside a rounded corner: either way the pixel is left alone.
+    if (FSkipFar)
+      for (int k = 0; k < n; ++k)
+        if (at[k].t == ctRound &&
+            static_cast<double>(at[k].ax) * at[k].ax + static_cast<double>(at[k].ay) * at[k].ay >= FFar2)
+          return 0;
+    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    // CutCoverage, with the rounded corners' values kept: all four corners
+    // of a drawing share one table of offsets.
+    for (int k = 0; k < n; ++k) r = MinD(r, Corner(at[k].ax, at[k].ay, at[k].t));
     return r;
   }
 
@@ -662,31 +703,6 @@ class TCoverageRows {
     double& v = (*FMemo)[static_cast<size_t>(ay * FMemoW + ax)];
     if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
     return v;
-  }
-
-  // The corner regions as CutCoverage finds them.
-  bool FarOutsideRoundCorner(Int64 px, Int64 py) const {
-    Int64 x = px - FB.X, W = FNv.X, y = py - FB.Y, H = FT.Y;
-    if (FNv.X < 0) {
-      x = -x;
-      W = -W;
-    }
-    if (FT.Y < 0) {
-      y = -y;
-      H = -H;
-    }
-    auto far = [&](Int64 ax, Int64 ay, TKytCutType t) {
-      return t == ctRound && static_cast<double>(ax) * ax + static_cast<double>(ay) * ay >= FFar2;
-    };
-    if (x < FXCut) {
-      if (y < FYCut && far(FXCut - x, FYCut - y, FCuts[rcTopLeft])) return true;
-      if (y > H - FYCut && far(FXCut - x, y - (H - FYCut), FCuts[rcBottomLeft])) return true;
-    }
-    if (x > W - FXCut) {
-      if (y < FYCut && far(x - (W - FXCut), FYCut - y, FCuts[rcTopRight])) return true;
-      if (y > H - FYCut && far(x - (W - FXCut), y - (H - FYCut), FCuts[rcBottomRight])) return true;
-    }
-    return false;
   }
 
   TKytFigure* FFigure;
@@ -732,8 +748,12 @@ class TCoverageRows {
   }
   // Subtraction figures: the rows of the items, and row buffers.
   std::vector<std::unique_ptr<TCoverageRows>> FItems;
-  mutable std::vector<std::vector<double>> FItemFrac;
-  mutable std::vector<Integer> FItemBw;
+  struct TItemScratch {
+    std::vector<double> frac;  // n values per item
+    std::vector<Integer> bw;
+    bool busy = false;
+  };
+  TItemScratch* FScratch = nullptr;
   mutable std::vector<TItemRow> FRows;
 };
 
@@ -787,7 +807,7 @@ struct TRowBuffers {
   TView<double> frac;
   TView<Integer> bw, dist;
   TView<Byte> r, g, b, a;
-  explicit TRowBuffers(Integer n) : FStorage(Acquire()) {
+  explicit TRowBuffers(Integer n) : FStorage(TKeptStorage<TRowStorage>::Acquire()) {
     const size_t m = static_cast<size_t>(n);
     frac = {TSpan::Grow(FStorage->frac, m)};
     bw = {TSpan::Grow(FStorage->bw, m)};
@@ -797,26 +817,11 @@ struct TRowBuffers {
     b = {TSpan::Grow(FStorage->b, m)};
     a = {TSpan::Grow(FStorage->a, m)};
   }
-  ~TRowBuffers() {
-    if (FStorage == &Shared()) FStorage->busy = false;
-    else delete FStorage;
-  }
+  ~TRowBuffers() { TKeptStorage<TRowStorage>::Release(FStorage); }
   TRowBuffers(const TRowBuffers&) = delete;
   TRowBuffers& operator=(const TRowBuffers&) = delete;
 
  private:
-  static TRowStorage& Shared() {
-    thread_local TRowStorage storage;
-    return storage;
-  }
-  // The shared storage, or a storage of its own while the shared one is in
-  // use.
-  static TRowStorage* Acquire() {
-    TRowStorage& s = Shared();
-    if (s.busy) return new TRowStorage;
-    s.busy = true;
-    return &s;
-  }
   TRowStorage* FStorage;
 };
 
@@ -896,6 +901,29 @@ inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Int
   return true;
 }
 
+// Whether every channel the drawing reads (alpha only when asked) has one
+// value over the n pixels from x in row y; the values in v (blue, green,
+// red, alpha).
+inline bool RowConstant(TFillerSpans& aSpans, Integer y, Integer x, Integer n, bool aAlpha, Byte* v) {
+  return aSpans.B->Constant(y, x, n, v[0]) && aSpans.G->Constant(y, x, n, v[1]) && aSpans.R->Constant(y, x, n, v[2]) &&
+         (!aAlpha || aSpans.A->Constant(y, x, n, v[3]));
+}
+
+// Calls compose(i, dist) for each pixel of a row outside its interior run
+// [ia, ib] whose dist (from frac) is above 0.
+template <typename Compose>
+inline void ForEachCoveredEdgePixel(const TRowBuffers& buf, Integer n, Integer ia, Integer ib, Compose compose) {
+  const double* frac = buf.frac.data();
+  auto edge = [&](Integer from, Integer to) {
+    for (Integer i = from; i < to; ++i) {
+      const Integer d = CoverageDist(frac[i]);
+      if (d > 0) compose(i, d);
+    }
+  };
+  edge(0, Min(ia, n));
+  edge(ib + 1, n);
+}
+
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
@@ -952,6 +980,27 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     };
     // The interior run: one coverage for all of it.
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
+    Byte cv[4] = {0, 0, 0, 0};
+    if (RowConstant(spans, y, area.x0, n, FTransparent, cv)) {
+      // The filler has one color (and alpha) over the whole row: the
+      // pixels are composed from it, nothing is fetched.
+      TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
+      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+        if (d == 255 && !FTransparent) {  // fully covered and opaque: the color as it is
+          std::memcpy(row + 3 * i, cv, 3);
+          return;
+        }
+        Compose24<Proportion>(row + 3 * i, buf.frac[static_cast<size_t>(i)], buf.bw[static_cast<size_t>(i)], d,
+                              params, one);
+      });
+      if (dist <= 0) continue;
+      if (dist == 255 && !FTransparent) {
+        RepeatPixel(row + 3 * ia, cv, 3, len);
+        continue;
+      }
+      for (Integer i = ia; i <= ib; ++i) Compose24<Proportion>(row + 3 * i, mid, -1, dist, params, one);
+      continue;
+    }
     Byte px[3];
     if (dist == 255 && !FTransparent && spans.B->Constant(y, x, len, px[0]) && spans.G->Constant(y, x, len, px[1]) &&
         spans.R->Constant(y, x, len, px[2])) {
@@ -1021,6 +1070,27 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       }
     };
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
+    Byte cv[4] = {0, 0, 0, 0};
+    if (RowConstant(spans, y, area.x0, n, true, cv)) {
+      // The filler has one color and alpha over the whole row: the pixels
+      // are composed from them, nothing is fetched; the run's pixel is
+      // mixed once.
+      TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
+      // A fully covered pixel does not depend on what it covers: mixed once.
+      Byte full[4] = {0, 0, 0, 0};
+      Compose32<Proportion>(full, 255, FAntiAliasing, aPremult, one);
+      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+        if (d == 255)
+          std::memcpy(row + 4 * i, full, 4);
+        else
+          Compose32<Proportion>(row + 4 * i, d, FAntiAliasing, aPremult, one);
+      });
+      if (dist <= 0) continue;
+      Byte px[4] = {0, 0, 0, 0};
+      Compose32<Proportion>(px, dist, FAntiAliasing, aPremult, one);
+      if (dist == 255 || FAntiAliasing) RepeatPixel(row + 4 * ia, px, 4, len);
+      continue;
+    }
     Byte c[4];
     if (dist > 0 && spans.B->Constant(y, x, len, c[0]) && spans.G->Constant(y, x, len, c[1]) &&
         spans.R->Constant(y, x, len, c[2]) && spans.A->Constant(y, x, len, c[3])) {

@@ -585,6 +585,48 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
   }
 }
 
+// Subtractions inside subtractions, as the first item or a later one: each
+// level keeps row buffers of its own while the levels are drawn together.
+TEST(SpanPath, NestedSubtractionsSameAsPerPixelWalk) {
+  for (int seed = 1; seed <= 300; ++seed) {
+    TRandomScene rnd(static_cast<unsigned>(seed) + 91000u);
+    auto cutRect = [&](Integer l, Integer t, Integer r, Integer b) {
+      auto* c = new TKytCustomCutRectangle;
+      c->Rectangle(l, t, r, b);
+      for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+        c->SetCornerCut(static_cast<TKytRectangleCorner>(k), static_cast<TKytCutType>(rnd.Int(0, 2)));
+      c->SetCutX(rnd.Int(0, 5));
+      c->SetCutY(rnd.Int(0, 5));
+      return c;
+    };
+    auto ring = [&](Integer l, Integer t, Integer r, Integer b, Integer w) {
+      auto* s = new TKytSubtractionFigure;
+      s->Add(cutRect(l, t, r, b));
+      s->Add(cutRect(l + w, t + w, r - w, b - w));
+      return s;
+    };
+    TKytSubtractionFigure top;
+    const bool nestedFirst = rnd.Chance(50);
+    if (nestedFirst) {
+      top.Add(ring(rnd.Int(-3, 6), rnd.Int(-3, 6), rnd.Int(40, 66), rnd.Int(30, 46), rnd.Int(1, 6)));
+      top.Add(cutRect(rnd.Int(10, 30), rnd.Int(-4, 20), rnd.Int(30, 60), rnd.Int(20, 50)));
+    } else {
+      top.Add(cutRect(rnd.Int(-3, 6), rnd.Int(-3, 6), rnd.Int(40, 66), rnd.Int(30, 46)));
+      top.Add(ring(rnd.Int(8, 20), rnd.Int(6, 14), rnd.Int(30, 56), rnd.Int(24, 40), rnd.Int(1, 4)));
+    }
+    top.SetBorderWidth(rnd.Chance(60) ? 0 : 1);
+    top.SetAntiAliasing(rnd.Chance(70));
+    std::unique_ptr<TKytFiller> filler(rnd.Filler());
+    top.SetFiller(filler.get());
+    const TPixelFormat pf = rnd.Chance(40) ? pf32bit : pf24bit;
+    TBothPaths paths(pf, 70, 50);
+    ASSERT_TRUE(paths.Agree(top, true)) << "scene " << seed << (nestedFirst ? " (nested first)" : " (nested second)");
+    for (Integer i = 0; i < top.Count(); ++i)
+      if (auto* s = KytFastCast<TKytSubtractionFigure>(top.Item(i))) s->Clear(true);
+    top.Clear(true);
+  }
+}
+
 // Rings whose inner figure is a rectangle take the inner coverage only
 // where the outer figure covers: outer figures of every row kind (cut
 // rectangle, circle, line, a foreign class walked pixel by pixel), inner
@@ -611,52 +653,70 @@ TEST(SpanPath, RingsWithARectangularInnerFigureSameAsPerPixelWalk) {
   TKytEllipseFiller ellipse;
   ellipse.SetFixedColors(0, 0x10E030);
   ellipse.SetFixedColors(1, 0x8010C0);
+  // One color over the whole row (the drawers then fetch nothing), and a
+  // composite whose left band ends inside the ring, so that rows of one
+  // value over the interior are not so over the whole row.
+  TKytSolidFiller solid;
+  solid.SetFixedColors(0, 0x5A9EC3);
+  solid.SetFixedAlpha(0, 90);
+  TKytCompositeFiller bands;
+  for (const Integer color : {0x3070A0, 0xC05020}) {
+    auto* band = new TKytVerticalGradient;
+    band->SetFixedColors(0, color);
+    band->SetFixedColors(1, color ^ 0x00FF00);
+    bands.Add(band);
+  }
+  bands.SetFillerRect(0, {0, 0, 8, 44});
+  bands.SetFillerRect(1, {9, 0, 66, 44});
   int scene = 0;
   for (const TCase& c : cases)
-    for (TKytFiller* filler : {static_cast<TKytFiller*>(&vertical), static_cast<TKytFiller*>(&ellipse)})
-      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
-        ++scene;
-        TKytSubtractionFigure ring;
-        if (c.Outer == 0) {
-          auto* o = new TKytCustomCutRectangle;
-          o->Rectangle(4, 4, 58, 32);
-          for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
-            o->SetCornerCut(static_cast<TKytRectangleCorner>(k), k == rcBottomLeft ? ctLine : ctRound);
-          o->SetCutX(5);
-          o->SetCutY(4);
-          ring.Add(o);
-        } else if (c.Outer == 1) {
-          auto* o = new TKytCircle;
-          o->SetCenter({32, 22});
-          o->SetRadius(17);
-          ring.Add(o);
-        } else if (c.Outer == 2) {
-          auto* o = new TKytLine;
-          o->SetPointFrom({6, 30});
-          o->SetPointTo({56, 8});
-          o->SetWidth(14);
-          ring.Add(o);
-        } else {
-          ring.Add(new TKytUnionFigure);
-          auto* part = new TKytCircle;
-          part->SetCenter({28, 18});
-          part->SetRadius(15);
-          static_cast<TKytUnionFigure*>(ring.Item(0))->Add(part);
+    for (TKytFiller* filler : {static_cast<TKytFiller*>(&vertical), static_cast<TKytFiller*>(&ellipse),
+                               static_cast<TKytFiller*>(&solid), static_cast<TKytFiller*>(&bands)})
+      for (const TPixelFormat pf : {pf24bit, pf32bit})
+        for (const bool transparent : {false, true}) {
+          ++scene;
+          TKytSubtractionFigure ring;
+          if (c.Outer == 0) {
+            auto* o = new TKytCustomCutRectangle;
+            o->Rectangle(4, 4, 58, 32);
+            for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+              o->SetCornerCut(static_cast<TKytRectangleCorner>(k), k == rcBottomLeft ? ctLine : ctRound);
+            o->SetCutX(5);
+            o->SetCutY(4);
+            ring.Add(o);
+          } else if (c.Outer == 1) {
+            auto* o = new TKytCircle;
+            o->SetCenter({32, 22});
+            o->SetRadius(17);
+            ring.Add(o);
+          } else if (c.Outer == 2) {
+            auto* o = new TKytLine;
+            o->SetPointFrom({6, 30});
+            o->SetPointTo({56, 8});
+            o->SetWidth(14);
+            ring.Add(o);
+          } else {
+            ring.Add(new TKytUnionFigure);
+            auto* part = new TKytCircle;
+            part->SetCenter({28, 18});
+            part->SetRadius(15);
+            static_cast<TKytUnionFigure*>(ring.Item(0))->Add(part);
+          }
+          auto* in = new TKytCustomCutRectangle;
+          in->Rectangle(c.Inner);
+          for (Byte k = rcTopLeft; k <= rcBottomRight; ++k) in->SetCornerCut(static_cast<TKytRectangleCorner>(k), ctRound);
+          in->SetCutX(c.InnerCut);
+          in->SetCutY(c.InnerCut);
+          ring.Add(in);
+          ring.SetBorderWidth(c.Border);
+          ring.SetBorderColor(0x304050);
+          ring.SetSoftBorder(c.Soft);
+          ring.SetTransparent(transparent);
+          ring.SetFiller(filler);
+          ASSERT_TRUE(TBothPaths(pf, 66, 44).Agree(ring, !transparent)) << "scene " << scene;
+          if (auto* u = KytFastCast<TKytUnionFigure>(ring.Item(0))) u->Clear(true);
+          ring.Clear(true);
         }
-        auto* in = new TKytCustomCutRectangle;
-        in->Rectangle(c.Inner);
-        for (Byte k = rcTopLeft; k <= rcBottomRight; ++k) in->SetCornerCut(static_cast<TKytRectangleCorner>(k), ctRound);
-        in->SetCutX(c.InnerCut);
-        in->SetCutY(c.InnerCut);
-        ring.Add(in);
-        ring.SetBorderWidth(c.Border);
-        ring.SetBorderColor(0x304050);
-        ring.SetSoftBorder(c.Soft);
-        ring.SetFiller(filler);
-        ASSERT_TRUE(TBothPaths(pf, 66, 44).Agree(ring, true)) << "scene " << scene;
-        if (auto* u = KytFastCast<TKytUnionFigure>(ring.Item(0))) u->Clear(true);
-        ring.Clear(true);
-      }
 }
 
 // Corner rows of cut rectangles fill the columns their corners hold as one
