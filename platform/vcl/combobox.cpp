@@ -20,7 +20,6 @@
 namespace kyt {
 
 namespace {
-constexpr Integer kDropWidth = 17;
 
 char16_t FoldLetter(char16_t c) {
   if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
@@ -80,7 +79,7 @@ void TComboBoxItems::DefineProperties(TFiler* aFiler) {
       Count() > 0);
 }
 
-TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TComboBoxItems>()) {
+TComboBox::TComboBox(TComponent* AOwner) : TDropDownControl(AOwner), FItems(std::make_unique<TComboBoxItems>()) {
   SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
   SetBounds(0, 0, 145, 21);
   SetColor(clWindow);
@@ -90,8 +89,8 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make
 
 void TComboBox::BeforeDestruction() {
   // The list goes with the combo box; it must not call back into it.
-  if (!FDestroyStarted && FList) FList->FCombo = nullptr;
-  TWinControl::BeforeDestruction();
+  if (!FDestroyStarted && List()) List()->FCombo = nullptr;
+  TDropDownControl::BeforeDestruction();
 }
 
 Integer TComboBox::ItemIndex() const { return FItemIndex >= 0 && FItemIndex < FItems->Count() ? FItemIndex : -1; }
@@ -121,44 +120,29 @@ void TComboBox::SetStyle(TComboBoxStyle aValue) {
 void TComboBox::Choose(Integer aIndex) {
   if (aIndex < 0 || aIndex >= FItems->Count() || aIndex == ItemIndex()) return;
   SetItemIndex(aIndex);
-  if (FOnChange) FOnChange(this);
+  Changed();
 }
 
 Integer TComboBox::ItemHeight() const { return ControlLineHeight(const_cast<TComboBox*>(this)); }
 
-TRect TComboBox::ButtonRect() const {
-  TRect c = ClientRect();
-  return Rect(c.Right - 2 - kDropWidth, c.Top + 2, c.Right - 2, c.Bottom - 2);
-}
-
-bool TComboBox::DroppedDown() const { return FList && FList->IsOpen(); }
+TComboListPopup* TComboBox::List() const { return static_cast<TComboListPopup*>(Popup()); }
 
 void TComboBox::DropDown() {
   if (DroppedDown() || !IsEnabledInTree()) return;
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
-  if (!FList) FList = TComponent::Create<TComboListPopup>(this, this);
-  if (FOnDropDown) FOnDropDown(this);
+  TComboListPopup* list = EnsurePopup<TComboListPopup>([this] { return TComponent::Create<TComboListPopup>(this, this); });
+  DroppingDown();
   const Integer rows = std::clamp<Integer>(FItems->Count(), 1, FDropDownCount);
   const Integer h = rows * ItemHeight() + 2;
-  // Below the field, as wide as it; above it when there is no room below.
-  TPoint at = form->ScreenToClient(ClientToScreen(Point(0, Height())));
-  if (at.Y + h > form->ClientHeight() && at.Y - Height() - h >= 0) at.Y -= Height() + h;
-  FList->FTop = 0;
-  FList->FHot = -1;
-  FList->FDragOffset = -1;
-  FList->Popup(form, Bounds(at.X, at.Y, Width(), h));
-  FList->SetHotIndex(ItemIndex());
+  // Below the field, as wide as it.
+  const TPoint at = DropDownOrigin(form, {Width(), h}, false);
+  list->FTop = 0;
+  list->FHot = -1;
+  list->FDragOffset = -1;
+  list->Popup(form, Bounds(at.X, at.Y, Width(), h));
+  list->SetHotIndex(ItemIndex());
   Invalidate();
-}
-
-void TComboBox::CloseUp() {
-  if (DroppedDown()) FList->ClosePopup();
-}
-
-void TComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-  TWinControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FList) FList = nullptr;
 }
 
 void TComboBox::WndProc(TMessage& Message) {
@@ -168,14 +152,14 @@ void TComboBox::WndProc(TMessage& Message) {
     case WM_SETFOCUS: Invalidate(); break;
     case WM_MOUSEWHEEL: {
       const Integer notches = -static_cast<SmallInt>(Message.WParamHi()) / 120;
-      if (DroppedDown()) FList->SetTopIndex(FList->TopIndex() + notches);
+      if (DroppedDown()) List()->SetTopIndex(List()->TopIndex() + notches);
       else if (notches && FItems->Count() > 0)
         Choose(std::clamp<Integer>(ItemIndex() + notches, 0, FItems->Count() - 1));
       return;
     }
     default: break;
   }
-  TWinControl::WndProc(Message);
+  TDropDownControl::WndProc(Message);
 }
 
 void TComboBox::DrawItem(HDC aDC, Integer aIndex, const TRect& aRect, TOwnerDrawState aState) {
@@ -197,14 +181,8 @@ void TComboBox::DrawItem(HDC aDC, Integer aIndex, const TRect& aRect, TOwnerDraw
 }
 
 void TComboBox::PaintWindow(HDC DC) {
-  TRect r = ClientRect();
-  DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const TRect r = PaintField(DC);
   const bool enabled = IsEnabledInTree();
-  FillSolid(DC, r, enabled ? Color() : clBtnFace);
-  TRect b = ButtonRect();
-  DrawFrameControl(DC, &b, DFC_BUTTON, DFCS_BUTTONPUSH | (DroppedDown() ? DFCS_PUSHED : 0u));
-  if (DroppedDown()) OffsetRect(b, 1, 1);
-  DrawTriangleGlyph(DC, b, 0, enabled ? clBtnText : clGrayText);
   // The chosen item, highlighted with a focus frame while the field has the
   // focus and the list is closed.
   TRect field = Rect(r.Left + 1, r.Top + 1, ButtonRect().Left - 1, r.Bottom - 1);
@@ -222,7 +200,7 @@ void TComboBox::PaintWindow(HDC DC) {
 }
 
 void TComboBox::KeyDown(Word& Key, TShiftState Shift) {
-  TWinControl::KeyDown(Key, Shift);
+  TDropDownControl::KeyDown(Key, Shift);
   if (Key == 0) return;
   if (IsDropKey(Key, Shift)) {
     DropDown();
@@ -237,7 +215,7 @@ void TComboBox::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TComboBox::KeyPress(char16_t& Key) {
-  TWinControl::KeyPress(Key);
+  TDropDownControl::KeyPress(Key);
   if (Key <= u' ') return;
   Integer found = FindItemByLetter(*FItems, Key, ItemIndex());
   if (found >= 0) Choose(found);
@@ -250,7 +228,7 @@ void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
     // The whole drop-down list field opens the list.
     if (PtInRect(ClientRect(), Point(X, Y))) DropDown();
   }
-  TWinControl::MouseDown(Button, Shift, X, Y);
+  TDropDownControl::MouseDown(Button, Shift, X, Y);
 }
 
 // [SECTION] TComboListPopup
@@ -387,7 +365,7 @@ bool TComboListPopup::PopupChar(char16_t Ch) {
 void TComboListPopup::PopupClosed() {
   if (!FCombo) return;
   FCombo->Invalidate();
-  if (FCombo->FOnCloseUp) FCombo->FOnCloseUp(FCombo);
+  if (FCombo->OnCloseUp()) FCombo->OnCloseUp()(FCombo);
 }
 
 // [SECTION] Registration

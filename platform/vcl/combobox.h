@@ -16,6 +16,7 @@
 
 #include "platform/rtl/sets.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/dropdown.h"
 #include "platform/vcl/popups.h"
 
 namespace kyt {
@@ -38,8 +39,8 @@ enum TComboBoxStyle { csDropDownList, csOwnerDrawFixed };
 enum TOwnerDrawStateItem { odSelected, odDisabled, odFocused, odComboBoxEdit };
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 
-class TComboBox : public TWinControl {
-  KYT_PUBLISHED(TComboBox, TWinControl)
+class TComboBox : public TDropDownControl {
+  KYT_PUBLISHED(TComboBox, TDropDownControl)
 
  public:
   // Draws item aIndex into aRect of aDC: background and text color are set
@@ -65,19 +66,10 @@ class TComboBox : public TWinControl {
   void SetDropDownCount(Integer aValue) { FDropDownCount = std::max<Integer>(aValue, 1); }
   Integer ItemHeight() const;
 
-  void DropDown();
-  void CloseUp();
-  bool DroppedDown() const;
+  void DropDown() override;
   // The list window (nullptr before the first drop-down).
-  TComboListPopup* List() const { return FList; }
-  TRect ButtonRect() const;
+  TComboListPopup* List() const;
 
-  const TNotifyEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TNotifyEvent aValue) { FOnChange = std::move(aValue); }
-  const TNotifyEvent& OnDropDown() const { return FOnDropDown; }
-  void SetOnDropDown(TNotifyEvent aValue) { FOnDropDown = std::move(aValue); }
-  const TNotifyEvent& OnCloseUp() const { return FOnCloseUp; }
-  void SetOnCloseUp(TNotifyEvent aValue) { FOnCloseUp = std::move(aValue); }
   const TDrawItemEvent& OnDrawItem() const { return FOnDrawItem; }
   void SetOnDrawItem(TDrawItemEvent aValue) { FOnDrawItem = std::move(aValue); }
 
@@ -85,12 +77,9 @@ class TComboBox : public TWinControl {
 
  protected:
   void PaintWindow(HDC DC) override;
-  void EraseBackground(HDC) override {}
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TComboListPopup;
@@ -102,8 +91,6 @@ class TComboBox : public TWinControl {
   Integer FItemIndex = -1;
   Integer FDropDownCount = 8;
   TComboBoxStyle FStyle = csDropDownList;
-  TComboListPopup* FList = nullptr;  // owned as a component
-  TNotifyEvent FOnChange, FOnDropDown, FOnCloseUp;
   TDrawItemEvent FOnDrawItem;
 };
 

@@ -69,11 +69,8 @@ TDateTime SystemDate() {
 
 // [SECTION] TDateTimePicker
 
-namespace {
-constexpr Integer kDropWidth = 17;
-}  // namespace
 
-TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
+TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TDropDownControl(AOwner) {
   SetControlStyle(csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque);
   SetBounds(0, 0, 186, 21);
   SetColor(clWindow);
@@ -87,42 +84,26 @@ void TDateTimePicker::SetDate(TDateTime v) {
   if (v == FDate) return;
   FDate = v;
   Invalidate();
-  if (!HasState(csLoading) && FOnChange) FOnChange(this);
+  if (!HasState(csLoading)) Changed();
 }
 
 void TDateTimePicker::Choose(TDateTime Date) { SetDate(Date); }
 
-TRect TDateTimePicker::ButtonRect() const {
-  TRect c = ClientRect();
-  return Rect(c.Right - 2 - kDropWidth, c.Top + 2, c.Right - 2, c.Bottom - 2);
-}
-
-bool TDateTimePicker::DroppedDown() const { return FCalendar && FCalendar->IsOpen(); }
+TMonthCalendarPopup* TDateTimePicker::Calendar() const { return static_cast<TMonthCalendarPopup*>(Popup()); }
 
 void TDateTimePicker::DropDown() {
   if (DroppedDown()) return;
   TCustomForm* form = GetParentForm(this);
   if (!form) return;
-  if (!FCalendar) FCalendar = TComponent::Create<TMonthCalendarPopup>(this, this);
-  if (FOnDropDown) FOnDropDown(this);
-  FCalendar->SetSelected(FDate);
-  TSize sz = TMonthCalendarPopup::CalendarSize();
-  // Below the field, its right edges lined up (its left edges when there is
-  // no room at the left); above it when there is no room below.
-  TPoint below = form->ScreenToClient(ClientToScreen(Point(0, Height())));
-  if (below.X + Width() - sz.cx >= 0) below.X += Width() - sz.cx;
-  if (below.Y + sz.cy > form->ClientHeight() && below.Y - Height() - sz.cy >= 0) below.Y -= Height() + sz.cy;
-  FCalendar->Popup(form, Bounds(below.X, below.Y, sz.cx, sz.cy));
+  TMonthCalendarPopup* calendar =
+      EnsurePopup<TMonthCalendarPopup>([this] { return TComponent::Create<TMonthCalendarPopup>(this, this); });
+  DroppingDown();
+  calendar->SetSelected(FDate);
+  const TSize sz = TMonthCalendarPopup::CalendarSize();
+  // Right edges lined up (left edges when there is no room at the left).
+  const TPoint at = DropDownOrigin(form, sz, true);
+  calendar->Popup(form, Bounds(at.X, at.Y, sz.cx, sz.cy));
   Invalidate();
-}
-
-void TDateTimePicker::CloseUp() {
-  if (DroppedDown()) FCalendar->ClosePopup();
-}
-
-void TDateTimePicker::Notification(TComponent* AComponent, TOperation Operation) {
-  TWinControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FCalendar) FCalendar = nullptr;
 }
 
 void TDateTimePicker::WndProc(TMessage& Message) {
@@ -130,18 +111,12 @@ void TDateTimePicker::WndProc(TMessage& Message) {
     CloseUp();
     FTyped.clear();
   }
-  TWinControl::WndProc(Message);
+  TDropDownControl::WndProc(Message);
 }
 
 void TDateTimePicker::PaintWindow(HDC DC) {
-  TRect r = ClientRect();
-  DrawEdge(DC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  bool enabled = IsEnabledInTree();
-  FillSolid(DC, r, enabled ? Color() : clBtnFace);
-  TRect b = ButtonRect();
-  DrawFrameControl(DC, &b, DFC_BUTTON, DFCS_BUTTONPUSH | (DroppedDown() ? DFCS_PUSHED : 0u));
-  if (DroppedDown()) OffsetRect(b, 1, 1);
-  DrawTriangleGlyph(DC, b, 0, enabled ? clBtnText : clGrayText);
+  const TRect r = PaintField(DC);
+  const bool enabled = IsEnabledInTree();
   TKytString text = DateToText(FDate);
   HGDIOBJ old = SelectObject(DC, ControlFontHandle(this));
   SetBkMode(DC, TRANSPARENT);
@@ -168,7 +143,7 @@ void TDateTimePicker::PaintWindow(HDC DC) {
 }
 
 void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
-  TWinControl::KeyDown(Key, Shift);
+  TDropDownControl::KeyDown(Key, Shift);
   if (Key == 0) return;
   if (Key == VK_F4 || (Key == VK_DOWN && Shift.Contains(ssAlt))) DropDown();
   else if (Key == VK_UP) StepField(1);
@@ -216,7 +191,7 @@ void TDateTimePicker::SetFieldValue(Integer Value) {
 }
 
 void TDateTimePicker::KeyPress(char16_t& Key) {
-  TWinControl::KeyPress(Key);
+  TDropDownControl::KeyPress(Key);
   if (Key < u'0' || Key > u'9') return;
   // A part is complete with all its digits, or when another digit could
   // not continue it (a month of 2 to 9, a day of 4 to 9).
@@ -237,7 +212,7 @@ void TDateTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
     if (CanFocus() && !Focused()) SetFocus();
     if (PtInRect(ButtonRect(), Point(X, Y))) DropDown();
   }
-  TWinControl::MouseDown(Button, Shift, X, Y);
+  TDropDownControl::MouseDown(Button, Shift, X, Y);
 }
 
 // [SECTION] TMonthCalendarPopup
@@ -399,7 +374,7 @@ bool TMonthCalendarPopup::PopupChar(char16_t Ch) { return Ch == 13 || Ch == 27 |
 void TMonthCalendarPopup::PopupClosed() {
   if (!FPicker) return;
   FPicker->Invalidate();
-  if (FPicker->FOnCloseUp) FPicker->FOnCloseUp(FPicker);
+  if (FPicker->OnCloseUp()) FPicker->OnCloseUp()(FPicker);
 }
 
 // [SECTION] Registration

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/rtl/variants.h"
+#include "platform/vcl/dropdown.h"
 #include "platform/vcl/popups.h"
 
 namespace kyt {
@@ -26,8 +27,8 @@ TKytString DateToText(TDateTime Date);
 // The date of the system clock (whole days).
 TDateTime SystemDate();
 
-class TDateTimePicker : public TWinControl {
-  KYT_PUBLISHED(TDateTimePicker, TWinControl)
+class TDateTimePicker : public TDropDownControl {
+  KYT_PUBLISHED(TDateTimePicker, TDropDownControl)
 
  public:
   explicit TDateTimePicker(TComponent* AOwner);
@@ -39,33 +40,20 @@ class TDateTimePicker : public TWinControl {
   TDateTime Today() const { return FToday; }
   void SetToday(TDateTime v) { FToday = static_cast<Integer>(v); }
 
-  void DropDown();
-  void CloseUp();
-  bool DroppedDown() const;
+  void DropDown() override;
   // The part of the date the keys edit: 0 the month, 1 the day, 2 the year.
   Integer Field() const { return FField; }
   void SetField(Integer v);
   // The calendar window (nullptr before the first drop-down).
-  TMonthCalendarPopup* Calendar() const { return FCalendar; }
-  TRect ButtonRect() const;
-
-  const TNotifyEvent& OnChange() const { return FOnChange; }
-  void SetOnChange(TNotifyEvent v) { FOnChange = std::move(v); }
-  const TNotifyEvent& OnDropDown() const { return FOnDropDown; }
-  void SetOnDropDown(TNotifyEvent v) { FOnDropDown = std::move(v); }
-  const TNotifyEvent& OnCloseUp() const { return FOnCloseUp; }
-  void SetOnCloseUp(TNotifyEvent v) { FOnCloseUp = std::move(v); }
+  TMonthCalendarPopup* Calendar() const;
 
   void WndProc(TMessage& Message) override;
 
  protected:
   void PaintWindow(HDC DC) override;
-  void EraseBackground(HDC) override {}
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-  UINT GetDialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   friend class TMonthCalendarPopup;
@@ -76,8 +64,6 @@ class TDateTimePicker : public TWinControl {
   Integer FField = 0;
   TKytString FTyped;  // digits typed into the field so far
   TDateTime FToday;
-  TMonthCalendarPopup* FCalendar = nullptr;  // owned as a component
-  TNotifyEvent FOnChange, FOnDropDown, FOnCloseUp;
 };
 
 // The drop-down month calendar of a date picker.

@@ -10,6 +10,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/rtl/sets.h"
 #include "platform/vcl/classes.h"
+#include "platform/vcl/dialogs_modal.h"
 #include "platform/vcl/forms.h"
 
 namespace kyt {
@@ -64,12 +65,11 @@ using TFontDialogOptions = TSet<TFontDialogOption>;
 // the styles, the sizes, with fdEffects strike-out, underline and color,
 // and a sample of the choice. Execute shows it and answers whether the
 // user chose OK; only then does Font take the choice.
-class TFontDialog : public TComponent {
-  KYT_PUBLISHED(TFontDialog, TComponent)
+class TFontDialog : public TModalDialog {
+  KYT_PUBLISHED(TFontDialog, TModalDialog)
 
  public:
   explicit TFontDialog(TComponent* AOwner);
-  ~TFontDialog() override;
   TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(*Value); }
   TFontDialogOptions Options() const { return FOptions; }
@@ -84,23 +84,16 @@ class TFontDialog : public TComponent {
   // Shows the dialog; true when the user chose a font (OnShow before,
   // OnClose after).
   bool Execute();
-  // The dialog's form while Execute runs, else nullptr.
-  TForm* Form() const { return FForm; }
   const TNotifyEvent& OnShow() const { return FOnShow; }
   void SetOnShow(TNotifyEvent v) { FOnShow = std::move(v); }
   const TNotifyEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TNotifyEvent v) { FOnClose = std::move(v); }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   std::unique_ptr<TFont> FFont;
   TFontDialogOptions FOptions{fdEffects};
   Integer FMinFontSize = 0, FMaxFontSize = 0;
   std::vector<TFontFamilyInfo> FFamilies;
-  TForm* FForm = nullptr;  // while Execute runs
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TNotifyEvent FOnShow, FOnClose;
 };
 

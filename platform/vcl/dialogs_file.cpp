@@ -466,24 +466,12 @@ class TFileChooser {
 
 // [SECTION] TOpenDialog
 
-TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
-
-TOpenDialog::~TOpenDialog() {
-  *FAlive = false;
-  if (FForm) FForm->Free();
-}
-
-void TOpenDialog::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FForm) FForm = nullptr;
-}
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TModalDialog(AOwner) {}
 
 bool TOpenDialog::Execute() {
-  if (FForm) return false;
+  if (Form()) return false;
   if (FOnShow) FOnShow(this);
   TFileChooser chooser(Saving(), FTitle, FFilter, FFilterIndex, FDefaultExt, FOptions);
-  FForm = chooser.Form();
-  FForm->FreeNotification(this);
   std::string start = KytToUtf8(FInitialDir);
   TKytString name = FFileName;
   if (!FFileName.empty()) {
@@ -494,32 +482,20 @@ bool TOpenDialog::Execute() {
     char cwd[4096];
     start = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
   }
-  std::shared_ptr<bool> alive = FAlive;
-  bool ok = false;
-  try {
-    chooser.Start(start, name);
-    ok = FForm->ShowModal() == mrOk;
-  } catch (...) {
-    if (*alive && FForm) FForm->Free();
-    throw;
-  }
-  if (!*alive) return false;  // freed under its loop
-  ok = ok && FForm;
-  if (ok) {
-    FRawFiles = chooser.Chosen();
-    FFiles->Clear();
-    for (const std::string& f : FRawFiles) FFiles->Add(DisplayFileName(f));
-    FRawFileName = FRawFiles.front();
-    FFileName = DisplayFileName(FRawFileName);
-    FFilterIndex = chooser.FilterIndex();
-  }
-  if (FForm) {
-    TForm* f = FForm;
-    FForm = nullptr;
-    f->Free();
-  }
+  const TModalEnd end = RunModalForm(
+      chooser.Form(), [&] { chooser.Start(start, name); },
+      [&] {
+        FRawFiles = chooser.Chosen();
+        FFiles->Clear();
+        for (const std::string& f : FRawFiles) FFiles->Add(DisplayFileName(f));
+        FRawFileName = FRawFiles.front();
+        FFileName = DisplayFileName(FRawFileName);
+        FFilterIndex = chooser.FilterIndex();
+        return true;
+      });
+  if (end == TModalEnd::DialogFreed) return false;
   if (FOnClose) FOnClose(this);
-  return ok;
+  return end == TModalEnd::Chosen;
 }
 
 KYT_DEFINE_CLASS(TOpenDialog)

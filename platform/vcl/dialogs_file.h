@@ -15,6 +15,7 @@
 #include "platform/rtl/sets.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/vcl/classes.h"
+#include "platform/vcl/dialogs_modal.h"
 #include "platform/vcl/forms.h"
 
 namespace kyt {
@@ -45,12 +46,11 @@ enum TOpenOption {
 };
 using TOpenOptions = TSet<TOpenOption>;
 
-class TOpenDialog : public TComponent {
-  KYT_PUBLISHED(TOpenDialog, TComponent)
+class TOpenDialog : public TModalDialog {
+  KYT_PUBLISHED(TOpenDialog, TModalDialog)
 
  public:
   explicit TOpenDialog(TComponent* AOwner);
-  ~TOpenDialog() override;
 
   // The chosen file, a full path (on entry: the name proposed, and its
   // folder when InitialDir is empty).
@@ -81,15 +81,12 @@ class TOpenDialog : public TComponent {
   void SetOptions(TOpenOptions v) { FOptions = v; }
   // Shows the dialog; true when the user chose a file.
   virtual bool Execute();
-  // The dialog's form while Execute runs, else nullptr.
-  TForm* Form() const { return FForm; }
   const TNotifyEvent& OnShow() const { return FOnShow; }
   void SetOnShow(TNotifyEvent v) { FOnShow = std::move(v); }
   const TNotifyEvent& OnClose() const { return FOnClose; }
   void SetOnClose(TNotifyEvent v) { FOnClose = std::move(v); }
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual bool Saving() const { return false; }
 
  private:
@@ -99,8 +96,6 @@ class TOpenDialog : public TComponent {
   std::vector<std::string> FRawFiles;
   Integer FFilterIndex = 1;
   TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
-  TForm* FForm = nullptr;  // while Execute runs
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TNotifyEvent FOnShow, FOnClose;
 };
 

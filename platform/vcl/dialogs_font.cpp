@@ -263,43 +263,20 @@ void TFontDialog::DefinePublished(TClassBuilder<TFontDialog>& B) {
       .Prop(u"OnClose", &TFontDialog::OnClose, &TFontDialog::SetOnClose);
 }
 
-TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {}
-
-TFontDialog::~TFontDialog() {
-  *FAlive = false;
-  if (FForm) FForm->Free();  // freed while it runs: its loop ends as Cancel
-}
-
-void TFontDialog::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FForm) FForm = nullptr;
-}
+TFontDialog::TFontDialog(TComponent* AOwner) : TModalDialog(AOwner), FFont(std::make_unique<TFont>()) {}
 
 bool TFontDialog::Execute() {
-  if (FForm) return false;  // already running
+  if (Form()) return false;  // already running
   if (FOnShow) FOnShow(this);
   TFontChooser chooser(*FFont, FOptions, FMinFontSize, FMaxFontSize,
                        FFamilies.empty() ? InstalledFontFamilies() : FFamilies);
-  FForm = chooser.Form();
-  FForm->FreeNotification(this);
-  std::shared_ptr<bool> alive = FAlive;
-  bool ok = false;
-  try {
-    ok = FForm->ShowModal() == mrOk;
-    if (!*alive) return false;  // the dialog was freed under its loop
-    ok = ok && FForm;
-    if (ok) chooser.Apply(*FFont);
-  } catch (...) {
-    if (*alive && FForm) FForm->Free();
-    throw;
-  }
-  if (FForm) {
-    TForm* f = FForm;
-    FForm = nullptr;
-    f->Free();
-  }
+  const TModalEnd end = RunModalForm(chooser.Form(), nullptr, [&] {
+    chooser.Apply(*FFont);
+    return true;
+  });
+  if (end == TModalEnd::DialogFreed) return false;
   if (FOnClose) FOnClose(this);
-  return ok;
+  return end == TModalEnd::Chosen;
 }
 
 }  // namespace kyt

@@ -56,24 +56,12 @@ std::vector<TPrinterInfo> SystemPrinters() {
 
 // [SECTION] TPrinterDialogBase
 
-TPrinterDialogBase::TPrinterDialogBase(TComponent* AOwner) : TComponent(AOwner) {}
-
-TPrinterDialogBase::~TPrinterDialogBase() {
-  *FAlive = false;
-  if (FForm) FForm->Free();
-}
-
-void TPrinterDialogBase::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FForm) FForm = nullptr;
-}
+TPrinterDialogBase::TPrinterDialogBase(TComponent* AOwner) : TModalDialog(AOwner) {}
 
 bool TPrinterDialogBase::Execute() {
-  if (FForm) return false;
+  if (Form()) return false;
   const std::vector<TPrinterInfo> printers = FPrintersGiven ? FPrinters : SystemPrinters();
   TForm* f = NewDialogForm(Caption(), 424, 288);
-  FForm = f;
-  FForm->FreeNotification(this);
   TDialogGroup* group = AddGroup(f, u"Printer", Rect(8, 8, 416, 104));
   auto* list = TComponent::Create<TComboBox>(group);
   list->SetParent(group);
@@ -109,25 +97,12 @@ bool TPrinterDialogBase::Execute() {
   BuildRest(f, 112);
   f->SetActiveControl(printers.empty() ? static_cast<TWinControl*>(cancel) : list);
   f->SetOnCloseQuery([this, f](TObject*, bool& Can) { Can = f->ModalResult() != mrOk || ValidRest(); });
-  std::shared_ptr<bool> alive = FAlive;
-  bool done = false;
-  try {
-    done = f->ShowModal() == mrOk;
-  } catch (...) {
-    if (*alive && FForm) FForm->Free();
-    throw;
-  }
-  if (!*alive) return false;
-  done = done && FForm && list->ItemIndex() >= 0;
-  if (done) {
-    FPrinterName = printers[static_cast<size_t>(list->ItemIndex())].Name;
-    ReadRest();
-  }
-  if (FForm) {
-    FForm = nullptr;
-    f->Free();
-  }
-  return done;
+  return RunModalForm(f, nullptr, [&] {
+           if (list->ItemIndex() < 0) return false;
+           FPrinterName = printers[static_cast<size_t>(list->ItemIndex())].Name;
+           ReadRest();
+           return true;
+         }) == TModalEnd::Chosen;
 }
 
 // [SECTION] TPrintDialog

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/sets.h"
 #include "platform/vcl/classes.h"
+#include "platform/vcl/dialogs_modal.h"
 #include "platform/vcl/forms.h"
 
 namespace kyt {
@@ -33,12 +34,11 @@ using TPrintDialogOptions = TSet<TPrintDialogOption>;
 enum TPrinterOrientation { poPortrait, poLandscape };
 
 // What both dialogs share: the printers listed and the one chosen.
-class TPrinterDialogBase : public TComponent {
-  KYT_PUBLISHED(TPrinterDialogBase, TComponent)
+class TPrinterDialogBase : public TModalDialog {
+  KYT_PUBLISHED(TPrinterDialogBase, TModalDialog)
 
  public:
   explicit TPrinterDialogBase(TComponent* AOwner);
-  ~TPrinterDialogBase() override;
   // The printers listed; empty (the default) lists the system's.
   void SetPrinters(std::vector<TPrinterInfo> Value) { FPrinters = std::move(Value); FPrintersGiven = true; }
   // The chosen printer (on entry: the one to preselect; empty: the default).
@@ -46,10 +46,8 @@ class TPrinterDialogBase : public TComponent {
   void SetPrinterName(const TKytString& v) { FPrinterName = v; }
   // Shows the dialog; true when the user chose OK.
   bool Execute();
-  TForm* Form() const { return FForm; }
 
  protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   // Builds the dialog's own controls on Form below the printer group
   // (which ends at Top), and reads them back after OK.
   virtual void BuildRest(TForm*, Integer) {}
@@ -62,8 +60,6 @@ class TPrinterDialogBase : public TComponent {
   std::vector<TPrinterInfo> FPrinters;
   bool FPrintersGiven = false;
   TKytString FPrinterName;
-  TForm* FForm = nullptr;  // while Execute runs
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 class TPrintDialog : public TPrinterDialogBase {
