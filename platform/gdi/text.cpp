@@ -245,19 +245,21 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
   for (size_t i = 0; i < run.Cps.size(); ++i) {
     const TGlyph& g = f->Glyph(run.Cps[i]);
     Integer gx = pen + g.Left, gy = sBase - g.Top;
-    // Each row is cut to the cells (and the clipping box) once, then blended
-    // as a run.
+    // The glyph is cut to the cells (and the clipping box) once, then blended
+    // a row at a time.
     Integer x0 = std::max(gx, cellLeft), x1 = std::min(gx + g.Width, cellRight);
     if (clip) {
       x0 = std::max(x0, box.Left);
       x1 = std::min(x1, box.Right);
     }
-    for (Integer row = 0; row < g.Height && x0 < x1; ++row) {
-      Integer py = gy + row;
-      if (py < cellTop || py >= cellBottom || (clip && (py < box.Top || py >= box.Bottom))) continue;
-      const Byte* cov = g.Coverage.data() + static_cast<size_t>(row) * g.Width;
-      raster.BlendRow(py, x0, x1, cov + (x0 - gx), gamma, color);
+    Integer y0 = std::max(gy, cellTop), y1 = std::min(gy + g.Height, cellBottom);
+    if (clip) {
+      y0 = std::max(y0, box.Top);
+      y1 = std::min(y1, box.Bottom);
     }
+    if (x0 < x1 && y0 < y1)
+      raster.BlendBlock(y0, y1, x0, x1, g.Coverage.data() + static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx), g.Width,
+                        gamma, color);
     pen += run.Advances[i];
   }
   auto line = [&](Integer top, Integer thickness) {
