@@ -189,20 +189,23 @@ void TRaster::BlendRow(Integer aY, Integer aX0, Integer aX1, const Byte* aCovera
   }
 }
 
-void TRaster::BlendBlock(Integer aY0, Integer aY1, Integer aX0, Integer aX1, const Byte* aCoverage, Integer aStride,
-                         const Byte* aMap, COLORREF aC) {
+void TRaster::BlendBlock(Integer aY0, Integer aY1, Integer aX0, Integer aX1, const Byte* aInk, Integer aStride,
+                         COLORREF aC) {
   if (!FSurface || aX0 >= aX1 || aY0 >= aY1) return;
-  if (FSurface->BitsPerPixel != 32) {
-    for (Integer y = aY0; y < aY1; ++y) BlendRow(y, aX0, aX1, aCoverage + static_cast<size_t>(y - aY0) * aStride, aMap, aC);
-    return;
-  }
+  const bool direct = FSurface->BitsPerPixel == 32;
+  // The clip rectangles are disjoint, so each pixel is met at most once.
   for (const TRect& r : FClip) {
     const Integer a = std::max(aX0, r.Left), b = std::min(aX1, r.Right);
     const Integer top = std::max(aY0, r.Top), bottom = std::min(aY1, r.Bottom);
     if (a >= b || top >= bottom) continue;
-    const Byte* cov = aCoverage + static_cast<size_t>(top - aY0) * aStride + (a - aX0);
-    for (Integer y = top; y < bottom; ++y, cov += aStride)
-      gdi_detail::BlendCoverageRow32(FSurface->Row(y) + a * 4, b - a, cov, aMap, aC, FSurface->Width - a);
+    const Byte* ink = aInk + static_cast<size_t>(top - aY0) * aStride + (a - aX0);
+    for (Integer y = top; y < bottom; ++y, ink += aStride) {
+      if (direct) {
+        gdi_detail::BlendInkRow32(FSurface->Row(y) + a * 4, b - a, ink, aC, FSurface->Width - a);
+        continue;
+      }
+      for (Integer x = a; x < b; ++x) Blend(x, y, aC, ink[x - a]);
+    }
   }
 }
 

@@ -58,6 +58,17 @@ const TGammaTable& GammaTable() {
   return table;
 }
 
+// The glyph's coverage through the gamma, made once per glyph, with the
+// padding the row blending may read past a row.
+const std::vector<Byte>& GlyphInk(const TGlyph& aGlyph) {
+  if (aGlyph.Ink.empty()) {
+    const Byte* gamma = GammaTable().V;
+    aGlyph.Ink.resize(aGlyph.Coverage.size() + 8, 0);
+    for (size_t i = 0; i < aGlyph.Coverage.size(); ++i) aGlyph.Ink[i] = gamma[aGlyph.Coverage[i]];
+  }
+  return aGlyph.Ink;
+}
+
 }  // namespace
 
 BOOL GetTextMetricsW(HDC h, TEXTMETRICW* tm) {
@@ -240,7 +251,6 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
   // descent are cut, so that what is measured is what is painted.
   Integer cellLeft = sx, cellRight = sx + width + tm.tmOverhang, cellTop = sBase - tm.tmAscent,
           cellBottom = cellTop + tm.tmHeight;
-  const Byte* gamma = GammaTable().V;
   Integer pen = sx;
   for (size_t i = 0; i < run.Cps.size(); ++i) {
     const TGlyph& g = f->Glyph(run.Cps[i]);
@@ -258,8 +268,8 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
       y1 = std::min(y1, box.Bottom);
     }
     if (x0 < x1 && y0 < y1)
-      raster.BlendBlock(y0, y1, x0, x1, g.Coverage.data() + static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx), g.Width,
-                        gamma, color);
+      raster.BlendBlock(y0, y1, x0, x1, GlyphInk(g).data() + static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx), g.Width,
+                        color);
     pen += run.Advances[i];
   }
   auto line = [&](Integer top, Integer thickness) {
