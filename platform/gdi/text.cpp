@@ -235,16 +235,21 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
 
   Integer sx = left + raster.Dx, sBase = baseline + raster.Dy;
   bool clip = hasRect && (options & ETO_CLIPPED);
-  auto inBox = [&](Integer px, Integer py) {
-    return !clip || (px >= box.Left && px < box.Right && py >= box.Top && py < box.Bottom);
+  // Rows top..bottom - 1 of columns [x0, x1) in one color, cut to the box.
+  auto fill = [&](Integer top, Integer bottom, Integer x0, Integer x1, COLORREF c) {
+    if (clip) {
+      top = std::max(top, box.Top);
+      bottom = std::min(bottom, box.Bottom);
+      x0 = std::max(x0, box.Left);
+      x1 = std::min(x1, box.Right);
+    }
+    for (Integer yy = top; yy < bottom; ++yy) raster.Span(yy, x0, x1, c);
   };
   COLORREF color = dc->S.TextColor;
   // An opaque background fills the text's cells.
   if (dc->S.BkMode == OPAQUE) {
     Integer top = sBase - tm.tmAscent;
-    for (Integer yy = top; yy < top + tm.tmHeight; ++yy)
-      for (Integer xx = sx; xx < sx + width + tm.tmOverhang; ++xx)
-        if (inBox(xx, yy)) raster.Plot(xx, yy, dc->S.BkColor);
+    fill(top, top + tm.tmHeight, sx, sx + width + tm.tmOverhang, dc->S.BkColor);
   }
   // Glyph ink stays inside the run's cells (its measured extent): the few
   // anti-aliased pixels a glyph may reach beyond its advance or below the
@@ -272,11 +277,7 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
                         color);
     pen += run.Advances[i];
   }
-  auto line = [&](Integer top, Integer thickness) {
-    for (Integer yy = top; yy < top + thickness; ++yy)
-      for (Integer xx = sx; xx < sx + width; ++xx)
-        if (inBox(xx, yy)) raster.Plot(xx, yy, color);
-  };
+  auto line = [&](Integer top, Integer thickness) { fill(top, top + thickness, sx, sx + width, color); };
   if (tm.tmUnderlined) line(sBase + f->UnderlineOffset, f->UnderlineThickness);
   if (tm.tmStruckOut) line(sBase - f->StrikeOutOffset, f->StrikeOutThickness);
   return 1;
