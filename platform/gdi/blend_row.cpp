@@ -80,6 +80,18 @@ inline void BlendEight(Byte* p, __m128i k, __m128i src) {
   _mm_storeu_si128(q + 1, rb);
 }
 
+// Four pixels at p by the coverages in the low 4 bytes of k.
+inline void BlendFour(Byte* p, __m128i k, __m128i src) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k16 = _mm_unpacklo_epi8(k, zero);
+  const __m128i k4 = _mm_unpacklo_epi16(k16, k16);
+  const __m128i k01 = _mm_unpacklo_epi32(k4, k4), k23 = _mm_unpackhi_epi32(k4, k4);
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  const __m128i a = _mm_loadu_si128(q);
+  _mm_storeu_si128(q, _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(a, zero), k01, src),
+                                       BlendTwo(_mm_unpackhi_epi8(a, zero), k23, src)));
+}
+
 inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
   BlendEight(p, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k8)), src);
 }
@@ -119,8 +131,8 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
   }
 }
 
-void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room) {
-  const __m128i src = SourceLanes(c);
+namespace {
+inline void BlendInkRow(Byte* p, Integer n, const Byte* ink, __m128i src, Integer room) {
   for (Integer i = 0; i < n; i += 8, p += 32) {
     // The ink of a run's last block is cut to the run: the bytes past it
     // belong to the next row or to the padding.
@@ -128,15 +140,34 @@ void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room
     __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ink + i));
     if (m < 8) k = _mm_and_si128(k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kFirstBytes[m])));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_setzero_si128())) == 0xFFFF) continue;
-    if (m == 8 || room - i >= 8) {
-      BlendEight(p, k, src);
+    // Four pixels or fewer (narrow glyphs) take half the work.
+    const Integer block = m <= 4 ? 4 : 8;
+    if (m == block || room - i >= block) {
+      if (block == 4)
+        BlendFour(p, k, src);
+      else
+        BlendEight(p, k, src);
       continue;
     }
     alignas(16) Byte tail[32] = {};
     std::memcpy(tail, p, static_cast<size_t>(m) * 4);
-    BlendEight(tail, k, src);
+    if (block == 4)
+      BlendFour(tail, k, src);
+    else
+      BlendEight(tail, k, src);
     std::memcpy(p, tail, static_cast<size_t>(m) * 4);
   }
+}
+}  // namespace
+
+void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room) {
+  BlendInkRow(p, n, ink, SourceLanes(c), room);
+}
+
+void BlendInkBlock32(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,
+                     Integer room) {
+  const __m128i src = SourceLanes(c);
+  for (Integer y = 0; y < rows; ++y, p += stride, ink += inkStride) BlendInkRow(p, n, ink, src, room);
 }
 #else
 void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer) {
@@ -145,6 +176,11 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
 
 void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer) {
   BlendCoverageRow32Scalar(p, n, ink, IdentityMap().V, c);
+}
+
+void BlendInkBlock32(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,
+                     Integer) {
+  for (Integer y = 0; y < rows; ++y, p += stride, ink += inkStride) BlendCoverageRow32Scalar(p, n, ink, IdentityMap().V, c);
 }
 #endif
 

@@ -199,13 +199,13 @@ void TRaster::BlendBlock(Integer aY0, Integer aY1, Integer aX0, Integer aX1, con
     const Integer top = std::max(aY0, r.Top), bottom = std::min(aY1, r.Bottom);
     if (a >= b || top >= bottom) continue;
     const Byte* ink = aInk + static_cast<size_t>(top - aY0) * aStride + (a - aX0);
-    for (Integer y = top; y < bottom; ++y, ink += aStride) {
-      if (direct) {
-        gdi_detail::BlendInkRow32(FSurface->Row(y) + a * 4, b - a, ink, aC, FSurface->Width - a);
-        continue;
-      }
-      for (Integer x = a; x < b; ++x) Blend(x, y, aC, ink[x - a]);
+    if (direct) {
+      gdi_detail::BlendInkBlock32(FSurface->Row(top) + a * 4, FSurface->Stride, bottom - top, b - a, ink, aStride, aC,
+                                  FSurface->Width - a);
+      continue;
     }
+    for (Integer y = top; y < bottom; ++y, ink += aStride)
+      for (Integer x = a; x < b; ++x) Blend(x, y, aC, ink[x - a]);
   }
 }
 
