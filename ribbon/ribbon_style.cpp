@@ -111,6 +111,9 @@ void TKytRibbonSkin::LoadSkin() {
   if (!r || !adapter || !adapter->Enabled()) return;
 
   TSkinDrawingState state(*r);
+  // A drawing event may paint anywhere on the device context: the whole
+  // stock image is put in place first, so that it paints on the whole skin.
+  if (r->OnDrawElement()) Bitmap();
   // Each drawing goes over the stock pixels of its slot and of its drawing
   // rectangle (a tab's is narrower than its slot, the others' wider), with
   // a pixel more on every side: a tab's figure also paints the row below
