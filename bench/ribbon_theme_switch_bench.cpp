@@ -83,9 +83,12 @@ BENCHMARK(BM_ThemeSwitchStepAdapterRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_ThemeSwitchStepSkinRedraw(benchmark::State& state) {
   KytFixture();
+  // Read as the ribbon reads it after a switch, a slot at a time: the whole
+  // bitmap (Bitmap()) would also copy in the stock pixels nobody reads.
+  const TRect page = RibbonSlot(rsPage).Rect;
   for (auto _ : state) {
     KytRibbonStyle->Skin()->LoadSkin();
-    benchmark::DoNotOptimize(KytRibbonStyle->Skin()->Bitmap()->Surface().Bits.data());
+    benchmark::DoNotOptimize(KytRibbonStyle->Skin()->SlotPixels(page).Surface().Bits.data());
   }
 }
 BENCHMARK(BM_ThemeSwitchStepSkinRedraw)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "ribbon/ribbon_style.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/gdi/canvas.h"
@@ -110,28 +111,39 @@ void TKytRibbonSkin::LoadSkin() {
   if (!r || !adapter || !adapter->Enabled()) return;
 
   TSkinDrawingState state(*r);
-  HDC dc = Bitmap()->Canvas()->Handle();
+  // A drawing event may paint anywhere on the device context: the whole
+  // stock image is put in place first, so that it paints on the whole skin.
+  if (r->OnDrawElement()) Bitmap();
+  // Each drawing goes over the stock pixels of its slot and of its drawing
+  // rectangle (a tab's is narrower than its slot, the others' wider), with
+  // a pixel more on every side: a tab's figure also paints the row below
+  // its rectangle.
+  auto dc = [this](const TRect& aSlot, const TRect& aDrawn) {
+    const TRect area{std::min(aSlot.Left, aDrawn.Left) - 1, std::min(aSlot.Top, aDrawn.Top) - 1,
+                     std::max(aSlot.Right, aDrawn.Right) + 1, std::max(aSlot.Bottom, aDrawn.Bottom) + 1};
+    return DrawingBitmap(area)->Canvas()->Handle();
+  };
   using R = TKytBaseGradientThemeRenderer;
   const TKytCustomizedRibbonElements elements = adapter->CustomizedElements();
   if (elements.Contains(reButton))
     for (const TButtonSlot& s : kButtonSlots)
-      DrawBorrowed(*r, dc, tbPushButtonHot, Grown(s.Slot), adapter->GetSkinBtnFill(s.Entry),
+      DrawBorrowed(*r, dc(s.Slot, Grown(s.Slot)), tbPushButtonHot, Grown(s.Slot), adapter->GetSkinBtnFill(s.Entry),
                    adapter->GetSkinBtnFrame(s.Entry), &R::GetButtonFill, &R::GetButtonFrame, &R::SetButtonFill,
                    &R::SetButtonFrame);
   if (elements.Contains(reTab))
     for (const TTabSlot& s : kTabSlots)
-      DrawBorrowed(*r, dc, ttTopTabItemHot, NarrowedSides(s.Slot), adapter->GetSkinTabFill(s.Entry),
-                   adapter->GetSkinTabFrame(s.Entry), &R::GetTabFill, &R::GetTabFrame, &R::SetTabFill,
-                   &R::SetTabFrame);
+      DrawBorrowed(*r, dc(s.Slot, NarrowedSides(s.Slot)), ttTopTabItemHot, NarrowedSides(s.Slot),
+                   adapter->GetSkinTabFill(s.Entry), adapter->GetSkinTabFrame(s.Entry), &R::GetTabFill,
+                   &R::GetTabFrame, &R::SetTabFill, &R::SetTabFrame);
   if (elements.Contains(reGroup))
     for (const TGroupSlot& s : kGroupSlots)
-      DrawBorrowed(*r, dc, tbPushButtonHot, Grown(s.Slot), adapter->GetSkinRibbonGroupFill(s.Entry),
-                   adapter->GetSkinRibbonGroupFrame(s.Entry), &R::GetButtonFill, &R::GetButtonFrame,
-                   &R::SetButtonFill, &R::SetButtonFrame);
+      DrawBorrowed(*r, dc(s.Slot, Grown(s.Slot)), tbPushButtonHot, Grown(s.Slot),
+                   adapter->GetSkinRibbonGroupFill(s.Entry), adapter->GetSkinRibbonGroupFrame(s.Entry),
+                   &R::GetButtonFill, &R::GetButtonFrame, &R::SetButtonFill, &R::SetButtonFrame);
   if (elements.Contains(reRibbon))
-    DrawBorrowed(*r, dc, ttbToolBarRoot, Grown(kPageSlot), adapter->GetSkinRibbonFill(srPage),
-                 adapter->GetSkinRibbonFrame(srPage), &R::GetToolbarFill, &R::GetToolbarFrame, &R::SetToolbarFill,
-                 &R::SetToolbarFrame);
+    DrawBorrowed(*r, dc(kPageSlot, Grown(kPageSlot)), ttbToolBarRoot, Grown(kPageSlot),
+                 adapter->GetSkinRibbonFill(srPage), adapter->GetSkinRibbonFrame(srPage), &R::GetToolbarFill,
+                 &R::GetToolbarFrame, &R::SetToolbarFill, &R::SetToolbarFrame);
 }
 
 // [SECTION] Color map

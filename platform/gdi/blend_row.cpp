@@ -8,6 +8,32 @@
 
 namespace kyt::gdi_detail {
 
+namespace {
+#if defined(__SSE2__)
+// kFirstBytes[m]: m bytes of 0xFF, then zeros.
+struct TFirstBytes {
+  alignas(8) Byte V[9][8];
+  constexpr TFirstBytes() : V{} {
+    for (int m = 0; m <= 8; ++m)
+      for (int j = 0; j < 8; ++j) V[m][j] = j < m ? 0xFF : 0;
+  }
+};
+constexpr TFirstBytes kFirstBytesTable{};
+constexpr const Byte (&kFirstBytes)[9][8] = kFirstBytesTable.V;
+#else
+struct TIdentityMap {
+  Byte V[256];
+  TIdentityMap() {
+    for (int i = 0; i < 256; ++i) V[i] = static_cast<Byte>(i);
+  }
+};
+const TIdentityMap& IdentityMap() {
+  static const TIdentityMap map;
+  return map;
+}
+#endif
+}  // namespace
+
 void BlendCoverageRow32Scalar(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c) {
   const unsigned sb = GetBValue(c), sg = GetGValue(c), sr = GetRValue(c);
   for (Integer i = 0; i < n; ++i, p += 4) {
@@ -36,11 +62,11 @@ inline __m128i BlendTwo(__m128i d, __m128i k, __m128i src) {
   return _mm_srli_epi16(x, 8);
 }
 
-// Eight pixels at p by the coverages k8.
-inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
+// Eight pixels at p by the coverages in the low 8 bytes of k.
+inline void BlendEight(Byte* p, __m128i k, __m128i src) {
   const __m128i zero = _mm_setzero_si128();
   // Each pixel's coverage in its four 16-bit lanes.
-  const __m128i k16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(k8)), zero);
+  const __m128i k16 = _mm_unpacklo_epi8(k, zero);
   const __m128i k4lo = _mm_unpacklo_epi16(k16, k16), k4hi = _mm_unpackhi_epi16(k16, k16);
   const __m128i k01 = _mm_unpacklo_epi32(k4lo, k4lo), k23 = _mm_unpackhi_epi32(k4lo, k4lo);
   const __m128i k45 = _mm_unpacklo_epi32(k4hi, k4hi), k67 = _mm_unpackhi_epi32(k4hi, k4hi);
@@ -53,13 +79,33 @@ inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
   _mm_storeu_si128(q, ra);
   _mm_storeu_si128(q + 1, rb);
 }
+
+// Four pixels at p by the coverages in the low 4 bytes of k.
+inline void BlendFour(Byte* p, __m128i k, __m128i src) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k16 = _mm_unpacklo_epi8(k, zero);
+  const __m128i k4 = _mm_unpacklo_epi16(k16, k16);
+  const __m128i k01 = _mm_unpacklo_epi32(k4, k4), k23 = _mm_unpackhi_epi32(k4, k4);
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  const __m128i a = _mm_loadu_si128(q);
+  _mm_storeu_si128(q, _mm_packus_epi16(BlendTwo(_mm_unpacklo_epi8(a, zero), k01, src),
+                                       BlendTwo(_mm_unpackhi_epi8(a, zero), k23, src)));
+}
+
+inline void BlendEight(Byte* p, const Byte* k8, __m128i src) {
+  BlendEight(p, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k8)), src);
+}
+
+// Source lanes of two pixels: blue, green, red, 255.
+inline __m128i SourceLanes(COLORREF c) {
+  return _mm_setr_epi16(static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)),
+                        static_cast<short>(GetRValue(c)), 255, static_cast<short>(GetBValue(c)),
+                        static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255);
+}
 }  // namespace
 
 void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer room) {
-  // Source lanes of two pixels: blue, green, red, 255.
-  const __m128i src = _mm_setr_epi16(static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)),
-                                     static_cast<short>(GetRValue(c)), 255, static_cast<short>(GetBValue(c)),
-                                     static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255);
+  const __m128i src = SourceLanes(c);
   Integer i = 0;
   for (; i < n; i += 8, p += 32) {
     // A run's last pixels (glyph rows are often shorter than eight) go
@@ -84,9 +130,57 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
     std::memcpy(p, tail, static_cast<size_t>(m) * 4);
   }
 }
+
+namespace {
+inline void BlendInkRow(Byte* p, Integer n, const Byte* ink, __m128i src, Integer room) {
+  for (Integer i = 0; i < n; i += 8, p += 32) {
+    // The ink of a run's last block is cut to the run: the bytes past it
+    // belong to the next row or to the padding.
+    const Integer m = n - i < 8 ? n - i : 8;
+    __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ink + i));
+    if (m < 8) k = _mm_and_si128(k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kFirstBytes[m])));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_setzero_si128())) == 0xFFFF) continue;
+    // Four pixels or fewer (narrow glyphs) take half the work.
+    const Integer block = m <= 4 ? 4 : 8;
+    if (m == block || room - i >= block) {
+      if (block == 4)
+        BlendFour(p, k, src);
+      else
+        BlendEight(p, k, src);
+      continue;
+    }
+    alignas(16) Byte tail[32] = {};
+    std::memcpy(tail, p, static_cast<size_t>(m) * 4);
+    if (block == 4)
+      BlendFour(tail, k, src);
+    else
+      BlendEight(tail, k, src);
+    std::memcpy(p, tail, static_cast<size_t>(m) * 4);
+  }
+}
+}  // namespace
+
+void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room) {
+  BlendInkRow(p, n, ink, SourceLanes(c), room);
+}
+
+void BlendInkBlock32(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,
+                     Integer room) {
+  const __m128i src = SourceLanes(c);
+  for (Integer y = 0; y < rows; ++y, p += stride, ink += inkStride) BlendInkRow(p, n, ink, src, room);
+}
 #else
 void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer) {
   BlendCoverageRow32Scalar(p, n, coverage, map, c);
+}
+
+void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer) {
+  BlendCoverageRow32Scalar(p, n, ink, IdentityMap().V, c);
+}
+
+void BlendInkBlock32(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,
+                     Integer) {
+  for (Integer y = 0; y < rows; ++y, p += stride, ink += inkStride) BlendCoverageRow32Scalar(p, n, ink, IdentityMap().V, c);
 }
 #endif
 

@@ -16,5 +16,12 @@ void BlendCoverageRow32Scalar(Byte* pixels, Integer n, const Byte* coverage, con
 // of pixels from pixels to the end of its row: up to eight pixels past the
 // run may be read and written back unchanged.
 void BlendCoverageRow32(Byte* pixels, Integer n, const Byte* coverage, const Byte* map, COLORREF c, Integer room);
+// The same with the coverage already through its map (k = ink[i]); up to
+// eight bytes past the run's ink are read and ignored.
+void BlendInkRow32(Byte* pixels, Integer n, const Byte* ink, COLORREF c, Integer room);
+// BlendInkRow32 over rows rows, stepping pixels by stride bytes and ink by
+// inkStride bytes.
+void BlendInkBlock32(Byte* pixels, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,
+                     Integer room);
 
 }  // namespace kyt::gdi_detail

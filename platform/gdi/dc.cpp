@@ -189,6 +189,26 @@ void TRaster::BlendRow(Integer aY, Integer aX0, Integer aX1, const Byte* aCovera
   }
 }
 
+void TRaster::BlendBlock(Integer aY0, Integer aY1, Integer aX0, Integer aX1, const Byte* aInk, Integer aStride,
+                         COLORREF aC) {
+  if (!FSurface || aX0 >= aX1 || aY0 >= aY1) return;
+  const bool direct = FSurface->BitsPerPixel == 32;
+  // The clip rectangles are disjoint, so each pixel is met at most once.
+  for (const TRect& r : FClip) {
+    const Integer a = std::max(aX0, r.Left), b = std::min(aX1, r.Right);
+    const Integer top = std::max(aY0, r.Top), bottom = std::min(aY1, r.Bottom);
+    if (a >= b || top >= bottom) continue;
+    const Byte* ink = aInk + static_cast<size_t>(top - aY0) * aStride + (a - aX0);
+    if (direct) {
+      gdi_detail::BlendInkBlock32(FSurface->Row(top) + a * 4, FSurface->Stride, bottom - top, b - a, ink, aStride, aC,
+                                  FSurface->Width - a);
+      continue;
+    }
+    for (Integer y = top; y < bottom; ++y, ink += aStride)
+      for (Integer x = a; x < b; ++x) Blend(x, y, aC, ink[x - a]);
+  }
+}
+
 void TRaster::FillBrush(const TRect& aR, const TGdiBrush& aBrush, COLORREF aBkColor, Integer aBkMode,
                         const TPoint& aBrushOrg) {
   if (aBrush.Style == BS_NULL || aR.IsEmpty()) return;
@@ -738,19 +758,21 @@ BOOL Transfer(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSr
     source = MakeSource(*s, same ? &copy : nullptr);
   }
   Integer mapW = aW < 0 ? -aw : aw, mapH = aH < 0 ? -ah : ah;
+  // Unscaled and unmirrored, MapIndex(i) is i: no division per pixel.
+  const bool sameW = mapW == aWSrc, sameH = mapH == aHSrc;
   for (const TRect& c : r.Clip()) {
     TRect area;
     if (!IntersectRect(area, c, {dx0, dy0, dx0 + aw, dy0 + ah})) continue;
     for (Integer py = area.Top; py < area.Bottom; ++py) {
       Integer syy = 0;
       if (aNeedSource) {
-        syy = sy0 + MapIndex(py - dy0, mapH, aHSrc);
+        syy = sy0 + (sameH ? py - dy0 : MapIndex(py - dy0, mapH, aHSrc));
         if (syy < source.Valid.Top || syy >= source.Valid.Bottom) continue;
       }
       for (Integer px = area.Left; px < area.Right; ++px) {
         Integer sxx = 0;
         if (aNeedSource) {
-          sxx = sx0 + MapIndex(px - dx0, mapW, aWSrc);
+          sxx = sx0 + (sameW ? px - dx0 : MapIndex(px - dx0, mapW, aWSrc));
           if (sxx < source.Valid.Left || sxx >= source.Valid.Right) continue;
         }
         aCombine(*d, ds, px, py, source, sxx, syy);
@@ -831,6 +853,27 @@ BOOL StretchBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC a
   return Rop3Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aWSrc, aHSrc, aRop);
 }
 
+namespace {
+// AlphaBlend's rule below on the bytes of two 32-bit pixels (blue, green,
+// red, alpha), as GetColor, GetAlpha and SetColor would read and write them.
+inline void BlendPremultiplied32(Byte* aDest, const Byte* aSrc, bool aPerPixel, unsigned aConstant) {
+  unsigned sb = aSrc[0], sg = aSrc[1], sr = aSrc[2], sa = aPerPixel ? aSrc[3] : 255;
+  if (aConstant != 255) {
+    sb = (sb * aConstant + 127) / 255;
+    sg = (sg * aConstant + 127) / 255;
+    sr = (sr * aConstant + 127) / 255;
+    sa = (sa * aConstant + 127) / 255;
+  }
+  if (sa == 0 && sr == 0 && sg == 0 && sb == 0) return;
+  const unsigned inv = 255 - sa;
+  auto mix = [inv](unsigned s, unsigned d) { return static_cast<Byte>(std::min(255u, s + (d * inv + 127) / 255)); };
+  aDest[0] = mix(sb, aDest[0]);
+  aDest[1] = mix(sg, aDest[1]);
+  aDest[2] = mix(sr, aDest[2]);
+  aDest[3] = mix(sa, aDest[3]);
+}
+}  // namespace
+
 BOOL AlphaBlend(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc, Integer aXSrc, Integer aYSrc, Integer aWSrc,
                 Integer aHSrc, BLENDFUNCTION aBlend) {
   if (aW < 0 || aH < 0 || aWSrc <= 0 || aHSrc <= 0 || aBlend.BlendOp != AC_SRC_OVER) return 0;
@@ -839,6 +882,10 @@ BOOL AlphaBlend(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC a
   return Transfer(aDest, aX, aY, aW, aH, aSrc, aXSrc, aYSrc, aWSrc, aHSrc, true,
                   [&](TGdiDC&, TSurfaceData& ds, Integer px, Integer py, const TSource& source, Integer sx, Integer sy) {
                     const TSurfaceData& ss = *source.Surface;
+                    if (ss.BitsPerPixel == 32 && ds.BitsPerPixel == 32) {
+                      BlendPremultiplied32(ds.Row(py) + px * 4, ss.Row(sy) + sx * 4, perPixel, sca);
+                      return;
+                    }
                     COLORREF c = ss.GetColor(sx, sy);
                     unsigned a = perPixel ? ss.GetAlpha(sx, sy) : 255;
                     // With per-pixel alpha the source colors are premultiplied;

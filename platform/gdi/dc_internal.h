@@ -83,6 +83,11 @@ class TRaster {
   // map[coverage[x - x0]] / 255: the same pixels as Blend called for each,
   // with the clipping worked out once for the row.
   void BlendRow(Integer y, Integer x0, Integer x1, const Byte* coverage, const Byte* map, COLORREF c);
+  // Blends c over the block of rows y0..y1 - 1 and columns [x0, x1), pixel
+  // (x, y) by ink[(y - y0) * stride + x - x0] / 255 (coverage already
+  // through its map), with the clipping worked out once for the block. Up
+  // to eight bytes past a row's ink are read and ignored.
+  void BlendBlock(Integer y0, Integer y1, Integer x0, Integer x1, const Byte* ink, Integer stride, COLORREF c);
   // Fills a surface rectangle with a brush (solid or hatched).
   void FillBrush(const TRect& r, const TGdiBrush& brush, COLORREF bkColor, Integer bkMode, const TPoint& brushOrg);
 

@@ -269,7 +269,8 @@ class TFtFont : public TRealizedFont {
       }
     }
     Render(face, gi, g);
-    FGlyphBytes += g.Coverage.size() + sizeof(TGlyph);
+    // Counted with the ink the text drawing makes of the coverage.
+    FGlyphBytes += 2 * g.Coverage.size() + 8 + sizeof(TGlyph);
     return FGlyphs.emplace(cp, std::move(g)).first->second;
   }
 

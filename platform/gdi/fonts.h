@@ -40,6 +40,9 @@ std::vector<TFontFamilyInfo> InstalledFontFamilies();
 
 struct TGlyph {
   std::vector<Byte> Coverage;  // Width x Height, 0..255
+  // Coverage through the text's gamma, made by the text drawing at the
+  // glyph's first use, with 8 bytes of zeros after the last row.
+  mutable std::vector<Byte> Ink;
   Integer Width = 0;
   Integer Height = 0;
   Integer Left = 0;   // from the pen position to the first column

@@ -58,6 +58,17 @@ const TGammaTable& GammaTable() {
   return table;
 }
 
+// The glyph's coverage through the gamma, made once per glyph, with the
+// padding the row blending may read past a row.
+const std::vector<Byte>& GlyphInk(const TGlyph& aGlyph) {
+  if (aGlyph.Ink.empty()) {
+    const Byte* gamma = GammaTable().V;
+    aGlyph.Ink.resize(aGlyph.Coverage.size() + 8, 0);
+    for (size_t i = 0; i < aGlyph.Coverage.size(); ++i) aGlyph.Ink[i] = gamma[aGlyph.Coverage[i]];
+  }
+  return aGlyph.Ink;
+}
+
 }  // namespace
 
 BOOL GetTextMetricsW(HDC h, TEXTMETRICW* tm) {
@@ -224,47 +235,49 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
 
   Integer sx = left + raster.Dx, sBase = baseline + raster.Dy;
   bool clip = hasRect && (options & ETO_CLIPPED);
-  auto inBox = [&](Integer px, Integer py) {
-    return !clip || (px >= box.Left && px < box.Right && py >= box.Top && py < box.Bottom);
+  // Rows top..bottom - 1 of columns [x0, x1) in one color, cut to the box.
+  auto fill = [&](Integer top, Integer bottom, Integer x0, Integer x1, COLORREF c) {
+    if (clip) {
+      top = std::max(top, box.Top);
+      bottom = std::min(bottom, box.Bottom);
+      x0 = std::max(x0, box.Left);
+      x1 = std::min(x1, box.Right);
+    }
+    for (Integer yy = top; yy < bottom; ++yy) raster.Span(yy, x0, x1, c);
   };
   COLORREF color = dc->S.TextColor;
   // An opaque background fills the text's cells.
   if (dc->S.BkMode == OPAQUE) {
     Integer top = sBase - tm.tmAscent;
-    for (Integer yy = top; yy < top + tm.tmHeight; ++yy)
-      for (Integer xx = sx; xx < sx + width + tm.tmOverhang; ++xx)
-        if (inBox(xx, yy)) raster.Plot(xx, yy, dc->S.BkColor);
+    fill(top, top + tm.tmHeight, sx, sx + width + tm.tmOverhang, dc->S.BkColor);
   }
   // Glyph ink stays inside the run's cells (its measured extent): the few
   // anti-aliased pixels a glyph may reach beyond its advance or below the
   // descent are cut, so that what is measured is what is painted.
   Integer cellLeft = sx, cellRight = sx + width + tm.tmOverhang, cellTop = sBase - tm.tmAscent,
           cellBottom = cellTop + tm.tmHeight;
-  const Byte* gamma = GammaTable().V;
   Integer pen = sx;
   for (size_t i = 0; i < run.Cps.size(); ++i) {
     const TGlyph& g = f->Glyph(run.Cps[i]);
     Integer gx = pen + g.Left, gy = sBase - g.Top;
-    // Each row is cut to the cells (and the clipping box) once, then blended
-    // as a run.
+    // The glyph is cut to the cells (and the clipping box) once, then blended
+    // a row at a time.
     Integer x0 = std::max(gx, cellLeft), x1 = std::min(gx + g.Width, cellRight);
     if (clip) {
       x0 = std::max(x0, box.Left);
       x1 = std::min(x1, box.Right);
     }
-    for (Integer row = 0; row < g.Height && x0 < x1; ++row) {
-      Integer py = gy + row;
-      if (py < cellTop || py >= cellBottom || (clip && (py < box.Top || py >= box.Bottom))) continue;
-      const Byte* cov = g.Coverage.data() + static_cast<size_t>(row) * g.Width;
-      raster.BlendRow(py, x0, x1, cov + (x0 - gx), gamma, color);
+    Integer y0 = std::max(gy, cellTop), y1 = std::min(gy + g.Height, cellBottom);
+    if (clip) {
+      y0 = std::max(y0, box.Top);
+      y1 = std::min(y1, box.Bottom);
     }
+    if (x0 < x1 && y0 < y1)
+      raster.BlendBlock(y0, y1, x0, x1, GlyphInk(g).data() + static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx), g.Width,
+                        color);
     pen += run.Advances[i];
   }
-  auto line = [&](Integer top, Integer thickness) {
-    for (Integer yy = top; yy < top + thickness; ++yy)
-      for (Integer xx = sx; xx < sx + width; ++xx)
-        if (inBox(xx, yy)) raster.Plot(xx, yy, color);
-  };
+  auto line = [&](Integer top, Integer thickness) { fill(top, top + thickness, sx, sx + width, color); };
   if (tm.tmUnderlined) line(sBase + f->UnderlineOffset, f->UnderlineThickness);
   if (tm.tmStruckOut) line(sBase - f->StrikeOutOffset, f->StrikeOutThickness);
   return 1;

@@ -14,7 +14,7 @@ namespace kyt {
 void TRibbon::DrawSlot(TRibbonSlotId Id, const TRect& Dest) {
   if (FTrace) FTrace->push_back({Id, Dest});
   TBitmap& target = Target();
-  PaintRibbonSlot(target, *Skin()->Bitmap(), Id, Dest, {0, 0, target.Width(), target.Height()});
+  PaintRibbonSlot(target, Skin()->SlotPixels(RibbonSlot(Id).Rect), Id, Dest, {0, 0, target.Width(), target.Height()});
 }
 
 void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format) {
@@ -396,7 +396,7 @@ void TRibbon::PaintInRibbonGallery(TRibbonItem* aGallery) {
     if (k == 0) {
       // Up: the down arrow's rows in reverse, in the color of its glyph.
       const TRect& glyph = RibbonSlot(rsArrowDown).Rect;
-      const COLORREF ink = Skin()->Bitmap()->Surface().GetColor(glyph.Left + glyph.Width() / 2, glyph.Top);
+      const COLORREF ink = Skin()->SlotPixels(glyph).Surface().GetColor(glyph.Left + glyph.Width() / 2, glyph.Top);
       for (Integer row = 0; row < 4; ++row)
         FillOpaque(Target(), {cx - row, cy - 2 + row, cx + row + 1, cy - 1 + row}, static_cast<TColor>(ink));
     } else {

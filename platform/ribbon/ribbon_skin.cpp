@@ -1,7 +1,9 @@
 #include "platform/ribbon/ribbon_skin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/gdi/graphic.h"
 #include "platform/rtl/files.h"
@@ -32,6 +34,60 @@ TCustomRibbonSkin::~TCustomRibbonSkin() = default;
 
 void TCustomRibbonSkin::AfterConstruction() { LoadSkin(); }
 
+TBitmap* TCustomRibbonSkin::Bitmap() const {
+  if (FPendingBase) {
+    CopyUndrawn({0, 0, kRibbonSkinWidth, kRibbonSkinHeight});
+    FPendingBase = nullptr;
+  }
+  return FBitmap.get();
+}
+
+const TBitmap& TCustomRibbonSkin::SlotPixels(const TRect& aRect) const {
+  if (!FPendingBase) return *FBitmap;
+  bool touched = false;
+  for (const TRect& d : FDrawn) {
+    if (aRect.Left >= d.Left && aRect.Top >= d.Top && aRect.Right <= d.Right && aRect.Bottom <= d.Bottom)
+      return *FBitmap;
+    touched = touched || (aRect.Left < d.Right && d.Left < aRect.Right && aRect.Top < d.Bottom && d.Top < aRect.Bottom);
+  }
+  // Partly drawn over: only the complete bitmap has both parts.
+  return touched ? *Bitmap() : *FPendingBase;
+}
+
+TBitmap* TCustomRibbonSkin::DrawingBitmap(const TRect& aArea) {
+  const TRect area{std::max(aArea.Left, 0), std::max(aArea.Top, 0), std::min(aArea.Right, kRibbonSkinWidth),
+                   std::min(aArea.Bottom, kRibbonSkinHeight)};
+  if (FPendingBase && area.Left < area.Right && area.Top < area.Bottom) {
+    CopyUndrawn(area);
+    FDrawn.push_back(area);
+  }
+  return FBitmap.get();
+}
+
+void TCustomRibbonSkin::CopyUndrawn(const TRect& aArea) const {
+  TSurfaceData& d = FBitmap->Surface();
+  const TSurfaceData& s = FPendingBase->Surface();
+  // Per row: the columns of aArea left of, between and right of the drawn
+  // areas that cross it.
+  std::vector<std::pair<Integer, Integer>> covered;
+  for (Integer y = aArea.Top; y < aArea.Bottom; ++y) {
+    covered.clear();
+    for (const TRect& r : FDrawn)
+      if (y >= r.Top && y < r.Bottom && r.Left < aArea.Right && r.Right > aArea.Left)
+        covered.emplace_back(std::max(r.Left, aArea.Left), std::min(r.Right, aArea.Right));
+    std::sort(covered.begin(), covered.end());
+    Integer x = aArea.Left;
+    auto copy = [&](Integer x1) {
+      if (x1 > x) std::memcpy(d.Row(y) + x * 4, s.Row(y) + x * 4, static_cast<size_t>(x1 - x) * 4);
+    };
+    for (const auto& [l, r] : covered) {
+      copy(l);
+      x = std::max(x, r);
+    }
+    copy(aArea.Right);
+  }
+}
+
 void TCustomRibbonSkin::LoadSkin() {
   if (GetLoadType() == 1)
     LoadFromBitmapFile(GetLoadTypeValue());
@@ -43,13 +99,17 @@ void TCustomRibbonSkin::LoadSkin() {
 void TCustomRibbonSkin::LoadFromResource(const TKytString& Name) {
   const TBitmap* src = RibbonSkinResourceBitmap(Name);
   if (!src) throw EResNotFound(Format(u"Resource %s not found", {Name}));
-  // Same size and format: a straight copy of the pixels, no reallocation.
-  TSurfaceData& d = FBitmap->Surface();
+  FDrawn.clear();
+  // Same size and format: the stock image is copied only where it is read
+  // from the skin's bitmap (see SlotPixels and Bitmap).
+  const TSurfaceData& d = FBitmap->Surface();
   const TSurfaceData& s = src->Surface();
-  if (d.Bits.size() == s.Bits.size() && d.BitsPerPixel == 32 && FBitmap->AlphaFormat() == afPremultiplied) {
-    std::memcpy(d.Bits.data(), s.Bits.data(), s.Bits.size());
+  if (d.Width == s.Width && d.Height == s.Height && d.Stride == s.Stride && d.BitsPerPixel == 32 &&
+      FBitmap->AlphaFormat() == afPremultiplied && src->AlphaFormat() == afPremultiplied) {
+    FPendingBase = src;
     return;
   }
+  FPendingBase = nullptr;
   FBitmap->Assign(*src);
 }
 
@@ -61,6 +121,8 @@ void TCustomRibbonSkin::LoadFromBitmapFile(const TKytString& FileName) {
   // A file holds straight alpha (a 24-bit file is opaque); the skin keeps
   // premultiplied pixels.
   const bool hasAlpha = file.PixelFormat() == pf32bit;
+  FPendingBase = nullptr;
+  FDrawn.clear();
   TSurfaceData& d = FBitmap->Surface();
   for (Integer y = 0; y < kRibbonSkinHeight; ++y) {
     Byte* out = d.Row(y);

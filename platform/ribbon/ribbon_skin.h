@@ -68,6 +68,13 @@
 // TCustomRibbonSkin is created in two phases (Create<T>()): the constructor
 // builds the bitmap, AfterConstruction runs the virtual LoadSkin, so that a
 // subclass's LoadSkin is the one that runs.
+//
+// Loading a stock skin copies nothing at first: the decoded stock image is
+// shared, and the skin's own bitmap holds valid pixels only in the areas a
+// subclass has drawn over since the load (DrawingBitmap). The ribbon reads
+// each slot through SlotPixels, from the stock image or from those areas;
+// Bitmap() fills in the rest of the stock image before it answers, so that
+// whoever reads or writes through it sees the whole skin.
 #pragma once
 
 #include <memory>
@@ -207,8 +214,15 @@ class TCustomRibbonSkin : public TObject {
   }
   virtual void AfterConstruction();
 
-  // 440 x 600, pf32bit, afPremultiplied.
-  TBitmap* Bitmap() const { return FBitmap.get(); }
+  // 440 x 600, pf32bit, afPremultiplied: the whole skin, which may be read
+  // and written until the next LoadSkin (ask again after one: a load
+  // leaves the pointer the same but its pixels incomplete until then).
+  TBitmap* Bitmap() const;
+  // The bitmap that holds the pixels of aRect as Bitmap() shows them,
+  // without completing the skin: the stock image itself where nothing has
+  // been drawn since the load. For reading within aRect, until the skin
+  // next changes.
+  const TBitmap& SlotPixels(const TRect& aRect) const;
 
   // 0: GetLoadTypeValue names a resource (the stock skins "RIBBON_LUNA",
   // "RIBBON_SILVER", "RIBBON_OBSIDIAN"); 1: it names a BMP file.
@@ -225,10 +239,21 @@ class TCustomRibbonSkin : public TObject {
  protected:
   void LoadFromResource(const TKytString& Name);
   void LoadFromBitmapFile(const TKytString& FileName);
+  // The skin's bitmap for drawing over the loaded image within aArea (and
+  // only there): the stock pixels of aArea are in place first, except
+  // where an earlier drawing since the load already covers them.
+  TBitmap* DrawingBitmap(const TRect& aArea);
 
  private:
+  // Copies the stock image into the part of aArea that no drawn area covers.
+  void CopyUndrawn(const TRect& aArea) const;
+
   std::unique_ptr<TBitmap> FBitmap;
   Integer FLoadCount = 0;
+  // The loaded stock image while FBitmap holds it only within FDrawn;
+  // nullptr once FBitmap is complete.
+  mutable const TBitmap* FPendingBase = nullptr;
+  std::vector<TRect> FDrawn;
 };
 
 // The folder of the running executable, with a trailing delimiter.

@@ -9,10 +9,12 @@ namespace kyt {
 
 namespace {
 
-// One run of destination columns that read the same source column.
+// One run of destination columns that read the same source column, or
+// (Copy) that read one source column each, from SrcOffset on.
 struct TColumnRun {
-  Integer SrcOffset;  // byte offset of the source pixel in its row
+  Integer SrcOffset;  // byte offset of the (first) source pixel in its row
   Integer Count;
+  bool Copy;
 };
 
 inline void BlendPixel(Byte* out, const Byte* p) {
@@ -39,10 +41,19 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
   runs.clear();
   for (Integer x = x0; x < x1; ++x) {
     const Integer off = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
-    if (!runs.empty() && runs.back().SrcOffset == off)
+    if (!runs.empty() && !runs.back().Copy && runs.back().SrcOffset == off) {
       ++runs.back().Count;
-    else
-      runs.push_back({off, 1});
+      continue;
+    }
+    // Columns read one by one (a slot's corners, an image at its size)
+    // make one copied run instead of a run each.
+    if (!runs.empty() && runs.back().SrcOffset + runs.back().Count * 4 == off &&
+        (runs.back().Copy || runs.back().Count == 1)) {
+      runs.back().Copy = true;
+      ++runs.back().Count;
+      continue;
+    }
+    runs.push_back({off, 1, false});
   }
   const Integer bpp = d.BitsPerPixel / 8;
   Integer prevSrcRow = -1;
@@ -60,6 +71,21 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
     bool opaque = true;
     for (const TColumnRun& run : runs) {
       const Byte* p = srow + run.SrcOffset;
+      if (run.Copy) {
+        // An opaque pixel is its four bytes, alpha 255 included.
+        for (Integer k = 0; k < run.Count; ++k, p += 4, out += bpp) {
+          if (p[3] == 255) {
+            if (bpp == 4)
+              std::memcpy(out, p, 4);
+            else
+              std::memcpy(out, p, 3);
+            continue;
+          }
+          opaque = false;
+          if (p[3] != 0) BlendPixel(out, p);
+        }
+        continue;
+      }
       const unsigned a = p[3];
       if (a == 255) {
         if (bpp == 4) {

@@ -153,7 +153,7 @@ Integer TCustomImageList::AddImpl(const TBitmap* aImage, const TBitmap* aMask, b
   if (!aImage || aImage->Empty()) return -1;
   Integer first = Count();
   Integer columns = std::max(1, aImage->Width() / FWidth);
-  for (Integer c = 0; c < columns; ++c) FImages.push_back(Slice(aImage, aMask, c, aUseKey, aKey));
+  for (Integer c = 0; c < columns; ++c) FImages.push_back({Slice(aImage, aMask, c, aUseKey, aKey), nullptr});
   Change();
   return first;
 }
@@ -166,7 +166,7 @@ Integer TCustomImageList::AddMasked(const TBitmap* aImage, TColor aMaskColor) {
 
 void TCustomImageList::Replace(Integer aIndex, const TBitmap* aImage, const TBitmap* aMask) {
   if (aIndex < 0 || aIndex >= Count() || !aImage) return;
-  FImages[static_cast<size_t>(aIndex)] = Slice(aImage, aMask, 0, false, 0);
+  FImages[static_cast<size_t>(aIndex)] = {Slice(aImage, aMask, 0, false, 0), nullptr};
   Change();
 }
 
@@ -184,15 +184,24 @@ void TCustomImageList::Clear() {
 
 bool TCustomImageList::GetBitmap(Integer aIndex, TBitmap* aImage) const {
   if (!aImage || aIndex < 0 || aIndex >= Count()) return false;
-  aImage->Assign(*FImages[static_cast<size_t>(aIndex)]);
+  aImage->Assign(*FImages[static_cast<size_t>(aIndex)].Straight);
   return true;
 }
 
 void TCustomImageList::Draw(TCanvas* aCanvas, Integer aX, Integer aY, Integer aIndex, bool aEnabled) const {
   if (!aCanvas || aIndex < 0 || aIndex >= Count()) return;
-  TBitmap* img = FImages[static_cast<size_t>(aIndex)].get();
+  const TListImage& image = FImages[static_cast<size_t>(aIndex)];
+  TBitmap* img = image.Straight.get();
   if (aEnabled) {
-    aCanvas->Draw(aX, aY, img);
+    // The premultiplied pixels a straight-alpha bitmap is composed from at
+    // every drawing, made once.
+    if (!image.Premultiplied) {
+      auto pre = std::make_unique<TBitmap>();
+      pre->Assign(*img);
+      pre->SetAlphaFormat(afPremultiplied);
+      image.Premultiplied = std::move(pre);
+    }
+    aCanvas->Draw(aX, aY, image.Premultiplied.get());
     return;
   }
   // Disabled: the image's gray value, lightened toward the button face, at

@@ -113,7 +113,13 @@ class TCustomImageList : public TComponent {
 
   Integer FWidth = 16;
   Integer FHeight = 16;
-  std::vector<std::unique_ptr<TBitmap>> FImages;
+  // Each image with straight alpha, and the premultiplied copy that drawing
+  // it composes from, made at its first drawing.
+  struct TListImage {
+    std::unique_ptr<TBitmap> Straight;
+    mutable std::unique_ptr<TBitmap> Premultiplied;
+  };
+  std::vector<TListImage> FImages;
   std::vector<TChangeLink*> FLinks;  // not owned
   Integer FUpdateCount = 0;
   bool FChangedInUpdate = false;

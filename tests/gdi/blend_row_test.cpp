@@ -1,6 +1,7 @@
 // The vector text blend against the scalar reference: every destination
 // byte with every source byte and coverage, and random runs whose lengths
-// and coverage patterns start and stop the 8-pixel blocks anywhere.
+// and coverage patterns start and stop the 8-pixel blocks anywhere, with
+// the coverage mapped by the blend or beforehand.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -13,6 +14,7 @@ namespace {
 
 using gdi_detail::BlendCoverageRow32;
 using gdi_detail::BlendCoverageRow32Scalar;
+using gdi_detail::BlendInkRow32;
 
 TEST(BlendRowTest, EveryByteCoverageAndSourceMatchesTheReference) {
   std::vector<Byte> identity(256), cov(256);
@@ -55,10 +57,17 @@ TEST(BlendRowTest, RandomRunsMatchTheReference) {
     const Integer room = n + static_cast<Integer>(rng() % 12);
     pixels.resize(static_cast<size_t>(room) * 4 + 4);
     for (Byte& b : pixels) b = static_cast<Byte>(rng());
-    std::vector<Byte> fast = pixels, slow = pixels;
+    std::vector<Byte> fast = pixels, slow = pixels, inked = pixels;
     BlendCoverageRow32(fast.data(), n, cov.data(), map.data(), c, room);
     BlendCoverageRow32Scalar(slow.data(), n, cov.data(), map.data(), c);
     ASSERT_EQ(fast, slow) << "run of " << n << " pixels in " << room << ", trial " << trial;
+    // The same run from ink mapped beforehand, followed by the eight bytes
+    // the blend may read: ink that belongs to no pixel of the run.
+    std::vector<Byte> ink(static_cast<size_t>(n) + 8);
+    for (Integer i = 0; i < n; ++i) ink[static_cast<size_t>(i)] = map[cov[static_cast<size_t>(i)]];
+    for (size_t i = static_cast<size_t>(n); i < ink.size(); ++i) ink[i] = static_cast<Byte>(rng() | 1);
+    BlendInkRow32(inked.data(), n, ink.data(), c, room);
+    ASSERT_EQ(inked, slow) << "ink run of " << n << " pixels in " << room << ", trial " << trial;
   }
 }
 

@@ -249,5 +249,46 @@ TEST_F(DCTest, AlphaBlendComposesPremultipliedSource) {
   DeleteDC(sdc);
 }
 
+// Into a 32-bit bitmap the blend works on the pixel bytes directly; its
+// colors must be those of the same blend into a 24-bit bitmap, and its
+// alpha follows the color rule with the source alpha as the color.
+TEST_F(DCTest, AlphaBlendInto32BitsGivesTheColorsOfTheGeneralRule) {
+  constexpr Integer kW = 64;
+  TBitmap src(kW, 1, pf32bit);
+  for (Integer x = 0; x < kW; ++x) {
+    const Byte a = static_cast<Byte>(x * 4 + 3);  // premultiplied: no color above alpha
+    *(static_cast<TRGBQuad*>(src.ScanLine(0)) + x) = {static_cast<Byte>(a * 3 / 4), static_cast<Byte>(a / 2),
+                                                      static_cast<Byte>(a / 5), a};
+  }
+  HDC sdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(sdc, src.Handle());
+  for (bool perPixel : {true, false})
+    for (Byte constant : {Byte(255), Byte(90)}) {
+      SCOPED_TRACE(testing::Message() << "per pixel " << perPixel << ", constant " << int(constant));
+      TTestSurface d32(kW, 1, pf32bit, RGB(30, 160, 220)), d24(kW, 1, pf24bit, RGB(30, 160, 220));
+      BLENDFUNCTION bf;
+      bf.AlphaFormat = perPixel ? AC_SRC_ALPHA : 0;
+      bf.SourceConstantAlpha = constant;
+      AlphaBlend(d32.DC, 0, 0, kW, 1, sdc, 0, 0, kW, 1, bf);
+      AlphaBlend(d24.DC, 0, 0, kW, 1, sdc, 0, 0, kW, 1, bf);
+      for (Integer x = 0; x < kW; ++x) ASSERT_EQ(d32.At(x, 0), d24.At(x, 0)) << "x " << x;
+      // Over an opaque pixel the result stays opaque.
+      EXPECT_EQ(d32.Bmp.Surface().GetAlpha(kW - 1, 0), 255);
+    }
+  // Over a transparent pixel: alpha 131 at constant 255 stays 131.
+  TBitmap clear(1, 1, pf32bit);
+  HDC cdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldClear = SelectObject(cdc, clear.Handle());
+  BLENDFUNCTION bf;
+  bf.AlphaFormat = AC_SRC_ALPHA;
+  AlphaBlend(cdc, 0, 0, 1, 1, sdc, 32, 0, 1, 1, bf);
+  EXPECT_EQ(clear.Surface().GetAlpha(0, 0), 131);
+  EXPECT_EQ(clear.Surface().GetColor(0, 0), RGB(131 / 5, 131 / 2, 131 * 3 / 4));
+  SelectObject(cdc, oldClear);
+  DeleteDC(cdc);
+  SelectObject(sdc, old);
+  DeleteDC(sdc);
+}
+
 }  // namespace
 }  // namespace kyt

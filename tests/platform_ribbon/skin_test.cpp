@@ -2,6 +2,8 @@
 // decoded-resource cache; color maps and the style registry.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/gdi/bitmap.h"
 #include "platform/ribbon/ribbon_styles.h"
 #include "platform/rtl/files.h"
@@ -106,6 +108,67 @@ TEST(RibbonSkin, StockSkinsDifferAndFillTheirSlots) {
   EXPECT_GT(GetBValue(blue), GetRValue(blue) + 20);
   EXPECT_LT(GetRValue(black) + GetGValue(black) + GetBValue(black), 3 * 110);
   EXPECT_NE(silver->Surface().GetColor(10, 13), blue);
+}
+
+// A subclass that draws over its stock image as the pack's skin does: each
+// drawing reads the pixels under it (and so shows a stale or missing stock
+// pixel) and inverts them, in two areas that overlap.
+class TOverdrawSkin : public TCustomRibbonSkin {
+ public:
+  static constexpr TRect kFirst{95, 18, 205, 50}, kSecond{200, 40, 260, 120};
+  TKytString GetLoadTypeValue() override { return Name; }
+  void LoadSkin() override {
+    TCustomRibbonSkin::LoadSkin();
+    if (Draw) {
+      Invert(*DrawingBitmap(kFirst), kFirst);
+      Invert(*DrawingBitmap(kSecond), kSecond);
+    }
+  }
+  static void Invert(TBitmap& aBitmap, const TRect& aRect) {
+    for (Integer y = aRect.Top; y < aRect.Bottom; ++y)
+      for (Integer x = aRect.Left; x < aRect.Right; ++x) {
+        Byte* p = aBitmap.Surface().Row(y) + x * 4;
+        for (int k = 0; k < 4; ++k) p[k] = static_cast<Byte>(255 - p[k]);
+      }
+  }
+  TKytString Name = u"RIBBON_LUNA";
+  bool Draw = true;
+};
+
+TEST(RibbonSkin, DrawingsOverTheStockImageShowAsIfTheStockWereCopiedFirst) {
+  auto skin = TCustomRibbonSkin::Create<TOverdrawSkin>();
+  // Switched to another stock image and back, with writes in between, so
+  // that the skin's own bitmap holds none of the stock pixels drawn over.
+  skin->Name = u"RIBBON_OBSIDIAN";
+  skin->LoadSkin();
+  TOverdrawSkin::Invert(*skin->Bitmap(), {0, 0, 440, 600});
+  skin->Name = u"RIBBON_LUNA";
+  skin->LoadSkin();
+  TBitmap expected;
+  expected.Assign(*RibbonSkinResourceBitmap(u"RIBBON_LUNA"));
+  TOverdrawSkin::Invert(expected, TOverdrawSkin::kFirst);
+  TOverdrawSkin::Invert(expected, TOverdrawSkin::kSecond);
+  // Each slot read on its own (inside a drawing, outside, or across the
+  // edge of one) shows what the whole bitmap shows, before it is completed.
+  for (int id = 0; id < TRibbonSlotCount; ++id) {
+    const TRect& r = RibbonSlot(TRibbonSlotId(id)).Rect;
+    const TBitmap& pixels = skin->SlotPixels(r);
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      ASSERT_EQ(std::memcmp(pixels.Surface().Row(y) + r.Left * 4, expected.Surface().Row(y) + r.Left * 4,
+                            static_cast<size_t>(r.Width()) * 4),
+                0)
+          << RibbonSlot(TRibbonSlotId(id)).Name << " row " << y;
+  }
+  EXPECT_EQ(skin->Bitmap()->Surface().Bits, expected.Surface().Bits);
+  // Written through the whole bitmap: the next reads see the writes, and
+  // the next load puts the stock image back.
+  skin->Bitmap()->Surface().SetColor(100, 30, 0x123456, 255);
+  EXPECT_EQ(skin->SlotPixels(RibbonSlot(rsSmallHover).Rect).Surface().GetColor(100, 30), 0x123456u);
+  skin->Draw = false;
+  skin->LoadSkin();
+  EXPECT_EQ(skin->SlotPixels(RibbonSlot(rsSmallHover).Rect).Surface().GetColor(100, 30),
+            RibbonSkinResourceBitmap(u"RIBBON_LUNA")->Surface().GetColor(100, 30));
+  EXPECT_EQ(skin->Bitmap()->Surface().Bits, RibbonSkinResourceBitmap(u"RIBBON_LUNA")->Surface().Bits);
 }
 
 class TFileSkin : public TCustomRibbonSkin {

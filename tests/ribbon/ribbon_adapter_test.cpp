@@ -302,6 +302,30 @@ TEST_F(RibbonAdapterTest, LoadSkinPutsTheRendererBack) {
   r->SetSuppressUpdate(false);
 }
 
+TEST_F(RibbonAdapterTest, ADrawingEventPaintsOnTheWholeSkin) {
+  TKytThemesRibbonAdapter* a = MakeAdapter();
+  TKytGradientThemeRenderer* r = KytGradientThemeRenderer;
+  // The handler takes over each drawing and marks one pixel of the header
+  // slot, far from every slot the skin draws.
+  const TRect header = RibbonSlot(rsHeader).Rect;
+  Integer calls = 0;
+  r->SetOnDrawElement([&](TObject*, HDC DC, const TEnumTypeInfo*, const TEnumTypeInfo*, Integer, Integer, const TRect&,
+                          const TRect*, bool& aExitPainter) {
+    ++calls;
+    SetPixel(DC, header.Left + 3, header.Top + 4, 0x0000FF);
+    aExitPainter = true;
+  });
+  Switch(a, u"Black");
+  r->SetOnDrawElement(nullptr);
+  EXPECT_EQ(calls, 14);
+  const TBitmap& pixels = KytRibbonStyle->Skin()->SlotPixels(header);
+  EXPECT_EQ(pixels.Surface().GetColor(header.Left + 3, header.Top + 4), 0x0000FFu);
+  EXPECT_EQ(Skin()->Surface().GetColor(header.Left + 3, header.Top + 4), 0x0000FFu);
+  // The rest of the header is the stock image's.
+  EXPECT_EQ(Skin()->Surface().GetColor(header.Left + 5, header.Top + 4),
+            RibbonSkinResourceBitmap(u"RIBBON_OBSIDIAN")->Surface().GetColor(header.Left + 5, header.Top + 4));
+}
+
 TEST_F(RibbonAdapterTest, ColorMapTakesTheSchemesColors) {
   struct {
     const char16_t* scheme;

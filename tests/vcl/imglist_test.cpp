@@ -42,6 +42,37 @@ TEST(ImageList, DrawsEnabledAndDisabled) {
   EXPECT_FALSE(list.GetBitmap(2, &out));
 }
 
+TEST(ImageList, AnImageDrawnAgainAfterReplaceOrDeleteIsTheNewOne) {
+  TComponentPtr<TImageList> owned = MakeComponent<TImageList>();
+  TImageList& list = *owned;
+  list.SetSize(1, 1);
+  TBitmap one(1, 1, pf32bit);
+  one.SetAlphaFormat(afDefined);
+  TBitmap target(1, 1, pf24bit);
+  auto drawn = [&](Integer aIndex) {
+    target.Canvas()->SetPixel(0, 0, clBlack);
+    list.Draw(target.Canvas(), 0, 0, aIndex);
+    return target.Canvas()->Pixel(0, 0);
+  };
+  for (COLORREF c : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}) {
+    one.Surface().SetColor(0, 0, c, 255);
+    list.Add(&one);
+  }
+  // Half transparent over black: the color at half strength.
+  one.Surface().SetColor(0, 0, RGB(255, 255, 255), 128);
+  list.Add(&one);
+  EXPECT_EQ(drawn(0), RGB(255, 0, 0));
+  EXPECT_EQ(drawn(3), RGB(128, 128, 128));
+  one.Surface().SetColor(0, 0, RGB(255, 255, 0), 255);
+  list.Replace(0, &one);
+  EXPECT_EQ(drawn(0), RGB(255, 255, 0));
+  list.Delete(0);
+  EXPECT_EQ(drawn(0), RGB(0, 255, 0));
+  list.Clear();
+  list.Add(&one);
+  EXPECT_EQ(drawn(0), RGB(255, 255, 0));
+}
+
 TEST(ImageList, ChangeLinksHearEveryChangeOnceAndOutliveTheList) {
   TComponentPtr<TImageList> list = MakeComponent<TImageList>();
   list->SetSize(2, 2);
