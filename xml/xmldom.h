@@ -367,6 +367,14 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
   TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType);
 };
 
+// AddNew of a node made just now on the list owner's name table (the
+// binary reader): inline, with no table to move the node to.
+inline void KytXmlAddNewOnTable(TKytXmlNodeList* aList, TKytXmlNode* aNode) {
+  aList->FItems.push_back(aNode);
+  aNode->IntAddRef();
+  aNode->FParentNode = aList->FOwnerNode;
+}
+
 // The object behind a node interface (nothing for nothing).
 TKytXmlNode* KytXmlNodeOf(IKytXmlNode* aNode);
 inline TKytXmlNode* KytXmlNodeOf(const IKytXmlNodePtr& aNode) { return KytXmlNodeOf(aNode.get()); }
