@@ -587,7 +587,7 @@ void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNode* aNode, Integer aDepth
       case KYT_ELEMENT_NODE: {
         const Integer id = aReader.ReadLongint();
         if (depth >= KytXmlMaxDepth) throw Exception(u"Document is nested too deeply");
-        auto* e = new TKytXmlElement(names, id);
+        auto* e = new TKytXmlElement(names, id, TKytXmlInlineMake{});
         KytXmlAddNewOnTable(list, e);
         if (!aReader.SkipEmptyVariant()) e->FData = aReader.ReadVariant();
         OpenNewElement(aReader, e, stack);

@@ -233,6 +233,9 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
 
 // [SECTION] Nodes
 
+// Picks the inline constructors, for readers that make many nodes in a row.
+struct TKytXmlInlineMake {};
+
 class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
  public:
   ~TKytXmlNode() override;
@@ -365,6 +368,9 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
 
  protected:
   TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType);
+  TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType, TKytXmlInlineMake) : FNodeType(aNodeType), FNames(aNames) {
+    FNames->IntAddRef();
+  }
 };
 
 // AddNew of a node made just now on the list owner's name table (the
@@ -382,6 +388,8 @@ inline TKytXmlNode* KytXmlNodeOf(const IKytXmlNodePtr& aNode) { return KytXmlNod
 class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
  public:
   TKytXmlElement(TKytXmlNameTable* aNames, Integer aNameID);
+  TKytXmlElement(TKytXmlNameTable* aNames, Integer aNameID, TKytXmlInlineMake)
+      : TKytXmlNode(aNames, KYT_ELEMENT_NODE, TKytXmlInlineMake{}), FNameID(aNameID) {}
 
   TKytXmlNodeList* GetChilds() override;
   void SetNodeNameID(Integer aNameID) override { FNameID = aNameID; }
