@@ -594,7 +594,7 @@ void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNode* aNode, Integer aDepth
         break;
       }
       case KYT_TEXT_NODE:
-        KytXmlAddNewOnTable(list, new TKytXmlText(names, aReader.ReadVariant()));
+        KytXmlAddNewOnTable(list, new TKytXmlText(names, aReader.ReadVariant(), TKytXmlInlineMake{}));
         break;
       case KYT_CDATA_SECTION_NODE:
         KytXmlAddNewOnTable(list, new TKytXmlCDATASection(names, aReader.ReadXmlString()));

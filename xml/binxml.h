@@ -111,6 +111,14 @@ class TKytBinXmlReader {
         if (n <= Variant::kShortTextUnits && room >= Variant::kShortTextBytes) return Variant::FromShortUStringLE(p, n);
         return Variant::FromUStringLE(p, n);
       }
+    } else if (FEnd - FCur >= 3 && FCur[0] == varOleStr && FCur[1] != 0xFF) {
+      // A longer text, whose count takes two bytes.
+      const size_t n = static_cast<size_t>((FCur[1] & 0x7F) << 8 | FCur[2]);
+      if (static_cast<size_t>(FEnd - FCur) - 3 >= 2 * n) {
+        const Byte* p = FCur + 3;
+        FCur = p + 2 * n;
+        return Variant::FromUStringLE(p, n);
+      }
     }
     return ReadOtherVariant();
   }

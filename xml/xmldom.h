@@ -419,6 +419,8 @@ class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
 class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {
  public:
   TKytXmlText(TKytXmlNameTable* aNames, Variant aData);
+  TKytXmlText(TKytXmlNameTable* aNames, Variant&& aData, TKytXmlInlineMake)
+      : TKytXmlNode(aNames, KYT_TEXT_NODE, TKytXmlInlineMake{}), FData(std::move(aData)) {}
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
   bool AppendXML(TKytXmlWriter& aWriter) override;
