@@ -606,9 +606,9 @@ class TValueText {
 template <size_t B, size_t A>
 void PutName(TKytXmlWriter& w, const char16_t (&aBefore)[B], const TKytXmlNameTable* aNames, Integer anID,
              const char16_t (&anAfter)[A]) {
-  w.Put(aBefore);
+  if constexpr (B > 1) w.Put(std::u16string_view(aBefore, B - 1));
   w.Put(aNames->NameOf(anID));
-  w.Put(anAfter);
+  if constexpr (A > 1) w.Put(std::u16string_view(anAfter, A - 1));
 }
 template <size_t B, size_t A>
 void PutName(TKytXmlByteWriter& w, const char16_t (&aBefore)[B], const TKytXmlNameTable* aNames, Integer anID,
