@@ -285,7 +285,7 @@ UInt64 GetLE(const Byte* p, int n) {
 }
 }  // namespace
 
-Variant TKytBinXmlReader::ReadVariant() {
+Variant TKytBinXmlReader::ReadOtherVariant() {
   const Longint code = ReadLongint();
   Byte b[8];
   switch (code) {
@@ -515,39 +515,62 @@ struct TReadFrame {
   size_t Remaining;  // children still to read
 };
 
+// Reads attributes into an emptied array. The usual few are read into one
+// block, built in place; what was read stays with the node when a read
+// fails. A count too large to trust with one block up front grows as it is
+// read.
+void ReadAttrs(TKytBinXmlReader& aReader, TKytXmlAttrArray& anAttrs, size_t aCount) {
+  if (aCount <= 16) {
+    TKytXmlAttrArray::TFiller fill(anAttrs, aCount);
+    for (size_t i = 0; i < aCount; ++i) {
+      const Integer id = aReader.ReadLongint();
+      fill.AddMade(id, [&] { return aReader.ReadVariant(); });
+    }
+  } else {
+    for (size_t i = 0; i < aCount; ++i) {
+      const Integer id = aReader.ReadLongint();
+      anAttrs.push_back({id, aReader.ReadVariant()});
+    }
+  }
+}
+
+// Opens the children of a node whose child count was just read.
+void OpenChildren(TKytXmlNodeList* aList, size_t aCount, std::vector<TReadFrame>& aStack) {
+  aList->FItems.reserve(std::min<size_t>(aCount, 1024));
+  aStack.push_back({aList, aCount});
+}
+
 // Reads a node's attributes and child count and opens its children.
 void OpenNode(TKytBinXmlReader& aReader, TKytXmlNode* aNode, std::vector<TReadFrame>& aStack) {
   const size_t attrCount = aReader.ReadCount(2);
   aNode->FAttrs.clear();
-  // The usual few attributes are read into one block, built in place; what
-  // was read stays with the node when a read fails. A count too large to
-  // trust with one block up front grows as it is read.
-  if (attrCount <= 16) {
-    TKytXmlAttrArray::TFiller fill(aNode->FAttrs, attrCount);
-    for (size_t i = 0; i < attrCount; ++i) {
-      const Integer id = aReader.ReadLongint();
-      fill.Add(id, aReader.ReadVariant());
-    }
-  } else {
-    for (size_t i = 0; i < attrCount; ++i) {
-      const Integer id = aReader.ReadLongint();
-      aNode->FAttrs.push_back({id, aReader.ReadVariant()});
-    }
-  }
+  ReadAttrs(aReader, aNode->FAttrs, attrCount);
   const size_t childCount = aReader.ReadCount(1);
   // A node without children gets no list (one is made when asked for).
   if (childCount == 0 && !aNode->FChilds) return;
-  TKytXmlNodeList* list = aNode->TKytXmlNode::GetChilds();
-  list->Clear();
-  list->FItems.reserve(std::min<size_t>(childCount, 1024));
-  aStack.push_back({list, childCount});
+  TKytXmlNodeList* list = aNode->FChilds;
+  if (list)
+    list->Clear();
+  else
+    list = aNode->TKytXmlNode::GetChilds();
+  OpenChildren(list, childCount, aStack);
+}
+
+// The same for an element made just now: no attributes or children to drop.
+void OpenNewElement(TKytBinXmlReader& aReader, TKytXmlElement* anElement, std::vector<TReadFrame>& aStack) {
+  if (const size_t attrCount = aReader.ReadCount(2)) ReadAttrs(aReader, anElement->FAttrs, attrCount);
+  if (const size_t childCount = aReader.ReadCount(1))
+    OpenChildren(anElement->TKytXmlNode::GetChilds(), childCount, aStack);
 }
 }  // namespace
 
 // Nested nodes are read in one loop over a stack of open nodes, so the
 // depth of the data costs no stack; it is limited like that of XML text.
+// Every node is made on the table of aNode, so it is appended without the
+// check for a table to move it to.
 void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNode* aNode, Integer aDepth) {
   std::vector<TReadFrame> stack;
+  stack.reserve(32);
   OpenNode(aReader, aNode, stack);
   TKytXmlNameTable* names = aNode->FNames;
   while (!stack.empty()) {
@@ -564,25 +587,25 @@ void KytLoadBinXml(TKytBinXmlReader& aReader, TKytXmlNode* aNode, Integer aDepth
       case KYT_ELEMENT_NODE: {
         const Integer id = aReader.ReadLongint();
         if (depth >= KytXmlMaxDepth) throw Exception(u"Document is nested too deeply");
-        auto* e = new TKytXmlElement(names, id);
-        list->AddNew(e);
-        e->FData = aReader.ReadVariant();
-        OpenNode(aReader, e, stack);
+        auto* e = new TKytXmlElement(names, id, TKytXmlInlineMake{});
+        KytXmlAddNewOnTable(list, e);
+        if (!aReader.SkipEmptyVariant()) e->FData = aReader.ReadVariant();
+        OpenNewElement(aReader, e, stack);
         break;
       }
       case KYT_TEXT_NODE:
-        list->AddNew(new TKytXmlText(names, aReader.ReadVariant()));
+        KytXmlAddNewOnTable(list, new TKytXmlText(names, aReader.ReadVariant(), TKytXmlInlineMake{}));
         break;
       case KYT_CDATA_SECTION_NODE:
-        list->AddNew(new TKytXmlCDATASection(names, aReader.ReadXmlString()));
+        KytXmlAddNewOnTable(list, new TKytXmlCDATASection(names, aReader.ReadXmlString()));
         break;
       case KYT_COMMENT_NODE:
-        list->AddNew(new TKytXmlComment(names, aReader.ReadXmlString()));
+        KytXmlAddNewOnTable(list, new TKytXmlComment(names, aReader.ReadXmlString()));
         break;
       case KYT_PROCESSING_INSTRUCTION_NODE: {
         const Integer id = aReader.ReadLongint();
         auto* pi = new TKytXmlProcessingInstruction(names, id, {});
-        list->AddNew(pi);
+        KytXmlAddNewOnTable(list, pi);
         pi->FData = aReader.ReadXmlString();
         if (depth >= KytXmlMaxDepth) throw Exception(u"Document is nested too deeply");
         OpenNode(aReader, pi, stack);

@@ -99,7 +99,37 @@ class TKytBinXmlReader {
   TKytString ReadWideString();
   TKytString ReadXmlString();
   // Raises "Read value error: Invalid type" for a code outside the format.
-  Variant ReadVariant();
+  Variant ReadVariant() {
+    // The usual value, a wide text whose count takes one byte, lying whole
+    // in the window, is made without leaving the caller.
+    if (FEnd - FCur >= 2 && FCur[0] == varOleStr && FCur[1] < 128) {
+      const size_t n = FCur[1];
+      const size_t room = static_cast<size_t>(FEnd - FCur) - 2;
+      if (room >= 2 * n) {
+        const Byte* p = FCur + 2;
+        FCur = p + 2 * n;
+        if (n <= Variant::kShortTextUnits && room >= Variant::kShortTextBytes) return Variant::FromShortUStringLE(p, n);
+        return Variant::FromUStringLE(p, n);
+      }
+    } else if (FEnd - FCur >= 3 && FCur[0] == varOleStr && FCur[1] != 0xFF) {
+      // A longer text, whose count takes two bytes.
+      const size_t n = static_cast<size_t>((FCur[1] & 0x7F) << 8 | FCur[2]);
+      if (static_cast<size_t>(FEnd - FCur) - 3 >= 2 * n) {
+        const Byte* p = FCur + 3;
+        FCur = p + 2 * n;
+        return Variant::FromUStringLE(p, n);
+      }
+    }
+    return ReadOtherVariant();
+  }
+  // True (and the value passed over) when the next value is empty.
+  bool SkipEmptyVariant() {
+    if (FCur < FEnd && *FCur == varEmpty) {
+      ++FCur;
+      return true;
+    }
+    return false;
+  }
   // A count of items of at least aItemSize bytes each that must fit in the
   // rest of the data.
   size_t ReadCount(size_t aItemSize) {
@@ -122,6 +152,7 @@ class TKytBinXmlReader {
  private:
   void ReadSlow(Byte* aBuf, size_t aSize);
   Longint ReadLongLongint();
+  Variant ReadOtherVariant();
   size_t CheckCount(Longint n, size_t aItemSize);
   // The wide text of n code units, decoded into FText.
   std::u16string_view ReadWideText(size_t n);

@@ -233,6 +233,9 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
 
 // [SECTION] Nodes
 
+// Picks the inline constructors, for readers that make many nodes in a row.
+struct TKytXmlInlineMake {};
+
 class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
  public:
   ~TKytXmlNode() override;
@@ -365,7 +368,18 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
 
  protected:
   TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType);
+  TKytXmlNode(TKytXmlNameTable* aNames, Byte aNodeType, TKytXmlInlineMake) : FNodeType(aNodeType), FNames(aNames) {
+    FNames->IntAddRef();
+  }
 };
+
+// AddNew of a node made just now on the list owner's name table (the
+// binary reader): inline, with no table to move the node to.
+inline void KytXmlAddNewOnTable(TKytXmlNodeList* aList, TKytXmlNode* aNode) {
+  aList->FItems.push_back(aNode);
+  aNode->IntAddRef();
+  aNode->FParentNode = aList->FOwnerNode;
+}
 
 // The object behind a node interface (nothing for nothing).
 TKytXmlNode* KytXmlNodeOf(IKytXmlNode* aNode);
@@ -374,6 +388,8 @@ inline TKytXmlNode* KytXmlNodeOf(const IKytXmlNodePtr& aNode) { return KytXmlNod
 class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
  public:
   TKytXmlElement(TKytXmlNameTable* aNames, Integer aNameID);
+  TKytXmlElement(TKytXmlNameTable* aNames, Integer aNameID, TKytXmlInlineMake)
+      : TKytXmlNode(aNames, KYT_ELEMENT_NODE, TKytXmlInlineMake{}), FNameID(aNameID) {}
 
   TKytXmlNodeList* GetChilds() override;
   void SetNodeNameID(Integer aNameID) override { FNameID = aNameID; }
@@ -403,6 +419,8 @@ class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
 class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {
  public:
   TKytXmlText(TKytXmlNameTable* aNames, Variant aData);
+  TKytXmlText(TKytXmlNameTable* aNames, Variant&& aData, TKytXmlInlineMake)
+      : TKytXmlNode(aNames, KYT_TEXT_NODE, TKytXmlInlineMake{}), FData(std::move(aData)) {}
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
   bool AppendXML(TKytXmlWriter& aWriter) override;

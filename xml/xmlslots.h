@@ -116,6 +116,13 @@ class TKytXmlAttrArray {
       new (FArray.Items() + n) TKytXmlAttrData{aNameID, std::move(aValue)};
       FArray.SetCount(n + 1);
     }
+    // The same with the value made by aMake straight in its place.
+    template <class F>
+    void AddMade(Integer aNameID, F&& aMake) {
+      const size_t n = FArray.size();
+      new (FArray.Items() + n) TKytXmlAttrData{aNameID, aMake()};
+      FArray.SetCount(n + 1);
+    }
     ~TFiller() {
       if (!FArray.FBlock) return;
       const size_t n = FArray.size();

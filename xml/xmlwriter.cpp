@@ -76,32 +76,16 @@ TKytXmlWriter::TKytXmlWriter(TKytString& aTarget)
   FEnd = FPos + kStringBlock;
 }
 
-TKytXmlWriter::TKytXmlWriter(TStream& aStream, TKytBOM anEncoding)
-    : FStream(&aStream), FBuf(std::make_unique_for_overwrite<char16_t[]>(kStreamBlock)) {
+TKytXmlWriter::TKytXmlWriter(TStream& aStream)
+    : FTarget(TTarget::Utf16LE), FStream(&aStream), FBuf(std::make_unique_for_overwrite<char16_t[]>(kStreamBlock)) {
   FPos = FBuf.get();
   FEnd = FPos + kStreamBlock;
-  size_t bytes = 0;
-  switch (anEncoding) {
-    case bomUTF16LE:
-      FTarget = TTarget::Utf16LE;
-      FCheckStart = true;
-      if constexpr (std::endian::native != std::endian::little) bytes = 2 * kStreamBlock;
-      break;
-    case bomUTF8:
-      FTarget = TTarget::Utf8;
-      bytes = 3 * kStreamBlock;  // at most three bytes a unit (four for a pair of two)
-      break;
-    default:
-      FTarget = TTarget::Ansi;
-      FCheckStart = true;
-      bytes = kStreamBlock;
-      AnsiTable();
-      break;
-  }
-  if (bytes) FBytes = std::make_unique_for_overwrite<Byte[]>(bytes);
+  FCheckStart = true;
+  if constexpr (std::endian::native != std::endian::little)
+    FBytes = std::make_unique_for_overwrite<Byte[]>(2 * kStreamBlock);
 }
 
-void TKytXmlWriter::Finish() { HandOn(true); }
+void TKytXmlWriter::Finish() { HandOn(); }
 
 void TKytXmlWriter::PutLong(std::u16string_view s) {
   while (!s.empty()) {
@@ -123,20 +107,16 @@ inline bool HasUnit(UInt64 v, UInt64 u) {
 inline bool NeedsEntity(char16_t c) { return c < kEntities.size() && kEntities[c].Length; }
 
 // The first unit in [p, e) that escaping must look at: one written as an
-// entity and, with aSurrogates, a surrogate. Plain runs are passed over
-// four units at a time.
-template <bool aSurrogates>
+// entity. Plain runs are passed over four units at a time.
 const char16_t* ScanPlain(const char16_t* p, const char16_t* e) {
 #if defined(__SSE2__)
   // Eight units at a time where the processor compares them at once.
   const __m128i quot = _mm_set1_epi16(u'"'), amp = _mm_set1_epi16(u'&'), lt = _mm_set1_epi16(u'<'),
-                gt = _mm_set1_epi16(u'>'), surMask = _mm_set1_epi16(static_cast<short>(0xF800)),
-                sur = _mm_set1_epi16(static_cast<short>(0xD800));
+                gt = _mm_set1_epi16(u'>');
   while (e - p >= 8) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, amp)),
                                _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
-    if constexpr (aSurrogates) hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_and_si128(v, surMask), sur));
     const int bits = _mm_movemask_epi8(hit);
     if (bits) return p + (std::countr_zero(static_cast<unsigned>(bits)) >> 1);
     p += 8;
@@ -146,21 +126,19 @@ const char16_t* ScanPlain(const char16_t* p, const char16_t* e) {
     UInt64 v;
     std::memcpy(&v, p, sizeof v);
     bool hit = HasUnit(v, u'"') || HasUnit(v, u'&') || HasUnit(v, u'<') || HasUnit(v, u'>');
-    if constexpr (aSurrogates) hit = hit || HasUnit(v & 0xF800F800F800F800ull, 0xD800);
     if (hit) break;
     p += 4;
   }
-  while (p < e && !NeedsEntity(*p) && !(aSurrogates && (*p & 0xF800) == 0xD800)) ++p;
+  while (p < e && !NeedsEntity(*p)) ++p;
   return p;
 }
 }  // namespace
 
 void TKytXmlWriter::PutEscaped(std::u16string_view s) {
-  if (FTarget == TTarget::Utf8) return PutEscapedUtf8(s);
   const char16_t* p = s.data();
   const char16_t* const end = p + s.size();
   while (p != end) {
-    const char16_t* const q = ScanPlain<false>(p, end);
+    const char16_t* const q = ScanPlain(p, end);
     Put(std::u16string_view(p, static_cast<size_t>(q - p)));
     if (q == end) break;
     const TEntity& entity = kEntities[*q];
@@ -185,86 +163,45 @@ void PutReference(char16_t*& o, char16_t c) {
 }
 }  // namespace
 
-// As PutEscaped; an unpaired surrogate becomes a character reference.
-void TKytXmlWriter::PutEscapedUtf8(std::u16string_view s) {
-  const char16_t* p = s.data();
-  const char16_t* const end = p + s.size();
-  while (p != end) {
-    const char16_t* const q = ScanPlain<true>(p, end);
-    Put(std::u16string_view(p, static_cast<size_t>(q - p)));
-    if (q == end) break;
-    p = q + 1;
-    const char16_t c = *q;
-    if (FEnd - FPos < 8) Spill();
-    if (NeedsEntity(c)) {
-      std::memcpy(FPos, kEntities[c].Text, sizeof kEntities[c].Text);
-      FPos += kEntities[c].Length;
-    } else if (IsHighSurrogate(c) && p != end && IsLowSurrogate(*p)) {
-      *FPos++ = c;  // a pair
-      *FPos++ = *p++;
-    } else {
-      PutReference(FPos, c);
-    }
-  }
-}
-
 void TKytXmlWriter::PutInt(Int64 v) {
   char digits[24];
   const char* const end = std::to_chars(digits, digits + sizeof digits, v).ptr;
   for (const char* d = digits; d != end; ++d) Put(static_cast<char16_t>(*d));
 }
 
-size_t TKytXmlWriter::Encode(const char16_t* s, size_t n, bool aFinal) {
-  switch (FTarget) {
-    case TTarget::String: FString->append(s, n); return n;
-    case TTarget::Ansi: EncodeAnsi(s, n); return n;
-    case TTarget::Utf16LE: EncodeUtf16LE(s, n); return n;
-    case TTarget::Utf8: return EncodeUtf8(s, n, aFinal);
-  }
-  return n;
+void TKytXmlWriter::Encode(const char16_t* s, size_t n) {
+  if (FTarget == TTarget::String)
+    FString->append(s, n);
+  else
+    EncodeUtf16LE(s, n);
 }
 
-bool TKytXmlWriter::StartsLikeMark(const char16_t* s, size_t n) const {
-  if (FTarget == TTarget::Utf16LE) return n >= 1 && s[0] == 0;  // FF FE 00 00 reads as UTF-32 LE
-  Byte b[4];
-  const size_t k = std::min<size_t>(n, 4);
-  const auto& table = AnsiTable().Byte;
-  for (size_t i = 0; i < k; ++i) b[i] = static_cast<Byte>(s[i] < 0x80 ? s[i] : table[s[i]]);
-  auto starts = [&](std::initializer_list<Byte> mark) {
-    return mark.size() <= k && std::equal(mark.begin(), mark.end(), b);
-  };
-  return starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}) || starts({0xEF, 0xBB, 0xBF}) || starts({0x2B, 0x2F, 0x76}) ||
-         starts({0x00, 0x00, 0xFE, 0xFF});
-}
-
-void TKytXmlWriter::HandOn(bool aFinal) {
+void TKytXmlWriter::HandOn() {
   const size_t n = static_cast<size_t>(FPos - FBuf.get());
   size_t used = 0;
   if (FCheckStart && n) {
     // The first block: a full one, or the whole output. Markup starts with
-    // "<" or CR, so a first unit that could begin a mark comes from escaped
-    // text, where a character reference stands for it.
+    // "<" or CR, so a first unit U+0000 comes from escaped text, where a
+    // character reference stands for it: FF FE 00 00 reads as UTF-32 LE.
     FCheckStart = false;
-    if (StartsLikeMark(FBuf.get(), n)) {
+    if (FBuf[0] == 0) {
       char16_t ref[8];
       char16_t* o = ref;
       PutReference(o, FBuf[0]);
-      Encode(ref, static_cast<size_t>(o - ref), false);
+      Encode(ref, static_cast<size_t>(o - ref));
       used = 1;
     }
   }
-  if (n > used) used += Encode(FBuf.get() + used, n - used, aFinal);
-  if (used >= 2) {
-    FTail[0] = FBuf[used - 2];
-    FTail[1] = FBuf[used - 1];
-  } else if (used == 1) {
+  if (n > used) Encode(FBuf.get() + used, n - used);
+  if (n >= 2) {
+    FTail[0] = FBuf[n - 2];
+    FTail[1] = FBuf[n - 1];
+  } else if (n == 1) {
     FTail[0] = FTail[1];
     FTail[1] = FBuf[0];
   }
-  FHanded += static_cast<Int64>(used);
-  // What was kept back (a high surrogate waiting for its pair) moves to the front.
-  std::copy(FBuf.get() + used, FPos, FBuf.get());
-  FPos = FBuf.get() + (n - used);
+  FHanded += static_cast<Int64>(n);
+  FPos = FBuf.get();
 }
 
 void TKytXmlWriter::WriteBytes(const void* p, size_t n) {
@@ -275,21 +212,6 @@ void TKytXmlWriter::WriteBytes(const void* p, size_t n) {
   } else {
     FStream->WriteBuffer(p, static_cast<Int64>(n));
   }
-}
-
-void TKytXmlWriter::EncodeAnsi(const char16_t* s, size_t n) {
-  Byte* const o = FBytes.get();
-  char16_t any = 0;
-  for (size_t i = 0; i < n; ++i) {
-    any |= s[i];
-    o[i] = static_cast<Byte>(s[i]);
-  }
-  if (any >= 0x80) {
-    const auto& table = AnsiTable().Byte;
-    for (size_t i = 0; i < n; ++i)
-      if (s[i] >= 0x80) o[i] = static_cast<Byte>(table[s[i]]);
-  }
-  WriteBytes(o, n);
 }
 
 void TKytXmlWriter::EncodeUtf16LE(const char16_t* s, size_t n) {
@@ -305,73 +227,325 @@ void TKytXmlWriter::EncodeUtf16LE(const char16_t* s, size_t n) {
   }
 }
 
-size_t TKytXmlWriter::EncodeUtf8(const char16_t* s, size_t n, bool aFinal) {
-  Byte* const start = FBytes.get();
-  Byte* o = start;
-  size_t i = 0;
-  while (i < n) {
-    // Runs of ASCII eight units at a time.
+// [SECTION] Byte output
+
+namespace {
+
+// ASCII units that escaping copies as they are.
+constexpr std::array<bool, 128> kPlainAscii = [] {
+  std::array<bool, 128> t{};
+  for (size_t c = 0; c < t.size(); ++c) t[c] = c != u'"' && c != u'&' && c != u'<' && c != u'>';
+  return t;
+}();
+
+// A document saved in the ANSI code page or UTF-8 is written straight as
+// bytes into one growing block, which goes to the stream in one write when
+// all of it could be encoded (UTF-8 cannot carry every text, and a document
+// it refuses leaves the stream as it was). Markup goes in without a pass
+// through UTF-16 units, and each name of the document's table is encoded
+// once. Its operations are those of TKytXmlWriter that the layout uses.
+class TKytXmlByteWriter {
+ public:
+  TKytXmlByteWriter(bool anUtf8, const TKytXmlNameTable* aNames)
+      : FUtf8(anUtf8), FNames(aNames), FNameBytes(static_cast<size_t>(aNames->NameCount()), {0, 0}) {
+    if (!FUtf8) AnsiTable();
+  }
+  TKytXmlByteWriter(const TKytXmlByteWriter&) = delete;
+  TKytXmlByteWriter& operator=(const TKytXmlByteWriter&) = delete;
+  ~TKytXmlByteWriter() { std::free(FBuf); }
+
+  void Put(char16_t c) {
+    if (c >= 0x80) return PutText({&c, 1});
+    Reserve(1);
+    *FPos++ = static_cast<Byte>(c);
+  }
+  // Markup of the writer itself, all of it ASCII.
+  template <size_t N>
+  void Put(const char16_t (&aMarkup)[N]) {
+    Reserve(N);
+    for (size_t i = 0; i + 1 < N; ++i) FPos[i] = static_cast<Byte>(aMarkup[i]);
+    FPos += N - 1;
+  }
+  void Put(std::u16string_view s) { PutText(s); }
+  void PutEscaped(std::u16string_view s) {
+    // A short text (the usual attribute value) unit by unit while it is
+    // plain ASCII.
+    if (s.size() < kShortText) {
+      Reserve(kMaxUnitBytes * kShortText);
+      Byte* o = FPos;
+      size_t i = 0;
+      while (i < s.size() && s[i] < 0x80 && kPlainAscii[s[i]]) o[i] = static_cast<Byte>(s[i]), ++i;
+      FPos = o + i;
+      if (i == s.size()) return;
+      s.remove_prefix(i);
+    }
+    PutEscapedText(s);
+  }
+  // The name of an id of the table between two pieces of ASCII markup.
+  template <size_t B, size_t A>
+  void PutName(const char16_t (&aBefore)[B], const TKytXmlNameTable* aNames, Integer anID,
+               const char16_t (&anAfter)[A]) {
+    if (aNames == FNames && static_cast<size_t>(anID) < FNameBytes.size()) {
+      const TNameBytes b = FNameBytes[static_cast<size_t>(anID)];
+      if (b.Length - 1 < kPaddedName) {
+        // A short name already encoded: one copy of fixed size.
+        Reserve(B + kPaddedName + A);
+        Byte* o = FPos;
+        for (size_t i = 0; i + 1 < B; ++i) o[i] = static_cast<Byte>(aBefore[i]);
+        o += B - 1;
+        std::memcpy(o, FNamePool.data() + b.Offset, kPaddedName);
+        o += b.Length - 1;
+        for (size_t i = 0; i + 1 < A; ++i) o[i] = static_cast<Byte>(anAfter[i]);
+        FPos = o + (A - 1);
+        return;
+      }
+    }
+    Put(aBefore);
+    PutOtherName(aNames, anID);
+    Put(anAfter);
+  }
+
+  Int64 Position() const { return FPos - FBuf; }
+  bool EndsWithCRLF() const { return FPos - FBuf >= 2 && FPos[-2] == '\r' && FPos[-1] == '\n'; }
+  // Ends the output, which then lies at Data() (Size() bytes).
+  void Finish();
+  const Byte* Data() const { return FBuf; }
+  size_t Size() const { return static_cast<size_t>(FPos - FBuf); }
+
+  // As TKytXmlWriter's.
+  Integer FRuleDepth = 0;
+  bool FPreserve = false;
+
+ private:
+  // Units encoded at a time, so that the room asked for stays small.
+  static constexpr size_t kChunk = 4096;
+  // Bytes one unit may take: "&#xDC00;" for an unpaired surrogate.
+  static constexpr size_t kMaxUnitBytes = 8;
+  // Texts shorter than this are escaped unit by unit.
+  static constexpr size_t kShortText = 16;
+
+  void Reserve(size_t n) {
+    if (static_cast<size_t>(FEnd - FPos) < n) Grow(n);
+  }
+  void Grow(size_t n);
+  // The text as it stands; in UTF-8 an unpaired surrogate is an error.
+  void PutText(std::u16string_view s);
+  void PutEscapedText(std::u16string_view s);
+  void PutOtherName(const TKytXmlNameTable* aNames, Integer anID);
+  // Encoded names are kept with room to be copied this many bytes at a time.
+  static constexpr size_t kPaddedName = 16;
+  // The length of the next chunk of s: a pair of surrogates stays together.
+  static size_t ChunkOf(std::u16string_view s) {
+    size_t n = std::min(s.size(), kChunk);
+    if (n < s.size() && IsHighSurrogate(s[n - 1]) && IsLowSurrogate(s[n])) ++n;
+    return n;
+  }
+
+  struct TNameBytes {
+    Cardinal Offset;
+    Cardinal Length;  // + 1; 0 while not yet encoded
+  };
+
+  const bool FUtf8;
+  const TKytXmlNameTable* const FNames;  // the table whose names are kept encoded
+  Byte* FBuf = nullptr;
+  Byte* FPos = nullptr;
+  Byte* FEnd = nullptr;
+  std::vector<TNameBytes> FNameBytes;
+  std::vector<Byte> FNamePool;
+};
+
+void TKytXmlByteWriter::Grow(size_t n) {
+  const size_t used = Size();
+  const size_t capacity = static_cast<size_t>(FEnd - FBuf);
+  const size_t wanted = std::max(used + n + 64, capacity * 2);
+  auto* b = static_cast<Byte*>(std::realloc(FBuf, wanted));
+  if (!b) throw std::bad_alloc();
+  FBuf = b;
+  FPos = b + used;
+  FEnd = b + wanted;
+}
+
+// The entities of escaping, as bytes, each in a record of eight.
+struct TByteEntity {
+  char Text[8];
+  Byte Length;
+};
+constexpr std::array<TByteEntity, 63> kByteEntities = [] {
+  std::array<TByteEntity, 63> t{};
+  t[u'"'] = {"&quot;", 6};
+  t[u'&'] = {"&amp;", 5};
+  t[u'<'] = {"&lt;", 4};
+  t[u'>'] = {"&gt;", 4};
+  return t;
+}();
+
+// "&#x" + four upper-case hexadecimal digits + ";".
+Byte* PutByteReference(Byte* o, char16_t c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  o[0] = '&';
+  o[1] = '#';
+  o[2] = 'x';
+  for (int k = 0; k < 4; ++k) o[3 + k] = static_cast<Byte>(kHex[(c >> (12 - 4 * k)) & 0xF]);
+  o[7] = ';';
+  return o + 8;
+}
+
+// The first unit in [p, e) that is not plain ASCII (with aEscape, also one
+// written as an entity); the ASCII bytes of the units before it are stored
+// at o onward (up to seven more may be stored beyond them).
+template <bool aEscape>
+const char16_t* CopyAscii(const char16_t* p, const char16_t* e, Byte*& o) {
 #if defined(__SSE2__)
-    while (i + 8 <= n) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))),
-                                            _mm_setzero_si128())) != 0xFFFF)
-        break;
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
-      o += 8;
-      i += 8;
+  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80)), quot = _mm_set1_epi16(u'"'),
+                amp = _mm_set1_epi16(u'&'), lt = _mm_set1_epi16(u'<'), gt = _mm_set1_epi16(u'>');
+  while (e - p >= 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128()), _mm_set1_epi16(-1));
+    if constexpr (aEscape)
+      hit = _mm_or_si128(hit, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quot), _mm_cmpeq_epi16(v, amp)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt))));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (bits) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(bits)) >> 1;
+      o += k;
+      return p + k;
     }
+    o += 8;
+    p += 8;
+  }
 #endif
-    while (i + 8 <= n) {
-      char16_t any = 0;
-      for (size_t k = 0; k < 8; ++k) any |= s[i + k];
-      if (any >= 0x80) break;
-      for (size_t k = 0; k < 8; ++k) o[k] = static_cast<Byte>(s[i + k]);
-      o += 8;
-      i += 8;
-    }
-    if (i == n) break;
-    char32_t c = s[i];
+  while (p < e && *p < 0x80 && !(aEscape && kByteEntities[*p < 63 ? *p : 0].Length)) *o++ = static_cast<Byte>(*p++);
+  return p;
+}
+
+// Writes the entity of an ASCII unit that needs one at o; answers the end.
+inline Byte* PutByteEntity(Byte* o, char16_t c) {
+  std::memcpy(o, kByteEntities[c].Text, 8);
+  return o + kByteEntities[c].Length;
+}
+
+// Encodes the units [p, e) (no pair cut at e) at o in UTF-8; answers the
+// end of the bytes. aEscape: entities for the characters escaping names
+// and references for unpaired surrogates, which otherwise are an error.
+template <bool aEscape>
+Byte* EncodeUtf8Units(const char16_t* p, const char16_t* e, Byte* o) {
+  while (p < e) {
+    p = CopyAscii<aEscape>(p, e, o);
+    if (p == e) break;
+    const char32_t c = *p++;
     if (c < 0x80) {
-      *o++ = static_cast<Byte>(c);
-      ++i;
-      continue;
-    }
-    if (c < 0x800) {
+      o = PutByteEntity(o, static_cast<char16_t>(c));
+    } else if (c < 0x800) {
       o[0] = static_cast<Byte>(0xC0 | (c >> 6));
       o[1] = static_cast<Byte>(0x80 | (c & 0x3F));
       o += 2;
-      ++i;
-      continue;
-    }
-    if (c >= UNI_SUR_HIGH_START && c <= UNI_SUR_HIGH_END) {
-      if (i + 1 < n) {
-        const char32_t c2 = s[i + 1];
-        if (c2 < UNI_SUR_LOW_START || c2 > UNI_SUR_LOW_END) UnpairedSurrogateError();
-        c = ((c - UNI_SUR_HIGH_START) << halfShift) + (c2 - UNI_SUR_LOW_START) + halfBase;
-        o[0] = static_cast<Byte>(0xF0 | (c >> 18));
-        o[1] = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
-        o[2] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
-        o[3] = static_cast<Byte>(0x80 | (c & 0x3F));
-        o += 4;
-        i += 2;
-        continue;
-      }
-      // Its pair may start the next block.
-      if (!aFinal) break;
-      UnpairedSurrogateError();
-    } else if (c >= UNI_SUR_LOW_START && c <= UNI_SUR_LOW_END) {
+    } else if (c < UNI_SUR_HIGH_START || c > UNI_SUR_LOW_END) {
+      o[0] = static_cast<Byte>(0xE0 | (c >> 12));
+      o[1] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+      o[2] = static_cast<Byte>(0x80 | (c & 0x3F));
+      o += 3;
+    } else if (c <= UNI_SUR_HIGH_END && p < e && *p >= UNI_SUR_LOW_START && *p <= UNI_SUR_LOW_END) {
+      const char32_t u = ((c - UNI_SUR_HIGH_START) << halfShift) + (*p++ - UNI_SUR_LOW_START) + halfBase;
+      o[0] = static_cast<Byte>(0xF0 | (u >> 18));
+      o[1] = static_cast<Byte>(0x80 | ((u >> 12) & 0x3F));
+      o[2] = static_cast<Byte>(0x80 | ((u >> 6) & 0x3F));
+      o[3] = static_cast<Byte>(0x80 | (u & 0x3F));
+      o += 4;
+    } else if constexpr (aEscape) {
+      o = PutByteReference(o, static_cast<char16_t>(c));
+    } else {
       UnpairedSurrogateError();
     }
-    o[0] = static_cast<Byte>(0xE0 | (c >> 12));
-    o[1] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
-    o[2] = static_cast<Byte>(0x80 | (c & 0x3F));
-    o += 3;
-    ++i;
   }
-  WriteBytes(start, static_cast<size_t>(o - start));
-  return i;
+  return o;
 }
+
+// The same in the ANSI code page.
+template <bool aEscape>
+Byte* EncodeAnsiUnits(const char16_t* p, const char16_t* e, Byte* o) {
+  const auto& table = AnsiTable().Byte;
+  while (p < e) {
+    p = CopyAscii<aEscape>(p, e, o);
+    if (p == e) break;
+    const char16_t c = *p++;
+    if (c < 0x80)
+      o = PutByteEntity(o, c);
+    else
+      *o++ = static_cast<Byte>(table[c]);
+  }
+  return o;
+}
+
+void TKytXmlByteWriter::PutText(std::u16string_view s) {
+  while (!s.empty()) {
+    const size_t n = ChunkOf(s);
+    Reserve(3 * n + 8);
+    FPos = FUtf8 ? EncodeUtf8Units<false>(s.data(), s.data() + n, FPos)
+                 : EncodeAnsiUnits<false>(s.data(), s.data() + n, FPos);
+    s.remove_prefix(n);
+  }
+}
+
+void TKytXmlByteWriter::PutEscapedText(std::u16string_view s) {
+  if (s.size() <= kChunk) {
+    Reserve(kMaxUnitBytes * s.size() + 8);
+    FPos = FUtf8 ? EncodeUtf8Units<true>(s.data(), s.data() + s.size(), FPos)
+                 : EncodeAnsiUnits<true>(s.data(), s.data() + s.size(), FPos);
+    return;
+  }
+  while (!s.empty()) {
+    const size_t n = ChunkOf(s);
+    Reserve(kMaxUnitBytes * n + 8);
+    FPos = FUtf8 ? EncodeUtf8Units<true>(s.data(), s.data() + n, FPos)
+                 : EncodeAnsiUnits<true>(s.data(), s.data() + n, FPos);
+    s.remove_prefix(n);
+  }
+}
+
+void TKytXmlByteWriter::PutOtherName(const TKytXmlNameTable* aNames, Integer anID) {
+  if (aNames != FNames || anID < 0 || static_cast<size_t>(anID) >= FNameBytes.size())
+    return PutText(aNames->NameOf(anID));
+  TNameBytes& b = FNameBytes[static_cast<size_t>(anID)];
+  if (b.Length == 0) {
+    // Encoded once, through the output: a name that cannot be encoded
+    // raises its error where it is first written.
+    const Int64 start = Position();
+    PutText(aNames->NameOf(anID));
+    const size_t length = static_cast<size_t>(Position() - start);
+    b.Offset = static_cast<Cardinal>(FNamePool.size());
+    b.Length = static_cast<Cardinal>(length + 1);
+    FNamePool.insert(FNamePool.end(), FPos - length, FPos);
+    FNamePool.resize(FNamePool.size() + kPaddedName);
+    return;
+  }
+  const size_t length = b.Length - 1;
+  Reserve(length);
+  std::memcpy(FPos, FNamePool.data() + b.Offset, length);
+  FPos += length;
+}
+
+void TKytXmlByteWriter::Finish() {
+  if (FUtf8 || FPos == FBuf) return;
+  // Output that would read back as a byte-order mark has its first
+  // character written as a reference. Those first bytes stand for the
+  // units of the same value (no other unit has an ANSI byte of 00, 2B or
+  // EF to FF).
+  const size_t k = std::min<size_t>(Size(), 4);
+  auto starts = [&](std::initializer_list<Byte> aMark) {
+    return aMark.size() <= k && std::equal(aMark.begin(), aMark.end(), FBuf);
+  };
+  if (!(starts({0xFF, 0xFE}) || starts({0xFE, 0xFF}) || starts({0xEF, 0xBB, 0xBF}) || starts({0x2B, 0x2F, 0x76}) ||
+        starts({0x00, 0x00, 0xFE, 0xFF})))
+    return;
+  Reserve(7);
+  std::memmove(FBuf + 8, FBuf + 1, Size() - 1);
+  PutByteReference(FBuf, FBuf[0]);
+  FPos += 7;
+}
+
+}  // namespace
 
 // [SECTION] Layout state
 
@@ -384,13 +558,15 @@ bool HasLineBreak(std::u16string_view s) {
 }
 
 // The indentation of the given depth.
-void PutIndent(TKytXmlWriter& w, Integer aDepth) {
+template <class W>
+void PutIndent(W& w, Integer aDepth) {
   if (DefaultIndentText.empty()) return;
   for (Integer i = 0; i < aDepth; ++i) w.Put(DefaultIndentText);
 }
 
 // CR LF and the indentation of the given depth.
-void PutLineStart(TKytXmlWriter& w, Integer aDepth) {
+template <class W>
+void PutLineStart(W& w, Integer aDepth) {
   w.Put(u"\r\n");
   PutIndent(w, aDepth);
 }
@@ -426,9 +602,29 @@ class TValueText {
   char16_t FDigits[24];
 };
 
+// The name of an id of the table between two pieces of markup.
+template <size_t B, size_t A>
+void PutName(TKytXmlWriter& w, const char16_t (&aBefore)[B], const TKytXmlNameTable* aNames, Integer anID,
+             const char16_t (&anAfter)[A]) {
+  if constexpr (B > 1) w.Put(std::u16string_view(aBefore, B - 1));
+  w.Put(aNames->NameOf(anID));
+  if constexpr (A > 1) w.Put(std::u16string_view(anAfter, A - 1));
+}
+template <size_t B, size_t A>
+void PutName(TKytXmlByteWriter& w, const char16_t (&aBefore)[B], const TKytXmlNameTable* aNames, Integer anID,
+             const char16_t (&anAfter)[A]) {
+  w.PutName(aBefore, aNames, anID, anAfter);
+}
+
 // Writes a value escaped; true when it holds CR or LF (looked at only when
 // aLineBreaks is set).
-bool PutValue(TKytXmlWriter& w, const Variant& aValue, bool aLineBreaks) {
+template <class W>
+bool PutValue(W& w, const Variant& aValue, bool aLineBreaks) {
+  if (aValue.IsWideText()) {  // the usual value, read in place
+    const std::u16string_view text = aValue.WideText();
+    w.PutEscaped(text);
+    return aLineBreaks && HasLineBreak(text);
+  }
   const TValueText t(aValue);
   w.PutEscaped(t.View());
   return aLineBreaks && HasLineBreak(t.View());
@@ -436,12 +632,11 @@ bool PutValue(TKytXmlWriter& w, const Variant& aValue, bool aLineBreaks) {
 
 // Writes the attributes; true when their text holds CR or LF (looked at
 // only when aLineBreaks is set).
-bool PutAttrs(TKytXmlWriter& w, TKytXmlNode* aNode, bool aLineBreaks) {
+template <class W>
+bool PutAttrs(W& w, TKytXmlNode* aNode, bool aLineBreaks) {
   bool lb = false;
   for (const auto& a : aNode->FAttrs) {
-    w.Put(u' ');
-    w.Put(aNode->FNames->NameOf(a.NameID));
-    w.Put(u"=\"");
+    PutName(w, u" ", aNode->FNames, a.NameID, u"=\"");
     lb = PutValue(w, a.Value, aLineBreaks) || lb;
     w.Put(u'"');
   }
@@ -525,6 +720,57 @@ void PrefetchChildren(const TKytXmlNode* n) {
 }
 }  // namespace
 
+// Writes a node that holds no other nodes (text, CDATA section, comment,
+// processing instruction); true when its XML holds CR or LF (looked at only
+// when white space is not preserved).
+template <class W>
+bool WriteCDATA(W& w, std::u16string_view aData) {
+  std::u16string_view rest = aData;
+  for (size_t i; (i = rest.find(u"]]>")) != std::u16string_view::npos;) {
+    w.Put(u"<![CDATA[");
+    w.Put(rest.substr(0, i + 1));
+    w.Put(u"]]>");
+    rest = rest.substr(i + 1);
+  }
+  w.Put(u"<![CDATA[");
+  w.Put(rest);
+  w.Put(u"]]>");
+  return !w.FPreserve && HasLineBreak(aData);
+}
+
+template <class W>
+bool WriteProcessingInstruction(W& w, TKytXmlProcessingInstruction* aNode) {
+  PutName(w, u"<?", aNode->FNames, aNode->FTargetID, u"");
+  bool lb;
+  if (!aNode->FData.empty()) {
+    w.Put(u' ');
+    w.Put(aNode->FData);
+    lb = !w.FPreserve && HasLineBreak(aNode->FData);
+  } else {
+    lb = PutAttrs(w, aNode, !w.FPreserve);
+  }
+  w.Put(u"?>");
+  return lb;
+}
+
+template <class W>
+bool WriteLeaf(W& w, TKytXmlNode* aNode) {
+  switch (aNode->FNodeType) {
+    case KYT_TEXT_NODE: return PutValue(w, static_cast<TKytXmlText*>(aNode)->FData, !w.FPreserve);
+    case KYT_CDATA_SECTION_NODE: return WriteCDATA(w, static_cast<TKytXmlCharacterData*>(aNode)->FData);
+    case KYT_COMMENT_NODE: {
+      const std::u16string_view data = static_cast<TKytXmlCharacterData*>(aNode)->FData;
+      w.Put(u"<!--");
+      w.Put(data);
+      w.Put(u"-->");
+      return !w.FPreserve && HasLineBreak(data);
+    }
+    case KYT_PROCESSING_INSTRUCTION_NODE:
+      return WriteProcessingInstruction(w, static_cast<TKytXmlProcessingInstruction*>(aNode));
+    default: return false;  // elements and documents are written by WriteNodes
+  }
+}
+
 // The tree is written by one loop over a stack of the open elements rather
 // than by recursion, so that a tree of any depth costs no call stack. Each
 // level reads its nodes ahead of their turn as above.
@@ -560,12 +806,11 @@ bool HasEmptyContent(const TKytXmlElement* e) {
 // Writes the start of an element; true when its children follow (the
 // caller opens them), otherwise the element is written whole and aLineBreak
 // tells whether it holds CR or LF.
-bool StartElement(TKytXmlWriter& w, TKytXmlElement* e, bool& aLineBreak) {
-  const TKytString& tag = e->FNames->NameOf(e->FNameID);
+template <class W>
+bool StartElement(W& w, TKytXmlElement* e, bool& aLineBreak) {
   const bool empty = HasEmptyContent(e);
   if (w.FPreserve) {
-    w.Put(u'<');
-    w.Put(tag);
+    PutName(w, u"<", e->FNames, e->FNameID, u"");
     aLineBreak = PutAttrs(w, e, false);
     if (empty) {
       w.Put(u"/>");
@@ -574,15 +819,12 @@ bool StartElement(TKytXmlWriter& w, TKytXmlElement* e, bool& aLineBreak) {
     w.Put(u'>');
     if (e->HasChildren()) return true;
     aLineBreak = PutValue(w, e->FData, false) || aLineBreak;
-    w.Put(u"</");
-    w.Put(tag);
-    w.Put(u'>');
+    PutName(w, u"</", e->FNames, e->FNameID, u">");
     return false;
   }
   const Integer depth = FGetXMLIntend;
   PutLineStart(w, depth);
-  w.Put(u'<');
-  w.Put(tag);
+  PutName(w, u"<", e->FNames, e->FNameID, u"");
   PutAttrs(w, e, false);
   aLineBreak = true;
   if (empty) {
@@ -599,14 +841,13 @@ bool StartElement(TKytXmlWriter& w, TKytXmlElement* e, bool& aLineBreak) {
   } else {
     PutLineStart(w, depth);
   }
-  w.Put(u"</");
-  w.Put(tag);
-  w.Put(u'>');
+  PutName(w, u"</", e->FNames, e->FNameID, u">");
   return false;
 }
 
 // Writes the end of an element whose children have been written.
-void EndElement(TKytXmlWriter& w, const TOpenItems& f) {
+template <class W>
+void EndElement(W& w, const TOpenItems& f) {
   if (!w.FPreserve) {
     if (!f.LineBreak) {
       // Holds no line break: stays on one line.
@@ -616,22 +857,21 @@ void EndElement(TKytXmlWriter& w, const TOpenItems& f) {
       PutLineStart(w, f.Depth);
     }
   }
-  w.Put(u"</");
-  w.Put(f.Element->FNames->NameOf(f.Element->FNameID));
-  w.Put(u'>');
+  PutName(w, u"</", f.Element->FNames, f.Element->FNameID, u">");
 }
 
 // Writes the nodes and everything below them; true when their XML holds CR
 // or LF (as a node's).
-bool WriteNodes(TKytXmlWriter& w, TKytXmlNode* const* aItems, size_t aCount) {
+template <class W>
+bool WriteNodes(W& w, TKytXmlNode* const* aItems, size_t aCount) {
   // The depth and the rule are put back also when an error interrupts.
   struct TRestore {
-    TKytXmlWriter& W;
+    W& Writer;
     Integer Depth = FGetXMLIntend;
-    Integer RuleDepth = W.FRuleDepth;
+    Integer RuleDepth = Writer.FRuleDepth;
     ~TRestore() {
       FGetXMLIntend = Depth;
-      W.FRuleDepth = RuleDepth;
+      Writer.FRuleDepth = RuleDepth;
     }
   } restore{w};
   std::vector<TOpenItems> open;
@@ -661,7 +901,7 @@ bool WriteNodes(TKytXmlWriter& w, TKytXmlNode* const* aItems, size_t aCount) {
     TKytXmlNode* n = f.Items[i];
     const Byte type = n->FNodeType;
     if (type != KYT_ELEMENT_NODE && type != KYT_DOCUMENT_NODE) {
-      f.LineBreak = n->AppendXML(w) || f.LineBreak;
+      f.LineBreak = WriteLeaf(w, n) || f.LineBreak;
       continue;
     }
     // The outermost element or document entered sets the white-space rule
@@ -702,43 +942,13 @@ bool TKytXmlElement::AppendXML(TKytXmlWriter& w) {
   return WriteNodes(w, &self, 1);
 }
 
-bool TKytXmlText::AppendXML(TKytXmlWriter& w) { return PutValue(w, FData, !w.FPreserve); }
+bool TKytXmlText::AppendXML(TKytXmlWriter& w) { return WriteLeaf(w, this); }
 
-bool TKytXmlCDATASection::AppendXML(TKytXmlWriter& w) {
-  std::u16string_view rest = FData;
-  for (size_t i; (i = rest.find(u"]]>")) != std::u16string_view::npos;) {
-    w.Put(u"<![CDATA[");
-    w.Put(rest.substr(0, i + 1));
-    w.Put(u"]]>");
-    rest = rest.substr(i + 1);
-  }
-  w.Put(u"<![CDATA[");
-  w.Put(rest);
-  w.Put(u"]]>");
-  return !w.FPreserve && HasLineBreak(FData);
-}
+bool TKytXmlCDATASection::AppendXML(TKytXmlWriter& w) { return WriteLeaf(w, this); }
 
-bool TKytXmlComment::AppendXML(TKytXmlWriter& w) {
-  w.Put(u"<!--");
-  w.Put(FData);
-  w.Put(u"-->");
-  return !w.FPreserve && HasLineBreak(FData);
-}
+bool TKytXmlComment::AppendXML(TKytXmlWriter& w) { return WriteLeaf(w, this); }
 
-bool TKytXmlProcessingInstruction::AppendXML(TKytXmlWriter& w) {
-  w.Put(u"<?");
-  w.Put(FNames->NameOf(FTargetID));
-  bool lb;
-  if (!FData.empty()) {
-    w.Put(u' ');
-    w.Put(FData);
-    lb = !w.FPreserve && HasLineBreak(FData);
-  } else {
-    lb = PutAttrs(w, this, !w.FPreserve);
-  }
-  w.Put(u"?>");
-  return lb;
-}
+bool TKytXmlProcessingInstruction::AppendXML(TKytXmlWriter& w) { return WriteLeaf(w, this); }
 
 bool TKytXmlDocument::AppendXML(TKytXmlWriter& w) {
   TKytXmlNode* self = this;
@@ -807,8 +1017,6 @@ void CheckUtf8Savable(TKytXmlNode* aRoot) {
 
 }  // namespace
 
-// The text goes through the writer's buffer straight into the stream in the
-// encoding of the document's mark.
 // The text is encoded into one growing buffer, which goes to the stream in
 // one write when all of it could be encoded: UTF-8 cannot carry every text,
 // and a document it refuses leaves the stream as it was.
@@ -817,13 +1025,22 @@ void TKytXmlDocument::Save(TStream& aStream) {
     KytWriteBOM(aStream, FBOM);
     throw Exception(u"This encoding isn't supported");
   }
-  std::vector<Byte> held;
-  TKytXmlWriter w(aStream, FBOM);
-  w.HoldOutput(held);
-  AppendXML(w);
+  TKytXmlNode* self = this;
+  if (FBOM == bomUTF16LE) {
+    std::vector<Byte> held;
+    TKytXmlWriter w(aStream);
+    w.HoldOutput(held);
+    WriteNodes(w, &self, 1);
+    w.Finish();
+    KytWriteBOM(aStream, FBOM);
+    if (!held.empty()) aStream.WriteBuffer(held.data(), static_cast<Int64>(held.size()));
+    return;
+  }
+  TKytXmlByteWriter w(FBOM == bomUTF8, FNames);
+  WriteNodes(w, &self, 1);
   w.Finish();
   KytWriteBOM(aStream, FBOM);
-  if (!held.empty()) aStream.WriteBuffer(held.data(), static_cast<Int64>(held.size()));
+  if (w.Size()) aStream.WriteBuffer(w.Data(), static_cast<Int64>(w.Size()));
 }
 
 void TKytXmlDocument::Save(const TKytString& aFileName) {

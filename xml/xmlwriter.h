@@ -1,8 +1,9 @@
-// The output of the XML writer: a buffer of UTF-16 code units that is handed
-// on block by block, either appended to a string (the XML text of a node) or
-// encoded and written to a stream (saving a document) in the ANSI code page,
-// UTF-16 LE or UTF-8. Writing a large document this way never holds its
-// whole text in memory.
+// The UTF-16 output of the XML writer: a buffer of code units that is
+// handed on block by block, either appended to a string (the XML text of a
+// node) or written to a stream as UTF-16 LE (saving a document in that
+// encoding). Documents saved in the ANSI code page or UTF-8 are written as
+// bytes by a writer of their own (xml/xmlwriter.cpp) through the same
+// layout code.
 #pragma once
 
 #include <cstring>
@@ -20,16 +21,11 @@ class TKytXmlWriter {
  public:
   // Appends to aTarget.
   explicit TKytXmlWriter(TKytString& aTarget);
-  // Encodes for aStream: bomNone (the ANSI code page; characters it lacks
-  // become its replacement character), bomUTF16LE or bomUTF8. UTF-8 has no
-  // form for an unpaired surrogate: in escaped text one is written as a
-  // character reference, which reads back as the same unit; anywhere else
-  // (the caller checks before writing) the writing stops with an error.
-  // Output that would begin with the bytes of a byte-order mark (text such
-  // as "\u00FF\u00FE" in the ANSI code page, or U+0000 after the UTF-16
-  // mark) has its first character written as a character reference, so that
-  // it reads back as written.
-  TKytXmlWriter(TStream& aStream, TKytBOM anEncoding);
+  // Writes UTF-16 LE for aStream. Output that would begin with the bytes of
+  // a byte-order mark (U+0000 after the UTF-16 mark reads as UTF-32) has its
+  // first character written as a character reference, so that it reads back
+  // as written.
+  explicit TKytXmlWriter(TStream& aStream);
   TKytXmlWriter(const TKytXmlWriter&) = delete;
   TKytXmlWriter& operator=(const TKytXmlWriter&) = delete;
 
@@ -65,14 +61,12 @@ class TKytXmlWriter {
   bool FPreserve = false;
 
  private:
-  enum class TTarget : Byte { String, Ansi, Utf16LE, Utf8 };
+  enum class TTarget : Byte { String, Utf16LE };
 
   void PutLong(std::u16string_view s);
   // Makes room in the buffer by handing on its content.
-  void Spill() { HandOn(false); }
-  // aFinal: the end of the output (a high surrogate kept back for its pair
-  // is written on its own).
-  void HandOn(bool aFinal);
+  void Spill() { HandOn(); }
+  void HandOn();
   // Unit k from the end (1 = the last one); 0 before the start.
   char16_t Last(int k) const {
     const Int64 n = FPos - FBuf.get();
@@ -80,17 +74,9 @@ class TKytXmlWriter {
     return FTail[2 - (k - n)];
   }
 
-  void EncodeAnsi(const char16_t* s, size_t n);
   void EncodeUtf16LE(const char16_t* s, size_t n);
-  // Answers how many units it consumed: fewer than n when a high surrogate
-  // ends the block and its pair may follow in the next one.
-  size_t EncodeUtf8(const char16_t* s, size_t n, bool aFinal);
-  size_t Encode(const char16_t* s, size_t n, bool aFinal);
+  void Encode(const char16_t* s, size_t n);
   void WriteBytes(const void* p, size_t n);
-  // True when the output, starting with these units, would read back as a
-  // byte-order mark.
-  bool StartsLikeMark(const char16_t* s, size_t n) const;
-  void PutEscapedUtf8(std::u16string_view s);
 
   TTarget FTarget;
   TKytString* FString = nullptr;
@@ -99,7 +85,7 @@ class TKytXmlWriter {
   std::unique_ptr<char16_t[]> FBuf;
   char16_t* FPos;
   char16_t* FEnd;
-  std::unique_ptr<Byte[]> FBytes;  // encoded block
+  std::unique_ptr<Byte[]> FBytes;  // encoded block (big-endian machines)
   Int64 FHanded = 0;               // units handed on before the buffer's first
   char16_t FTail[2] = {0, 0};      // the last two units handed on
   bool FCheckStart = false;        // the start of the output is still to be checked for a mark

@@ -5,6 +5,7 @@
 // varDate and the locale's decimal separator that the conversions honour.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -153,6 +154,22 @@ class Variant {
   // varUString from aUnits UTF-16 code units stored little-endian at
   // aBytes (any alignment), as binary formats hold them.
   static Variant FromUStringLE(const Byte* aBytes, size_t aUnits);
+  // The same, inline, for a text of at most kShortTextUnits units, which
+  // the variant holds in itself; kShortTextBytes bytes are read from aBytes
+  // whatever the length, so that many must be readable there.
+  static constexpr size_t kShortTextUnits = 10;
+  static constexpr size_t kShortTextBytes = 2 * kShortTextUnits;
+  static Variant FromShortUStringLE(const Byte* aBytes, size_t aUnits) noexcept {
+    Variant r;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(r.FText, aBytes, kShortTextBytes);
+    } else {
+      for (size_t i = 0; i < aUnits; ++i) r.FText[i] = static_cast<char16_t>(aBytes[2 * i] | (aBytes[2 * i + 1] << 8));
+    }
+    r.FInline = static_cast<Word>(aUnits + 1);
+    r.FType = varUString;
+    return r;
+  }
   static Variant FromAnsiString(std::string_view bytes);  // varString
   static Variant FromBytes(const Byte* data, size_t size);  // varArray | varByte
 
@@ -192,7 +209,7 @@ class Variant {
  private:
   struct Block;  // reference count, length, then the payload bytes
   // Wide texts of up to this many characters are held in the variant itself.
-  static constexpr size_t kInlineChars = 10;
+  static constexpr size_t kInlineChars = kShortTextUnits;
 
   bool HasBlock() const noexcept {
     return FInline == 0 &&

@@ -36,17 +36,22 @@ TEST(Variant, KindsCopiesAndTexts) {
 TEST(Variant, UStringFromLittleEndianBytes) {
   for (const std::u16string& text : {std::u16string(), std::u16string(u"\u0410b"), std::u16string(u"0123456789"),
                                     std::u16string(u"0123456789\u20AC"), std::u16string(300, u'\u0151')}) {
-    std::vector<Byte> bytes(1 + 2 * text.size());
+    // Odd alignment, and bytes after the text that the short form reads and must ignore.
+    std::vector<Byte> bytes(1 + 2 * text.size() + Variant::kShortTextBytes, 0xAB);
     for (size_t i = 0; i < text.size(); ++i) {
       bytes[1 + 2 * i] = static_cast<Byte>(text[i] & 0xFF);
       bytes[2 + 2 * i] = static_cast<Byte>(text[i] >> 8);
     }
-    const Variant v = Variant::FromUStringLE(bytes.data() + 1, text.size());
-    EXPECT_EQ(v.VType(), varUString);
-    EXPECT_EQ(std::u16string(v.WideText()), text);
-    EXPECT_TRUE(v.Identical(Variant::FromUString(text)));
-    const Variant copy = v;
-    EXPECT_EQ(std::u16string(copy.WideText()), text);
+    std::vector<Variant> made{Variant::FromUStringLE(bytes.data() + 1, text.size())};
+    if (text.size() <= Variant::kShortTextUnits) made.push_back(Variant::FromShortUStringLE(bytes.data() + 1, text.size()));
+    for (const Variant& v : made) {
+      EXPECT_EQ(v.VType(), varUString);
+      EXPECT_EQ(std::u16string(v.WideText()), text);
+      EXPECT_TRUE(v.Identical(Variant::FromUString(text)));
+      const Variant copy = v;
+      EXPECT_EQ(std::u16string(copy.WideText()), text);
+      EXPECT_TRUE(VarEquals(copy, Variant(text)));
+    }
   }
 }
 

@@ -124,6 +124,25 @@ TEST(XmlWriter, SaveInEachEncoding) {
 
 TKytBOM& MarkOf(const IKytXmlDocumentPtr& d) { return static_cast<TKytXmlDocument*>(KytXmlNodeOf(d))->FBOM; }
 
+// Long texts are encoded piece by piece: a pair of surrogates at any place,
+// also right after an unpaired one, stays one character.
+TEST(XmlWriter, LongTextsKeepPairsWhole) {
+  const std::string smile = "\xF0\x9F\x98\x80";
+  for (size_t lead : {4093u, 4094u, 4095u, 4096u, 8190u}) {
+    SCOPED_TRACE(lead);
+    const TKytString a(lead, u'a');
+    const TKytString text = a + TKytString{0xD800, 0xD83D, 0xDE00, u'b'};
+    EXPECT_EQ(Saved(u"UTF-8", text), "\xEF\xBB\xBF\r\n<r v=\"" + KytToUtf8(a) + "&#xD800;" + smile + "b\"/>");
+    EXPECT_EQ(Saved(u"windows-1251", text), "\r\n<r v=\"" + KytToUtf8(a) + "???b\"/>");
+    IKytXmlDocumentPtr d = xmltest::NewDoc();
+    MarkOf(d) = bomUTF8;
+    d->AppendComment(a + TKytString{0xD83D, 0xDE00});
+    TMemoryStream m;
+    d->Save(m);
+    EXPECT_EQ(xmltest::Bytes(m), "\xEF\xBB\xBF<!--" + KytToUtf8(a) + smile + "-->");
+  }
+}
+
 TEST(XmlWriter, UnpairedSurrogatesInUtf8ReadBackOrAreRefusedBeforeWriting) {
   const TKytString lone{u'x', 0xD800, u'y'};
   for (bool preserve : {false, true}) {
