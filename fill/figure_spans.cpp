@@ -112,7 +112,7 @@ class TCoverageRows {
         FMemoW = static_cast<Integer>(span);
         FMemo = KeptCornerValues(FXCut, FYCut, bw, FMemoW);
         if (!FMemo) {
-          FOwnMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+          FOwnMemo.Init(FMemoW);
           FMemo = &FOwnMemo;
         }
       }
@@ -570,9 +570,9 @@ class TCoverageRows {
     }
     Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      const Int64 held = HeldColumns(ay, FCuts[l]);
+      const Int64 held = KeptHeldColumns(ay, FCuts[l]);
       left = Min(left, held);
-      right = Min(right, FCuts[r] == FCuts[l] ? held : HeldColumns(ay, FCuts[r]));  // alike corners: one search
+      right = Min(right, FCuts[r] == FCuts[l] ? held : KeptHeldColumns(ay, FCuts[r]));  // alike corners: one search
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
@@ -595,7 +595,7 @@ class TCoverageRows {
     Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
       if (FCuts[l] != ctRound && FCuts[r] != ctRound) return;
-      const Int64 far = FirstFarColumn(ay);  // the same for both corners of the row
+      const Int64 far = KeptFirstFarColumn(ay);  // the same for both corners of the row
       if (FCuts[l] == ctRound) left = Min(left, far);
       if (FCuts[r] == ctRound) right = Min(right, far);
     };
@@ -604,6 +604,20 @@ class TCoverageRows {
     oa = FXCut - left;
     ob = W - FXCut + right;
     return true;
+  }
+
+  // HeldColumns and FirstFarColumn, taken from the kept tables once found.
+  Int64 KeptHeldColumns(Int64 ay, TKytCutType t) const {
+    if (!FMemo || (t != ctLine && t != ctRound) || ay < 0 || ay >= FMemoW) return HeldColumns(ay, t);
+    Int64& v = (t == ctLine ? FMemo->HeldLine : FMemo->HeldRound)[static_cast<size_t>(ay)];
+    if (v < 0) v = HeldColumns(ay, t);
+    return v;
+  }
+  Int64 KeptFirstFarColumn(Int64 ay) const {
+    if (!FMemo || ay < 0 || ay >= FMemoW) return FirstFarColumn(ay);
+    Int64& v = FMemo->Far[static_cast<size_t>(ay)];
+    if (v < 0) v = FirstFarColumn(ay);
+    return v;
   }
 
   // The smallest offset AX >= 1 at which a point of offset ay is far from
@@ -700,7 +714,7 @@ class TCoverageRows {
   double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
     if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
       return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
-    double& v = (*FMemo)[static_cast<size_t>(ay * FMemoW + ax)];
+    double& v = FMemo->Values[static_cast<size_t>(ay * FMemoW + ax)];
     if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
     return v;
   }
@@ -723,26 +737,40 @@ class TCoverageRows {
   // border band of at most 2^15).
   bool FCornerRuns = false;
   static constexpr Int64 kNoLimit = Int64{1} << 40;
-  // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
+  // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW, and
+  // per corner offset ay the columns a chamfer or a quarter ellipse holds
+  // and the first column far outside a rounded corner (-1 where not yet
+  // found). All are functions of the cuts, the border width and the
+  // offsets alone.
   static constexpr Int64 kMemoMax = 24;
+  struct TKeptCorner {
+    std::vector<double> Values;
+    std::vector<Int64> HeldLine, HeldRound, Far;
+    void Init(Integer w) {
+      const size_t n = static_cast<size_t>(w);
+      Values.assign(n * n, std::numeric_limits<double>::quiet_NaN());
+      HeldLine.assign(n, -1);
+      HeldRound.assign(n, -1);
+      Far.assign(n, -1);
+    }
+  };
   Integer FMemoW = 0;
-  std::vector<double>* FMemo = nullptr;
-  std::vector<double> FOwnMemo;  // when the thread's tables are all taken
+  TKeptCorner* FMemo = nullptr;
+  TKeptCorner FOwnMemo;  // when the thread's tables are all taken
 
   // The kept values of rounded corners with these cuts and border width,
-  // w x w offsets, NaN where not yet computed: shared by the drawings of a
-  // thread, since the theme draws the same few corners again and again (a
-  // value depends on nothing else). Tables stay where they are once made;
-  // beyond 512 of them nil (the figure keeps a table of its own).
-  static std::vector<double>* KeptCornerValues(Integer xc, Integer yc, Integer bw, Integer w) {
-    thread_local std::map<std::tuple<Integer, Integer, Integer>, std::vector<double>> kept;
+  // w x w offsets: shared by the drawings of a thread, since the theme
+  // draws the same few corners again and again (a value depends on nothing
+  // else). Tables stay where they are once made; beyond 512 of them nil
+  // (the figure keeps a table of its own).
+  static TKeptCorner* KeptCornerValues(Integer xc, Integer yc, Integer bw, Integer w) {
+    thread_local std::map<std::tuple<Integer, Integer, Integer>, TKeptCorner> kept;
     const std::tuple<Integer, Integer, Integer> key{xc, yc, bw};
     auto it = kept.find(key);
     if (it == kept.end()) {
       if (kept.size() >= 512) return nullptr;
-      it = kept.emplace(key, std::vector<double>(static_cast<size_t>(w) * static_cast<size_t>(w),
-                                                 std::numeric_limits<double>::quiet_NaN()))
-               .first;
+      it = kept.emplace(key, TKeptCorner{}).first;
+      it->second.Init(w);
     }
     return &it->second;
   }
@@ -955,11 +983,13 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
   const TCoverageRows coverage(this, area);
   const Integer n = area.Width();
   TRowBuffers buf(n);
+  // The rows of the area lie within the bitmap.
+  TSurfaceData& surface = ABitMap->Surface();
   for (Integer y = area.y0; y <= area.y1; ++y) {
     Integer ia, ib;
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
-    Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 3 * area.x0;
+    Byte* row = surface.Row(y) + 3 * area.x0;
     auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.B->Fetch(y, x, len, buf.b.data() + s);
@@ -1047,11 +1077,13 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
   const TCoverageRows coverage(this, area);
   const Integer n = area.Width();
   TRowBuffers buf(n);
+  // The rows of the area lie within the bitmap.
+  TSurfaceData& surface = ABitMap->Surface();
   for (Integer y = area.y0; y <= area.y1; ++y) {
     Integer ia, ib;
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
-    Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 4 * area.x0;
+    Byte* row = surface.Row(y) + 4 * area.x0;
     auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.A->Fetch(y, x, len, buf.a.data() + s);
