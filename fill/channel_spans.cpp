@@ -640,7 +640,7 @@ class TEllipseSpan final : public TChannelSpan {
 class TCompositeSpan final : public TChannelSpan {
  public:
   struct TItem {
-    std::unique_ptr<TChannelSpan> Span;
+    TSpanPtr Span;
     TRect Rect;
   };
   explicit TCompositeSpan(std::vector<TItem> items) : FItems(std::move(items)) {}
@@ -675,7 +675,7 @@ class TCompositeSpan final : public TChannelSpan {
 class TMixedSpan final : public TChannelSpan {
  public:
   struct TItem {
-    std::unique_ptr<TChannelSpan> Span;
+    TSpanPtr Span;
     Integer Weight;
   };
   TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)), FSumW(SumOfWeights(FItems)), FDiv(FSumW) {
@@ -744,6 +744,13 @@ class TMixedSpan final : public TChannelSpan {
   std::vector<char> FConstant;  // per item, for the run being fetched
 };
 
+// A T made in the drawing's block when there is one, else on the heap.
+template <typename T, typename... A>
+TSpanPtr MakeSpanOf(TSpanShared* shared, A&&... args) {
+  if (shared) return shared->Make<T>(std::forward<A>(args)...);
+  return TSpanPtr(new T(std::forward<A>(args)...), TSpanDelete{false});
+}
+
 // The channel classes with a span fetcher, in the order of the tests below.
 enum TChannelKind { ckSolid, ckVertical, ckHorizontal, ckLine, ckRectangle, ckEllipse, ckComposite, ckMixed };
 
@@ -755,15 +762,15 @@ int ChannelKind(TKytColorChannel* c) {
 
 }  // namespace
 
-std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared) {
+TSpanPtr KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared) {
   if (!c || area.x1 < area.x0) return nullptr;
   const Integer xmin = area.x0, xmax = area.x1;
   const int kind = ChannelKind(c);
-  if (kind == ckSolid) return std::make_unique<TConstSpan>(c->GetFixedValues(0));
-  if (kind == ckVertical) return std::make_unique<TVerticalSpan>(c);
-  if (kind == ckHorizontal) return std::make_unique<THorizontalSpan>(c, xmin, xmax);
-  if (kind == ckLine) return std::make_unique<TLineSpan>(c, area.x0, area.x1);
-  if (kind == ckRectangle) return std::make_unique<TRectangleSpan>(c);
+  if (kind == ckSolid) return MakeSpanOf<TConstSpan>(shared, c->GetFixedValues(0));
+  if (kind == ckVertical) return MakeSpanOf<TVerticalSpan>(shared, c);
+  if (kind == ckHorizontal) return MakeSpanOf<THorizontalSpan>(shared, c, xmin, xmax);
+  if (kind == ckLine) return MakeSpanOf<TLineSpan>(shared, c, area.x0, area.x1);
+  if (kind == ckRectangle) return MakeSpanOf<TRectangleSpan>(shared, c);
   if (kind == ckEllipse) {
     auto* ec = static_cast<TKytEllipseColorChannel*>(c);
     std::shared_ptr<TEllipseGeometry> geometry;
@@ -774,11 +781,12 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
       geometry = std::make_shared<TEllipseGeometry>(ec, area);
       if (shared) shared->Ellipses.push_back(geometry);
     }
-    return std::make_unique<TEllipseSpan>(ec, std::move(geometry), area);
+    return MakeSpanOf<TEllipseSpan>(shared, ec, std::move(geometry), area);
   }
   if (kind == ckComposite) {
     auto* cc = static_cast<TKytCompositeColorChannel*>(c);
     std::vector<TCompositeSpan::TItem> items;
+    items.reserve(static_cast<size_t>(cc->Count()));
     for (Integer i = 0; i < cc->Count(); ++i) {
       TKytColorChannel* item = cc->GetItem(i);
       if (!item) continue;  // a nil item answers for no pixel
@@ -786,11 +794,12 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
       if (!span) return nullptr;
       items.push_back({std::move(span), cc->FillerRect(i)});
     }
-    return std::make_unique<TCompositeSpan>(std::move(items));
+    return MakeSpanOf<TCompositeSpan>(shared, std::move(items));
   }
   if (kind == ckMixed) {
     auto* mc = static_cast<TKytMixedColorChannel*>(c);
     std::vector<TMixedSpan::TItem> items;
+    items.reserve(static_cast<size_t>(mc->Count()));
     for (Integer i = 0; i < mc->Count(); ++i) {
       TKytColorChannel* item = mc->GetItem(i);
       if (!item || mc->Weight(i) == 0) continue;
@@ -800,7 +809,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
     }
     // With no items at all the channel answers 0, like one whose weights
     // are all 0.
-    return std::make_unique<TMixedSpan>(std::move(items), xmax - xmin + 1);
+    return MakeSpanOf<TMixedSpan>(shared, std::move(items), xmax - xmin + 1);
   }
   return nullptr;
 }

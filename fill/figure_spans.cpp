@@ -788,7 +788,7 @@ class TCoverageRows {
 // Span fetchers for the channels a drawing reads.
 struct TFillerSpans {
   TSpanShared Shared;  // declared first: the fetchers use it until they go
-  std::unique_ptr<TChannelSpan> R, G, B, A;
+  TSpanPtr R, G, B, A;
 
   bool Build(TKytFiller* f, const TDrawArea& area, bool needAlpha) {
     R = KytMakeChannelSpan(f->RedChannel(), area, &Shared);
@@ -937,19 +937,49 @@ inline bool RowConstant(TFillerSpans& aSpans, Integer y, Integer x, Integer n, b
          (!aAlpha || aSpans.A->Constant(y, x, n, v[3]));
 }
 
-// Calls compose(i, dist) for each pixel of a row outside its interior run
-// [ia, ib] whose dist (from frac) is above 0.
+// The pixels of a row that may be written: lo..hi (none when lo > hi);
+// known says whether dist holds their values outside the interior run
+// (otherwise they come from frac).
+struct TWrittenPart {
+  Integer lo = 0, hi = -1;
+  bool known = false;
+};
+
+// Whether every channel the drawing reads has one value over the written
+// pixels of the row (the values in v, as RowConstant), asked first of the
+// whole row and, when that fails, of the written pixels alone (a fill
+// whose bands end where the figure does); part tells which pixels those
+// are.
+inline bool RowConstantWhereWritten(TFillerSpans& aSpans, TRowBuffers& buf, Integer y, Integer x0, Integer n,
+                                    Integer ia, Integer ib, Integer interiorDist, bool aAlpha, Byte* v,
+                                    TWrittenPart& part) {
+  part = {0, n - 1, false};
+  if (RowConstant(aSpans, y, x0, n, aAlpha, v)) return true;
+  CoveredBounds(buf, n, ia, ib, interiorDist, part.lo, part.hi);
+  part.known = true;
+  return part.lo > part.hi || RowConstant(aSpans, y, x0 + part.lo, part.hi - part.lo + 1, aAlpha, v);
+}
+
+// Calls compose(i, dist) for each pixel of the written part outside the
+// interior run [ia, ib] whose dist is above 0.
 template <typename Compose>
-inline void ForEachCoveredEdgePixel(const TRowBuffers& buf, Integer n, Integer ia, Integer ib, Compose compose) {
+inline void ForEachWrittenEdgePixel(const TRowBuffers& buf, const TWrittenPart& part, Integer ia, Integer ib,
+                                    Compose compose) {
   const double* frac = buf.frac.data();
+  const Integer* dist = buf.dist.data();
   auto edge = [&](Integer from, Integer to) {
+    if (part.known) {
+      for (Integer i = from; i < to; ++i)
+        if (dist[i] > 0) compose(i, dist[i]);
+      return;
+    }
     for (Integer i = from; i < to; ++i) {
       const Integer d = CoverageDist(frac[i]);
       if (d > 0) compose(i, d);
     }
   };
-  edge(0, Min(ia, n));
-  edge(ib + 1, n);
+  edge(part.lo, Min(ia, part.hi + 1));
+  edge(Max(ib + 1, part.lo), part.hi + 1);
 }
 
 // n copies of the pixel of size bytes at dst (written first at dst itself).
@@ -1011,11 +1041,13 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     // The interior run: one coverage for all of it.
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
     Byte cv[4] = {0, 0, 0, 0};
-    if (RowConstant(spans, y, area.x0, n, FTransparent, cv)) {
-      // The filler has one color (and alpha) over the whole row: the
-      // pixels are composed from it, nothing is fetched.
+    TWrittenPart part;
+    if (RowConstantWhereWritten(spans, buf, y, area.x0, n, ia, ib, dist, FTransparent, cv, part)) {
+      if (part.lo > part.hi) continue;  // nothing of the row is written
+      // The filler has one color (and alpha) over the written pixels: they
+      // are composed from it, nothing is fetched.
       TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
-      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+      ForEachWrittenEdgePixel(buf, part, ia, ib, [&](Integer i, Integer d) {
         if (d == 255 && !FTransparent) {  // fully covered and opaque: the color as it is
           std::memcpy(row + 3 * i, cv, 3);
           return;
@@ -1103,15 +1135,17 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
     };
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
     Byte cv[4] = {0, 0, 0, 0};
-    if (RowConstant(spans, y, area.x0, n, true, cv)) {
-      // The filler has one color and alpha over the whole row: the pixels
+    TWrittenPart part;
+    if (RowConstantWhereWritten(spans, buf, y, area.x0, n, ia, ib, dist, true, cv, part)) {
+      if (part.lo > part.hi) continue;  // nothing of the row is written
+      // The filler has one color and alpha over the written pixels: they
       // are composed from them, nothing is fetched; the run's pixel is
       // mixed once.
       TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
       // A fully covered pixel does not depend on what it covers: mixed once.
       Byte full[4] = {0, 0, 0, 0};
       Compose32<Proportion>(full, 255, FAntiAliasing, aPremult, one);
-      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+      ForEachWrittenEdgePixel(buf, part, ia, ib, [&](Integer i, Integer d) {
         if (d == 255)
           std::memcpy(row + 4 * i, full, 4);
         else

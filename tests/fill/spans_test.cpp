@@ -762,6 +762,69 @@ TEST(SpanPath, CutCornerRowsSameAsPerPixelWalk) {
       }
 }
 
+// A fill of one value over the pixels a row writes, though not over the
+// whole drawing area (bands that end where the figure does), is composed
+// without fetching: bands that end exactly on the figure's first and last
+// columns, one column inside or outside them, border bands that widen the
+// written part past the bands, corner rows that narrow it, and rings whose
+// hole splits it, against the walk.
+TEST(SpanPath, RowsOfOneValueWhereWrittenSameAsPerPixelWalk) {
+  struct TCase {
+    Integer Left, Right;  // the bands' columns
+    Integer Cut, Border;
+    bool Ring;
+  };
+  const TCase cases[] = {
+      {4, 50, 0, 0, false}, {5, 50, 0, 0, false}, {4, 49, 0, 0, false}, {3, 51, 0, 0, false},
+      {4, 50, 0, 2, false}, {2, 52, 0, 2, false}, {4, 50, 6, 0, false}, {6, 48, 6, 0, false},
+      {7, 47, 6, 1, false}, {4, 50, 6, 0, true},  {5, 49, 3, 1, true},  {4, 50, 0, 0, true},
+  };
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (const TPixelFormat pf : {pf24bit, pf32bit})
+      for (const bool transparent : {false, true}) {
+        ++scene;
+        TKytCompositeFiller bands;
+        const Integer colors[] = {0x3070A0, 0xC05020};
+        for (Integer k = 0; k < 2; ++k) {
+          auto* band = new TKytVerticalGradient;
+          band->SetFixedColors(0, colors[k]);
+          band->SetFixedColors(1, colors[k] ^ 0x00FF00);
+          band->SetFixedAlpha(1, 140);
+          bands.Add(band);
+        }
+        bands.SetFillerRect(0, {c.Left, 0, c.Right, 16});
+        bands.SetFillerRect(1, {c.Left, 17, c.Right, 40});
+        auto* outer = new TKytCustomCutRectangle;
+        outer->Rectangle(4, 4, 50, 30);
+        for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+          outer->SetCornerCut(static_cast<TKytRectangleCorner>(k), k == rcTopRight ? ctLine : ctRound);
+        outer->SetCutX(c.Cut);
+        outer->SetCutY(c.Cut);
+        TKytSubtractionFigure ring;
+        std::unique_ptr<TKytFigure> single;
+        TKytFigure* fig = outer;
+        if (c.Ring) {
+          ring.Add(outer);
+          auto* in = new TKytCustomCutRectangle;
+          in->Rectangle(6, 6, 48, 28);
+          for (Byte k = rcTopLeft; k <= rcBottomRight; ++k) in->SetCornerCut(static_cast<TKytRectangleCorner>(k), ctRound);
+          in->SetCutX(Max(c.Cut - 2, 0));
+          in->SetCutY(Max(c.Cut - 2, 0));
+          ring.Add(in);
+          fig = &ring;
+        } else {
+          single.reset(outer);
+        }
+        fig->SetBorderWidth(c.Border);
+        fig->SetBorderColor(0x304050);
+        fig->SetTransparent(transparent);
+        fig->SetFiller(&bands);
+        ASSERT_TRUE(TBothPaths(pf, 56, 36).Agree(*fig, !transparent)) << "scene " << scene;
+        if (c.Ring) ring.Clear(true);
+      }
+}
+
 // Elliptic fillers with axes along x and y read their rows by magnitude:
 // centres left of, on and right of the drawn columns (so that the columns
 // take magnitudes from 0 or from further out, on one side or on both),
