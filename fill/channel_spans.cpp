@@ -704,14 +704,18 @@ class TMixedSpan final : public TChannelSpan {
       std::memset(out, FDiv.Div(base), static_cast<size_t>(n));
       return;
     }
-    Integer* sum = FSum.data();
-    std::fill(sum, sum + n, base);
-    const Byte* values = FItemValues.data();
+    // The first varying item sets the sums, the others add to them. The
+    // buffers are the span's own and do not overlap (restrict lets the
+    // loops run several pixels at a time).
+    Integer* __restrict sum = FSum.data();
+    const Byte* __restrict values = FItemValues.data();
+    bool first = true;
     for (size_t k = 0; k < FItems.size(); ++k) {
       if (FConstant[k]) continue;
       const Integer w = FItems[k].Weight;
       FItems[k].Span->Fetch(y, x0, n, FItemValues.data());
-      for (Integer i = 0; i < n; ++i) sum[i] += w * values[i];
+      AddWeighted(sum, values, n, w, first ? base : 0, first);
+      first = false;
     }
     FDiv.DivBytes(sum, n, out);
   }
@@ -731,6 +735,30 @@ class TMixedSpan final : public TChannelSpan {
   }
 
  private:
+  // sum[i] := (set ? base : sum[i] + base) + w * values[i] for 0 <= i < n,
+  // w and the values bytes (each product fits 16 bits unsigned).
+  static void AddWeighted(Integer* __restrict sum, const Byte* __restrict values, Integer n, Integer w, Integer base,
+                          bool set) {
+    Integer i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(static_cast<short>(w)), vb = _mm_set1_epi32(base);
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(values + i)), zero);
+      const __m128i p16 = _mm_mullo_epi16(v16, vw);
+      __m128i lo = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), vb);
+      __m128i hi = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), vb);
+      auto* at = reinterpret_cast<__m128i*>(sum + i);
+      if (!set) {
+        lo = _mm_add_epi32(lo, _mm_loadu_si128(at));
+        hi = _mm_add_epi32(hi, _mm_loadu_si128(at + 1));
+      }
+      _mm_storeu_si128(at, lo);
+      _mm_storeu_si128(at + 1, hi);
+    }
+#endif
+    for (; i < n; ++i) sum[i] = (set ? base : sum[i] + base) + w * values[i];
+  }
+
   static Integer SumOfWeights(const std::vector<TItem>& items) {
     Integer sum = 0;
     for (const TItem& it : items) sum += it.Weight;
