@@ -592,15 +592,15 @@ class TEllipseSpan final : public TChannelSpan {
       return;
     }
     const Integer* r = FGeometry->Radii(y, x0, n);
-    for (Integer i = 0; i < n; ++i) out[i] = At(r[i]);
+    const Byte* table = FTable.data();
+    const std::uint32_t size = static_cast<std::uint32_t>(FTable.size());
+    for (Integer i = 0; i < n; ++i) {
+      const auto ri = static_cast<std::uint32_t>(r[i]);
+      out[i] = ri < size ? table[ri] : FRamp.At(r[i]);
+    }
   }
 
  private:
-  Byte At(Integer r) const {
-    const auto ri = static_cast<std::uint32_t>(r);
-    return ri < FTable.size() ? FTable[ri] : FRamp.At(r);
-  }
-
   // Axis-aligned geometry: the channel's value for every column magnitude
   // of row y, kept by the row's |y| as the geometry keeps its radii;
   // reversed in the first half, forward in the second (value of magnitude
@@ -622,7 +622,14 @@ class TEllipseSpan final : public TChannelSpan {
       vals = FScratch.data();
     }
     const Integer* r = FGeometry->AlignedRow(y);
-    for (size_t k = 0; k < keys; ++k) vals[keys + k] = vals[keys - 1 - k] = At(r[k]);
+    // The table read through locals: the byte stores could otherwise be
+    // taken to change the vector's own pointers.
+    const Byte* table = FTable.data();
+    const std::uint32_t size = static_cast<std::uint32_t>(FTable.size());
+    for (size_t k = 0; k < keys; ++k) {
+      const auto rk = static_cast<std::uint32_t>(r[k]);
+      vals[keys + k] = vals[keys - 1 - k] = rk < size ? table[rk] : FRamp.At(r[k]);
+    }
     return vals;
   }
 
