@@ -171,6 +171,10 @@ class TConstSpan final : public TChannelSpan {
     v = FValue;
     return true;
   }
+  bool Uniform(Byte& v) override {
+    v = FValue;
+    return true;
+  }
 
  private:
   Byte FValue;

@@ -34,6 +34,9 @@ class TChannelSpan {
   // (solid and vertical channels, and containers of them); false when that
   // is not known.
   virtual bool Constant(Integer, Integer, Integer, Byte&) { return false; }
+  // True, with the value, when every pixel of the drawing has the same
+  // value (solid channels).
+  virtual bool Uniform(Byte&) { return false; }
 };
 
 class TEllipseGeometry;

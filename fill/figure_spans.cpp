@@ -200,6 +200,7 @@ class TCoverageRows {
   struct TRectRun {
     Integer ia = 0, ib = -1;
     double mid = 0;
+    double fy = 0;  // the row's vertical coverage
     Int64 za = 0, zb = 0;
   };
 
@@ -251,13 +252,14 @@ class TCoverageRows {
     run.ia = static_cast<Integer>(ma - FX0);
     run.ib = static_cast<Integer>(mb - FX0);
     run.mid = MinD(1.0, fy);
+    run.fy = fy;
     return true;
   }
 
   // The coverage of pixel (x0 + i, y) outside the run of RectRun.
   double RectPixel(Integer i, Integer y, const TRectRun& run) const {
     const Int64 x = static_cast<Int64>(FX0) + i;
-    return x < run.za || x > run.zb ? 0.0 : Pixel(x, y);
+    return x < run.za || x > run.zb ? 0.0 : Pixel(x, y, run.fy);
   }
 
   enum TKind { kVirtual, kRect, kCut, kCircle, kLine, kSub };
@@ -668,8 +670,9 @@ class TCoverageRows {
     return ly < FYCut || ly > H - FYCut;
   }
 
-  double Pixel(Int64 x, Int64 y) const {
-    double r = FGeom.Coverage(x, y);
+  // fy: the row's vertical coverage, FGeom.Fy(y).
+  double Pixel(Int64 x, Int64 y, double fy) const {
+    double r = MinD(FGeom.Fx(x), fy);
     if (FKind != kCut || r <= 0) return r;
     // The corner regions the pixel lies in, as CutCoverage finds them, its
     // local coordinates taken once for the far test and the corners.
@@ -790,12 +793,20 @@ struct TFillerSpans {
   TSpanShared Shared;  // declared first: the fetchers use it until they go
   TSpanPtr R, G, B, A;
 
+  // Whether every channel read has one value over the whole drawing, and
+  // those values (blue, green, red, alpha): such rows ask nothing per row.
+  bool Uniform = false;
+  Byte UniformValue[4] = {0, 0, 0, 0};
+
   bool Build(TKytFiller* f, const TDrawArea& area, bool needAlpha) {
     R = KytMakeChannelSpan(f->RedChannel(), area, &Shared);
     G = KytMakeChannelSpan(f->GreenChannel(), area, &Shared);
     B = KytMakeChannelSpan(f->BlueChannel(), area, &Shared);
     if (needAlpha) A = KytMakeChannelSpan(f->AlphaChannel(), area, &Shared);
-    return R && G && B && (!needAlpha || A);
+    if (!(R && G && B && (!needAlpha || A))) return false;
+    Uniform = B->Uniform(UniformValue[0]) && G->Uniform(UniformValue[1]) && R->Uniform(UniformValue[2]) &&
+              (!needAlpha || A->Uniform(UniformValue[3]));
+    return true;
   }
 };
 
@@ -954,6 +965,10 @@ inline bool RowConstantWhereWritten(TFillerSpans& aSpans, TRowBuffers& buf, Inte
                                     Integer ia, Integer ib, Integer interiorDist, bool aAlpha, Byte* v,
                                     TWrittenPart& part) {
   part = {0, n - 1, false};
+  if (aSpans.Uniform) {
+    std::memcpy(v, aSpans.UniformValue, 4);
+    return true;
+  }
   if (RowConstant(aSpans, y, x0, n, aAlpha, v)) return true;
   CoveredBounds(buf, n, ia, ib, interiorDist, part.lo, part.hi);
   part.known = true;
@@ -985,6 +1000,17 @@ inline void ForEachWrittenEdgePixel(const TRowBuffers& buf, const TWrittenPart& 
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
+  if (size == 3 || size == 4) {
+    // Pixels of 3 and 4 bytes: a block of 24 bytes (8 or 6 pixels) is
+    // stored at a time, the last few pixels one by one.
+    Byte block[24];
+    for (size_t k = 0; k < sizeof(block); k += size) std::memcpy(block + k, pixel, size);
+    const size_t total = size * static_cast<size_t>(n);
+    size_t done = 0;
+    for (; done + sizeof(block) <= total; done += sizeof(block)) std::memcpy(dst + done, block, sizeof(block));
+    for (; done < total; done += size) std::memcpy(dst + done, pixel, size);
+    return;
+  }
   std::memcpy(dst, pixel, size);
   size_t done = size, total = size * static_cast<size_t>(n);
   while (done < total) {
