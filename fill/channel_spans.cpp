@@ -182,8 +182,19 @@ class TConstSpan final : public TChannelSpan {
 
 class TVerticalSpan final : public TChannelSpan {
  public:
-  explicit TVerticalSpan(TKytColorChannel* c)
-      : FRamp(c->Values(), Low32(Abs64(c->GetVectorT().Y))), FBaseY(c->GetBasePoint().Y) {}
+  // The values of a short area's rows are walked once when the rows'
+  // distances from the base row do not wrap (a few additions per row);
+  // otherwise each row's value is found when it is first asked for.
+  TVerticalSpan(TKytColorChannel* c, const TDrawArea& area)
+      : FRamp(c->Values(), Low32(Abs64(c->GetVectorT().Y))), FBaseY(c->GetBasePoint().Y), FY0(area.y0) {
+    constexpr Int64 kMax = (Int64{1} << 31) - 1;
+    const Int64 d0 = static_cast<Int64>(area.y0) - FBaseY, d1 = static_cast<Int64>(area.y1) - FBaseY;
+    const Int64 rows = static_cast<Int64>(area.y1) - area.y0 + 1;
+    if (rows >= 1 && rows <= static_cast<Int64>(sizeof(FRows)) && d0 >= -kMax && d1 <= kMax) {
+      FRowCount = static_cast<Integer>(rows);
+      FRamp.WalkAbs(d0, 1, FRowCount, FRows);
+    }
+  }
   void Fetch(Integer y, Integer, Integer n, Byte* out) override {
     std::memset(out, RowValue(y), static_cast<size_t>(n));
   }
@@ -196,6 +207,8 @@ class TVerticalSpan final : public TChannelSpan {
   // The row's value, kept for the row last asked: a row drawn as several
   // runs (the two sides of a ring) asks for it once per run.
   Byte RowValue(Integer y) {
+    const Int64 k = static_cast<Int64>(y) - FY0;
+    if (k >= 0 && k < FRowCount) return FRows[k];
     if (!FHasRow || y != FRowY) {
       FRowValue = FRamp.At(Low32(Abs64(Diff32(y, FBaseY))));
       FRowY = y;
@@ -206,6 +219,9 @@ class TVerticalSpan final : public TChannelSpan {
 
   TRamp FRamp;
   Integer FBaseY;
+  Integer FY0;
+  Integer FRowCount = 0;  // rows walked, from FY0 on
+  Byte FRows[64];
   Integer FRowY = 0;
   Byte FRowValue = 0;
   bool FHasRow = false;
@@ -806,7 +822,7 @@ TSpanPtr KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanSha
   const Integer xmin = area.x0, xmax = area.x1;
   const int kind = ChannelKind(c);
   if (kind == ckSolid) return MakeSpanOf<TConstSpan>(shared, c->GetFixedValues(0));
-  if (kind == ckVertical) return MakeSpanOf<TVerticalSpan>(shared, c);
+  if (kind == ckVertical) return MakeSpanOf<TVerticalSpan>(shared, c, area);
   if (kind == ckHorizontal) return MakeSpanOf<THorizontalSpan>(shared, c, xmin, xmax);
   if (kind == ckLine) return MakeSpanOf<TLineSpan>(shared, c, area.x0, area.x1);
   if (kind == ckRectangle) return MakeSpanOf<TRectangleSpan>(shared, c);

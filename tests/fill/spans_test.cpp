@@ -825,6 +825,32 @@ TEST(SpanPath, RowsOfOneValueWhereWrittenSameAsPerPixelWalk) {
       }
 }
 
+// Vertical gradients walk the values of a short drawing's rows once and
+// find those of a taller one row by row: drawings just below and above
+// the walked height, with the gradient's base row above, inside and below
+// them, and three stops (values past the last stop), against the walk.
+TEST(SpanPath, VerticalRowsWalkedOrFoundSameAsPerPixelWalk) {
+  int scene = 0;
+  for (const Integer height : {60, 62, 63, 64, 66, 90})
+    for (const Integer base : {-30, 0, 17, 40, 120})
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        TKytVerticalGradient filler;
+        filler.SetColorCount(3);
+        filler.SetFixedColors(0, 0x2040F0);
+        filler.SetFixedColors(1, 0xF0C020);
+        filler.SetFixedColors(2, 0x10A0B0);
+        filler.SetFixedAlpha(1, 90);
+        TKytRectangle r;
+        r.Rectangle(3, 1, 30, height - 2);
+        r.SetAutoBoundFill(false);
+        r.SetFiller(&filler);
+        filler.SetBasePoint({0, base});
+        filler.SetHeight(37);
+        ASSERT_TRUE(TBothPaths(pf, 36, height).Agree(r, true)) << "scene " << scene;
+      }
+}
+
 // Elliptic fillers with axes along x and y read their rows by magnitude:
 // centres left of, on and right of the drawn columns (so that the columns
 // take magnitudes from 0 or from further out, on one side or on both),
