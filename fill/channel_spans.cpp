@@ -845,7 +845,15 @@ TSpanPtr KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanSha
     for (Integer i = 0; i < cc->Count(); ++i) {
       TKytColorChannel* item = cc->GetItem(i);
       if (!item) continue;  // a nil item answers for no pixel
-      auto span = KytMakeChannelSpan(item, area, shared);
+      // An item is asked only for the rows its rectangle holds: its
+      // fetcher is made for those rows of the area (every fetcher answers
+      // rows beyond its area too, only without what it prepared for it).
+      const TRect rect = cc->FillerRect(i);
+      TDrawArea rows = area;
+      rows.y0 = Max(area.y0, rect.Top);
+      rows.y1 = Min(area.y1, rect.Bottom);
+      if (rows.y0 > rows.y1) rows = area;
+      auto span = KytMakeChannelSpan(item, rows, shared);
       if (!span) return nullptr;
       items.push_back({std::move(span), cc->FillerRect(i)});
     }

@@ -705,7 +705,7 @@ class TCoverageRows {
         if (at[k].t == ctRound &&
             static_cast<double>(at[k].ax) * at[k].ax + static_cast<double>(at[k].ay) * at[k].ay >= FFar2)
           return 0;
-    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    if (FMemoW == 0) return CutPixel(r, x, y);
     // CutCoverage, with the rounded corners' values kept: all four corners
     // of a drawing share one table of offsets.
     for (int k = 0; k < n; ++k) r = MinD(r, Corner(at[k].ax, at[k].ay, at[k].t));
@@ -715,11 +715,20 @@ class TCoverageRows {
   // CornerCoverage, the rounded corners' values taken from the table once
   // computed (the same computation, so the same values).
   double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
-    if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
-      return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW) return CornerValue(ax, ay, t);
     double& v = FMemo->Values[static_cast<size_t>(ay * FMemoW + ax)];
-    if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    if (std::isnan(v)) v = CornerValue(ax, ay, t);
     return v;
+  }
+
+  // The formulas themselves, kept out of line: the per-pixel paths that
+  // call them stay small (the trigonometry of a rounded corner runs once
+  // per offset, a chamfer's arithmetic per pixel).
+  [[gnu::noinline]] double CornerValue(Int64 ax, Int64 ay, TKytCutType t) const {
+    return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+  }
+  [[gnu::noinline]] double CutPixel(double r, Int64 x, Int64 y) const {
+    return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
   }
 
   TKytFigure* FFigure;
