@@ -43,9 +43,16 @@ namespace fill_detail {
 namespace {
 
 // KytCalcProportion, inline.
+// Over 255 (nearly every blend) the quotient of the byte product is never
+// a half, so MulDiv's rounding is MulDiv255's, with the sign put back.
 inline Byte Proportion(Byte bv, Byte ev, Integer dist, Integer pos) {
   if (pos < 0 || dist == 0) return bv;
   if (pos >= dist) return ev;
+  if (dist == 255) {
+    const Integer d = ev - bv;
+    const Integer q = MulDiv255(static_cast<Byte>(d < 0 ? -d : d), static_cast<Byte>(pos));
+    return static_cast<Byte>(bv + (d < 0 ? -q : q));
+  }
   return static_cast<Byte>(bv + MulDiv(ev - bv, pos, dist));
 }
 

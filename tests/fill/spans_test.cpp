@@ -432,7 +432,9 @@ TEST(SpanPath, ByteProductRoundingIsMulDivForAllBytes) {
   int mismatches = 0;
   for (int c = 0; c < 256; ++c)
     for (int a = 0; a < 256; ++a)
-      if (fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(c, a, 255)) ++mismatches;
+      if (fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(c, a, 255) ||
+          -fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(-c, a, 255))
+        ++mismatches;  // negative differences too: blends toward a smaller byte
   EXPECT_EQ(mismatches, 0);
 }
 
