@@ -1117,16 +1117,8 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     // Otherwise the written part of the row is fetched at once.
     if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
     if (dist == 255 && !FTransparent) {
-      // Fully covered and opaque: the filler's colors as they are. Local
-      // pointers: the stores through p cannot then be taken to change where
-      // the buffers are.
-      const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
-      Byte* p = row + 3 * ia;
-      for (Integer i = ia; i <= ib; ++i, p += 3) {
-        p[0] = sb[i];
-        p[1] = sg[i];
-        p[2] = sr[i];
-      }
+      // Fully covered and opaque: the filler's colors as they are.
+      StoreCoveredRun24(row + 3 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, len);
       continue;
     }
     for (Integer i = ia; i <= ib; ++i) {

@@ -438,6 +438,32 @@ TEST(SpanPath, ByteProductRoundingIsMulDivForAllBytes) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// Fully covered 24-bit runs are stored sixteen pixels at a time, each as
+// four bytes: every length from 0 to 50 puts the run's colors in place and
+// leaves the bytes on either side alone.
+TEST(SpanPath, CoveredRunsOf24BitPixelsStayWithinTheRun) {
+  for (Integer n = 0; n <= 50; ++n) {
+    std::vector<Byte> b(static_cast<size_t>(n) + 1), g(b.size()), r(b.size());
+    for (Integer i = 0; i < n; ++i) {
+      b[static_cast<size_t>(i)] = static_cast<Byte>(3 * i + 1);
+      g[static_cast<size_t>(i)] = static_cast<Byte>(5 * i + 2);
+      r[static_cast<size_t>(i)] = static_cast<Byte>(7 * i + 3);
+    }
+    std::vector<Byte> row(static_cast<size_t>(3 * n + 6), 0xEE);
+    fill_detail::StoreCoveredRun24(row.data() + 3, b.data(), g.data(), r.data(), n);
+    for (Integer k = 0; k < 3; ++k) {
+      EXPECT_EQ(row[static_cast<size_t>(k)], 0xEE) << n;
+      EXPECT_EQ(row[static_cast<size_t>(3 * n + 3 + k)], 0xEE) << n;
+    }
+    for (Integer i = 0; i < n; ++i) {
+      const size_t at = static_cast<size_t>(3 * i + 3);
+      ASSERT_EQ(row[at], b[static_cast<size_t>(i)]) << n << " " << i;
+      ASSERT_EQ(row[at + 1], g[static_cast<size_t>(i)]) << n << " " << i;
+      ASSERT_EQ(row[at + 2], r[static_cast<size_t>(i)]) << n << " " << i;
+    }
+  }
+}
+
 // The class dispatch of the drawing paths: exact classes only, the same
 // answer every time, and still exact once more classes were seen than it
 // keeps answers for.
