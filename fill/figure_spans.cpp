@@ -226,8 +226,8 @@ class TCoverageRows {
     if (FKind == kCut && CornerRow(y)) {
       // The run in local columns (counted inward from B along N), then in
       // the bitmap's.
-      Int64 la, lb;
-      CornerFreeRun(y, la, lb);
+      Int64 la, lb, oa, ob;
+      const bool farBound = CornerColumns(y, la, lb, oa, ob);
       Int64 ca, cb;
       if (FNv.X >= 0) {
         ca = static_cast<Int64>(FB.X) + la;
@@ -238,8 +238,7 @@ class TCoverageRows {
       }
       ma = Max(ma, ca);
       mb = Min(mb, cb);
-      Int64 oa, ob;
-      if (CornerFarColumns(y, oa, ob)) {
+      if (farBound) {
         if (FNv.X >= 0) {
           za = static_cast<Int64>(FB.X) + oa + 1;
           zb = static_cast<Int64>(FB.X) + ob - 1;
@@ -566,53 +565,39 @@ class TCoverageRows {
   // cuts allow it, the columns of the corner regions whose points the
   // row's corners hold entirely (a corner coverage of exactly 1), found
   // once per row and corner, so that only the pixels of the corners'
-  // edges take the coverage formula.
-  void CornerFreeRun(Integer y, Int64& la, Int64& lb) const {
+  // edges take the coverage formula. And the local columns that lie far
+  // outside one of the row's rounded corners (coverage 0, as Pixel finds
+  // them): up to oa in the left corner regions and from ob on in the right
+  // ones; the answer is false when the row has no such bound.
+  bool CornerColumns(Integer y, Int64& la, Int64& lb, Int64& oa, Int64& ob) const {
     const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
     la = FXCut;
     lb = W - FXCut;
-    if (!FCornerRuns) return;
+    if (!FCornerRuns) return false;
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
     if (FT.Y < 0) {
       ly = -ly;
       H = -H;
     }
-    Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
+    // The columns held, counted from the corner's inner point, and the
+    // first far offset AX.
+    Int64 left = kNoLimit, right = kNoLimit, farLeft = kNoLimit, farRight = kNoLimit;
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
       const Int64 held = KeptHeldColumns(ay, FCuts[l]);
       left = Min(left, held);
       right = Min(right, FCuts[r] == FCuts[l] ? held : KeptHeldColumns(ay, FCuts[r]));  // alike corners: one search
+      if (!FSkipFar || (FCuts[l] != ctRound && FCuts[r] != ctRound)) return;
+      const Int64 far = KeptFirstFarColumn(ay);  // the same for both corners of the row
+      if (FCuts[l] == ctRound) farLeft = Min(farLeft, far);
+      if (FCuts[r] == ctRound) farRight = Min(farRight, far);
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
     la = FXCut - left;
     lb = W - FXCut + right;
-  }
-
-  // The local columns of a corner row that lie far outside one of its
-  // rounded corners (coverage 0, as Pixel finds them): up
-  // to oa in the left corner regions and from ob on in the right ones;
-  // false when the row has no such bound.
-  bool CornerFarColumns(Integer y, Int64& oa, Int64& ob) const {
-    if (!FSkipFar || !FCornerRuns) return false;
-    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
-    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
-    if (FT.Y < 0) {
-      ly = -ly;
-      H = -H;
-    }
-    Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
-    auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      if (FCuts[l] != ctRound && FCuts[r] != ctRound) return;
-      const Int64 far = KeptFirstFarColumn(ay);  // the same for both corners of the row
-      if (FCuts[l] == ctRound) left = Min(left, far);
-      if (FCuts[r] == ctRound) right = Min(right, far);
-    };
-    if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
-    if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
-    oa = FXCut - left;
-    ob = W - FXCut + right;
-    return true;
+    oa = FXCut - farLeft;
+    ob = W - FXCut + farRight;
+    return FSkipFar;
   }
 
   // HeldColumns and FirstFarColumn, taken from the kept tables once found.
