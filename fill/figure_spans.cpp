@@ -223,11 +223,11 @@ class TCoverageRows {
     Int64& zb = run.zb;
     za = std::numeric_limits<Int64>::min();
     zb = std::numeric_limits<Int64>::max();
-    if (FKind == kCut && CornerRow(y)) {
+    Int64 la, lb, oa, ob;
+    bool farBound = false;
+    if (FKind == kCut && CornerColumns(y, la, lb, oa, ob, farBound)) {
       // The run in local columns (counted inward from B along N), then in
       // the bitmap's.
-      Int64 la, lb, oa, ob;
-      const bool farBound = CornerColumns(y, la, lb, oa, ob);
       Int64 ca, cb;
       if (FNv.X >= 0) {
         ca = static_cast<Int64>(FB.X) + la;
@@ -568,17 +568,20 @@ class TCoverageRows {
   // edges take the coverage formula. And the local columns that lie far
   // outside one of the row's rounded corners (coverage 0, as Pixel finds
   // them): up to oa in the left corner regions and from ob on in the right
-  // ones; the answer is false when the row has no such bound.
-  bool CornerColumns(Integer y, Int64& la, Int64& lb, Int64& oa, Int64& ob) const {
-    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
-    la = FXCut;
-    lb = W - FXCut;
-    if (!FCornerRuns) return false;
+  // ones, when farBound says the row has such a bound. False, with nothing
+  // set, when the row crosses no corner region.
+  bool CornerColumns(Integer y, Int64& la, Int64& lb, Int64& oa, Int64& ob, bool& farBound) const {
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
     if (FT.Y < 0) {
       ly = -ly;
       H = -H;
     }
+    if (!(ly < FYCut || ly > H - FYCut)) return false;
+    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
+    la = FXCut;
+    lb = W - FXCut;
+    farBound = false;
+    if (!FCornerRuns) return true;
     // The columns held, counted from the corner's inner point, and the
     // first far offset AX.
     Int64 left = kNoLimit, right = kNoLimit, farLeft = kNoLimit, farRight = kNoLimit;
@@ -597,7 +600,8 @@ class TCoverageRows {
     lb = W - FXCut + right;
     oa = FXCut - farLeft;
     ob = W - FXCut + farRight;
-    return FSkipFar;
+    farBound = FSkipFar;
+    return true;
   }
 
   // HeldColumns and FirstFarColumn, taken from the kept tables once found.
@@ -651,15 +655,6 @@ class TCoverageRows {
     while (k > 0 && !held(k)) --k;
     while (held(k + 1)) ++k;
     return k;
-  }
-
-  bool CornerRow(Integer y) const {
-    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
-    if (FT.Y < 0) {
-      ly = -ly;
-      H = -H;
-    }
-    return ly < FYCut || ly > H - FYCut;
   }
 
   // fy: the row's vertical coverage, FGeom.Fy(y).
