@@ -1004,6 +1004,12 @@ inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
     const size_t total = size * static_cast<size_t>(n);
     size_t done = 0;
     for (; done + sizeof(block) <= total; done += sizeof(block)) std::memcpy(dst + done, block, sizeof(block));
+    if (done < total && total >= sizeof(block)) {
+      // The rest as one block ending with the run: it starts on a pixel
+      // and rewrites pixels already written with the same values.
+      std::memcpy(dst + total - sizeof(block), block, sizeof(block));
+      return;
+    }
     for (; done < total; done += size) std::memcpy(dst + done, pixel, size);
     return;
   }
