@@ -456,6 +456,13 @@ class TCoverageRows {
     ib = FN - 1;
     mid = 0;
     if (FItems.empty()) return false;
+    if (FItems.size() == 2 && FItems[0] && FItems[1] && FItems[0]->IsRectKind() && FItems[1]->IsRectKind()) {
+      // A frame ring: the outer rectangle's coverage is taken pixel by
+      // pixel where the ring needs it, not as a row of its own first.
+      TRectItemRow first{FItems[0].get(), y, {}};
+      if (!FItems[0]->RectRun(y, first.run)) return false;
+      return RingRow(first, y, frac, bw, ia, ib, mid);
+    }
     const TItemRow first = ItemRow(0, y);
     if (!first.Covered) return false;
     if (FItems.size() == 2 && FItems[1] && FItems[1]->IsRectKind())
@@ -511,7 +518,23 @@ class TCoverageRows {
   // only where the outer one covers (elsewhere the result is the outer
   // coverage whatever the inner one is), and not at all within the inner
   // run, which is the hole when its coverage is 1.
-  bool RingRow(const TItemRow& first, Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib,
+  // The row of a rectangle or cut rectangle item read pixel by pixel, as
+  // its Row would give it: the run of RectRun, RectPixel outside it.
+  struct TRectItemRow {
+    const TCoverageRows* Item;
+    Integer y;
+    TRectRun run;
+    double At(Integer i) const { return i >= run.ia && i <= run.ib ? run.mid : Item->RectPixel(i, y, run); }
+  };
+  static Integer RunStart(const TItemRow& r) { return r.ia; }
+  static Integer RunEnd(const TItemRow& r) { return r.ib; }
+  static double RunMid(const TItemRow& r) { return r.mid; }
+  static Integer RunStart(const TRectItemRow& r) { return r.run.ia; }
+  static Integer RunEnd(const TRectItemRow& r) { return r.run.ib; }
+  static double RunMid(const TRectItemRow& r) { return r.run.mid; }
+
+  template <typename First>
+  bool RingRow(const First& first, Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib,
                double& mid) const {
     auto copyFirst = [&](Integer from, Integer to) {
       for (Integer i = from; i < to; ++i) {
@@ -522,11 +545,11 @@ class TCoverageRows {
     TRectRun in;
     if (!FItems[1]->RectRun(y, in)) {
       // Nothing to subtract in this row: the first item's row as it is.
-      copyFirst(0, Min(first.ia, FN));
-      copyFirst(first.ib + 1, FN);
-      ia = first.ia;
-      ib = first.ib;
-      mid = first.mid;
+      copyFirst(0, Min(RunStart(first), FN));
+      copyFirst(RunEnd(first) + 1, FN);
+      ia = RunStart(first);
+      ib = RunEnd(first);
+      mid = RunMid(first);
       return true;
     }
     const bool hole = in.mid == 1 && in.ia <= in.ib;
