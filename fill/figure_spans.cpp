@@ -8,15 +8,16 @@
 //    row's interior run (coverage exactly 1) and the columns beyond the
 //    border band (coverage 0) with integer tests that are exact for the
 //    sizes they are used on, and take the coverage formula only between;
-//    subtraction figures combine the rows of their items; other figures
-//    ask IsInside pixel by pixel;
+//    subtraction figures combine the rows of their items (a ring of two
+//    rectangles reads its outer one where the ring needs it); other
+//    figures ask IsInside pixel by pixel;
 //  - the pixels of a row that may be written (coverage rounds above 0) form
 //    runs; for each run the filler's channels fill value spans
 //    (channel_spans.h) and the pixels are mixed with the shared per-pixel
 //    step (compose.h).
 // A filler with a channel of a foreign class has no span fetcher; such a
-// drawing takes the per-pixel walk. The buffers are allocated once per
-// drawing, never per pixel.
+// drawing takes the per-pixel walk. The buffers are kept between drawings,
+// the small fetchers made in a block of the drawing's own, never per pixel.
 #include <cmath>
 #include <cstdint>
 #include <algorithm>
@@ -133,12 +134,17 @@ class TCoverageRows {
         TKytFigure* item = c->Item(i);
         FItems.push_back(item ? std::make_unique<TCoverageRows>(item, area) : nullptr);
       }
-      // The items' row buffers: one block, kept between the drawings of a
-      // thread (a subtraction inside another one takes a block of its own).
-      FScratch = TKeptStorage<TItemScratch>::Acquire();
-      const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
-      if (FScratch->frac.size() < need) FScratch->frac.resize(need);
-      if (FScratch->bw.size() < n) FScratch->bw.resize(n);
+      // A frame ring (two rectangles or cut rectangles) reads its items
+      // pixel by pixel; other subtractions fill rows of their items.
+      FRectRing = FItems.size() == 2 && FItems[0] && FItems[1] && FItems[0]->IsRectKind() && FItems[1]->IsRectKind();
+      if (!FRectRing) {
+        // The items' row buffers: one block, kept between the drawings of a
+        // thread (a subtraction inside another one takes a block of its own).
+        FScratch = TKeptStorage<TItemScratch>::Acquire();
+        const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
+        if (FScratch->frac.size() < need) FScratch->frac.resize(need);
+        if (FScratch->bw.size() < n) FScratch->bw.resize(n);
+      }
     }
     FB = F->GetBasePoint();
     FNv = F->GetVectorN();
@@ -456,7 +462,7 @@ class TCoverageRows {
     ib = FN - 1;
     mid = 0;
     if (FItems.empty()) return false;
-    if (FItems.size() == 2 && FItems[0] && FItems[1] && FItems[0]->IsRectKind() && FItems[1]->IsRectKind()) {
+    if (FRectRing) {
       // A frame ring: the outer rectangle's coverage is taken pixel by
       // pixel where the ring needs it, not as a row of its own first.
       TRectItemRow first{FItems[0].get(), y, {}};
@@ -804,6 +810,7 @@ class TCoverageRows {
     bool busy = false;
   };
   TItemScratch* FScratch = nullptr;
+  bool FRectRing = false;
   mutable std::vector<TItemRow> FRows;
 };
 
