@@ -933,6 +933,14 @@ inline void CoveredBounds(TRowBuffers& buf, Integer n, Integer ia, Integer ib, I
   edge(ib + 1, n);
 }
 
+// The pixels of a row that may be written: lo..hi (none when lo > hi);
+// known says whether dist holds their values outside the interior run
+// (otherwise they come from frac).
+struct TWrittenPart {
+  Integer lo = 0, hi = -1;
+  bool known = false;
+};
+
 // The pixels of a row outside its interior run [ia, ib]: fetched and
 // composed run by run.
 template <typename Fetch, typename Compose>
@@ -950,15 +958,15 @@ inline void ComposeEdgesByRuns(TRowBuffers& buf, Integer n, Integer ia, Integer 
 // when nothing of the row is written.
 template <typename Fetch, typename Compose>
 inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist,
-                                    Fetch fetch, Compose compose) {
+                                    const TWrittenPart& part, Fetch fetch, Compose compose) {
   if (interiorDist <= 0) {
     // A run that is not written (the hole of a ring): only the pixels on
     // either side of it are fetched, run by run.
     ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
     return false;
   }
-  Integer lo, hi;
-  CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
+  Integer lo = part.lo, hi = part.hi;
+  if (!part.known) CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
   if (lo > hi) return false;
   fetch(lo, hi + 1);
   compose(lo, Min(ia, hi + 1));
@@ -974,19 +982,11 @@ inline bool RowConstant(TFillerSpans& aSpans, Integer y, Integer x, Integer n, b
          (!aAlpha || aSpans.A->Constant(y, x, n, v[3]));
 }
 
-// The pixels of a row that may be written: lo..hi (none when lo > hi);
-// known says whether dist holds their values outside the interior run
-// (otherwise they come from frac).
-struct TWrittenPart {
-  Integer lo = 0, hi = -1;
-  bool known = false;
-};
-
 // Whether every channel the drawing reads has one value over the written
-// pixels of the row (the values in v, as RowConstant), asked first of the
-// whole row and, when that fails, of the written pixels alone (a fill
-// whose bands end where the figure does); part tells which pixels those
-// are.
+// pixels of the row (the values in v, as RowConstant): over the whole
+// drawing for solid fills, otherwise asked of the written pixels (so that
+// a fill whose bands end where the figure does counts); part tells which
+// pixels those are and whether dist holds their values.
 inline bool RowConstantWhereWritten(TFillerSpans& aSpans, TRowBuffers& buf, Integer y, Integer x0, Integer n,
                                     Integer ia, Integer ib, Integer interiorDist, bool aAlpha, Byte* v,
                                     TWrittenPart& part) {
@@ -995,7 +995,6 @@ inline bool RowConstantWhereWritten(TFillerSpans& aSpans, TRowBuffers& buf, Inte
     std::memcpy(v, aSpans.UniformValue, 4);
     return true;
   }
-  if (RowConstant(aSpans, y, x0, n, aAlpha, v)) return true;
   CoveredBounds(buf, n, ia, ib, interiorDist, part.lo, part.hi);
   part.known = true;
   return part.lo > part.hi || RowConstant(aSpans, y, x0 + part.lo, part.hi - part.lo + 1, aAlpha, v);
@@ -1131,7 +1130,7 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
       continue;
     }
     // Otherwise the written part of the row is fetched at once.
-    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, part, fetch, compose) || dist <= 0) continue;
     if (dist == 255 && !FTransparent) {
       // Fully covered and opaque: the filler's colors as they are.
       StoreCoveredRun24(row + 3 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, len);
@@ -1220,7 +1219,7 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       continue;
     }
     // Otherwise the written part of the row is fetched at once.
-    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, part, fetch, compose) || dist <= 0) continue;
     if (dist == 255) {
       // Fully covered: Compose32's first branch for every pixel of the run.
       StoreCoveredRun32(row + 4 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, buf.a.data() + ia,
