@@ -171,6 +171,10 @@ class TConstSpan final : public TChannelSpan {
     v = FValue;
     return true;
   }
+  bool Uniform(Byte& v) override {
+    v = FValue;
+    return true;
+  }
 
  private:
   Byte FValue;
@@ -178,8 +182,19 @@ class TConstSpan final : public TChannelSpan {
 
 class TVerticalSpan final : public TChannelSpan {
  public:
-  explicit TVerticalSpan(TKytColorChannel* c)
-      : FRamp(c->Values(), Low32(Abs64(c->GetVectorT().Y))), FBaseY(c->GetBasePoint().Y) {}
+  // The values of a short area's rows are walked once when the rows'
+  // distances from the base row do not wrap (a few additions per row);
+  // otherwise each row's value is found when it is first asked for.
+  TVerticalSpan(TKytColorChannel* c, const TDrawArea& area)
+      : FRamp(c->Values(), Low32(Abs64(c->GetVectorT().Y))), FBaseY(c->GetBasePoint().Y), FY0(area.y0) {
+    constexpr Int64 kMax = (Int64{1} << 31) - 1;
+    const Int64 d0 = static_cast<Int64>(area.y0) - FBaseY, d1 = static_cast<Int64>(area.y1) - FBaseY;
+    const Int64 rows = static_cast<Int64>(area.y1) - area.y0 + 1;
+    if (rows >= 1 && rows <= static_cast<Int64>(sizeof(FRows)) && d0 >= -kMax && d1 <= kMax) {
+      FRowCount = static_cast<Integer>(rows);
+      FRamp.WalkAbs(d0, 1, FRowCount, FRows);
+    }
+  }
   void Fetch(Integer y, Integer, Integer n, Byte* out) override {
     std::memset(out, RowValue(y), static_cast<size_t>(n));
   }
@@ -192,6 +207,8 @@ class TVerticalSpan final : public TChannelSpan {
   // The row's value, kept for the row last asked: a row drawn as several
   // runs (the two sides of a ring) asks for it once per run.
   Byte RowValue(Integer y) {
+    const Int64 k = static_cast<Int64>(y) - FY0;
+    if (k >= 0 && k < FRowCount) return FRows[k];
     if (!FHasRow || y != FRowY) {
       FRowValue = FRamp.At(Low32(Abs64(Diff32(y, FBaseY))));
       FRowY = y;
@@ -202,6 +219,9 @@ class TVerticalSpan final : public TChannelSpan {
 
   TRamp FRamp;
   Integer FBaseY;
+  Integer FY0;
+  Integer FRowCount = 0;  // rows walked, from FY0 on
+  Byte FRows[64];
   Integer FRowY = 0;
   Byte FRowValue = 0;
   bool FHasRow = false;
@@ -592,15 +612,15 @@ class TEllipseSpan final : public TChannelSpan {
       return;
     }
     const Integer* r = FGeometry->Radii(y, x0, n);
-    for (Integer i = 0; i < n; ++i) out[i] = At(r[i]);
+    const Byte* table = FTable.data();
+    const std::uint32_t size = static_cast<std::uint32_t>(FTable.size());
+    for (Integer i = 0; i < n; ++i) {
+      const auto ri = static_cast<std::uint32_t>(r[i]);
+      out[i] = ri < size ? table[ri] : FRamp.At(r[i]);
+    }
   }
 
  private:
-  Byte At(Integer r) const {
-    const auto ri = static_cast<std::uint32_t>(r);
-    return ri < FTable.size() ? FTable[ri] : FRamp.At(r);
-  }
-
   // Axis-aligned geometry: the channel's value for every column magnitude
   // of row y, kept by the row's |y| as the geometry keeps its radii;
   // reversed in the first half, forward in the second (value of magnitude
@@ -622,7 +642,14 @@ class TEllipseSpan final : public TChannelSpan {
       vals = FScratch.data();
     }
     const Integer* r = FGeometry->AlignedRow(y);
-    for (size_t k = 0; k < keys; ++k) vals[keys + k] = vals[keys - 1 - k] = At(r[k]);
+    // The table read through locals: the byte stores could otherwise be
+    // taken to change the vector's own pointers.
+    const Byte* table = FTable.data();
+    const std::uint32_t size = static_cast<std::uint32_t>(FTable.size());
+    for (size_t k = 0; k < keys; ++k) {
+      const auto rk = static_cast<std::uint32_t>(r[k]);
+      vals[keys + k] = vals[keys - 1 - k] = rk < size ? table[rk] : FRamp.At(r[k]);
+    }
     return vals;
   }
 
@@ -640,7 +667,7 @@ class TEllipseSpan final : public TChannelSpan {
 class TCompositeSpan final : public TChannelSpan {
  public:
   struct TItem {
-    std::unique_ptr<TChannelSpan> Span;
+    TSpanPtr Span;
     TRect Rect;
   };
   explicit TCompositeSpan(std::vector<TItem> items) : FItems(std::move(items)) {}
@@ -675,7 +702,7 @@ class TCompositeSpan final : public TChannelSpan {
 class TMixedSpan final : public TChannelSpan {
  public:
   struct TItem {
-    std::unique_ptr<TChannelSpan> Span;
+    TSpanPtr Span;
     Integer Weight;
   };
   TMixedSpan(std::vector<TItem> items, Integer width) : FItems(std::move(items)), FSumW(SumOfWeights(FItems)), FDiv(FSumW) {
@@ -704,14 +731,18 @@ class TMixedSpan final : public TChannelSpan {
       std::memset(out, FDiv.Div(base), static_cast<size_t>(n));
       return;
     }
-    Integer* sum = FSum.data();
-    std::fill(sum, sum + n, base);
-    const Byte* values = FItemValues.data();
+    // The first varying item sets the sums, the others add to them. The
+    // buffers are the span's own and do not overlap (restrict lets the
+    // loops run several pixels at a time).
+    Integer* __restrict sum = FSum.data();
+    const Byte* __restrict values = FItemValues.data();
+    bool first = true;
     for (size_t k = 0; k < FItems.size(); ++k) {
       if (FConstant[k]) continue;
       const Integer w = FItems[k].Weight;
       FItems[k].Span->Fetch(y, x0, n, FItemValues.data());
-      for (Integer i = 0; i < n; ++i) sum[i] += w * values[i];
+      AddWeighted(sum, values, n, w, first ? base : 0, first);
+      first = false;
     }
     FDiv.DivBytes(sum, n, out);
   }
@@ -731,6 +762,30 @@ class TMixedSpan final : public TChannelSpan {
   }
 
  private:
+  // sum[i] := (set ? base : sum[i] + base) + w * values[i] for 0 <= i < n,
+  // w and the values bytes (each product fits 16 bits unsigned).
+  static void AddWeighted(Integer* __restrict sum, const Byte* __restrict values, Integer n, Integer w, Integer base,
+                          bool set) {
+    Integer i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), vw = _mm_set1_epi16(static_cast<short>(w)), vb = _mm_set1_epi32(base);
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(values + i)), zero);
+      const __m128i p16 = _mm_mullo_epi16(v16, vw);
+      __m128i lo = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), vb);
+      __m128i hi = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), vb);
+      auto* at = reinterpret_cast<__m128i*>(sum + i);
+      if (!set) {
+        lo = _mm_add_epi32(lo, _mm_loadu_si128(at));
+        hi = _mm_add_epi32(hi, _mm_loadu_si128(at + 1));
+      }
+      _mm_storeu_si128(at, lo);
+      _mm_storeu_si128(at + 1, hi);
+    }
+#endif
+    for (; i < n; ++i) sum[i] = (set ? base : sum[i] + base) + w * values[i];
+  }
+
   static Integer SumOfWeights(const std::vector<TItem>& items) {
     Integer sum = 0;
     for (const TItem& it : items) sum += it.Weight;
@@ -744,6 +799,13 @@ class TMixedSpan final : public TChannelSpan {
   std::vector<char> FConstant;  // per item, for the run being fetched
 };
 
+// A T made in the drawing's block when there is one, else on the heap.
+template <typename T, typename... A>
+TSpanPtr MakeSpanOf(TSpanShared* shared, A&&... args) {
+  if (shared) return shared->Make<T>(std::forward<A>(args)...);
+  return TSpanPtr(new T(std::forward<A>(args)...), TSpanDelete{false});
+}
+
 // The channel classes with a span fetcher, in the order of the tests below.
 enum TChannelKind { ckSolid, ckVertical, ckHorizontal, ckLine, ckRectangle, ckEllipse, ckComposite, ckMixed };
 
@@ -755,15 +817,15 @@ int ChannelKind(TKytColorChannel* c) {
 
 }  // namespace
 
-std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared) {
+TSpanPtr KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared) {
   if (!c || area.x1 < area.x0) return nullptr;
   const Integer xmin = area.x0, xmax = area.x1;
   const int kind = ChannelKind(c);
-  if (kind == ckSolid) return std::make_unique<TConstSpan>(c->GetFixedValues(0));
-  if (kind == ckVertical) return std::make_unique<TVerticalSpan>(c);
-  if (kind == ckHorizontal) return std::make_unique<THorizontalSpan>(c, xmin, xmax);
-  if (kind == ckLine) return std::make_unique<TLineSpan>(c, area.x0, area.x1);
-  if (kind == ckRectangle) return std::make_unique<TRectangleSpan>(c);
+  if (kind == ckSolid) return MakeSpanOf<TConstSpan>(shared, c->GetFixedValues(0));
+  if (kind == ckVertical) return MakeSpanOf<TVerticalSpan>(shared, c, area);
+  if (kind == ckHorizontal) return MakeSpanOf<THorizontalSpan>(shared, c, xmin, xmax);
+  if (kind == ckLine) return MakeSpanOf<TLineSpan>(shared, c, area.x0, area.x1);
+  if (kind == ckRectangle) return MakeSpanOf<TRectangleSpan>(shared, c);
   if (kind == ckEllipse) {
     auto* ec = static_cast<TKytEllipseColorChannel*>(c);
     std::shared_ptr<TEllipseGeometry> geometry;
@@ -774,23 +836,33 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
       geometry = std::make_shared<TEllipseGeometry>(ec, area);
       if (shared) shared->Ellipses.push_back(geometry);
     }
-    return std::make_unique<TEllipseSpan>(ec, std::move(geometry), area);
+    return MakeSpanOf<TEllipseSpan>(shared, ec, std::move(geometry), area);
   }
   if (kind == ckComposite) {
     auto* cc = static_cast<TKytCompositeColorChannel*>(c);
     std::vector<TCompositeSpan::TItem> items;
+    items.reserve(static_cast<size_t>(cc->Count()));
     for (Integer i = 0; i < cc->Count(); ++i) {
       TKytColorChannel* item = cc->GetItem(i);
       if (!item) continue;  // a nil item answers for no pixel
-      auto span = KytMakeChannelSpan(item, area, shared);
+      // An item is asked only for the rows its rectangle holds: its
+      // fetcher is made for those rows of the area (every fetcher answers
+      // rows beyond its area too, only without what it prepared for it).
+      const TRect rect = cc->FillerRect(i);
+      TDrawArea rows = area;
+      rows.y0 = Max(area.y0, rect.Top);
+      rows.y1 = Min(area.y1, rect.Bottom);
+      if (rows.y0 > rows.y1) rows = area;
+      auto span = KytMakeChannelSpan(item, rows, shared);
       if (!span) return nullptr;
       items.push_back({std::move(span), cc->FillerRect(i)});
     }
-    return std::make_unique<TCompositeSpan>(std::move(items));
+    return MakeSpanOf<TCompositeSpan>(shared, std::move(items));
   }
   if (kind == ckMixed) {
     auto* mc = static_cast<TKytMixedColorChannel*>(c);
     std::vector<TMixedSpan::TItem> items;
+    items.reserve(static_cast<size_t>(mc->Count()));
     for (Integer i = 0; i < mc->Count(); ++i) {
       TKytColorChannel* item = mc->GetItem(i);
       if (!item || mc->Weight(i) == 0) continue;
@@ -800,7 +872,7 @@ std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDra
     }
     // With no items at all the channel answers 0, like one whose weights
     // are all 0.
-    return std::make_unique<TMixedSpan>(std::move(items), xmax - xmin + 1);
+    return MakeSpanOf<TMixedSpan>(shared, std::move(items), xmax - xmin + 1);
   }
   return nullptr;
 }

@@ -12,7 +12,10 @@
 // figure draws pixel by pixel. Internal to the fill engine.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "fill/channels.h"
@@ -31,21 +34,59 @@ class TChannelSpan {
   // (solid and vertical channels, and containers of them); false when that
   // is not known.
   virtual bool Constant(Integer, Integer, Integer, Byte&) { return false; }
+  // True, with the value, when every pixel of the drawing has the same
+  // value (solid channels).
+  virtual bool Uniform(Byte&) { return false; }
 };
 
 class TEllipseGeometry;
 
+// Deletes a fetcher that lives on the heap and only destroys one that lives
+// in a drawing's arena (TSpanShared).
+struct TSpanDelete {
+  bool InArena = false;
+  void operator()(TChannelSpan* p) const {
+    if (InArena)
+      p->~TChannelSpan();
+    else
+      delete p;
+  }
+};
+using TSpanPtr = std::unique_ptr<TChannelSpan, TSpanDelete>;
+
 // What the fetchers of one drawing share: elliptic channels with the same
 // geometry (as the channels of one filler have) compute the distance of each
-// pixel once for all of them.
+// pixel once for all of them; and a block the drawing's small fetchers are
+// made in, so that a small figure drawn often does not allocate them.
 struct TSpanShared {
+  TSpanShared() = default;
+  TSpanShared(const TSpanShared&) = delete;
+  TSpanShared& operator=(const TSpanShared&) = delete;
+
+  // A T made from args in the block, or on the heap when the block is full.
+  template <typename T, typename... A>
+  TSpanPtr Make(A&&... args) {
+    static_assert(alignof(T) <= kAlign);
+    const size_t size = (sizeof(T) + kAlign - 1) / kAlign * kAlign;
+    if (FUsed + size <= sizeof(FBlock)) {
+      void* at = FBlock + FUsed;
+      FUsed += size;
+      return TSpanPtr(new (at) T(std::forward<A>(args)...), TSpanDelete{true});
+    }
+    return TSpanPtr(new T(std::forward<A>(args)...), TSpanDelete{false});
+  }
+
   std::vector<std::shared_ptr<TEllipseGeometry>> Ellipses;
+
+ private:
+  static constexpr size_t kAlign = 16;
+  alignas(kAlign) unsigned char FBlock[1536];
+  size_t FUsed = 0;
 };
 
 // A fetcher for the pixels of area, or nil when the channel (or an item of a
-// container channel) is of a class without one. shared, when given, must
-// outlive the fetcher.
-std::unique_ptr<TChannelSpan> KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area,
-                                                 TSpanShared* shared = nullptr);
+// container channel) is of a class without one. Fetchers made with shared
+// live in its block and must go before it.
+TSpanPtr KytMakeChannelSpan(TKytColorChannel* c, const TDrawArea& area, TSpanShared* shared = nullptr);
 
 }  // namespace kyt::fill_detail

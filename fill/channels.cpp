@@ -22,9 +22,15 @@ using fill_detail::RoundLow32;
 
 namespace {
 
+// Round(sqrt(X^2 + Y^2)) with the squares and sum in double precision. Along
+// an axis the square root of the rounded square is the coordinate's
+// magnitude itself (the rounding of the square moves its root by less than
+// half a unit in the last place), so no root is taken there.
 inline Integer RoundedLength(const TPoint& V) {
+  if (V.Y == 0) return Low32(Abs64(V.X));
+  if (V.X == 0) return Low32(Abs64(V.Y));
   const double x = V.X, y = V.Y;
-  return RoundLow32(std::sqrt(x * x + y * y));
+  return fill_detail::RoundLow32Fast(std::sqrt(x * x + y * y));
 }
 
 }  // namespace

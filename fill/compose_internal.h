@@ -5,6 +5,8 @@
 // of it). Internal to the fill engine.
 #pragma once
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -133,6 +135,40 @@ inline void StoreCoveredRun32(Byte* p, const Byte* b, const Byte* g, const Byte*
     p[1] = aPremult ? MulDiv255(g[i], al) : g[i];
     p[2] = aPremult ? MulDiv255(r[i], al) : r[i];
     p[3] = al;
+  }
+}
+
+// The fully covered pixels of an opaque 24-bit run, n pixels at p: the
+// filler's colors as they are. With SSE2 sixteen pixels at a time, each
+// stored as four bytes three bytes apart in pixel order (the fourth byte is
+// the next pixel's blue, written again by that pixel), so the vector loop
+// stops before the run's last pixel, which goes with the scalar rest.
+inline void StoreCoveredRun24(Byte* p, const Byte* b, const Byte* g, const Byte* r, Integer n) {
+  Integer i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto store4 = [](Byte* at, __m128i px) {
+    for (int k = 0; k < 4; ++k, at += 3, px = _mm_srli_si128(px, 4)) {
+      const int v = _mm_cvtsi128_si32(px);
+      std::memcpy(at, &v, 4);
+    }
+  };
+  for (; i + 16 < n; i += 16, p += 48) {
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i vg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + i));
+    const __m128i vr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + i));
+    const __m128i bgLo = _mm_unpacklo_epi8(vb, vg), bgHi = _mm_unpackhi_epi8(vb, vg);
+    const __m128i rLo = _mm_unpacklo_epi8(vr, zero), rHi = _mm_unpackhi_epi8(vr, zero);
+    store4(p, _mm_unpacklo_epi16(bgLo, rLo));
+    store4(p + 12, _mm_unpackhi_epi16(bgLo, rLo));
+    store4(p + 24, _mm_unpacklo_epi16(bgHi, rHi));
+    store4(p + 36, _mm_unpackhi_epi16(bgHi, rHi));
+  }
+#endif
+  for (; i < n; ++i, p += 3) {
+    p[0] = b[i];
+    p[1] = g[i];
+    p[2] = r[i];
   }
 }
 

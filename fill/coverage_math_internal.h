@@ -169,8 +169,8 @@ struct TLineGeom {
 // as outside.
 inline Integer CoverageDist(double frac) {
   double s = frac * 255.0;
-  if (!(s >= -1e9)) s = -1e9;
-  if (s > 1e9) s = 1e9;
+  s = s >= -1e9 ? s : -1e9;  // NaN too; written so that it compiles to max and min
+  s = s <= 1e9 ? s : 1e9;
   return static_cast<Integer>(RoundInRange(s));
 }
 

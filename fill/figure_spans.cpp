@@ -8,15 +8,16 @@
 //    row's interior run (coverage exactly 1) and the columns beyond the
 //    border band (coverage 0) with integer tests that are exact for the
 //    sizes they are used on, and take the coverage formula only between;
-//    subtraction figures combine the rows of their items; other figures
-//    ask IsInside pixel by pixel;
+//    subtraction figures combine the rows of their items (a ring of two
+//    rectangles reads its outer one where the ring needs it); other
+//    figures ask IsInside pixel by pixel;
 //  - the pixels of a row that may be written (coverage rounds above 0) form
 //    runs; for each run the filler's channels fill value spans
 //    (channel_spans.h) and the pixels are mixed with the shared per-pixel
 //    step (compose.h).
 // A filler with a channel of a foreign class has no span fetcher; such a
-// drawing takes the per-pixel walk. The buffers are allocated once per
-// drawing, never per pixel.
+// drawing takes the per-pixel walk. The buffers are kept between drawings,
+// the small fetchers made in a block of the drawing's own, never per pixel.
 #include <cmath>
 #include <cstdint>
 #include <algorithm>
@@ -43,9 +44,16 @@ namespace fill_detail {
 namespace {
 
 // KytCalcProportion, inline.
+// Over 255 (nearly every blend) the quotient of the byte product is never
+// a half, so MulDiv's rounding is MulDiv255's, with the sign put back.
 inline Byte Proportion(Byte bv, Byte ev, Integer dist, Integer pos) {
   if (pos < 0 || dist == 0) return bv;
   if (pos >= dist) return ev;
+  if (dist == 255) {
+    const Integer d = ev - bv;
+    const Integer q = MulDiv255(static_cast<Byte>(d < 0 ? -d : d), static_cast<Byte>(pos));
+    return static_cast<Byte>(bv + (d < 0 ? -q : q));
+  }
   return static_cast<Byte>(bv + MulDiv(ev - bv, pos, dist));
 }
 
@@ -112,7 +120,7 @@ class TCoverageRows {
         FMemoW = static_cast<Integer>(span);
         FMemo = KeptCornerValues(FXCut, FYCut, bw, FMemoW);
         if (!FMemo) {
-          FOwnMemo.assign(static_cast<size_t>(FMemoW * FMemoW), std::numeric_limits<double>::quiet_NaN());
+          FOwnMemo.Init(FMemoW);
           FMemo = &FOwnMemo;
         }
       }
@@ -126,12 +134,17 @@ class TCoverageRows {
         TKytFigure* item = c->Item(i);
         FItems.push_back(item ? std::make_unique<TCoverageRows>(item, area) : nullptr);
       }
-      // The items' row buffers: one block, kept between the drawings of a
-      // thread (a subtraction inside another one takes a block of its own).
-      FScratch = TKeptStorage<TItemScratch>::Acquire();
-      const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
-      if (FScratch->frac.size() < need) FScratch->frac.resize(need);
-      if (FScratch->bw.size() < n) FScratch->bw.resize(n);
+      // A frame ring (two rectangles or cut rectangles) reads its items
+      // pixel by pixel; other subtractions fill rows of their items.
+      FRectRing = FItems.size() == 2 && FItems[0] && FItems[1] && FItems[0]->IsRectKind() && FItems[1]->IsRectKind();
+      if (!FRectRing) {
+        // The items' row buffers: one block, kept between the drawings of a
+        // thread (a subtraction inside another one takes a block of its own).
+        FScratch = TKeptStorage<TItemScratch>::Acquire();
+        const size_t n = static_cast<size_t>(FN), need = FItems.size() * n;
+        if (FScratch->frac.size() < need) FScratch->frac.resize(need);
+        if (FScratch->bw.size() < n) FScratch->bw.resize(n);
+      }
     }
     FB = F->GetBasePoint();
     FNv = F->GetVectorN();
@@ -200,6 +213,7 @@ class TCoverageRows {
   struct TRectRun {
     Integer ia = 0, ib = -1;
     double mid = 0;
+    double fy = 0;  // the row's vertical coverage
     Int64 za = 0, zb = 0;
   };
 
@@ -215,11 +229,11 @@ class TCoverageRows {
     Int64& zb = run.zb;
     za = std::numeric_limits<Int64>::min();
     zb = std::numeric_limits<Int64>::max();
-    if (FKind == kCut && CornerRow(y)) {
+    Int64 la, lb, oa, ob;
+    bool farBound = false;
+    if (FKind == kCut && CornerColumns(y, la, lb, oa, ob, farBound)) {
       // The run in local columns (counted inward from B along N), then in
       // the bitmap's.
-      Int64 la, lb;
-      CornerFreeRun(y, la, lb);
       Int64 ca, cb;
       if (FNv.X >= 0) {
         ca = static_cast<Int64>(FB.X) + la;
@@ -230,8 +244,7 @@ class TCoverageRows {
       }
       ma = Max(ma, ca);
       mb = Min(mb, cb);
-      Int64 oa, ob;
-      if (CornerFarColumns(y, oa, ob)) {
+      if (farBound) {
         if (FNv.X >= 0) {
           za = static_cast<Int64>(FB.X) + oa + 1;
           zb = static_cast<Int64>(FB.X) + ob - 1;
@@ -251,13 +264,14 @@ class TCoverageRows {
     run.ia = static_cast<Integer>(ma - FX0);
     run.ib = static_cast<Integer>(mb - FX0);
     run.mid = MinD(1.0, fy);
+    run.fy = fy;
     return true;
   }
 
   // The coverage of pixel (x0 + i, y) outside the run of RectRun.
   double RectPixel(Integer i, Integer y, const TRectRun& run) const {
     const Int64 x = static_cast<Int64>(FX0) + i;
-    return x < run.za || x > run.zb ? 0.0 : Pixel(x, y);
+    return x < run.za || x > run.zb ? 0.0 : Pixel(x, y, run.fy);
   }
 
   enum TKind { kVirtual, kRect, kCut, kCircle, kLine, kSub };
@@ -448,6 +462,13 @@ class TCoverageRows {
     ib = FN - 1;
     mid = 0;
     if (FItems.empty()) return false;
+    if (FRectRing) {
+      // A frame ring: the outer rectangle's coverage is taken pixel by
+      // pixel where the ring needs it, not as a row of its own first.
+      TRectItemRow first{FItems[0].get(), y, {}};
+      if (!FItems[0]->RectRun(y, first.run)) return false;
+      return RingRow(first, y, frac, bw, ia, ib, mid);
+    }
     const TItemRow first = ItemRow(0, y);
     if (!first.Covered) return false;
     if (FItems.size() == 2 && FItems[1] && FItems[1]->IsRectKind())
@@ -503,7 +524,23 @@ class TCoverageRows {
   // only where the outer one covers (elsewhere the result is the outer
   // coverage whatever the inner one is), and not at all within the inner
   // run, which is the hole when its coverage is 1.
-  bool RingRow(const TItemRow& first, Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib,
+  // The row of a rectangle or cut rectangle item read pixel by pixel, as
+  // its Row would give it: the run of RectRun, RectPixel outside it.
+  struct TRectItemRow {
+    const TCoverageRows* Item;
+    Integer y;
+    TRectRun run;
+    double At(Integer i) const { return i >= run.ia && i <= run.ib ? run.mid : Item->RectPixel(i, y, run); }
+  };
+  static Integer RunStart(const TItemRow& r) { return r.ia; }
+  static Integer RunEnd(const TItemRow& r) { return r.ib; }
+  static double RunMid(const TItemRow& r) { return r.mid; }
+  static Integer RunStart(const TRectItemRow& r) { return r.run.ia; }
+  static Integer RunEnd(const TRectItemRow& r) { return r.run.ib; }
+  static double RunMid(const TRectItemRow& r) { return r.run.mid; }
+
+  template <typename First>
+  bool RingRow(const First& first, Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib,
                double& mid) const {
     auto copyFirst = [&](Integer from, Integer to) {
       for (Integer i = from; i < to; ++i) {
@@ -514,11 +551,11 @@ class TCoverageRows {
     TRectRun in;
     if (!FItems[1]->RectRun(y, in)) {
       // Nothing to subtract in this row: the first item's row as it is.
-      copyFirst(0, Min(first.ia, FN));
-      copyFirst(first.ib + 1, FN);
-      ia = first.ia;
-      ib = first.ib;
-      mid = first.mid;
+      copyFirst(0, Min(RunStart(first), FN));
+      copyFirst(RunEnd(first) + 1, FN);
+      ia = RunStart(first);
+      ib = RunEnd(first);
+      mid = RunMid(first);
       return true;
     }
     const bool hole = in.mid == 1 && in.ia <= in.ib;
@@ -557,53 +594,57 @@ class TCoverageRows {
   // cuts allow it, the columns of the corner regions whose points the
   // row's corners hold entirely (a corner coverage of exactly 1), found
   // once per row and corner, so that only the pixels of the corners'
-  // edges take the coverage formula.
-  void CornerFreeRun(Integer y, Int64& la, Int64& lb) const {
-    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
-    la = FXCut;
-    lb = W - FXCut;
-    if (!FCornerRuns) return;
+  // edges take the coverage formula. And the local columns that lie far
+  // outside one of the row's rounded corners (coverage 0, as Pixel finds
+  // them): up to oa in the left corner regions and from ob on in the right
+  // ones, when farBound says the row has such a bound. False, with nothing
+  // set, when the row crosses no corner region.
+  bool CornerColumns(Integer y, Int64& la, Int64& lb, Int64& oa, Int64& ob, bool& farBound) const {
     Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
     if (FT.Y < 0) {
       ly = -ly;
       H = -H;
     }
-    Int64 left = kNoLimit, right = kNoLimit;  // the columns held, counted from the corner's inner point
+    if (!(ly < FYCut || ly > H - FYCut)) return false;
+    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
+    la = FXCut;
+    lb = W - FXCut;
+    farBound = false;
+    if (!FCornerRuns) return true;
+    // The columns held, counted from the corner's inner point, and the
+    // first far offset AX.
+    Int64 left = kNoLimit, right = kNoLimit, farLeft = kNoLimit, farRight = kNoLimit;
     auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      const Int64 held = HeldColumns(ay, FCuts[l]);
+      const Int64 held = KeptHeldColumns(ay, FCuts[l]);
       left = Min(left, held);
-      right = Min(right, FCuts[r] == FCuts[l] ? held : HeldColumns(ay, FCuts[r]));  // alike corners: one search
+      right = Min(right, FCuts[r] == FCuts[l] ? held : KeptHeldColumns(ay, FCuts[r]));  // alike corners: one search
+      if (!FSkipFar || (FCuts[l] != ctRound && FCuts[r] != ctRound)) return;
+      const Int64 far = KeptFirstFarColumn(ay);  // the same for both corners of the row
+      if (FCuts[l] == ctRound) farLeft = Min(farLeft, far);
+      if (FCuts[r] == ctRound) farRight = Min(farRight, far);
     };
     if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
     if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
     la = FXCut - left;
     lb = W - FXCut + right;
+    oa = FXCut - farLeft;
+    ob = W - FXCut + farRight;
+    farBound = FSkipFar;
+    return true;
   }
 
-  // The local columns of a corner row that lie far outside one of its
-  // rounded corners (coverage 0, as Pixel finds them): up
-  // to oa in the left corner regions and from ob on in the right ones;
-  // false when the row has no such bound.
-  bool CornerFarColumns(Integer y, Int64& oa, Int64& ob) const {
-    if (!FSkipFar || !FCornerRuns) return false;
-    const Int64 W = FNv.X < 0 ? -static_cast<Int64>(FNv.X) : FNv.X;
-    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
-    if (FT.Y < 0) {
-      ly = -ly;
-      H = -H;
-    }
-    Int64 left = kNoLimit, right = kNoLimit;  // the first far offset AX
-    auto take = [&](Int64 ay, TKytRectangleCorner l, TKytRectangleCorner r) {
-      if (FCuts[l] != ctRound && FCuts[r] != ctRound) return;
-      const Int64 far = FirstFarColumn(ay);  // the same for both corners of the row
-      if (FCuts[l] == ctRound) left = Min(left, far);
-      if (FCuts[r] == ctRound) right = Min(right, far);
-    };
-    if (ly < FYCut) take(FYCut - ly, rcTopLeft, rcTopRight);
-    if (ly > H - FYCut) take(ly - (H - FYCut), rcBottomLeft, rcBottomRight);
-    oa = FXCut - left;
-    ob = W - FXCut + right;
-    return true;
+  // HeldColumns and FirstFarColumn, taken from the kept tables once found.
+  Int64 KeptHeldColumns(Int64 ay, TKytCutType t) const {
+    if (!FMemo || (t != ctLine && t != ctRound) || ay < 0 || ay >= FMemoW) return HeldColumns(ay, t);
+    Int64& v = (t == ctLine ? FMemo->HeldLine : FMemo->HeldRound)[static_cast<size_t>(ay)];
+    if (v < 0) v = HeldColumns(ay, t);
+    return v;
+  }
+  Int64 KeptFirstFarColumn(Int64 ay) const {
+    if (!FMemo || ay < 0 || ay >= FMemoW) return FirstFarColumn(ay);
+    Int64& v = FMemo->Far[static_cast<size_t>(ay)];
+    if (v < 0) v = FirstFarColumn(ay);
+    return v;
   }
 
   // The smallest offset AX >= 1 at which a point of offset ay is far from
@@ -645,17 +686,9 @@ class TCoverageRows {
     return k;
   }
 
-  bool CornerRow(Integer y) const {
-    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
-    if (FT.Y < 0) {
-      ly = -ly;
-      H = -H;
-    }
-    return ly < FYCut || ly > H - FYCut;
-  }
-
-  double Pixel(Int64 x, Int64 y) const {
-    double r = FGeom.Coverage(x, y);
+  // fy: the row's vertical coverage, FGeom.Fy(y).
+  double Pixel(Int64 x, Int64 y, double fy) const {
+    double r = MinD(FGeom.Fx(x), fy);
     if (FKind != kCut || r <= 0) return r;
     // The corner regions the pixel lies in, as CutCoverage finds them, its
     // local coordinates taken once for the far test and the corners.
@@ -688,7 +721,7 @@ class TCoverageRows {
         if (at[k].t == ctRound &&
             static_cast<double>(at[k].ax) * at[k].ax + static_cast<double>(at[k].ay) * at[k].ay >= FFar2)
           return 0;
-    if (FMemoW == 0) return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
+    if (FMemoW == 0) return CutPixel(r, x, y);
     // CutCoverage, with the rounded corners' values kept: all four corners
     // of a drawing share one table of offsets.
     for (int k = 0; k < n; ++k) r = MinD(r, Corner(at[k].ax, at[k].ay, at[k].t));
@@ -698,11 +731,20 @@ class TCoverageRows {
   // CornerCoverage, the rounded corners' values taken from the table once
   // computed (the same computation, so the same values).
   double Corner(Int64 ax, Int64 ay, TKytCutType t) const {
-    if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW)
-      return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
-    double& v = (*FMemo)[static_cast<size_t>(ay * FMemoW + ax)];
-    if (std::isnan(v)) v = CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+    if (t != ctRound || ax < 0 || ay < 0 || ax >= FMemoW || ay >= FMemoW) return CornerValue(ax, ay, t);
+    double& v = FMemo->Values[static_cast<size_t>(ay * FMemoW + ax)];
+    if (std::isnan(v)) v = CornerValue(ax, ay, t);
     return v;
+  }
+
+  // The formulas themselves, kept out of line: the per-pixel paths that
+  // call them stay small (the trigonometry of a rounded corner runs once
+  // per offset, a chamfer's arithmetic per pixel).
+  [[gnu::noinline]] double CornerValue(Int64 ax, Int64 ay, TKytCutType t) const {
+    return CornerCoverage(ax, ay, t, FXCut, FYCut, FBW);
+  }
+  [[gnu::noinline]] double CutPixel(double r, Int64 x, Int64 y) const {
+    return CutCoverage(r, x, y, FB, FNv, FT, FCuts, FXCut, FYCut, FBW);
   }
 
   TKytFigure* FFigure;
@@ -723,26 +765,40 @@ class TCoverageRows {
   // border band of at most 2^15).
   bool FCornerRuns = false;
   static constexpr Int64 kNoLimit = Int64{1} << 40;
-  // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW.
+  // Rounded corners of cut rectangles: kept values, FMemoW x FMemoW, and
+  // per corner offset ay the columns a chamfer or a quarter ellipse holds
+  // and the first column far outside a rounded corner (-1 where not yet
+  // found). All are functions of the cuts, the border width and the
+  // offsets alone.
   static constexpr Int64 kMemoMax = 24;
+  struct TKeptCorner {
+    std::vector<double> Values;
+    std::vector<Int64> HeldLine, HeldRound, Far;
+    void Init(Integer w) {
+      const size_t n = static_cast<size_t>(w);
+      Values.assign(n * n, std::numeric_limits<double>::quiet_NaN());
+      HeldLine.assign(n, -1);
+      HeldRound.assign(n, -1);
+      Far.assign(n, -1);
+    }
+  };
   Integer FMemoW = 0;
-  std::vector<double>* FMemo = nullptr;
-  std::vector<double> FOwnMemo;  // when the thread's tables are all taken
+  TKeptCorner* FMemo = nullptr;
+  TKeptCorner FOwnMemo;  // when the thread's tables are all taken
 
   // The kept values of rounded corners with these cuts and border width,
-  // w x w offsets, NaN where not yet computed: shared by the drawings of a
-  // thread, since the theme draws the same few corners again and again (a
-  // value depends on nothing else). Tables stay where they are once made;
-  // beyond 512 of them nil (the figure keeps a table of its own).
-  static std::vector<double>* KeptCornerValues(Integer xc, Integer yc, Integer bw, Integer w) {
-    thread_local std::map<std::tuple<Integer, Integer, Integer>, std::vector<double>> kept;
+  // w x w offsets: shared by the drawings of a thread, since the theme
+  // draws the same few corners again and again (a value depends on nothing
+  // else). Tables stay where they are once made; beyond 512 of them nil
+  // (the figure keeps a table of its own).
+  static TKeptCorner* KeptCornerValues(Integer xc, Integer yc, Integer bw, Integer w) {
+    thread_local std::map<std::tuple<Integer, Integer, Integer>, TKeptCorner> kept;
     const std::tuple<Integer, Integer, Integer> key{xc, yc, bw};
     auto it = kept.find(key);
     if (it == kept.end()) {
       if (kept.size() >= 512) return nullptr;
-      it = kept.emplace(key, std::vector<double>(static_cast<size_t>(w) * static_cast<size_t>(w),
-                                                 std::numeric_limits<double>::quiet_NaN()))
-               .first;
+      it = kept.emplace(key, TKeptCorner{}).first;
+      it->second.Init(w);
     }
     return &it->second;
   }
@@ -754,20 +810,29 @@ class TCoverageRows {
     bool busy = false;
   };
   TItemScratch* FScratch = nullptr;
+  bool FRectRing = false;
   mutable std::vector<TItemRow> FRows;
 };
 
 // Span fetchers for the channels a drawing reads.
 struct TFillerSpans {
   TSpanShared Shared;  // declared first: the fetchers use it until they go
-  std::unique_ptr<TChannelSpan> R, G, B, A;
+  TSpanPtr R, G, B, A;
+
+  // Whether every channel read has one value over the whole drawing, and
+  // those values (blue, green, red, alpha): such rows ask nothing per row.
+  bool Uniform = false;
+  Byte UniformValue[4] = {0, 0, 0, 0};
 
   bool Build(TKytFiller* f, const TDrawArea& area, bool needAlpha) {
     R = KytMakeChannelSpan(f->RedChannel(), area, &Shared);
     G = KytMakeChannelSpan(f->GreenChannel(), area, &Shared);
     B = KytMakeChannelSpan(f->BlueChannel(), area, &Shared);
     if (needAlpha) A = KytMakeChannelSpan(f->AlphaChannel(), area, &Shared);
-    return R && G && B && (!needAlpha || A);
+    if (!(R && G && B && (!needAlpha || A))) return false;
+    Uniform = B->Uniform(UniformValue[0]) && G->Uniform(UniformValue[1]) && R->Uniform(UniformValue[2]) &&
+              (!needAlpha || A->Uniform(UniformValue[3]));
+    return true;
   }
 };
 
@@ -868,6 +933,14 @@ inline void CoveredBounds(TRowBuffers& buf, Integer n, Integer ia, Integer ib, I
   edge(ib + 1, n);
 }
 
+// The pixels of a row that may be written: lo..hi (none when lo > hi);
+// known says whether dist holds their values outside the interior run
+// (otherwise they come from frac).
+struct TWrittenPart {
+  Integer lo = 0, hi = -1;
+  bool known = false;
+};
+
 // The pixels of a row outside its interior run [ia, ib]: fetched and
 // composed run by run.
 template <typename Fetch, typename Compose>
@@ -885,15 +958,15 @@ inline void ComposeEdgesByRuns(TRowBuffers& buf, Integer n, Integer ia, Integer 
 // when nothing of the row is written.
 template <typename Fetch, typename Compose>
 inline bool ComposeEdgesFetchedOnce(TRowBuffers& buf, Integer n, Integer ia, Integer ib, Integer interiorDist,
-                                    Fetch fetch, Compose compose) {
+                                    const TWrittenPart& part, Fetch fetch, Compose compose) {
   if (interiorDist <= 0) {
     // A run that is not written (the hole of a ring): only the pixels on
     // either side of it are fetched, run by run.
     ComposeEdgesByRuns(buf, n, ia, ib, fetch, compose);
     return false;
   }
-  Integer lo, hi;
-  CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
+  Integer lo = part.lo, hi = part.hi;
+  if (!part.known) CoveredBounds(buf, n, ia, ib, interiorDist, lo, hi);
   if (lo > hi) return false;
   fetch(lo, hi + 1);
   compose(lo, Min(ia, hi + 1));
@@ -909,24 +982,66 @@ inline bool RowConstant(TFillerSpans& aSpans, Integer y, Integer x, Integer n, b
          (!aAlpha || aSpans.A->Constant(y, x, n, v[3]));
 }
 
-// Calls compose(i, dist) for each pixel of a row outside its interior run
-// [ia, ib] whose dist (from frac) is above 0.
+// Whether every channel the drawing reads has one value over the written
+// pixels of the row (the values in v, as RowConstant): over the whole
+// drawing for solid fills, otherwise asked of the written pixels (so that
+// a fill whose bands end where the figure does counts); part tells which
+// pixels those are and whether dist holds their values.
+inline bool RowConstantWhereWritten(TFillerSpans& aSpans, TRowBuffers& buf, Integer y, Integer x0, Integer n,
+                                    Integer ia, Integer ib, Integer interiorDist, bool aAlpha, Byte* v,
+                                    TWrittenPart& part) {
+  part = {0, n - 1, false};
+  if (aSpans.Uniform) {
+    std::memcpy(v, aSpans.UniformValue, 4);
+    return true;
+  }
+  CoveredBounds(buf, n, ia, ib, interiorDist, part.lo, part.hi);
+  part.known = true;
+  return part.lo > part.hi || RowConstant(aSpans, y, x0 + part.lo, part.hi - part.lo + 1, aAlpha, v);
+}
+
+// Calls compose(i, dist) for each pixel of the written part outside the
+// interior run [ia, ib] whose dist is above 0.
 template <typename Compose>
-inline void ForEachCoveredEdgePixel(const TRowBuffers& buf, Integer n, Integer ia, Integer ib, Compose compose) {
+inline void ForEachWrittenEdgePixel(const TRowBuffers& buf, const TWrittenPart& part, Integer ia, Integer ib,
+                                    Compose compose) {
   const double* frac = buf.frac.data();
+  const Integer* dist = buf.dist.data();
   auto edge = [&](Integer from, Integer to) {
+    if (part.known) {
+      for (Integer i = from; i < to; ++i)
+        if (dist[i] > 0) compose(i, dist[i]);
+      return;
+    }
     for (Integer i = from; i < to; ++i) {
       const Integer d = CoverageDist(frac[i]);
       if (d > 0) compose(i, d);
     }
   };
-  edge(0, Min(ia, n));
-  edge(ib + 1, n);
+  edge(part.lo, Min(ia, part.hi + 1));
+  edge(Max(ib + 1, part.lo), part.hi + 1);
 }
 
 // n copies of the pixel of size bytes at dst (written first at dst itself).
 inline void RepeatPixel(Byte* dst, const Byte* pixel, size_t size, Integer n) {
   if (n <= 0) return;
+  if (size == 3 || size == 4) {
+    // Pixels of 3 and 4 bytes: a block of 24 bytes (8 or 6 pixels) is
+    // stored at a time, the last few pixels one by one.
+    Byte block[24];
+    for (size_t k = 0; k < sizeof(block); k += size) std::memcpy(block + k, pixel, size);
+    const size_t total = size * static_cast<size_t>(n);
+    size_t done = 0;
+    for (; done + sizeof(block) <= total; done += sizeof(block)) std::memcpy(dst + done, block, sizeof(block));
+    if (done < total && total >= sizeof(block)) {
+      // The rest as one block ending with the run: it starts on a pixel
+      // and rewrites pixels already written with the same values.
+      std::memcpy(dst + total - sizeof(block), block, sizeof(block));
+      return;
+    }
+    for (; done < total; done += size) std::memcpy(dst + done, pixel, size);
+    return;
+  }
   std::memcpy(dst, pixel, size);
   size_t done = size, total = size * static_cast<size_t>(n);
   while (done < total) {
@@ -955,11 +1070,13 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
   const TCoverageRows coverage(this, area);
   const Integer n = area.Width();
   TRowBuffers buf(n);
+  // The rows of the area lie within the bitmap.
+  TSurfaceData& surface = ABitMap->Surface();
   for (Integer y = area.y0; y <= area.y1; ++y) {
     Integer ia, ib;
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
-    Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 3 * area.x0;
+    Byte* row = surface.Row(y) + 3 * area.x0;
     auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.B->Fetch(y, x, len, buf.b.data() + s);
@@ -981,11 +1098,13 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
     // The interior run: one coverage for all of it.
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
     Byte cv[4] = {0, 0, 0, 0};
-    if (RowConstant(spans, y, area.x0, n, FTransparent, cv)) {
-      // The filler has one color (and alpha) over the whole row: the
-      // pixels are composed from it, nothing is fetched.
+    TWrittenPart part;
+    if (RowConstantWhereWritten(spans, buf, y, area.x0, n, ia, ib, dist, FTransparent, cv, part)) {
+      if (part.lo > part.hi) continue;  // nothing of the row is written
+      // The filler has one color (and alpha) over the written pixels: they
+      // are composed from it, nothing is fetched.
       TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
-      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+      ForEachWrittenEdgePixel(buf, part, ia, ib, [&](Integer i, Integer d) {
         if (d == 255 && !FTransparent) {  // fully covered and opaque: the color as it is
           std::memcpy(row + 3 * i, cv, 3);
           return;
@@ -1011,18 +1130,10 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
       continue;
     }
     // Otherwise the written part of the row is fetched at once.
-    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, part, fetch, compose) || dist <= 0) continue;
     if (dist == 255 && !FTransparent) {
-      // Fully covered and opaque: the filler's colors as they are. Local
-      // pointers: the stores through p cannot then be taken to change where
-      // the buffers are.
-      const Byte *sb = buf.b.data(), *sg = buf.g.data(), *sr = buf.r.data();
-      Byte* p = row + 3 * ia;
-      for (Integer i = ia; i <= ib; ++i, p += 3) {
-        p[0] = sb[i];
-        p[1] = sg[i];
-        p[2] = sr[i];
-      }
+      // Fully covered and opaque: the filler's colors as they are.
+      StoreCoveredRun24(row + 3 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, len);
       continue;
     }
     for (Integer i = ia; i <= ib; ++i) {
@@ -1047,11 +1158,13 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
   const TCoverageRows coverage(this, area);
   const Integer n = area.Width();
   TRowBuffers buf(n);
+  // The rows of the area lie within the bitmap.
+  TSurfaceData& surface = ABitMap->Surface();
   for (Integer y = area.y0; y <= area.y1; ++y) {
     Integer ia, ib;
     double mid = 0;
     if (!coverage.Row(y, buf.frac.data(), buf.bw.data(), ia, ib, mid)) continue;
-    Byte* row = static_cast<Byte*>(ABitMap->ScanLine(y)) + 4 * area.x0;
+    Byte* row = surface.Row(y) + 4 * area.x0;
     auto fetch = [&](Integer s, Integer e) {
       const Integer x = area.x0 + s, len = e - s;
       spans.A->Fetch(y, x, len, buf.a.data() + s);
@@ -1071,15 +1184,17 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
     };
     const Integer dist = ia <= ib ? CoverageDist(mid) : 0, x = area.x0 + ia, len = ib - ia + 1;
     Byte cv[4] = {0, 0, 0, 0};
-    if (RowConstant(spans, y, area.x0, n, true, cv)) {
-      // The filler has one color and alpha over the whole row: the pixels
+    TWrittenPart part;
+    if (RowConstantWhereWritten(spans, buf, y, area.x0, n, ia, ib, dist, true, cv, part)) {
+      if (part.lo > part.hi) continue;  // nothing of the row is written
+      // The filler has one color and alpha over the written pixels: they
       // are composed from them, nothing is fetched; the run's pixel is
       // mixed once.
       TSpanSource one{&cv[0], &cv[1], &cv[2], &cv[3], 0};
       // A fully covered pixel does not depend on what it covers: mixed once.
       Byte full[4] = {0, 0, 0, 0};
       Compose32<Proportion>(full, 255, FAntiAliasing, aPremult, one);
-      ForEachCoveredEdgePixel(buf, n, ia, ib, [&](Integer i, Integer d) {
+      ForEachWrittenEdgePixel(buf, part, ia, ib, [&](Integer i, Integer d) {
         if (d == 255)
           std::memcpy(row + 4 * i, full, 4);
         else
@@ -1104,7 +1219,7 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
       continue;
     }
     // Otherwise the written part of the row is fetched at once.
-    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, fetch, compose) || dist <= 0) continue;
+    if (!ComposeEdgesFetchedOnce(buf, n, ia, ib, dist, part, fetch, compose) || dist <= 0) continue;
     if (dist == 255) {
       // Fully covered: Compose32's first branch for every pixel of the run.
       StoreCoveredRun32(row + 4 * ia, buf.b.data() + ia, buf.g.data() + ia, buf.r.data() + ia, buf.a.data() + ia,

@@ -166,9 +166,11 @@ void TKytGradientRectFrame::DrawMainFigure(TBitmap* aTargetBmp, TRect R1, TRect 
                                            TKytValueType aCutYVType2, TKytFiller* aFiller, TPixelFormat,
                                            bool aAntiAliasing, bool aSoftEdge) {
   if (!aFiller) return;
+  // The two rectangles live on the stack, beside the figure that lists them.
+  TKytCustomCutRectangle firstRect, secondRect;
+  TKytCustomCutRectangle* first = &firstRect;
+  TKytCustomCutRectangle* second = &secondRect;
   TKytSubtractionFigure figure;
-  auto* first = new TKytCustomCutRectangle;
-  auto* second = new TKytCustomCutRectangle;
   figure.Add(first);
   figure.Add(second);
   figure.SetTransparent(false);
@@ -199,7 +201,7 @@ void TKytGradientRectFrame::DrawMainFigure(TBitmap* aTargetBmp, TRect R1, TRect 
 
   figure.SetFiller(aFiller);
   figure.Draw(aTargetBmp, FUsePixelFormat, true);
-  figure.Clear(true);
+  figure.Clear(false);
 }
 
 void TKytGradientRectFrame::DrawOuterBorder(TBitmap* aTargetBmp, TKytFiller* aFiller) {
@@ -309,9 +311,10 @@ void TKytGradientCircleFrame::DrawMainFigure(TBitmap* aTargetBmp, const TPoint& 
                                              Integer aRadius1, Integer aRadius2, Integer aEdgeWidth, TColor aEdgeColor,
                                              TKytFiller* aFiller, TPixelFormat, bool aAntiAliasing, bool aSoftEdge) {
   if (!aFiller) return;
+  TKytCircle firstCircle, secondCircle;
+  TKytCircle* first = &firstCircle;
+  TKytCircle* second = &secondCircle;
   TKytSubtractionFigure figure;
-  auto* first = new TKytCircle;
-  auto* second = new TKytCircle;
   first->SetCenter(aCenter1);
   first->SetRadius(aRadius1);
   second->SetCenter(aCenter2);
@@ -325,7 +328,7 @@ void TKytGradientCircleFrame::DrawMainFigure(TBitmap* aTargetBmp, const TPoint& 
   figure.SetBorderColor(aEdgeColor);
   figure.SetFiller(aFiller);
   figure.Draw(aTargetBmp, FUsePixelFormat, true);
-  figure.Clear(true);
+  figure.Clear(false);
 }
 
 void TKytGradientCircleFrame::DrawOuterBorder(TBitmap* aTargetBmp, TKytFiller* aFiller) {

@@ -150,10 +150,25 @@ class TWeightDivider {
     return n / FD;
   }
   // out[i] := Div(n[i]) for 0 <= i < count.
-  void DivBytes(const Integer* n, Integer count, Byte* out) const {
+  // n and out must not overlap.
+  void DivBytes(const Integer* __restrict n, Integer count, Byte* __restrict out) const {
     if (FD > 0 && FD <= kFloatLargest) {
       const float inv = FInv;
-      for (Integer i = 0; i < count; ++i) out[i] = static_cast<Byte>(FloatDiv(n[i], inv));
+      Integer i = 0;
+#if defined(__SSE2__)
+      // Eight at a time: the packed conversion, addition and product round
+      // as the scalar ones do, and the truncating conversion is the cast.
+      const __m128 half = _mm_set1_ps(0.5f), vinv = _mm_set1_ps(inv);
+      auto quotients = [&](const Integer* at) {
+        const __m128 f = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(f, half), vinv));
+      };
+      for (; i + 8 <= count; i += 8) {
+        const __m128i q16 = _mm_packs_epi32(quotients(n + i), quotients(n + i + 4));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(q16, q16));
+      }
+#endif
+      for (; i < count; ++i) out[i] = static_cast<Byte>(FloatDiv(n[i], inv));
       return;
     }
     for (Integer i = 0; i < count; ++i) out[i] = static_cast<Byte>(Div(n[i]));

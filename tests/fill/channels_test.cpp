@@ -2,6 +2,8 @@
 // kind at chosen points, container channels, degenerate axes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "fill/figures.h"
 #include "fill/fillers.h"
 #include "fill_test_util.h"
+#include "platform/rtl/arith.h"
 
 namespace kyt {
 namespace {
@@ -82,6 +85,22 @@ TEST(ValueList, VectorsKeepRoundedLengths) {
   EXPECT_EQ(c.BasePoint(), (TPoint{2, 3}));
   EXPECT_EQ(c.VectorN(), (TPoint{10, 0}));
   EXPECT_EQ(c.VectorT(), (TPoint{0, 20}));
+}
+
+// Lengths along an axis are the coordinate's magnitude, as the rounded
+// root of the double square gives it, up to the 32-bit limits (where the
+// square is itself rounded, and 2^31 wraps to the lowest value).
+TEST(ValueList, AxisVectorLengthsAreTheRootOfTheSquare) {
+  const Integer coords[] = {0, 1, -1, 7, -40, 94906265, 94906267, (1 << 30) + 1, INT32_MAX, -INT32_MAX, INT32_MIN};
+  TKytColorChannel c;
+  for (const Integer v : coords) {
+    const double d = v;
+    const Integer expected = static_cast<Integer>(static_cast<uint32_t>(Round(std::sqrt(d * d))));
+    c.SetVectorN({v, 0});
+    c.SetVectorT({0, v});
+    EXPECT_EQ(c.LengthN(), expected) << v;
+    EXPECT_EQ(c.LengthT(), expected) << v;
+  }
 }
 
 struct InterpolationCase {

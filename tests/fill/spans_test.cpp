@@ -432,8 +432,36 @@ TEST(SpanPath, ByteProductRoundingIsMulDivForAllBytes) {
   int mismatches = 0;
   for (int c = 0; c < 256; ++c)
     for (int a = 0; a < 256; ++a)
-      if (fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(c, a, 255)) ++mismatches;
+      if (fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(c, a, 255) ||
+          -fill_detail::MulDiv255(static_cast<Byte>(c), static_cast<Byte>(a)) != MulDiv(-c, a, 255))
+        ++mismatches;  // negative differences too: blends toward a smaller byte
   EXPECT_EQ(mismatches, 0);
+}
+
+// Fully covered 24-bit runs are stored sixteen pixels at a time, each as
+// four bytes: every length from 0 to 50 puts the run's colors in place and
+// leaves the bytes on either side alone.
+TEST(SpanPath, CoveredRunsOf24BitPixelsStayWithinTheRun) {
+  for (Integer n = 0; n <= 50; ++n) {
+    std::vector<Byte> b(static_cast<size_t>(n) + 1), g(b.size()), r(b.size());
+    for (Integer i = 0; i < n; ++i) {
+      b[static_cast<size_t>(i)] = static_cast<Byte>(3 * i + 1);
+      g[static_cast<size_t>(i)] = static_cast<Byte>(5 * i + 2);
+      r[static_cast<size_t>(i)] = static_cast<Byte>(7 * i + 3);
+    }
+    std::vector<Byte> row(static_cast<size_t>(3 * n + 6), 0xEE);
+    fill_detail::StoreCoveredRun24(row.data() + 3, b.data(), g.data(), r.data(), n);
+    for (Integer k = 0; k < 3; ++k) {
+      EXPECT_EQ(row[static_cast<size_t>(k)], 0xEE) << n;
+      EXPECT_EQ(row[static_cast<size_t>(3 * n + 3 + k)], 0xEE) << n;
+    }
+    for (Integer i = 0; i < n; ++i) {
+      const size_t at = static_cast<size_t>(3 * i + 3);
+      ASSERT_EQ(row[at], b[static_cast<size_t>(i)]) << n << " " << i;
+      ASSERT_EQ(row[at + 1], g[static_cast<size_t>(i)]) << n << " " << i;
+      ASSERT_EQ(row[at + 2], r[static_cast<size_t>(i)]) << n << " " << i;
+    }
+  }
 }
 
 // The class dispatch of the drawing paths: exact classes only, the same
@@ -759,6 +787,95 @@ TEST(SpanPath, CutCornerRowsSameAsPerPixelWalk) {
         r.SetBorderColor(0x102030);
         r.SetFiller(&filler);
         ASSERT_TRUE(TBothPaths(pf, 66, 50).Agree(r, true)) << "scene " << scene;
+      }
+}
+
+// A fill of one value over the pixels a row writes, though not over the
+// whole drawing area (bands that end where the figure does), is composed
+// without fetching: bands that end exactly on the figure's first and last
+// columns, one column inside or outside them, border bands that widen the
+// written part past the bands, corner rows that narrow it, and rings whose
+// hole splits it, against the walk.
+TEST(SpanPath, RowsOfOneValueWhereWrittenSameAsPerPixelWalk) {
+  struct TCase {
+    Integer Left, Right;  // the bands' columns
+    Integer Cut, Border;
+    bool Ring;
+  };
+  const TCase cases[] = {
+      {4, 50, 0, 0, false}, {5, 50, 0, 0, false}, {4, 49, 0, 0, false}, {3, 51, 0, 0, false},
+      {4, 50, 0, 2, false}, {2, 52, 0, 2, false}, {4, 50, 6, 0, false}, {6, 48, 6, 0, false},
+      {7, 47, 6, 1, false}, {4, 50, 6, 0, true},  {5, 49, 3, 1, true},  {4, 50, 0, 0, true},
+  };
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (const TPixelFormat pf : {pf24bit, pf32bit})
+      for (const bool transparent : {false, true}) {
+        ++scene;
+        TKytCompositeFiller bands;
+        const Integer colors[] = {0x3070A0, 0xC05020};
+        for (Integer k = 0; k < 2; ++k) {
+          auto* band = new TKytVerticalGradient;
+          band->SetFixedColors(0, colors[k]);
+          band->SetFixedColors(1, colors[k] ^ 0x00FF00);
+          band->SetFixedAlpha(1, 140);
+          bands.Add(band);
+        }
+        bands.SetFillerRect(0, {c.Left, 0, c.Right, 16});
+        bands.SetFillerRect(1, {c.Left, 17, c.Right, 40});
+        auto* outer = new TKytCustomCutRectangle;
+        outer->Rectangle(4, 4, 50, 30);
+        for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+          outer->SetCornerCut(static_cast<TKytRectangleCorner>(k), k == rcTopRight ? ctLine : ctRound);
+        outer->SetCutX(c.Cut);
+        outer->SetCutY(c.Cut);
+        TKytSubtractionFigure ring;
+        std::unique_ptr<TKytFigure> single;
+        TKytFigure* fig = outer;
+        if (c.Ring) {
+          ring.Add(outer);
+          auto* in = new TKytCustomCutRectangle;
+          in->Rectangle(6, 6, 48, 28);
+          for (Byte k = rcTopLeft; k <= rcBottomRight; ++k) in->SetCornerCut(static_cast<TKytRectangleCorner>(k), ctRound);
+          in->SetCutX(Max(c.Cut - 2, 0));
+          in->SetCutY(Max(c.Cut - 2, 0));
+          ring.Add(in);
+          fig = &ring;
+        } else {
+          single.reset(outer);
+        }
+        fig->SetBorderWidth(c.Border);
+        fig->SetBorderColor(0x304050);
+        fig->SetTransparent(transparent);
+        fig->SetFiller(&bands);
+        ASSERT_TRUE(TBothPaths(pf, 56, 36).Agree(*fig, !transparent)) << "scene " << scene;
+        if (c.Ring) ring.Clear(true);
+      }
+}
+
+// Vertical gradients walk the values of a short drawing's rows once and
+// find those of a taller one row by row: drawings just below and above
+// the walked height, with the gradient's base row above, inside and below
+// them, and three stops (values past the last stop), against the walk.
+TEST(SpanPath, VerticalRowsWalkedOrFoundSameAsPerPixelWalk) {
+  int scene = 0;
+  for (const Integer height : {60, 62, 63, 64, 66, 90})
+    for (const Integer base : {-30, 0, 17, 40, 120})
+      for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+        ++scene;
+        TKytVerticalGradient filler;
+        filler.SetColorCount(3);
+        filler.SetFixedColors(0, 0x2040F0);
+        filler.SetFixedColors(1, 0xF0C020);
+        filler.SetFixedColors(2, 0x10A0B0);
+        filler.SetFixedAlpha(1, 90);
+        TKytRectangle r;
+        r.Rectangle(3, 1, 30, height - 2);
+        r.SetAutoBoundFill(false);
+        r.SetFiller(&filler);
+        filler.SetBasePoint({0, base});
+        filler.SetHeight(37);
+        ASSERT_TRUE(TBothPaths(pf, 36, height).Agree(r, true)) << "scene " << scene;
       }
 }
 
