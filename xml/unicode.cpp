@@ -246,4 +246,46 @@ TKytString KytSlashAdd(std::u16string_view aValue) {
   return r;
 }
 
+// [SECTION] ANSI bytes
+
+namespace {
+struct TAnsiTables {
+  WideChar Chars[256];
+  Byte High[0x2200 - 0x100];  // bytes of the characters U+0100..U+21FF, 0 for none
+  TAnsiTables() : High{} {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      Chars[b] = AnsiToKyt(std::string_view(&c, 1))[0];
+      if (Chars[b] >= 0x100 && Chars[b] < 0x2200) High[Chars[b] - 0x100] = static_cast<Byte>(b);
+    }
+  }
+};
+const TAnsiTables& AnsiTables() {
+  static const TAnsiTables tables;
+  return tables;
+}
+
+int ByteOf(const TAnsiTables& t, WideChar c) {
+  if (c < 0x100) return t.Chars[c] == c ? c : -1;
+  if (c < 0x2200 && t.High[c - 0x100]) return t.High[c - 0x100];
+  return -1;
+}
+}  // namespace
+
+const WideChar* KytAnsiChars() { return AnsiTables().Chars; }
+
+int KytAnsiByteOf(WideChar c) { return ByteOf(AnsiTables(), c); }
+
+bool KytTextToAnsiExact(std::u16string_view aText, std::string& aOut) {
+  aOut.resize(aText.size());
+  const TAnsiTables& t = AnsiTables();
+  for (size_t i = 0; i < aText.size(); ++i) {
+    const WideChar c = aText[i];
+    const int b = c < 0x80 ? c : ByteOf(t, c);
+    if (b < 0) return false;
+    aOut[i] = static_cast<char>(b);
+  }
+  return true;
+}
+
 }  // namespace kyt

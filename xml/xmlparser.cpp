@@ -1,10 +1,14 @@
-// [SECTION] index: sources, tokens and expectations, content parser,
-// document loading.
+// [SECTION] index: character classes, sources, tokens and expectations,
+// content parser, document loading.
 #include "xml/xmlparser.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -26,7 +30,8 @@ namespace {
   ParseError(m);
 }
 
-// Classes of the ASCII characters: 1 may start a name, 2 may continue one.
+// Classes of the characters: 1 may start a name, 2 may continue one. ASCII
+// for wide characters, and all 256 bytes read as ANSI characters.
 struct TAsciiClasses {
   Byte Bits[128] = {};
   constexpr TAsciiClasses() {
@@ -41,29 +46,130 @@ struct TAsciiClasses {
 };
 constexpr TAsciiClasses kAscii;
 
-inline bool IsNameStart(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 1) != 0 : KytIsLetter(c); }
-inline bool IsNameChar(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 2) != 0 : KytIsLetter(c) || KytIsDigit(c); }
-
-// Windows-1252 bytes as characters.
-struct TAnsiTable {
-  WideChar Map[256];
-  TAnsiTable() {
+struct TByteClasses {
+  Byte Bits[256] = {};
+  TByteClasses() {
+    const WideChar* map = KytAnsiChars();
     for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      Map[b] = AnsiToKyt(std::string_view(&c, 1))[0];
+      const WideChar c = map[b];
+      Bits[b] = static_cast<Byte>(c < 128 ? kAscii.Bits[c] : KytIsLetter(c) ? 3 : KytIsDigit(c) ? 2 : 0);
     }
   }
 };
-const TAnsiTable& AnsiTable() {
-  static const TAnsiTable table;
-  return table;
+const TByteClasses gByteClasses;
+
+inline bool IsNameStart(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 1) != 0 : KytIsLetter(c); }
+inline bool IsNameChar(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 2) != 0 : KytIsLetter(c) || KytIsDigit(c); }
+inline bool IsNameStart(Byte c) { return (gByteClasses.Bits[c] & 1) != 0; }
+inline bool IsNameChar(Byte c) { return (gByteClasses.Bits[c] & 2) != 0; }
+
+// The characters of units, appended to aOut.
+void AppendUnits(std::u16string& aOut, const WideChar* aUnits, size_t aCount) { aOut.append(aUnits, aCount); }
+void AppendUnits(std::u16string& aOut, const Byte* aUnits, size_t aCount) {
+  const WideChar* map = KytAnsiChars();
+  const size_t at = aOut.size();
+  aOut.resize(at + aCount);
+  for (size_t i = 0; i < aCount; ++i) aOut[at + i] = map[aUnits[i]];
+}
+
+// The characters of a run as a string.
+template <class C>
+TKytString RunText(const TKytXmlRun<C>& aRun) {
+  if (aRun.Wide) return TKytString(aRun.Wide, aRun.Size);
+  TKytString s;
+  AppendUnits(s, aRun.Units, aRun.Size);
+  return s;
+}
+
+// The run as a varUString value, built at its final size.
+Variant RunValue(const TKytXmlRun<WideChar>& aRun) {
+  return Variant::FromUString({aRun.Wide ? aRun.Wide : aRun.Units, aRun.Size});
+}
+Variant RunValue(const TKytXmlRun<Byte>& aRun) {
+  if (aRun.Wide) return Variant::FromUString({aRun.Wide, aRun.Size});
+  return Variant::FromUStringMapped(aRun.Units, aRun.Size, KytAnsiChars());
+}
+
+// A text node of the first aSize characters of a run.
+TKytXmlText* RunTextNode(TKytXmlNameTable* aNames, const TKytXmlRun<WideChar>& aRun, size_t aSize) {
+  return TKytXmlText::FromText(aNames, {aRun.Wide ? aRun.Wide : aRun.Units, aSize});
+}
+TKytXmlText* RunTextNode(TKytXmlNameTable* aNames, const TKytXmlRun<Byte>& aRun, size_t aSize) {
+  if (aRun.Wide) return TKytXmlText::FromText(aNames, {aRun.Wide, aSize});
+  return TKytXmlText::FromAnsi(aNames, {reinterpret_cast<const char*>(aRun.Units), aSize});
+}
+
+// The length of a run without its trailing characters of code 32 or less.
+template <class C>
+size_t TrimmedSize(const TKytXmlRun<C>& aRun) {
+  size_t end = aRun.Size;
+  if (aRun.Wide)
+    while (end > 0 && aRun.Wide[end - 1] <= u' ') --end;
+  else
+    while (end > 0 && aRun.Units[end - 1] <= u' ') --end;
+  return end;
+}
+
+// True when the run spells aText (ASCII).
+template <class C>
+bool RunIs(const TKytXmlRun<C>& aRun, std::u16string_view aText) {
+  if (aRun.Size != aText.size()) return false;
+  for (size_t i = 0; i < aText.size(); ++i)
+    if ((aRun.Wide ? aRun.Wide[i] : static_cast<WideChar>(aRun.Units[i])) != aText[i]) return false;
+  return true;
+}
+
+// True when one of the four characters in v is c.
+inline bool HasChar(UInt64 v, UInt64 c) {
+  const UInt64 x = v ^ (c * 0x0001000100010001ull);
+  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
+}
+
+// The first "<" or "&" in [p, e), or e.
+inline const WideChar* ScanText(const WideChar* p, const WideChar* e) {
+  while (e - p >= 4) {
+    UInt64 v;
+    std::memcpy(&v, p, sizeof v);
+    if (HasChar(v, u'<') || HasChar(v, u'&')) break;
+    p += 4;
+  }
+  while (p < e && *p != u'<' && *p != u'&') ++p;
+  return p;
+}
+
+inline const Byte* ScanText(const Byte* p, const Byte* e) {
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < e && *p != '<' && *p != '&') ++p;
+  return p;
+}
+
+// The first unit of [p, e) that is aQuote, "&" or "<", or e.
+template <class C>
+inline const C* ScanQuoted(const C* p, const C* e, C aQuote) {
+  while (p < e && *p != aQuote && *p != u'&' && *p != u'<') ++p;
+  return p;
 }
 
 }  // namespace
 
+WideChar KytXmlAnsiChar(Byte aByte) { return KytAnsiChars()[aByte]; }
+
 // [SECTION] Sources
 
-void TKytXmlSource::Start() {
+template <class C>
+TKytXmlSourceT<C>::TKytXmlSourceT() = default;
+
+template <class C>
+void TKytXmlSourceT<C>::Start() {
   if (Fill())
     CurChar = *FCur;
   else {
@@ -72,7 +178,8 @@ void TKytXmlSource::Start() {
   }
 }
 
-bool TKytXmlSource::NextBuffer() {
+template <class C>
+bool TKytXmlSourceT<C>::NextBuffer() {
   if (FCur < FEnd && Fill()) {
     CurChar = *FCur;
     return true;
@@ -111,7 +218,7 @@ bool TKytXmlStmSource::Fill() {
     WideChar* out = FBufStart.data();
     size_t k = 0;
     if (!FIsUtf8) {
-      const WideChar* map = AnsiTable().Map;
+      const WideChar* map = KytAnsiChars();
       size_t i = 0;
       for (; i + 8 <= n; i += 8) {
         UInt64 w;
@@ -141,7 +248,7 @@ bool TKytXmlStmSource::Fill() {
           if (need > 1 && need <= 4 && lead + need > n) end = lead;
         }
       }
-      const WideChar* map = AnsiTable().Map;
+      const WideChar* map = KytAnsiChars();
       size_t i = 0;
       while (i < end) {
         const Byte c = b[i];
@@ -213,9 +320,44 @@ bool TKytXmlUnicodeStmSource::Fill() {
   return false;
 }
 
+TKytXmlAnsiStmSource::TKytXmlAnsiStmSource(TStream& aStream, Integer aBufSize)
+    : FStream(aStream), FBufSize(aBufSize > 0 ? aBufSize : 1) {
+  FSize = FStream.Size() - FStream.Position();
+  if (FSize < 0) FSize = 0;
+  // Only a plain memory stream is read in place: a class derived from it
+  // may read otherwise.
+  FInPlace = typeid(aStream) == typeid(TMemoryStream);
+  if (!FInPlace) FBuffer.resize(static_cast<size_t>(FBufSize));
+  Start();
+}
+
+bool TKytXmlAnsiStmSource::Fill() {
+  if (FInPlace) {
+    if (FSize <= 0) return false;
+    auto& m = static_cast<TMemoryStream&>(FStream);
+    FCur = m.Memory() + m.Position();
+    FEnd = FCur + FSize;
+    m.Seek(FSize, TSeekOrigin::soCurrent);
+    FSize = 0;
+    return true;
+  }
+  while (FSize > 0) {
+    const Int64 want = FSize < FBufSize ? FSize : FBufSize;
+    Int64 got = FStream.Read(FBuffer.data(), want);
+    if (got < 0) got = 0;
+    FSize = got < want ? 0 : FSize - got;  // a short read means the stream ended early
+    if (got == 0) continue;
+    FCur = FBuffer.data();
+    FEnd = FCur + got;
+    return true;
+  }
+  return false;
+}
+
 // [SECTION] Tokens and expectations
 
-void TKytXmlSource::NewToken() {
+template <class C>
+void TKytXmlSourceT<C>::NewToken() {
   ++FTokenStackTop;
   if (static_cast<size_t>(FTokenStackTop) == FTokenStack.size())
     FTokenStack.push_back(std::make_unique<TKytXmlToken>());
@@ -223,38 +365,48 @@ void TKytXmlSource::NewToken() {
   FToken->Clear();
 }
 
-void TKytXmlSource::DropToken() {
+template <class C>
+void TKytXmlSourceT<C>::DropToken() {
   --FTokenStackTop;
   FToken = FTokenStackTop >= 0 ? FTokenStack[static_cast<size_t>(FTokenStackTop)].get() : nullptr;
 }
 
-void TKytXmlSource::SkipBlanks() {
-  while (!Eof() && CurChar <= u' ') Next();
+template <class C>
+void TKytXmlSourceT<C>::AppendTokenUnits(const C* aUnits, size_t aCount) {
+  if constexpr (std::is_same_v<C, WideChar>) {
+    FToken->AppendText(aUnits, aCount);
+  } else {
+    const WideChar* map = KytAnsiChars();
+    for (size_t i = 0; i < aCount; ++i) FToken->AppendChar(map[aUnits[i]]);
+  }
 }
 
-std::u16string_view TKytXmlSource::ExpectXmlName(Cardinal* aHash) {
+template <class C>
+void TKytXmlSourceT<C>::ExpectCharFailed(WideChar c) {
+  Waiting(std::u16string_view(&c, 1));
+}
+
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectXmlName() {
   if (Eof() || !IsNameStart(CurChar)) ParseError(u"Name should began with the letter or symbol \"_\"");
-  // A name that ends inside the current window is answered in place, hashed
-  // as it is scanned.
-  const WideChar* start = FCur;
-  const WideChar* p = FCur;
-  Cardinal h = 0;
-  while (p < FEnd && IsNameChar(*p)) h = h * 33 + *p++;
+  // A name that ends inside the current window is answered in place.
+  const C* start = FCur;
+  const C* p = FCur + 1;
+  while (p < FEnd && IsNameChar(*p)) ++p;
   if (p < FEnd) {
     FCur = p;
     CurChar = *p;
-    if (aHash) *aHash = h;
-    return {start, static_cast<size_t>(p - start)};
+    return {start, nullptr, static_cast<size_t>(p - start)};
   }
   NewToken();
-  AppendTokenText(start, static_cast<size_t>(p - start));
+  AppendTokenUnits(start, static_cast<size_t>(p - start));
   FCur = FEnd - 1;
   Next();
   while (!Eof()) {
     p = FCur;
-    const WideChar* e = FEnd;
+    const C* e = FEnd;
     while (p < e && IsNameChar(*p)) ++p;
-    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
+    AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
     if (p < e) {
       FCur = p;
       CurChar = *p;
@@ -263,58 +415,77 @@ std::u16string_view TKytXmlSource::ExpectXmlName(Cardinal* aHash) {
     FCur = e - 1;
     Next();
   }
-  const std::u16string_view r = AcceptToken();
+  const TRun r = AcceptToken();
   DropToken();
-  if (aHash) *aHash = TKytXmlNameTable::HashName(r);
   return r;
 }
 
-Integer TKytXmlSource::ExpectXmlNameID(TKytXmlNameTable* aNames) {
-  Cardinal h;
-  const std::u16string_view name = ExpectXmlName(&h);
-  if (name.size() > kNameCacheChars) return aNames->GetIDOfHashed(name, h);
+template <class C>
+Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
+  const TRun name = ExpectXmlName();
+  if (name.Units) return CachedNameID(name.Units, name.Size, aNames);
+  const std::u16string_view text(name.Wide, name.Size);
+  return aNames->GetIDOfHashed(text, TKytXmlNameTable::HashName(text));
+}
+
+template <class C>
+Integer TKytXmlSourceT<C>::CachedNameID(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
+  const size_t bytes = aSize * sizeof(C);
+  auto lookUp = [&] {
+    FNameScratch.clear();
+    AppendUnits(FNameScratch, aName, aSize);
+    return aNames->GetIDOfHashed(FNameScratch, TKytXmlNameTable::HashName(FNameScratch));
+  };
+  if (bytes > kNameCacheBytes) return lookUp();
   if (FNameCacheTable != aNames) {
     FNameCache = std::make_unique<TNameCacheEntry[]>(kNameCacheSize);
     FNameCacheTable = aNames;
   }
-  // Two ways a set; a name missed moves the newer of the two to the second.
-  TNameCacheEntry* const set = &FNameCache[((h * 0x9E3779B1u) >> 26) * 2];
-  for (int way = 0; way < 2; ++way) {
-    const TNameCacheEntry& e = set[way];
-    if (e.Hash == h && e.Length == name.size() && e.ID >= 0 &&
-        std::char_traits<WideChar>::compare(e.Text, name.data(), name.size()) == 0)
-      return e.ID;
+  // The name's bytes, zero-padded to four words: read as whole words where
+  // the window holds them, the bytes past the name masked off.
+  UInt64 w[4] = {0, 0, 0, 0};
+  if (static_cast<size_t>(FEnd - aName) * sizeof(C) >= kNameCacheBytes) {
+    std::memcpy(w, aName, kNameCacheBytes);
+    for (size_t i = 0; i < 4; ++i) {
+      const size_t have = bytes > 8 * i ? bytes - 8 * i : 0;
+      if (have < 8) w[i] &= have ? ~UInt64(0) >> (64 - 8 * have) : 0;
+    }
+  } else {
+    std::memcpy(w, aName, bytes);
   }
-  const Integer id = aNames->GetIDOfHashed(name, h);
-  set[1] = set[0];
-  TNameCacheEntry& e = set[0];
-  e.Hash = h;
+  const UInt64 mix = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ull) ^ (w[2] * 0xC2B2AE3D27D4EB4Full) ^
+                      (w[3] * 0x165667B19E3779F9ull) ^ bytes) * 0xFF51AFD7ED558CCDull;
+  TNameCacheEntry& e = FNameCache[mix >> 56];
+  if (e.Bytes == bytes && e.Words[0] == w[0] && e.Words[1] == w[1] && e.Words[2] == w[2] && e.Words[3] == w[3])
+    return e.ID;
+  const Integer id = lookUp();
+  std::memcpy(e.Words, w, sizeof w);
+  e.Bytes = static_cast<Cardinal>(bytes);
   e.ID = id;
-  e.Length = static_cast<Word>(name.size());
-  std::char_traits<WideChar>::copy(e.Text, name.data(), name.size());
   return id;
 }
 
-void TKytXmlSource::ExpectChar(WideChar c) {
-  if (Eof() || CurChar != c) Waiting(std::u16string_view(&c, 1));
-  Next();
-}
-
-void TKytXmlSource::ExpectText(std::u16string_view aText) {
+template <class C>
+void TKytXmlSourceT<C>::ExpectText(std::u16string_view aText) {
   // Spelled exactly as expected and inside the window: no case to fold.
-  if (static_cast<size_t>(FEnd - FCur) > aText.size() &&
-      std::char_traits<WideChar>::compare(FCur, aText.data(), aText.size()) == 0) {
-    FCur += aText.size();
-    CurChar = *FCur;
-    return;
+  if (static_cast<size_t>(FEnd - FCur) > aText.size()) {
+    size_t i = 0;
+    while (i < aText.size() && KytXmlUnitChar(FCur[i]) == aText[i]) ++i;
+    if (i == aText.size()) {
+      FCur += aText.size();
+      CurChar = *FCur;
+      return;
+    }
   }
   for (size_t i = 0; i < aText.size(); ++i) {
-    if (Eof() || KytUnicodeUpperChar(CurChar) != KytUnicodeUpperChar(aText[i])) Waiting(aText.substr(i));
+    if (Eof() || KytUnicodeUpperChar(KytXmlUnitChar(CurChar)) != KytUnicodeUpperChar(aText[i]))
+      Waiting(aText.substr(i));
     Next();
   }
 }
 
-Integer TKytXmlSource::ExpectDecimalInteger() {
+template <class C>
+Integer TKytXmlSourceT<C>::ExpectDecimalInteger() {
   Int64 v = 0;
   bool any = false;
   while (!Eof() && CurChar >= u'0' && CurChar <= u'9') {
@@ -327,7 +498,8 @@ Integer TKytXmlSource::ExpectDecimalInteger() {
   return static_cast<Integer>(v);
 }
 
-Integer TKytXmlSource::ExpectHexInteger() {
+template <class C>
+Integer TKytXmlSourceT<C>::ExpectHexInteger() {
   UInt64 v = 0;
   bool any = false;
   for (; !Eof(); Next()) {
@@ -345,7 +517,8 @@ Integer TKytXmlSource::ExpectHexInteger() {
   return static_cast<Integer>(static_cast<Cardinal>(v));
 }
 
-char32_t TKytXmlSource::ExpectXmlEntity() {
+template <class C>
+char32_t TKytXmlSourceT<C>::ExpectXmlEntity() {
   // The five predefined entities, when they lie inside the window, are
   // read in place; anything else takes the general path below.
   if (FEnd - FCur >= 8) {
@@ -353,9 +526,10 @@ char32_t TKytXmlSource::ExpectXmlEntity() {
       std::u16string_view Text;
       WideChar Char;
     } kNamed[] = {{u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"apos;", u'\''}};
-    const std::u16string_view ahead(FCur + 1, 5);
     for (const auto& n : kNamed) {
-      if (ahead.substr(0, n.Text.size()) == n.Text) {
+      size_t i = 0;
+      while (i < n.Text.size() && static_cast<WideChar>(FCur[1 + i]) == n.Text[i]) ++i;
+      if (i == n.Text.size()) {
         FCur += 1 + n.Text.size();
         CurChar = *FCur;
         return n.Char;
@@ -379,37 +553,37 @@ char32_t TKytXmlSource::ExpectXmlEntity() {
     ExpectChar(u';');
     return n;
   }
-  const std::u16string_view name = ExpectXmlName();
+  const TRun name = ExpectXmlName();
   WideChar r;
-  if (name == u"amp") r = u'&';
-  else if (name == u"quot") r = u'"';
-  else if (name == u"lt") r = u'<';
-  else if (name == u"gt") r = u'>';
-  else if (name == u"apos") r = u'\'';
+  if (RunIs(name, u"amp")) r = u'&';
+  else if (RunIs(name, u"quot")) r = u'"';
+  else if (RunIs(name, u"lt")) r = u'<';
+  else if (RunIs(name, u"gt")) r = u'>';
+  else if (RunIs(name, u"apos")) r = u'\'';
   else r = 0;
   ExpectChar(u';');
   if (!r) ParseError(u"Incorrect name of a managing symbol");
   return r;
 }
 
-std::u16string_view TKytXmlSource::ExpectQuotedText(WideChar aQuote) {
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectQuotedText(WideChar aQuote) {
   Next();
+  const C quote = static_cast<C>(aQuote);
   // A value without entities whose closing quote is not the window's last
   // character is answered in place.
-  const WideChar* start = FCur;
-  const WideChar* p = FCur;
-  while (p < FEnd && *p != aQuote && *p != u'&' && *p != u'<') ++p;
-  if (FEnd - p > 1 && *p == aQuote) {
+  const C* start = FCur;
+  const C* p = ScanQuoted(FCur, FEnd, quote);
+  if (FEnd - p > 1 && *p == quote) {
     FCur = p + 1;
     CurChar = *FCur;
-    return {start, static_cast<size_t>(p - start)};
+    return {start, nullptr, static_cast<size_t>(p - start)};
   }
   NewToken();
   while (!Eof()) {
-    const WideChar* p = FCur;
-    const WideChar* e = FEnd;
-    while (p < e && *p != aQuote && *p != u'&' && *p != u'<') ++p;
-    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
+    const C* e = FEnd;
+    p = ScanQuoted(FCur, e, quote);
+    AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
     if (p == e) {
       FCur = e - 1;
       Next();
@@ -417,29 +591,30 @@ std::u16string_view TKytXmlSource::ExpectQuotedText(WideChar aQuote) {
     }
     FCur = p;
     CurChar = *p;
-    if (CurChar == aQuote) break;
+    if (CurChar == quote) break;
     if (CurChar == u'<') ParseError(u"Symbol \"<\" cannot used in attribute values");
     AppendTokenCodePoint(ExpectXmlEntity());
   }
   if (Eof()) Waiting(std::u16string_view(&aQuote, 1));
   Next();
-  const std::u16string_view r = AcceptToken();
+  const TRun r = AcceptToken();
   DropToken();
   return r;
 }
 
-std::u16string_view TKytXmlSource::ParseTo(std::u16string_view aText) {
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ParseTo(std::u16string_view aText) {
   NewToken();
   const WideChar last = aText.back();
   while (!Eof()) {
-    const WideChar c = CurChar;
+    const WideChar c = KytXmlUnitChar(CurChar);
     AppendTokenChar(c);
     Next();
     if (c == last) {
       const std::u16string_view v = FToken->Value();
       if (v.size() >= aText.size() && v.substr(v.size() - aText.size()) == aText) {
         FToken->SetLength(v.size() - aText.size());
-        const std::u16string_view r = AcceptToken();
+        const TRun r = AcceptToken();
         DropToken();
         return r;
       }
@@ -448,8 +623,10 @@ std::u16string_view TKytXmlSource::ParseTo(std::u16string_view aText) {
   Waiting(aText);
 }
 
-void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
+template <class C>
+void TKytXmlSourceT<C>::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
   SkipBlanks();
+  if (Eof() || !IsNameStart(CurChar)) return;
   const bool fresh = aNode->FAttrs.empty();
   if (++FStamp == 0) {  // the stamps wrapped: forget them all
     std::fill(FAttrStamp.begin(), FAttrStamp.end(), 0);
@@ -472,7 +649,7 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
     SkipBlanks();
     if (Eof()) ParseError(u"Waiting attribute value");
     if (CurChar != u'\'' && CurChar != u'"') ParseError(u"Waiting string constant");
-    Variant value = Variant::FromUString(ExpectQuotedText(CurChar));
+    Variant value = RunValue(ExpectQuotedText(CurChar));
     if (!fresh || id < 0) {
       aNode->SetVarAttr(id, value);
     } else {
@@ -494,39 +671,20 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
   }
 }
 
-namespace {
-// True when one of the four characters in v is c.
-inline bool HasChar(UInt64 v, UInt64 c) {
-  const UInt64 x = v ^ (c * 0x0001000100010001ull);
-  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
-}
-
-// The first "<" or "&" in [p, e), or e.
-inline const WideChar* ScanText(const WideChar* p, const WideChar* e) {
-  while (e - p >= 4) {
-    UInt64 v;
-    std::memcpy(&v, p, sizeof v);
-    if (HasChar(v, u'<') || HasChar(v, u'&')) break;
-    p += 4;
-  }
-  while (p < e && *p != u'<' && *p != u'&') ++p;
-  return p;
-}
-}  // namespace
-
-std::u16string_view TKytXmlSource::ReadTextRun() {
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ReadTextRun() {
   if (Eof()) return {};
-  const WideChar* start = FCur;
-  const WideChar* p = ScanText(FCur, FEnd);
+  const C* start = FCur;
+  const C* p = ScanText(FCur, FEnd);
   if (p < FEnd && *p == u'<') {
     // The run lies in the window and holds no entity: answered in place.
     FCur = p;
     CurChar = *p;
-    return {start, static_cast<size_t>(p - start)};
+    return {start, nullptr, static_cast<size_t>(p - start)};
   }
   NewToken();
   for (;;) {
-    AppendTokenText(start, static_cast<size_t>(p - start));
+    AppendTokenUnits(start, static_cast<size_t>(p - start));
     if (p == FEnd) {
       FCur = FEnd - 1;
       if (!Next()) break;
@@ -540,17 +698,21 @@ std::u16string_view TKytXmlSource::ReadTextRun() {
     start = FCur;
     p = ScanText(FCur, FEnd);
   }
-  const std::u16string_view r = AcceptToken();
+  const TRun r = AcceptToken();
   DropToken();
   return r;
 }
+
+template class TKytXmlSourceT<WideChar>;
+template class TKytXmlSourceT<Byte>;
 
 // [SECTION] Content
 
 // The content of nested elements is read in one loop over a stack of the
 // open elements rather than by recursion, so that the depth of the input
 // costs no stack (every other walk over a tree is iterative too).
-void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
+template <class C>
+void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
   std::vector<TKytXmlElement*> open;  // innermost last; each is held by its parent's list
   TKytXmlNodeList* list = this;
   for (;;) {
@@ -559,12 +721,12 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
       aXML.ExpectChar(u'/');  // an element is still open: its end tag is missing
     }
     // Text run.
-    {
-      const std::u16string_view run = aXML.ReadTextRun();
-      size_t end = run.size();
-      while (end > 0 && run[end - 1] <= u' ') --end;
-      if (end > 0 || aPreserveWhiteSpace)
-        list->AddNew(new TKytXmlText(aNames, Variant::FromUString(run.substr(0, end))));
+    if (aXML.CurChar != u'<') {
+      const TKytXmlRun<C> run = aXML.ReadTextRun();
+      const size_t end = TrimmedSize(run);
+      if (end > 0 || aPreserveWhiteSpace) list->AddNew(RunTextNode(aNames, run, end));
+    } else if (aPreserveWhiteSpace) {
+      list->AddNew(TKytXmlText::FromText(aNames, {}));
     }
     if (aXML.Eof()) continue;
     // Markup: the source stands on "<"; a lone "<" at the very end is dropped.
@@ -591,7 +753,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
           aXML.ExpectText(u"?>");
         } else {
           aXML.SkipBlanks();
-          pi->FData = aXML.ParseTo(u"?>");
+          pi->FData = RunText(aXML.ParseTo(u"?>"));
         }
         break;
       }
@@ -599,10 +761,10 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         if (!aXML.Next()) break;
         if (aXML.CurChar == u'-') {
           aXML.ExpectText(u"--");
-          list->AddNew(new TKytXmlComment(aNames, TKytString(aXML.ParseTo(u"-->"))));
+          list->AddNew(new TKytXmlComment(aNames, RunText(aXML.ParseTo(u"-->"))));
         } else if (aXML.CurChar == u'[') {
           aXML.ExpectText(u"[CDATA[");
-          list->AddNew(new TKytXmlCDATASection(aNames, TKytString(aXML.ParseTo(u"]]>"))));
+          list->AddNew(new TKytXmlCDATASection(aNames, RunText(aXML.ParseTo(u"]]>"))));
         } else {
           aXML.ExpectText(u"DOCTYPE");
           aXML.ParseTo(u">");
@@ -629,6 +791,9 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
     }
   }
 }
+
+template void TKytXmlNodeList::ParseXML(TKytXmlSourceT<WideChar>&, TKytXmlNameTable*, bool);
+template void TKytXmlNodeList::ParseXML(TKytXmlSourceT<Byte>&, TKytXmlNameTable*, bool);
 
 // [SECTION] Loading
 
@@ -659,11 +824,18 @@ void TKytXmlDocument::Load(TStream& aStream) {
     if (got > 0) aStream.Seek(-got, TSeekOrigin::soCurrent);
   }
   FBOM = KytReadBOM(&aStream, false);
+  if (FBOM == bomNone) {
+    // ANSI bytes are scanned as they are, one byte a character.
+    TKytXmlAnsiStmSource source(aStream, KytXmlStreamBufSize);
+    ApplyDefaultEncodingMark();
+    TKytSmallArenaScope arena(LoadArena());
+    GetChilds()->ParseXML(source, FNames, FPreserveWhiteSpace);
+    return;
+  }
   std::unique_ptr<TKytXmlSource> source;
   switch (FBOM) {
-    case bomNone:
     case bomUTF8:
-      source = std::make_unique<TKytXmlStmSource>(aStream, FBOM == bomUTF8, KytXmlStreamBufSize);
+      source = std::make_unique<TKytXmlStmSource>(aStream, true, KytXmlStreamBufSize);
       break;
     case bomUTF16LE:
       source = std::make_unique<TKytXmlUnicodeStmSource>(aStream, KytXmlStreamBufSize);
@@ -671,7 +843,6 @@ void TKytXmlDocument::Load(TStream& aStream) {
     default:
       ParseError(u"This encoding isn't supported");
   }
-  if (FBOM == bomNone) ApplyDefaultEncodingMark();
   TKytSmallArenaScope arena(LoadArena());
   GetChilds()->ParseXML(*source, FNames, FPreserveWhiteSpace);
 }

@@ -332,12 +332,17 @@ struct Variant::Block {
   Byte* Data() { return reinterpret_cast<Byte*>(this + 1); }
 };
 
-Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) {
+Variant::Block* Variant::AllocBlock(size_t bytes, size_t units) {
   if (units > static_cast<size_t>(std::numeric_limits<Integer>::max())) throw EOutOfMemory("Out of memory");
   void* mem = KytSmallAlloc(sizeof(Block) + bytes);
   Block* b = static_cast<Block*>(mem);
   b->Refs = 1;
   b->Units = static_cast<Integer>(units);
+  return b;
+}
+
+Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) {
+  Block* b = AllocBlock(bytes, units);
   if (bytes) std::memcpy(b->Data(), data, bytes);
   return b;
 }
@@ -488,6 +493,22 @@ Variant Variant::FromUStringLE(const Byte* aBytes, size_t aUnits) {
     for (size_t i = 0; i < aUnits; ++i) text[i] = static_cast<char16_t>(aBytes[2 * i] | (aBytes[2 * i + 1] << 8));
     r.SetWideText(text);
   }
+  r.FType = varUString;
+  return r;
+}
+
+Variant Variant::FromUStringMapped(const Byte* aUnits, size_t aCount, const char16_t* aMap) {
+  Variant r;
+  char16_t* out;
+  if (aCount <= kInlineChars) {
+    out = r.FText;
+    r.FInline = static_cast<Word>(aCount + 1);
+  } else {
+    Block* b = AllocBlock(aCount * sizeof(char16_t), aCount);
+    out = reinterpret_cast<char16_t*>(b->Data());
+    r.Store<Block*>(b);
+  }
+  for (size_t i = 0; i < aCount; ++i) out[i] = aMap[aUnits[i]];
   r.FType = varUString;
   return r;
 }

@@ -153,6 +153,9 @@ class Variant {
   // varUString from aUnits UTF-16 code units stored little-endian at
   // aBytes (any alignment), as binary formats hold them.
   static Variant FromUStringLE(const Byte* aBytes, size_t aUnits);
+  // varUString of aCount characters, the i-th aMap[aUnits[i]] (a parser's
+  // code page table), built at its final size.
+  static Variant FromUStringMapped(const Byte* aUnits, size_t aCount, const char16_t* aMap);
   static Variant FromAnsiString(std::string_view bytes);  // varString
   static Variant FromBytes(const Byte* data, size_t size);  // varArray | varByte
 
@@ -200,6 +203,8 @@ class Variant {
   }
   void Release() noexcept;
   static Block* NewBlock(const void* data, size_t bytes, size_t units);
+  // A block of room for bytes, its payload not filled.
+  static Block* AllocBlock(size_t bytes, size_t units);
   void SetWideText(std::u16string_view text);
   // The payload of the other kinds lives in bytes 8 to 15 of the variant,
   // inside the room of the inline text; it is copied in and out.
