@@ -254,8 +254,7 @@ struct TAnsiTables {
   Byte High[0x2200 - 0x100];  // bytes of the characters U+0100..U+21FF, 0 for none
   TAnsiTables() : High{} {
     for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      Chars[b] = AnsiToKyt(std::string_view(&c, 1))[0];
+      Chars[b] = AnsiCharOf(static_cast<unsigned char>(b));
       if (Chars[b] >= 0x100 && Chars[b] < 0x2200) High[Chars[b] - 0x100] = static_cast<Byte>(b);
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <typeinfo>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,30 +47,70 @@ struct TAsciiClasses {
 };
 constexpr TAsciiClasses kAscii;
 
+// The same for all 256 bytes, read as ANSI characters. The ASCII half is a
+// constant; the other half is filled once, before the first byte source
+// scans (the letter test is not a constant).
 struct TByteClasses {
   Byte Bits[256] = {};
-  TByteClasses() {
-    const WideChar* map = KytAnsiChars();
-    for (int b = 0; b < 256; ++b) {
-      const WideChar c = map[b];
-      Bits[b] = static_cast<Byte>(c < 128 ? kAscii.Bits[c] : KytIsLetter(c) ? 3 : KytIsDigit(c) ? 2 : 0);
-    }
+  constexpr TByteClasses() {
+    for (int c = 0; c < 128; ++c) Bits[c] = kAscii.Bits[c];
   }
 };
-const TByteClasses gByteClasses;
+TByteClasses gByteClasses;
+std::once_flag gHighByteClassesMade;
+
+void MakeHighByteClasses() {
+  std::call_once(gHighByteClassesMade, [] {
+    for (int b = 128; b < 256; ++b) {
+      const WideChar c = AnsiCharOf(static_cast<unsigned char>(b));
+      gByteClasses.Bits[b] = static_cast<Byte>(KytIsLetter(c) ? 3 : KytIsDigit(c) ? 2 : 0);
+    }
+  });
+}
+
+// The characters of the ANSI bytes, at hand for the scanning loops.
+struct TAnsiMap {
+  WideChar Chars[256] = {};
+  constexpr TAnsiMap() {
+    for (int b = 0; b < 256; ++b) Chars[b] = AnsiCharOf(static_cast<unsigned char>(b));
+  }
+};
+constexpr TAnsiMap gAnsi;
+
+// The one character of a source unit: a wide source's units are its
+// characters; a byte source reads each byte as one ANSI character.
+inline WideChar UnitChar(WideChar aUnit) { return aUnit; }
+inline WideChar UnitChar(Byte aUnit) { return gAnsi.Chars[aUnit]; }
 
 inline bool IsNameStart(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 1) != 0 : KytIsLetter(c); }
 inline bool IsNameChar(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 2) != 0 : KytIsLetter(c) || KytIsDigit(c); }
 inline bool IsNameStart(Byte c) { return (gByteClasses.Bits[c] & 1) != 0; }
 inline bool IsNameChar(Byte c) { return (gByteClasses.Bits[c] & 2) != 0; }
 
+// The first unit of [p, e) that cannot continue a name, or e.
+inline const WideChar* ScanName(const WideChar* p, const WideChar* e) {
+  while (p < e && IsNameChar(*p)) ++p;
+  return p;
+}
+inline const Byte* ScanName(const Byte* p, const Byte* e) {
+  const Byte* classes = gByteClasses.Bits;
+  while (e - p >= 4) {
+    if (!(classes[p[0]] & 2)) return p;
+    if (!(classes[p[1]] & 2)) return p + 1;
+    if (!(classes[p[2]] & 2)) return p + 2;
+    if (!(classes[p[3]] & 2)) return p + 3;
+    p += 4;
+  }
+  while (p < e && (classes[*p] & 2)) ++p;
+  return p;
+}
+
 // The characters of units, appended to aOut.
 void AppendUnits(std::u16string& aOut, const WideChar* aUnits, size_t aCount) { aOut.append(aUnits, aCount); }
 void AppendUnits(std::u16string& aOut, const Byte* aUnits, size_t aCount) {
-  const WideChar* map = KytAnsiChars();
   const size_t at = aOut.size();
   aOut.resize(at + aCount);
-  for (size_t i = 0; i < aCount; ++i) aOut[at + i] = map[aUnits[i]];
+  for (size_t i = 0; i < aCount; ++i) aOut[at + i] = gAnsi.Chars[aUnits[i]];
 }
 
 // The characters of a run as a string.
@@ -87,7 +128,7 @@ Variant RunValue(const TKytXmlRun<WideChar>& aRun) {
 }
 Variant RunValue(const TKytXmlRun<Byte>& aRun) {
   if (aRun.Wide) return Variant::FromUString({aRun.Wide, aRun.Size});
-  return Variant::FromUStringMapped(aRun.Units, aRun.Size, KytAnsiChars());
+  return Variant::FromUStringMapped(aRun.Units, aRun.Size, gAnsi.Chars);
 }
 
 // A text node of the first aSize characters of a run.
@@ -153,20 +194,35 @@ inline const Byte* ScanText(const Byte* p, const Byte* e) {
 }
 
 // The first unit of [p, e) that is aQuote, "&" or "<", or e.
-template <class C>
-inline const C* ScanQuoted(const C* p, const C* e, C aQuote) {
+inline const WideChar* ScanQuoted(const WideChar* p, const WideChar* e, WideChar aQuote) {
   while (p < e && *p != aQuote && *p != u'&' && *p != u'<') ++p;
+  return p;
+}
+
+inline const Byte* ScanQuoted(const Byte* p, const Byte* e, Byte aQuote) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8(static_cast<char>(aQuote));
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
+    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < e && *p != aQuote && *p != '&' && *p != '<') ++p;
   return p;
 }
 
 }  // namespace
 
-WideChar KytXmlAnsiChar(Byte aByte) { return KytAnsiChars()[aByte]; }
-
 // [SECTION] Sources
 
 template <class C>
-TKytXmlSourceT<C>::TKytXmlSourceT() = default;
+TKytXmlSourceT<C>::TKytXmlSourceT() {
+  if constexpr (std::is_same_v<C, Byte>) MakeHighByteClasses();
+}
 
 template <class C>
 void TKytXmlSourceT<C>::Start() {
@@ -376,8 +432,7 @@ void TKytXmlSourceT<C>::AppendTokenUnits(const C* aUnits, size_t aCount) {
   if constexpr (std::is_same_v<C, WideChar>) {
     FToken->AppendText(aUnits, aCount);
   } else {
-    const WideChar* map = KytAnsiChars();
-    for (size_t i = 0; i < aCount; ++i) FToken->AppendChar(map[aUnits[i]]);
+    for (size_t i = 0; i < aCount; ++i) FToken->AppendChar(gAnsi.Chars[aUnits[i]]);
   }
 }
 
@@ -391,8 +446,7 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectXmlName() {
   if (Eof() || !IsNameStart(CurChar)) ParseError(u"Name should began with the letter or symbol \"_\"");
   // A name that ends inside the current window is answered in place.
   const C* start = FCur;
-  const C* p = FCur + 1;
-  while (p < FEnd && IsNameChar(*p)) ++p;
+  const C* p = ScanName(FCur + 1, FEnd);
   if (p < FEnd) {
     FCur = p;
     CurChar = *p;
@@ -403,9 +457,8 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectXmlName() {
   FCur = FEnd - 1;
   Next();
   while (!Eof()) {
-    p = FCur;
     const C* e = FEnd;
-    while (p < e && IsNameChar(*p)) ++p;
+    p = ScanName(FCur, e);
     AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
     if (p < e) {
       FCur = p;
@@ -422,46 +475,94 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectXmlName() {
 
 template <class C>
 Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
+  // The name that followed the last two names the last time they came in
+  // this order is tried first: markup repeats itself, and a name confirmed
+  // in place needs neither scanning nor a lookup.
+  TNameGuess* guess = nullptr;
+  if (FNameCacheTable == aNames) {
+    guess = &FGuesses[((static_cast<Cardinal>(FLastNames[0]) * 0x9E3779B1u) ^
+                       (static_cast<Cardinal>(FLastNames[1]) * 0x85EBCA6Bu)) >> (32 - kGuessBits)];
+    const size_t n = guess->Size;
+    if (n && static_cast<size_t>(FEnd - FCur) > n && std::memcmp(FCur, guess->Units, n * sizeof(C)) == 0 &&
+        !IsNameChar(FCur[n])) {
+      FCur += n;
+      CurChar = *FCur;
+      return NameRead(guess->ID);
+    }
+  }
   const TRun name = ExpectXmlName();
-  if (name.Units) return CachedNameID(name.Units, name.Size, aNames);
-  const std::u16string_view text(name.Wide, name.Size);
-  return aNames->GetIDOfHashed(text, TKytXmlNameTable::HashName(text));
+  Integer id;
+  if (name.Units) {
+    id = CachedNameID(name.Units, name.Size, aNames);
+    if (guess && name.Size <= kGuessUnits) {
+      guess->Size = static_cast<Byte>(name.Size);
+      guess->ID = id;
+      std::memcpy(guess->Units, name.Units, name.Size * sizeof(C));
+    }
+  } else {
+    const std::u16string_view text(name.Wide, name.Size);
+    id = aNames->GetIDOfHashed(text, TKytXmlNameTable::HashName(text));
+  }
+  return NameRead(id);
+}
+
+namespace {
+// Masks that keep the first n bytes (n = 0 to 32) of four words.
+struct TNameMasks {
+  UInt64 Words[33][4] = {};
+  constexpr TNameMasks() {
+    for (size_t n = 0; n <= 32; ++n)
+      for (size_t i = 0; i < 4; ++i) {
+        const size_t have = n > 8 * i ? n - 8 * i : 0;
+        Words[n][i] = have >= 8 ? ~UInt64(0) : have ? ~UInt64(0) >> (64 - 8 * have) : 0;
+      }
+  }
+};
+constexpr TNameMasks kNameMasks;
+}  // namespace
+
+template <class C>
+Integer TKytXmlSourceT<C>::NameIDOf(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
+  FNameScratch.clear();
+  AppendUnits(FNameScratch, aName, aSize);
+  return aNames->GetIDOfHashed(FNameScratch, TKytXmlNameTable::HashName(FNameScratch));
 }
 
 template <class C>
-Integer TKytXmlSourceT<C>::CachedNameID(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
+inline Integer TKytXmlSourceT<C>::CachedNameID(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
   const size_t bytes = aSize * sizeof(C);
-  auto lookUp = [&] {
-    FNameScratch.clear();
-    AppendUnits(FNameScratch, aName, aSize);
-    return aNames->GetIDOfHashed(FNameScratch, TKytXmlNameTable::HashName(FNameScratch));
-  };
-  if (bytes > kNameCacheBytes) return lookUp();
+  if (bytes > kNameCacheBytes) return NameIDOf(aName, aSize, aNames);
   if (FNameCacheTable != aNames) {
     FNameCache = std::make_unique<TNameCacheEntry[]>(kNameCacheSize);
+    FGuesses = std::make_unique<TNameGuess[]>(size_t(1) << kGuessBits);
     FNameCacheTable = aNames;
   }
   // The name's bytes, zero-padded to four words: read as whole words where
   // the window holds them, the bytes past the name masked off.
-  UInt64 w[4] = {0, 0, 0, 0};
+  UInt64 w0, w1, w2, w3;
   if (static_cast<size_t>(FEnd - aName) * sizeof(C) >= kNameCacheBytes) {
-    std::memcpy(w, aName, kNameCacheBytes);
-    for (size_t i = 0; i < 4; ++i) {
-      const size_t have = bytes > 8 * i ? bytes - 8 * i : 0;
-      if (have < 8) w[i] &= have ? ~UInt64(0) >> (64 - 8 * have) : 0;
-    }
+    std::memcpy(&w0, aName, 8);
+    std::memcpy(&w1, reinterpret_cast<const Byte*>(aName) + 8, 8);
+    std::memcpy(&w2, reinterpret_cast<const Byte*>(aName) + 16, 8);
+    std::memcpy(&w3, reinterpret_cast<const Byte*>(aName) + 24, 8);
   } else {
+    UInt64 w[4] = {0, 0, 0, 0};
     std::memcpy(w, aName, bytes);
+    w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
   }
-  const UInt64 mix = (w[0] ^ (w[1] * 0x9E3779B97F4A7C15ull) ^ (w[2] * 0xC2B2AE3D27D4EB4Full) ^
-                      (w[3] * 0x165667B19E3779F9ull) ^ bytes) * 0xFF51AFD7ED558CCDull;
-  TNameCacheEntry& e = FNameCache[mix >> 56];
-  if (e.Bytes == bytes && e.Words[0] == w[0] && e.Words[1] == w[1] && e.Words[2] == w[2] && e.Words[3] == w[3])
-    return e.ID;
-  const Integer id = lookUp();
-  std::memcpy(e.Words, w, sizeof w);
-  e.Bytes = static_cast<Cardinal>(bytes);
-  e.ID = id;
+  const UInt64* mask = kNameMasks.Words[bytes];
+  w0 &= mask[0], w1 &= mask[1], w2 &= mask[2], w3 &= mask[3];
+  const UInt64 mix = ((w0 ^ bytes) * 0x9E3779B97F4A7C15ull) ^ (w1 * 0xC2B2AE3D27D4EB4Full) ^
+                     ((w2 ^ w3) * 0x165667B19E3779F9ull);
+  TNameCacheEntry* const set = &FNameCache[((mix * 0xFF51AFD7ED558CCDull) >> 56) * 2];
+  for (int way = 0; way < 2; ++way) {
+    const TNameCacheEntry& e = set[way];
+    if (((e.Words[0] ^ w0) | (e.Words[1] ^ w1) | (e.Words[2] ^ w2) | (e.Words[3] ^ w3)) == 0 && e.Bytes == bytes)
+      return e.ID;
+  }
+  const Integer id = NameIDOf(aName, aSize, aNames);
+  set[1] = set[0];
+  set[0] = {{w0, w1, w2, w3}, static_cast<Cardinal>(bytes), id};
   return id;
 }
 
@@ -470,7 +571,7 @@ void TKytXmlSourceT<C>::ExpectText(std::u16string_view aText) {
   // Spelled exactly as expected and inside the window: no case to fold.
   if (static_cast<size_t>(FEnd - FCur) > aText.size()) {
     size_t i = 0;
-    while (i < aText.size() && KytXmlUnitChar(FCur[i]) == aText[i]) ++i;
+    while (i < aText.size() && UnitChar(FCur[i]) == aText[i]) ++i;
     if (i == aText.size()) {
       FCur += aText.size();
       CurChar = *FCur;
@@ -478,7 +579,7 @@ void TKytXmlSourceT<C>::ExpectText(std::u16string_view aText) {
     }
   }
   for (size_t i = 0; i < aText.size(); ++i) {
-    if (Eof() || KytUnicodeUpperChar(KytXmlUnitChar(CurChar)) != KytUnicodeUpperChar(aText[i]))
+    if (Eof() || KytUnicodeUpperChar(UnitChar(CurChar)) != KytUnicodeUpperChar(aText[i]))
       Waiting(aText.substr(i));
     Next();
   }
@@ -607,7 +708,7 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ParseTo(std::u16string_view 
   NewToken();
   const WideChar last = aText.back();
   while (!Eof()) {
-    const WideChar c = KytXmlUnitChar(CurChar);
+    const WideChar c = UnitChar(CurChar);
     AppendTokenChar(c);
     Next();
     if (c == last) {

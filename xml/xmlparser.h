@@ -68,12 +68,6 @@ struct TKytXmlRun {
   size_t Size = 0;
 };
 
-// The one character of a source unit: a wide source's units are its
-// characters; a byte source reads each byte as one ANSI character.
-WideChar KytXmlAnsiChar(Byte aByte);
-inline WideChar KytXmlUnitChar(WideChar aUnit) { return aUnit; }
-inline WideChar KytXmlUnitChar(Byte aUnit) { return KytXmlAnsiChar(aUnit); }
-
 // A character source over units C: WideChar (strings, UTF-8 and UTF-16
 // streams) or Byte (ANSI streams, read byte by byte without conversion).
 template <class C>
@@ -159,20 +153,38 @@ class TKytXmlSourceT {
   [[noreturn]] void ExpectCharFailed(WideChar c);
   // The id of a name read in place, through the cache below.
   Integer CachedNameID(const C* aName, size_t aSize, TKytXmlNameTable* aNames);
+  // The same from the name table itself.
+  [[gnu::noinline]] Integer NameIDOf(const C* aName, size_t aSize, TKytXmlNameTable* aNames);
 
   // Names met in this parse by their units: a name table answers a spelling
   // with the same id for as long as a parse lasts (names are never removed,
   // new ones are filed after the old), so a hit needs no lookup. An entry
   // holds the name's bytes zero-padded to four words, so that a hit is four
-  // word compares.
+  // word compares; sets of two entries, the newer first.
   struct TNameCacheEntry {
     UInt64 Words[4] = {};
     Cardinal Bytes = 0;
     Integer ID = -1;
   };
-  static constexpr size_t kNameCacheSize = 256;
+  static constexpr size_t kNameCacheSize = 512;  // 256 sets of two
   static constexpr size_t kNameCacheBytes = sizeof(TNameCacheEntry::Words);
   std::unique_ptr<TNameCacheEntry[]> FNameCache;
+  // Guesses of the next name by the last two names read (valid with the
+  // cache, for the same table).
+  static constexpr size_t kGuessBits = 10;
+  static constexpr size_t kGuessUnits = 32 / sizeof(C);
+  struct TNameGuess {
+    Integer ID = -1;
+    Byte Size = 0;  // 0: no guess
+    C Units[kGuessUnits];
+  };
+  std::unique_ptr<TNameGuess[]> FGuesses;
+  Integer FLastNames[2] = {-1, -1};
+  Integer NameRead(Integer anID) {
+    FLastNames[1] = FLastNames[0];
+    FLastNames[0] = anID;
+    return anID;
+  }
   TKytXmlNameTable* FNameCacheTable = nullptr;
   std::u16string FNameScratch;  // a byte name as characters, for the table
 

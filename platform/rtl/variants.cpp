@@ -372,12 +372,6 @@ Variant::Variant(const Variant& other) noexcept {
   if (HasBlock()) ++Load<Block*>()->Refs;
 }
 
-Variant::Variant(Variant&& other) noexcept {
-  std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
-  other.FType = varEmpty;
-  other.FInline = 0;
-}
-
 Variant& Variant::operator=(const Variant& other) noexcept {
   if (this != &other) {
     Variant tmp(other);

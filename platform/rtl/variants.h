@@ -124,10 +124,16 @@ class Variant {
  public:
   Variant() noexcept : FType(varEmpty), FInline(0), FText{} {}
   Variant(const Variant& other) noexcept;
-  Variant(Variant&& other) noexcept;
+  Variant(Variant&& other) noexcept : FType(other.FType), FInline(other.FInline) {
+    std::memcpy(FText, other.FText, sizeof FText);
+    other.FType = varEmpty;
+    other.FInline = 0;
+  }
   Variant& operator=(const Variant& other) noexcept;
   Variant& operator=(Variant&& other) noexcept;
-  ~Variant() { Release(); }
+  ~Variant() {
+    if (HasBlock()) Release();
+  }
 
   // Natural kinds of the C++ values.
   Variant(bool v) noexcept;               // varBoolean
