@@ -235,6 +235,20 @@ void TKytXmlSourceT<C>::Start() {
 }
 
 template <class C>
+void TKytXmlSourceT<C>::SkipMoreBlanks() {
+  do {
+    const C* p = FCur + 1;
+    while (p < FEnd && *p <= u' ') ++p;
+    if (p < FEnd) {
+      FCur = p;
+      CurChar = *p;
+      return;
+    }
+    FCur = FEnd - 1;
+  } while (Next() && CurChar <= u' ');
+}
+
+template <class C>
 bool TKytXmlSourceT<C>::NextBuffer() {
   if (FCur < FEnd && Fill()) {
     CurChar = *FCur;
@@ -246,6 +260,7 @@ bool TKytXmlSourceT<C>::NextBuffer() {
 }
 
 TKytXmlStrSource::TKytXmlStrSource(std::u16string_view aSource) : FSource(aSource) {
+  FWholeInput = true;
   FCur = FSource.data();
   FEnd = FSource.data() + FSource.size();
   CurChar = FCur < FEnd ? *FCur : 0;
@@ -383,6 +398,7 @@ TKytXmlAnsiStmSource::TKytXmlAnsiStmSource(TStream& aStream, Integer aBufSize)
   // Only a plain memory stream is read in place: a class derived from it
   // may read otherwise.
   FInPlace = typeid(aStream) == typeid(TMemoryStream);
+  FWholeInput = FInPlace;
   if (!FInPlace) FBuffer.resize(static_cast<size_t>(FBufSize));
   Start();
 }
@@ -473,39 +489,6 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectXmlName() {
   return r;
 }
 
-template <class C>
-Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
-  // The name that followed the last two names the last time they came in
-  // this order is tried first: markup repeats itself, and a name confirmed
-  // in place needs neither scanning nor a lookup.
-  TNameGuess* guess = nullptr;
-  if (FNameCacheTable == aNames) {
-    guess = &FGuesses[((static_cast<Cardinal>(FLastNames[0]) * 0x9E3779B1u) ^
-                       (static_cast<Cardinal>(FLastNames[1]) * 0x85EBCA6Bu)) >> (32 - kGuessBits)];
-    const size_t n = guess->Size;
-    if (n && static_cast<size_t>(FEnd - FCur) > n && std::memcmp(FCur, guess->Units, n * sizeof(C)) == 0 &&
-        !IsNameChar(FCur[n])) {
-      FCur += n;
-      CurChar = *FCur;
-      return NameRead(guess->ID);
-    }
-  }
-  const TRun name = ExpectXmlName();
-  Integer id;
-  if (name.Units) {
-    id = CachedNameID(name.Units, name.Size, aNames);
-    if (guess && name.Size <= kGuessUnits) {
-      guess->Size = static_cast<Byte>(name.Size);
-      guess->ID = id;
-      std::memcpy(guess->Units, name.Units, name.Size * sizeof(C));
-    }
-  } else {
-    const std::u16string_view text(name.Wide, name.Size);
-    id = aNames->GetIDOfHashed(text, TKytXmlNameTable::HashName(text));
-  }
-  return NameRead(id);
-}
-
 namespace {
 // Masks that keep the first n bytes (n = 0 to 32) of four words.
 struct TNameMasks {
@@ -519,7 +502,64 @@ struct TNameMasks {
   }
 };
 constexpr TNameMasks kNameMasks;
+
+// The aBytes bytes at p, zero-padded to four words; the window holds at
+// least aRoom bytes from p.
+struct TNameWords {
+  UInt64 W[4];
+  TNameWords(const void* p, size_t aBytes, size_t aRoom) {
+    if (aRoom >= sizeof W) {
+      std::memcpy(W, p, sizeof W);
+      const UInt64* mask = kNameMasks.Words[aBytes];
+      W[0] &= mask[0], W[1] &= mask[1], W[2] &= mask[2], W[3] &= mask[3];
+    } else {
+      W[0] = W[1] = W[2] = W[3] = 0;
+      std::memcpy(W, p, aBytes);
+    }
+  }
+  bool operator==(const UInt64 (&anOther)[4]) const {
+    return ((W[0] ^ anOther[0]) | (W[1] ^ anOther[1]) | (W[2] ^ anOther[2]) | (W[3] ^ anOther[3])) == 0;
+  }
+};
 }  // namespace
+
+template <class C>
+Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
+  // The name that followed the last two names the last time they came in
+  // this order is tried first: markup repeats itself, and a name confirmed
+  // in place needs neither scanning nor a lookup.
+  TNameGuess* guess = nullptr;
+  if (FNameCacheTable == aNames) {
+    guess = &FGuesses[((static_cast<Cardinal>(FLastNames[0]) * 0x9E3779B1u) ^
+                       (static_cast<Cardinal>(FLastNames[1]) * 0x85EBCA6Bu)) >> (32 - kGuessBits)];
+    const size_t n = guess->Size;
+    const size_t room = static_cast<size_t>(FEnd - FCur);
+    if (n && room > n && TNameWords(FCur, n * sizeof(C), room * sizeof(C)) == guess->Words && !IsNameChar(FCur[n])) {
+      FLastName = FCur;
+      FLastNameSize = n;
+      FCur += n;
+      CurChar = *FCur;
+      return NameRead(guess->ID);
+    }
+  }
+  const TRun name = ExpectXmlName();
+  FLastName = name.Units;
+  FLastNameSize = name.Size;
+  Integer id;
+  if (name.Units) {
+    id = CachedNameID(name.Units, name.Size, aNames);
+    if (guess && name.Size * sizeof(C) <= kNameCacheBytes) {
+      const TNameWords w(name.Units, name.Size * sizeof(C), static_cast<size_t>(FEnd - name.Units) * sizeof(C));
+      std::memcpy(guess->Words, w.W, sizeof w.W);
+      guess->Size = static_cast<Byte>(name.Size);
+      guess->ID = id;
+    }
+  } else {
+    const std::u16string_view text(name.Wide, name.Size);
+    id = aNames->GetIDOfHashed(text, TKytXmlNameTable::HashName(text));
+  }
+  return NameRead(id);
+}
 
 template <class C>
 Integer TKytXmlSourceT<C>::NameIDOf(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
@@ -539,31 +579,39 @@ inline Integer TKytXmlSourceT<C>::CachedNameID(const C* aName, size_t aSize, TKy
   }
   // The name's bytes, zero-padded to four words: read as whole words where
   // the window holds them, the bytes past the name masked off.
-  UInt64 w0, w1, w2, w3;
-  if (static_cast<size_t>(FEnd - aName) * sizeof(C) >= kNameCacheBytes) {
-    std::memcpy(&w0, aName, 8);
-    std::memcpy(&w1, reinterpret_cast<const Byte*>(aName) + 8, 8);
-    std::memcpy(&w2, reinterpret_cast<const Byte*>(aName) + 16, 8);
-    std::memcpy(&w3, reinterpret_cast<const Byte*>(aName) + 24, 8);
-  } else {
-    UInt64 w[4] = {0, 0, 0, 0};
-    std::memcpy(w, aName, bytes);
-    w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
-  }
-  const UInt64* mask = kNameMasks.Words[bytes];
-  w0 &= mask[0], w1 &= mask[1], w2 &= mask[2], w3 &= mask[3];
+  const TNameWords words(aName, bytes, static_cast<size_t>(FEnd - aName) * sizeof(C));
+  const UInt64 w0 = words.W[0], w1 = words.W[1], w2 = words.W[2], w3 = words.W[3];
   const UInt64 mix = ((w0 ^ bytes) * 0x9E3779B97F4A7C15ull) ^ (w1 * 0xC2B2AE3D27D4EB4Full) ^
                      ((w2 ^ w3) * 0x165667B19E3779F9ull);
   TNameCacheEntry* const set = &FNameCache[((mix * 0xFF51AFD7ED558CCDull) >> 56) * 2];
   for (int way = 0; way < 2; ++way) {
     const TNameCacheEntry& e = set[way];
-    if (((e.Words[0] ^ w0) | (e.Words[1] ^ w1) | (e.Words[2] ^ w2) | (e.Words[3] ^ w3)) == 0 && e.Bytes == bytes)
-      return e.ID;
+    if (words == e.Words && e.Bytes == bytes) return e.ID;
   }
   const Integer id = NameIDOf(aName, aSize, aNames);
   set[1] = set[0];
   set[0] = {{w0, w1, w2, w3}, static_cast<Cardinal>(bytes), id};
   return id;
+}
+
+template <class C>
+void TKytXmlSourceT<C>::ExpectEndName(std::u16string_view aText, const C* aUnits, size_t aSize) {
+  const size_t room = static_cast<size_t>(FEnd - FCur);
+  if (aUnits && room > aSize) {
+    bool same;
+    if (aSize * sizeof(C) <= kNameCacheBytes) {
+      const TNameWords end(FCur, aSize * sizeof(C), room * sizeof(C));
+      same = end == TNameWords(aUnits, aSize * sizeof(C), static_cast<size_t>(FEnd - aUnits) * sizeof(C)).W;
+    } else {
+      same = std::memcmp(FCur, aUnits, aSize * sizeof(C)) == 0;
+    }
+    if (same) {
+      FCur += aSize;
+      CurChar = *FCur;
+      return;
+    }
+  }
+  ExpectText(aText);
 }
 
 template <class C>
@@ -750,9 +798,9 @@ void TKytXmlSourceT<C>::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames)
     SkipBlanks();
     if (Eof()) ParseError(u"Waiting attribute value");
     if (CurChar != u'\'' && CurChar != u'"') ParseError(u"Waiting string constant");
-    Variant value = RunValue(ExpectQuotedText(CurChar));
+    const TRun text = ExpectQuotedText(CurChar);
     if (!fresh || id < 0) {
-      aNode->SetVarAttr(id, value);
+      aNode->SetVarAttr(id, RunValue(text));
     } else {
       // Same as SetVarAttr: a repeated name replaces the value in place.
       const size_t k = static_cast<size_t>(id);
@@ -761,11 +809,16 @@ void TKytXmlSourceT<C>::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames)
         FAttrSlot.resize(FAttrStamp.size(), 0);
       }
       if (FAttrStamp[k] == FStamp) {
-        FAttrBuf[static_cast<size_t>(FAttrSlot[k])].Value = std::move(value);
+        FAttrBuf[static_cast<size_t>(FAttrSlot[k])].Value = RunValue(text);
       } else {
         FAttrStamp[k] = FStamp;
         FAttrSlot[k] = static_cast<Integer>(FAttrBuf.size());
-        FAttrBuf.push_back({id, std::move(value)});
+        // The value is built where it stays: read back at once, a value
+        // just written in pieces would stall the load.
+        TKytXmlAttrData& a = FAttrBuf.emplace_back();
+        a.NameID = id;
+        std::destroy_at(&a.Value);
+        new (&a.Value) Variant(RunValue(text));
       }
     }
     SkipBlanks();
@@ -814,8 +867,17 @@ template class TKytXmlSourceT<Byte>;
 // costs no stack (every other walk over a tree is iterative too).
 template <class C>
 void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
-  std::vector<TKytXmlElement*> open;  // innermost last; each is held by its parent's list
+  // The open elements, innermost last, each held by its parent's list, with
+  // the units of its start tag's name where the end tag may be matched
+  // against them.
+  struct TOpen {
+    TKytXmlElement* Element;
+    const C* Name;
+    size_t Size;
+  };
+  std::vector<TOpen> open;
   TKytXmlNodeList* list = this;
+  const bool exactNames = aNames->CaseSensitive();
   for (;;) {
     if (aXML.Eof()) {
       if (open.empty()) return;
@@ -837,11 +899,12 @@ void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames
         // At the outermost level an end tag ends parsing; the source stays on "/".
         if (open.empty()) return;
         aXML.ExpectChar(u'/');
-        aXML.ExpectText(aNames->NameOf(open.back()->FNameID));
+        const TOpen& o = open.back();
+        aXML.ExpectEndName(aNames->NameOf(o.Element->FNameID), o.Name, o.Size);
         aXML.SkipBlanks();
         aXML.ExpectChar(u'>');
         open.pop_back();
-        list = open.empty() ? this : open.back()->FChilds;
+        list = open.empty() ? this : open.back().Element->FChilds;
         break;
       }
       case u'?': {
@@ -885,7 +948,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames
           break;
         }
         aXML.ExpectChar(u'>');
-        open.push_back(element);
+        open.push_back({element, exactNames ? aXML.LastNameUnits() : nullptr, aXML.LastNameSize()});
         list = element->GetChilds();
         break;
       }

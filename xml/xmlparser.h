@@ -84,7 +84,7 @@ class TKytXmlSourceT {
   // library owns that name as a macro).
   bool Eof() const { return FCur >= FEnd; }
   // Moves on by one character; false (and CurChar 0) when none is left.
-  bool Next() {
+  [[gnu::always_inline]] bool Next() {
     if (FEnd - FCur > 1) {
       CurChar = *++FCur;
       return true;
@@ -92,8 +92,8 @@ class TKytXmlSourceT {
     return NextBuffer();
   }
 
-  void SkipBlanks() {
-    while (FCur < FEnd && CurChar <= u' ') Next();
+  [[gnu::always_inline]] void SkipBlanks() {
+    if (FCur < FEnd && CurChar <= u' ') SkipMoreBlanks();
   }
   // A name: "_" or a letter, then letters, digits, "-", ".", ":", "_".
   // This result and those of ExpectQuotedText, ParseTo and ReadTextRun stay
@@ -101,9 +101,17 @@ class TKytXmlSourceT {
   TRun ExpectXmlName();
   // ExpectXmlName and the name's id in aNames (registered when new).
   Integer ExpectXmlNameID(TKytXmlNameTable* aNames);
+  // Where the name ExpectXmlNameID read last lies in the source, when the
+  // source holds all its input in one window (nothing otherwise).
+  const C* LastNameUnits() const { return FWholeInput ? FLastName : nullptr; }
+  size_t LastNameSize() const { return FLastNameSize; }
+  // ExpectText(aText) for the end tag of an element whose start tag spelled
+  // its name at aUnits (from LastNameUnits, read with a case-sensitive
+  // table, so that those units spell aText exactly).
+  void ExpectEndName(std::u16string_view aText, const C* aUnits, size_t aSize);
   // The code point of the entity or character reference (at most U+10FFFF).
   char32_t ExpectXmlEntity();
-  void ExpectChar(WideChar c) {
+  [[gnu::always_inline]] void ExpectChar(WideChar c) {
     if (FCur < FEnd && CurChar == c) {
       Next();
       return;
@@ -147,9 +155,11 @@ class TKytXmlSourceT {
 
   const C* FCur = nullptr;
   const C* FEnd = nullptr;
+  bool FWholeInput = false;  // set by a source whose one window is all its input
 
  private:
   bool NextBuffer();
+  void SkipMoreBlanks();
   [[noreturn]] void ExpectCharFailed(WideChar c);
   // The id of a name read in place, through the cache below.
   Integer CachedNameID(const C* aName, size_t aSize, TKytXmlNameTable* aNames);
@@ -172,14 +182,15 @@ class TKytXmlSourceT {
   // Guesses of the next name by the last two names read (valid with the
   // cache, for the same table).
   static constexpr size_t kGuessBits = 10;
-  static constexpr size_t kGuessUnits = 32 / sizeof(C);
   struct TNameGuess {
+    UInt64 Words[4] = {};  // its bytes as in the cache
     Integer ID = -1;
-    Byte Size = 0;  // 0: no guess
-    C Units[kGuessUnits];
+    Byte Size = 0;  // units; 0: no guess
   };
   std::unique_ptr<TNameGuess[]> FGuesses;
   Integer FLastNames[2] = {-1, -1};
+  const C* FLastName = nullptr;  // the units of the last name, when read in place
+  size_t FLastNameSize = 0;
   Integer NameRead(Integer anID) {
     FLastNames[1] = FLastNames[0];
     FLastNames[0] = anID;

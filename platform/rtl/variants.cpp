@@ -64,13 +64,19 @@ inline size_t ClassOf(size_t aSize, size_t aShift) {
 
 // Chunks of the largest size that arenas gave back, kept for the next ones
 // up to a bound: a document loaded after another reuses its memory instead
-// of mapping fresh pages.
+// of mapping fresh pages (and taking a page fault for each of them). The
+// bound is 64 MB, or the largest arena given back so far when that was
+// larger, up to 1 GB: loading a big document again costs no more memory
+// than loading it the first time.
 // Sanitized builds keep none, so that a chunk freed stays poisoned.
 #if defined(KYT_PLAIN_HEAP)
 constexpr size_t kCachedChunks = 0;
+constexpr size_t kMaxCachedChunks = 0;
 #else
-constexpr size_t kCachedChunks = 256;  // 64 MB
+constexpr size_t kCachedChunks = 256;      // 64 MB
+constexpr size_t kMaxCachedChunks = 4096;  // 1 GB
 #endif
+size_t gCachedChunkLimit = kCachedChunks;  // under gCacheLock
 std::mutex gCacheLock;
 std::vector<void*>& CachedChunks() {
   static auto* chunks = [] {
@@ -99,7 +105,7 @@ void* NewChunk(size_t aSize, TKytSmallArena* anArena) {
 void FreeChunk(void* aChunk, size_t aSize) noexcept {
   if (aSize == kChunkAlign) {
     std::lock_guard<std::mutex> lock(gCacheLock);
-    if (CachedChunks().size() < kCachedChunks && CachedChunks().capacity() > CachedChunks().size()) {
+    if (CachedChunks().size() < gCachedChunkLimit && CachedChunks().capacity() > CachedChunks().size()) {
       CachedChunks().push_back(aChunk);
       return;
     }
@@ -114,6 +120,7 @@ void KytSmallArenaTrim() noexcept {
     std::lock_guard<std::mutex> lock(gCacheLock);
     chunks.swap(CachedChunks());
     CachedChunks().reserve(kCachedChunks);
+    gCachedChunkLimit = kCachedChunks;
   }
   for (void* c : chunks) ::operator delete(c, std::align_val_t(kChunkAlign));
 }
@@ -132,7 +139,20 @@ thread_local TKytSmallArena* gArena = nullptr;
 
 void ForgetChunks(TKytSmallArena* anArena) noexcept;
 
+// Lets the cache keep the chunks of an arena of aChunks chunks.
+void WidenChunkCache(size_t aChunks) noexcept {
+  std::lock_guard<std::mutex> lock(gCacheLock);
+  const size_t limit = std::min(std::max(gCachedChunkLimit, aChunks), kMaxCachedChunks);
+  if (limit <= gCachedChunkLimit) return;
+  try {
+    CachedChunks().reserve(limit);
+    gCachedChunkLimit = limit;
+  } catch (...) {  // no room to remember more: keep the old bound
+  }
+}
+
 void DeleteArena(TKytSmallArena* anArena) noexcept {
+  WidenChunkCache(anArena->Chunks.size());
   ForgetChunks(anArena);
   size_t size = kFirstArenaChunk;
   for (void* c : anArena->Chunks) {
