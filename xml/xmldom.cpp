@@ -1017,7 +1017,9 @@ TKytXmlText* TKytXmlText::FromText(TKytXmlNameTable* aNames, std::u16string_view
 }
 
 TKytXmlText* TKytXmlText::FromAnsi(TKytXmlNameTable* aNames, std::string_view aBytes) {
-  if (aBytes.size() <= 10) return new TKytXmlText(aNames, Variant::FromUString(AnsiToKyt(aBytes)));
+  if (aBytes.size() <= 10)
+    return new TKytXmlText(
+        aNames, Variant::FromUStringMapped(reinterpret_cast<const Byte*>(aBytes.data()), aBytes.size(), KytAnsiChars()));
   auto* t = new TKytXmlText(aNames, Variant::FromAnsiString(aBytes));
   t->FNarrowText = true;
   return t;

@@ -836,21 +836,62 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ReadTextRun() {
     CurChar = *p;
     return {start, nullptr, static_cast<size_t>(p - start)};
   }
-  NewToken();
-  for (;;) {
+  if constexpr (std::is_same_v<C, Byte>) {
+    // Bytes are collected as bytes for as long as every entity stands for a
+    // character that has one.
+    FByteRun.clear();
+    for (;;) {
+      FByteRun.insert(FByteRun.end(), start, p);
+      if (p == FEnd) {
+        FCur = FEnd - 1;
+        if (!Next()) break;
+      } else {
+        FCur = p;
+        CurChar = *p;
+        if (CurChar == u'<') break;
+        const char32_t c = ExpectXmlEntity();
+        const int b = c < 0x80 ? static_cast<int>(c) : c < 0x10000 ? KytAnsiByteOf(static_cast<WideChar>(c)) : -1;
+        if (b < 0) {
+          NewToken();
+          AppendTokenUnits(FByteRun.data(), FByteRun.size());
+          AppendTokenCodePoint(c);
+          return ContinueTextRun();
+        }
+        FByteRun.push_back(static_cast<Byte>(b));
+        if (Eof()) break;
+      }
+      start = FCur;
+      p = ScanText(FCur, FEnd);
+    }
+    return {FByteRun.data(), nullptr, FByteRun.size()};
+  } else {
+    NewToken();
     AppendTokenUnits(start, static_cast<size_t>(p - start));
+    FCur = p;
+    CurChar = p < FEnd ? *p : 0;
     if (p == FEnd) {
       FCur = FEnd - 1;
-      if (!Next()) break;
-    } else {
-      FCur = p;
-      CurChar = *p;
-      if (CurChar == u'<') break;
-      AppendTokenCodePoint(ExpectXmlEntity());
-      if (Eof()) break;
+      Next();
     }
-    start = FCur;
-    p = ScanText(FCur, FEnd);
+    return ContinueTextRun();
+  }
+}
+
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ContinueTextRun() {
+  // The token holds the run up to the current unit.
+  while (!Eof()) {
+    const C* p = ScanText(FCur, FEnd);
+    AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
+    if (p == FEnd) {
+      FCur = FEnd - 1;
+      Next();
+      continue;
+    }
+    FCur = p;
+    CurChar = *p;
+    if (CurChar == u'<') break;
+    AppendTokenCodePoint(ExpectXmlEntity());
   }
   const TRun r = AcceptToken();
   DropToken();

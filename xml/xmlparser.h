@@ -126,6 +126,8 @@ class TKytXmlSourceT {
   void ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames);
   // Reads a text run (up to "<" or the end), entities replaced.
   TRun ReadTextRun();
+  // The rest of a text run, into the current token.
+  TRun ContinueTextRun();
 
   void NewToken();
   void AppendTokenChar(WideChar c) { FToken->AppendChar(c); }
@@ -206,6 +208,7 @@ class TKytXmlSourceT {
   std::vector<Cardinal> FAttrStamp;
   Cardinal FStamp = 0;
 
+  std::vector<Byte> FByteRun;  // a byte source's text run with entities, as bytes
   std::vector<std::unique_ptr<TKytXmlToken>> FTokenStack;
   Integer FTokenStackTop = -1;
   TKytXmlToken* FToken = nullptr;
