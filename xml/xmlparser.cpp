@@ -3,6 +3,7 @@
 #include "xml/xmlparser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -504,8 +505,39 @@ struct TNameMasks {
 constexpr TNameMasks kNameMasks;
 
 // The aBytes bytes at p, zero-padded to four words; the window holds at
-// least aRoom bytes from p.
+// least aRoom bytes from p. Kept in vector registers where there are: a
+// word read back from a vector just stored stalls.
 struct TNameWords {
+#if defined(__SSE2__)
+  __m128i Lo, Hi;
+  TNameWords(const void* p, size_t aBytes, size_t aRoom) {
+    if (aRoom >= 32) {
+      const auto* mask = reinterpret_cast<const __m128i*>(kNameMasks.Words[aBytes]);
+      Lo = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(p)), _mm_loadu_si128(mask));
+      Hi = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(p) + 1), _mm_loadu_si128(mask + 1));
+    } else {
+      alignas(16) UInt64 w[4] = {0, 0, 0, 0};
+      std::memcpy(w, p, aBytes);
+      Lo = _mm_load_si128(reinterpret_cast<const __m128i*>(w));
+      Hi = _mm_load_si128(reinterpret_cast<const __m128i*>(w) + 1);
+    }
+  }
+  bool operator==(const UInt64 (&anOther)[4]) const {
+    const auto* o = reinterpret_cast<const __m128i*>(anOther);
+    const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(Lo, _mm_loadu_si128(o)), _mm_cmpeq_epi8(Hi, _mm_loadu_si128(o + 1)));
+    return _mm_movemask_epi8(eq) == 0xFFFF;
+  }
+  void StoreTo(UInt64 (&aWords)[4]) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aWords), Lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aWords) + 1, Hi);
+  }
+  UInt64 Hash(size_t aBytes) const {
+    const __m128i x = _mm_xor_si128(Lo, Hi);
+    const auto a = static_cast<UInt64>(_mm_cvtsi128_si64(x));
+    const auto b = static_cast<UInt64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+    return ((a ^ aBytes) * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+  }
+#else
   UInt64 W[4];
   TNameWords(const void* p, size_t aBytes, size_t aRoom) {
     if (aRoom >= sizeof W) {
@@ -520,6 +552,11 @@ struct TNameWords {
   bool operator==(const UInt64 (&anOther)[4]) const {
     return ((W[0] ^ anOther[0]) | (W[1] ^ anOther[1]) | (W[2] ^ anOther[2]) | (W[3] ^ anOther[3])) == 0;
   }
+  void StoreTo(UInt64 (&aWords)[4]) const { std::memcpy(aWords, W, sizeof W); }
+  UInt64 Hash(size_t aBytes) const {
+    return (((W[0] ^ W[2]) ^ aBytes) * 0x9E3779B97F4A7C15ull) ^ ((W[1] ^ W[3]) * 0xC2B2AE3D27D4EB4Full);
+  }
+#endif
 };
 }  // namespace
 
@@ -549,8 +586,8 @@ Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
   if (name.Units) {
     id = CachedNameID(name.Units, name.Size, aNames);
     if (guess && name.Size * sizeof(C) <= kNameCacheBytes) {
-      const TNameWords w(name.Units, name.Size * sizeof(C), static_cast<size_t>(FEnd - name.Units) * sizeof(C));
-      std::memcpy(guess->Words, w.W, sizeof w.W);
+      TNameWords(name.Units, name.Size * sizeof(C), static_cast<size_t>(FEnd - name.Units) * sizeof(C))
+          .StoreTo(guess->Words);
       guess->Size = static_cast<Byte>(name.Size);
       guess->ID = id;
     }
@@ -580,17 +617,17 @@ inline Integer TKytXmlSourceT<C>::CachedNameID(const C* aName, size_t aSize, TKy
   // The name's bytes, zero-padded to four words: read as whole words where
   // the window holds them, the bytes past the name masked off.
   const TNameWords words(aName, bytes, static_cast<size_t>(FEnd - aName) * sizeof(C));
-  const UInt64 w0 = words.W[0], w1 = words.W[1], w2 = words.W[2], w3 = words.W[3];
-  const UInt64 mix = ((w0 ^ bytes) * 0x9E3779B97F4A7C15ull) ^ (w1 * 0xC2B2AE3D27D4EB4Full) ^
-                     ((w2 ^ w3) * 0x165667B19E3779F9ull);
-  TNameCacheEntry* const set = &FNameCache[((mix * 0xFF51AFD7ED558CCDull) >> 56) * 2];
+  constexpr int kSetBits = std::countr_zero(kNameCacheSize / 2);
+  TNameCacheEntry* const set = &FNameCache[((words.Hash(bytes) * 0xFF51AFD7ED558CCDull) >> (64 - kSetBits)) * 2];
   for (int way = 0; way < 2; ++way) {
     const TNameCacheEntry& e = set[way];
     if (words == e.Words && e.Bytes == bytes) return e.ID;
   }
   const Integer id = NameIDOf(aName, aSize, aNames);
   set[1] = set[0];
-  set[0] = {{w0, w1, w2, w3}, static_cast<Cardinal>(bytes), id};
+  words.StoreTo(set[0].Words);
+  set[0].Bytes = static_cast<Cardinal>(bytes);
+  set[0].ID = id;
   return id;
 }
 
@@ -600,8 +637,9 @@ void TKytXmlSourceT<C>::ExpectEndName(std::u16string_view aText, const C* aUnits
   if (aUnits && room > aSize) {
     bool same;
     if (aSize * sizeof(C) <= kNameCacheBytes) {
-      const TNameWords end(FCur, aSize * sizeof(C), room * sizeof(C));
-      same = end == TNameWords(aUnits, aSize * sizeof(C), static_cast<size_t>(FEnd - aUnits) * sizeof(C)).W;
+      UInt64 start[4];
+      TNameWords(aUnits, aSize * sizeof(C), static_cast<size_t>(FEnd - aUnits) * sizeof(C)).StoreTo(start);
+      same = TNameWords(FCur, aSize * sizeof(C), room * sizeof(C)) == start;
     } else {
       same = std::memcmp(FCur, aUnits, aSize * sizeof(C)) == 0;
     }

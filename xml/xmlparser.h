@@ -178,12 +178,12 @@ class TKytXmlSourceT {
     Cardinal Bytes = 0;
     Integer ID = -1;
   };
-  static constexpr size_t kNameCacheSize = 512;  // 256 sets of two
+  static constexpr size_t kNameCacheSize = 256;  // 128 sets of two
   static constexpr size_t kNameCacheBytes = sizeof(TNameCacheEntry::Words);
   std::unique_ptr<TNameCacheEntry[]> FNameCache;
   // Guesses of the next name by the last two names read (valid with the
   // cache, for the same table).
-  static constexpr size_t kGuessBits = 10;
+  static constexpr size_t kGuessBits = 8;
   struct TNameGuess {
     UInt64 Words[4] = {};  // its bytes as in the cache
     Integer ID = -1;
