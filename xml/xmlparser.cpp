@@ -821,14 +821,16 @@ void TKytXmlSourceT<C>::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames)
   }
   // A fresh node's attributes are gathered first and handed over at once,
   // also when an error ends the list, so that they take one block.
+  // The entries handed over are left empty, so they need no destruction.
   struct TFlush {
     TKytXmlNode* Node;
     std::vector<TKytXmlAttrData>& Buf;
+    size_t& Used;
     ~TFlush() {
-      Node->FAttrs.AppendMoved(Buf.data(), Buf.size());
-      Buf.clear();
+      Node->FAttrs.AppendMoved(Buf.data(), Used);
+      Used = 0;
     }
-  } flush{aNode, FAttrBuf};
+  } flush{aNode, FAttrBuf, FAttrUsed};
   while (!Eof() && IsNameStart(CurChar)) {
     const Integer id = ExpectXmlNameID(aNames);
     SkipBlanks();
@@ -850,10 +852,11 @@ void TKytXmlSourceT<C>::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames)
         FAttrBuf[static_cast<size_t>(FAttrSlot[k])].Value = RunValue(text);
       } else {
         FAttrStamp[k] = FStamp;
-        FAttrSlot[k] = static_cast<Integer>(FAttrBuf.size());
+        FAttrSlot[k] = static_cast<Integer>(FAttrUsed);
         // The value is built where it stays: read back at once, a value
         // just written in pieces would stall the load.
-        TKytXmlAttrData& a = FAttrBuf.emplace_back();
+        if (FAttrUsed == FAttrBuf.size()) FAttrBuf.emplace_back();
+        TKytXmlAttrData& a = FAttrBuf[FAttrUsed++];
         a.NameID = id;
         std::destroy_at(&a.Value);
         new (&a.Value) Variant(RunValue(text));

@@ -204,7 +204,8 @@ class TKytXmlSourceT {
   // Position of each attribute name in the element being read, valid where
   // the stamp is the element's, so that a repeated name is found at once.
   std::vector<Integer> FAttrSlot;
-  std::vector<TKytXmlAttrData> FAttrBuf;  // attributes of the element being read
+  std::vector<TKytXmlAttrData> FAttrBuf;  // attributes of the element being read: the first FAttrUsed
+  size_t FAttrUsed = 0;
   std::vector<Cardinal> FAttrStamp;
   Cardinal FStamp = 0;
 
