@@ -1026,7 +1026,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames
         list->AddNew(element);
         aXML.ParseAttrs(element, aNames);
         if (!aXML.Eof() && aXML.CurChar == u'/') {
-          aXML.ExpectText(u"/>");
+          aXML.ExpectEmptyTagEnd();
           break;
         }
         aXML.ExpectChar(u'>');

@@ -119,6 +119,15 @@ class TKytXmlSourceT {
     ExpectCharFailed(c);
   }
   void ExpectText(std::u16string_view aText);
+  // ExpectText("/>") where the source stands on "/".
+  void ExpectEmptyTagEnd() {
+    if (FEnd - FCur > 2 && FCur[1] == u'>') {
+      FCur += 2;
+      CurChar = *FCur;
+      return;
+    }
+    ExpectText(u"/>");
+  }
   Integer ExpectDecimalInteger();
   Integer ExpectHexInteger();
   TRun ExpectQuotedText(WideChar aQuote);
