@@ -1018,6 +1018,9 @@ void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames
         break;
       default: {
         const Integer id = aXML.ExpectXmlNameID(aNames);
+        // Where the start tag spelled the name (before the attributes' names).
+        const C* const nameUnits = exactNames ? aXML.LastNameUnits() : nullptr;
+        const size_t nameSize = aXML.LastNameSize();
         if (aXML.Eof()) ParseError(u"Setting of element isn't finished");
         const WideChar c = aXML.CurChar;
         if (c > u' ' && c != u'/' && c != u'>') ParseError(u"Invalid symbol in the element name");
@@ -1030,7 +1033,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames
           break;
         }
         aXML.ExpectChar(u'>');
-        open.push_back({element, exactNames ? aXML.LastNameUnits() : nullptr, aXML.LastNameSize()});
+        open.push_back({element, nameUnits, nameSize});
         list = element->GetChilds();
         break;
       }

@@ -90,6 +90,7 @@ const TErrorCase kErrorCases[] = {
     {"<a><b></a>", "Waiting \"b\""},
     {"<abc></abd>", "Waiting \"c\""},
     {"<abc></ab>", "Waiting \"c\""},
+    {"<r C=\"\"></C>", "Waiting \"r\""},  // the end tag repeats the element's name, not an attribute's
     {"<a></a", "Waiting \">\""},
     {"<a></a x>", "Waiting \">\""},
     {"<!- x -->", "Waiting \"-\""},
