@@ -767,21 +767,7 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectQuotedText(WideChar aQ
     return {start, nullptr, static_cast<size_t>(p - start)};
   }
   NewToken();
-  while (!Eof()) {
-    const C* e = FEnd;
-    p = ScanQuoted(FCur, e, quote);
-    AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
-    if (p == e) {
-      FCur = e - 1;
-      Next();
-      continue;
-    }
-    FCur = p;
-    CurChar = *p;
-    if (CurChar == quote) break;
-    if (CurChar == u'<') ParseError(u"Symbol \"<\" cannot used in attribute values");
-    AppendTokenCodePoint(ExpectXmlEntity());
-  }
+  TokenRunTo(quote);
   if (Eof()) Waiting(std::u16string_view(&aQuote, 1));
   Next();
   const TRun r = AcceptToken();
@@ -919,21 +905,31 @@ typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ReadTextRun() {
 }
 
 template <class C>
-typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ContinueTextRun() {
-  // The token holds the run up to the current unit.
+void TKytXmlSourceT<C>::TokenRunTo(C aQuote) {
   while (!Eof()) {
-    const C* p = ScanText(FCur, FEnd);
+    const C* e = FEnd;
+    const C* p = aQuote ? ScanQuoted(FCur, e, aQuote) : ScanText(FCur, e);
     AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
-    if (p == FEnd) {
-      FCur = FEnd - 1;
+    if (p == e) {
+      FCur = e - 1;
       Next();
       continue;
     }
     FCur = p;
     CurChar = *p;
-    if (CurChar == u'<') break;
+    if (aQuote && CurChar == aQuote) return;
+    if (CurChar == u'<') {
+      if (aQuote) ParseError(u"Symbol \"<\" cannot used in attribute values");
+      return;
+    }
     AppendTokenCodePoint(ExpectXmlEntity());
   }
+}
+
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ContinueTextRun() {
+  // The token holds the run up to the current unit.
+  TokenRunTo(0);
   const TRun r = AcceptToken();
   DropToken();
   return r;

@@ -137,6 +137,10 @@ class TKytXmlSourceT {
   TRun ReadTextRun();
   // The rest of a text run, into the current token.
   TRun ContinueTextRun();
+  // Appends to the current token up to the end of a text run (aQuote 0) or
+  // to the closing aQuote of a value, entities replaced; the source stands
+  // on the unit that ended it.
+  void TokenRunTo(C aQuote);
 
   void NewToken();
   void AppendTokenChar(WideChar c) { FToken->AppendChar(c); }
