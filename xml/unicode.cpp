@@ -2,6 +2,9 @@
 
 #include <array>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/strings.h"
 
@@ -272,6 +275,25 @@ int ByteOf(const TAnsiTables& t, WideChar c) {
 }  // namespace
 
 const WideChar* KytAnsiChars() { return AnsiTables().Chars; }
+
+void KytAnsiToChars(const Byte* aBytes, size_t aCount, WideChar* aOut) {
+  const WideChar* map = AnsiTables().Chars;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // ASCII stands for itself: sixteen bytes at a time while there is no other.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= aCount; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aBytes + i));
+    if (_mm_movemask_epi8(v)) {
+      for (size_t k = 0; k < 16; ++k) aOut[i + k] = map[aBytes[i + k]];
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i + 8), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  for (; i < aCount; ++i) aOut[i] = map[aBytes[i]];
+}
 
 int KytAnsiByteOf(WideChar c) { return ByteOf(AnsiTables(), c); }
 

@@ -107,6 +107,8 @@ bool KytIsDigit(WideChar C);
 // The characters of the 256 ANSI bytes, as AnsiToKyt reads them; the
 // mapping is one to one.
 const WideChar* KytAnsiChars();
+// The characters of aCount ANSI bytes into aOut (room for aCount).
+void KytAnsiToChars(const Byte* aBytes, size_t aCount, WideChar* aOut);
 // The ANSI byte that reads as c, or -1 when there is none.
 int KytAnsiByteOf(WideChar c);
 // aText as ANSI bytes into aOut; false (aOut then undefined) when a

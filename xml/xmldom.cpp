@@ -1026,7 +1026,10 @@ TKytXmlText* TKytXmlText::FromAnsi(TKytXmlNameTable* aNames, std::string_view aB
 }
 
 Variant TKytXmlText::Value() const {
-  if (FNarrowText) return Variant::FromUString(AnsiToKyt(FData.AnsiText()));
+  if (FNarrowText) {
+    const std::string_view bytes = FData.AnsiText();
+    return Variant::FromUStringMapped(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), KytAnsiChars());
+  }
   return FData;
 }
 
