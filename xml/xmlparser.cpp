@@ -561,7 +561,7 @@ struct TNameWords {
 }  // namespace
 
 template <class C>
-Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
+[[gnu::always_inline]] inline Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
   // The name that followed the last two names the last time they came in
   // this order is tried first: markup repeats itself, and a name confirmed
   // in place needs neither scanning nor a lookup.
@@ -579,17 +579,22 @@ Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
       return NameRead(guess->ID);
     }
   }
+  return ReadNameID(aNames, guess);
+}
+
+template <class C>
+Integer TKytXmlSourceT<C>::ReadNameID(TKytXmlNameTable* aNames, TNameGuess* aGuess) {
   const TRun name = ExpectXmlName();
   FLastName = name.Units;
   FLastNameSize = name.Size;
   Integer id;
   if (name.Units) {
     id = CachedNameID(name.Units, name.Size, aNames);
-    if (guess && name.Size * sizeof(C) <= kNameCacheBytes) {
+    if (aGuess && name.Size * sizeof(C) <= kNameCacheBytes) {
       TNameWords(name.Units, name.Size * sizeof(C), static_cast<size_t>(FEnd - name.Units) * sizeof(C))
-          .StoreTo(guess->Words);
-      guess->Size = static_cast<Byte>(name.Size);
-      guess->ID = id;
+          .StoreTo(aGuess->Words);
+      aGuess->Size = static_cast<Byte>(name.Size);
+      aGuess->ID = id;
     }
   } else {
     const std::u16string_view text(name.Wide, name.Size);

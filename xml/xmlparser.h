@@ -204,6 +204,8 @@ class TKytXmlSourceT {
   };
   std::unique_ptr<TNameGuess[]> FGuesses;
   Integer FLastNames[2] = {-1, -1};
+  // ExpectXmlNameID when the guess fails; aGuess (if any) learns the name.
+  Integer ReadNameID(TKytXmlNameTable* aNames, TNameGuess* aGuess);
   const C* FLastName = nullptr;  // the units of the last name, when read in place
   size_t FLastNameSize = 0;
   Integer NameRead(Integer anID) {
