@@ -511,17 +511,11 @@ Variant Variant::FromUStringLE(const Byte* aBytes, size_t aUnits) {
   return r;
 }
 
-Variant Variant::FromUStringMapped(const Byte* aUnits, size_t aCount, const char16_t* aMap) {
+Variant Variant::FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const char16_t* aMap) {
   Variant r;
-  char16_t* out;
-  if (aCount <= kInlineChars) {
-    out = r.FText;
-    r.FInline = static_cast<Word>(aCount + 1);
-  } else {
-    Block* b = AllocBlock(aCount * sizeof(char16_t), aCount);
-    out = reinterpret_cast<char16_t*>(b->Data());
-    r.Store<Block*>(b);
-  }
+  Block* b = AllocBlock(aCount * sizeof(char16_t), aCount);
+  char16_t* out = reinterpret_cast<char16_t*>(b->Data());
+  r.Store<Block*>(b);
   for (size_t i = 0; i < aCount; ++i) out[i] = aMap[aUnits[i]];
   r.FType = varUString;
   return r;

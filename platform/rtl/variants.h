@@ -161,7 +161,14 @@ class Variant {
   static Variant FromUStringLE(const Byte* aBytes, size_t aUnits);
   // varUString of aCount characters, the i-th aMap[aUnits[i]] (a parser's
   // code page table), built at its final size.
-  static Variant FromUStringMapped(const Byte* aUnits, size_t aCount, const char16_t* aMap);
+  static Variant FromUStringMapped(const Byte* aUnits, size_t aCount, const char16_t* aMap) {
+    if (aCount > kInlineChars) return FromUStringMappedBlock(aUnits, aCount, aMap);
+    Variant r;
+    for (size_t i = 0; i < aCount && i < kInlineChars; ++i) r.FText[i] = aMap[aUnits[i]];
+    r.FInline = static_cast<Word>(aCount + 1);
+    r.FType = varUString;
+    return r;
+  }
   static Variant FromAnsiString(std::string_view bytes);  // varString
   static Variant FromBytes(const Byte* data, size_t size);  // varArray | varByte
 
@@ -211,6 +218,8 @@ class Variant {
   static Block* NewBlock(const void* data, size_t bytes, size_t units);
   // A block of room for bytes, its payload not filled.
   static Block* AllocBlock(size_t bytes, size_t units);
+  // FromUStringMapped of more characters than the variant holds.
+  static Variant FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const char16_t* aMap);
   void SetWideText(std::u16string_view text);
   // The payload of the other kinds lives in bytes 8 to 15 of the variant,
   // inside the room of the inline text; it is copied in and out.
