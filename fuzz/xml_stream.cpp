@@ -1,15 +1,56 @@
 // Fuzzes loading from a stream: binary XML by its mark, byte-order marks,
 // UTF-16 LE, UTF-8 and ANSI text; then saves in the document's encoding and
-// loads the result again.
+// loads the result again. ANSI text is also read in small buffers, which
+// must give the same tree or the same error as reading it in place.
 #include <cstdint>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 #include "xml/xmldom.h"
+#include "xml/xmlparser.h"
 
 using namespace kyt;
 
+namespace {
+// Not a plain memory stream: read in buffers, not in place.
+class TBufferedStream : public TMemoryStream {};
+
+// The tree of aDoc as text, or the message that ended its loading.
+TKytString Outcome(const IKytXmlDocumentPtr& aDoc, const TKytString& anError) {
+  aDoc->set_PreserveWhiteSpace(true);
+  try {
+    return anError + u"|" + aDoc->XML();
+  } catch (const Exception& e) {
+    return anError + u"|" + e.Message();
+  }
+}
+
+void CompareBufferedRead(const uint8_t* data, size_t size) {
+  TMemoryStream whole;
+  TBufferedStream parts;
+  whole.WriteBuffer(data, static_cast<Int64>(size));
+  parts.WriteBuffer(data, static_cast<Int64>(size));
+  whole.SetPosition(0);
+  parts.SetPosition(0);
+  TKytString results[2];
+  for (int k = 0; k < 2; ++k) {
+    IKytXmlDocumentPtr d = KytCreateXmlDocument(u"", u"1.0", u"", KytCreateXmlNameTable(4096));
+    auto* doc = static_cast<TKytXmlDocument*>(d->GetObject());
+    TKytString error;
+    try {
+      TKytXmlAnsiStmSource source(k ? static_cast<TStream&>(parts) : whole, k ? 1 + data[0] % 7 : 65536);
+      doc->GetChilds()->ParseXML(source, doc->FNames, false);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    results[k] = Outcome(d, error);
+  }
+  if (results[0] != results[1]) __builtin_trap();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size && size < 4096) CompareBufferedRead(data, size);
   TMemoryStream in;
   if (size) in.WriteBuffer(data, static_cast<Int64>(size));
   in.SetPosition(0);

@@ -488,7 +488,7 @@ void KytSaveBinXml(TKytBinXmlWriter& aWriter, TKytXmlNode* aNode) {
       }
       case KYT_TEXT_NODE:
         aWriter.Write(&type, 1);
-        aWriter.WriteVariant(static_cast<TKytXmlText*>(c)->FData);
+        aWriter.WriteVariant(static_cast<TKytXmlText*>(c)->Value());
         break;
       case KYT_CDATA_SECTION_NODE:
       case KYT_COMMENT_NODE:

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/strings.h"
 
@@ -244,6 +247,66 @@ TKytString KytSlashAdd(std::u16string_view aValue) {
   TKytString r(aValue);
   if (r.back() != u'\\') r.push_back(u'\\');
   return r;
+}
+
+// [SECTION] ANSI bytes
+
+namespace {
+struct TAnsiTables {
+  WideChar Chars[256];
+  Byte High[0x2200 - 0x100];  // bytes of the characters U+0100..U+21FF, 0 for none
+  TAnsiTables() : High{} {
+    for (int b = 0; b < 256; ++b) {
+      Chars[b] = AnsiCharOf(static_cast<unsigned char>(b));
+      if (Chars[b] >= 0x100 && Chars[b] < 0x2200) High[Chars[b] - 0x100] = static_cast<Byte>(b);
+    }
+  }
+};
+const TAnsiTables& AnsiTables() {
+  static const TAnsiTables tables;
+  return tables;
+}
+
+int ByteOf(const TAnsiTables& t, WideChar c) {
+  if (c < 0x100) return t.Chars[c] == c ? c : -1;
+  if (c < 0x2200 && t.High[c - 0x100]) return t.High[c - 0x100];
+  return -1;
+}
+}  // namespace
+
+const WideChar* KytAnsiChars() { return AnsiTables().Chars; }
+
+void KytAnsiToChars(const Byte* aBytes, size_t aCount, WideChar* aOut) {
+  const WideChar* map = AnsiTables().Chars;
+  size_t i = 0;
+#if defined(__SSE2__)
+  // ASCII stands for itself: sixteen bytes at a time while there is no other.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= aCount; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aBytes + i));
+    if (_mm_movemask_epi8(v)) {
+      for (size_t k = 0; k < 16; ++k) aOut[i + k] = map[aBytes[i + k]];
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + i + 8), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  for (; i < aCount; ++i) aOut[i] = map[aBytes[i]];
+}
+
+int KytAnsiByteOf(WideChar c) { return ByteOf(AnsiTables(), c); }
+
+bool KytTextToAnsiExact(std::u16string_view aText, std::string& aOut) {
+  aOut.resize(aText.size());
+  const TAnsiTables& t = AnsiTables();
+  for (size_t i = 0; i < aText.size(); ++i) {
+    const WideChar c = aText[i];
+    const int b = c < 0x80 ? c : ByteOf(t, c);
+    if (b < 0) return false;
+    aOut[i] = static_cast<char>(b);
+  }
+  return true;
 }
 
 }  // namespace kyt

@@ -102,6 +102,19 @@ TKytString KytWideUpperCase(std::u16string_view Str);
 bool KytIsLetter(WideChar C);
 bool KytIsDigit(WideChar C);
 
+// [SECTION] ANSI bytes
+
+// The characters of the 256 ANSI bytes, as AnsiToKyt reads them; the
+// mapping is one to one.
+const WideChar* KytAnsiChars();
+// The characters of aCount ANSI bytes into aOut (room for aCount).
+void KytAnsiToChars(const Byte* aBytes, size_t aCount, WideChar* aOut);
+// The ANSI byte that reads as c, or -1 when there is none.
+int KytAnsiByteOf(WideChar c);
+// aText as ANSI bytes into aOut; false (aOut then undefined) when a
+// character has no byte.
+bool KytTextToAnsiExact(std::u16string_view aText, std::string& aOut);
+
 // [SECTION] String tests
 
 // True for the empty text and for a text of blanks (code 32) only.

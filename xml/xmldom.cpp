@@ -1009,11 +1009,49 @@ AnsiString TKytXmlElement::GetTextAsBynaryData() { return KytBase64ToBin(get_Tex
 TKytXmlText::TKytXmlText(TKytXmlNameTable* aNames, Variant aData)
     : TKytXmlNode(aNames, KYT_TEXT_NODE), FData(std::move(aData)) {}
 
-TKytXmlNode* TKytXmlText::DoCloneNode(bool) { return new TKytXmlText(FNames, FData); }
+TKytXmlText* TKytXmlText::FromText(TKytXmlNameTable* aNames, std::u16string_view aText) {
+  // Short texts fit in the variant itself: bytes would save nothing.
+  thread_local std::string bytes;
+  if (aText.size() > 10 && KytTextToAnsiExact(aText, bytes)) return FromAnsi(aNames, bytes);
+  return new TKytXmlText(aNames, Variant::FromUString(aText));
+}
 
+TKytXmlText* TKytXmlText::FromAnsi(TKytXmlNameTable* aNames, std::string_view aBytes) {
+  if (aBytes.size() <= 10)
+    return new TKytXmlText(
+        aNames, Variant::FromUStringMapped(reinterpret_cast<const Byte*>(aBytes.data()), aBytes.size(), KytAnsiChars()));
+  auto* t = new TKytXmlText(aNames, Variant::FromAnsiString(aBytes));
+  t->FNarrowText = true;
+  return t;
+}
+
+Variant TKytXmlText::Value() const {
+  if (FNarrowText) {
+    const std::string_view bytes = FData.AnsiText();
+    return Variant::FromUStringMapped(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), KytAnsiChars());
+  }
+  return FData;
+}
+
+TKytXmlNode* TKytXmlText::DoCloneNode(bool) {
+  auto* t = new TKytXmlText(FNames, FData);
+  t->FNarrowText = FNarrowText;
+  return t;
+}
+
+// A varString value reads as the same characters as the varUString it
+// stands for, so the narrow form needs no case here.
 TKytString TKytXmlText::get_Text() { return KytVarToXSTR(FData); }
 
-void TKytXmlText::set_Text(const TKytString& aValue) { FData = Variant(aValue); }
+void TKytXmlText::set_Text(const TKytString& aValue) {
+  FData = Variant(aValue);
+  FNarrowText = false;
+}
+
+void TKytXmlText::set_TypedValue(const Variant& aValue) {
+  FData = aValue;
+  FNarrowText = false;
+}
 
 TKytXmlCharacterData::TKytXmlCharacterData(TKytXmlNameTable* aNames, Byte aNodeType, TKytString aData)
     : TKytXmlNode(aNames, aNodeType), FData(std::move(aData)) {}

@@ -31,7 +31,8 @@ namespace kyt {
 class TKytXmlNode;
 class TKytXmlElement;
 class TKytXmlDocument;
-class TKytXmlSource;
+template <class C>
+class TKytXmlSourceT;
 class TKytXmlWriter;
 
 // [SECTION] Library-wide settings
@@ -220,8 +221,9 @@ class TKytXmlNodeList : public TKytXmlBase, public virtual IKytXmlNodeList {
   // The owner is going away: its children lose their parent link.
   void DetachOwner();
 
-  // Parses content into this list (xml/xmlparser.cpp).
-  void ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace);
+  // Parses content into this list (xml/xmlparser.cpp; C is WideChar or Byte).
+  template <class C>
+  void ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace);
   void InsertUnchecked(TKytXmlNode* aNode, Integer anIndex);
   // Writes the XML of the items; true when it holds CR or LF (as a node's).
   bool AppendXML(TKytXmlWriter& aWriter);
@@ -361,6 +363,9 @@ class TKytXmlNode : public TKytXmlBase, public virtual IKytXmlNode {
 
   // First, so that it fills the room the counted base leaves after its count.
   const Byte FNodeType;
+  // A text node's FData holds its text as ANSI bytes (kept in the room
+  // after the type).
+  bool FNarrowText = false;
   TKytXmlNode* FParentNode = nullptr;  // not counted; cleared by the parent's list
   TKytXmlNameTable* FNames;            // counted
   TKytXmlAttrArray FAttrs;
@@ -416,11 +421,19 @@ class TKytXmlElement : public TKytXmlNode, public virtual IKytXmlElement {
   TKytXmlValueBox FData;  // the direct value
 };
 
+// A text node keeps its value in FData. A text made only of characters of
+// the ANSI code page is kept as its ANSI bytes, one a character (a varString
+// block, FNarrowText set), which halves the memory of a text-heavy document;
+// it reads, in every accessor, as the varUString value it stands for.
 class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {
  public:
   TKytXmlText(TKytXmlNameTable* aNames, Variant aData);
   TKytXmlText(TKytXmlNameTable* aNames, Variant&& aData, TKytXmlInlineMake)
       : TKytXmlNode(aNames, KYT_TEXT_NODE, TKytXmlInlineMake{}), FData(std::move(aData)) {}
+  // A varUString text of aText; kept as bytes when the code page holds it.
+  static TKytXmlText* FromText(TKytXmlNameTable* aNames, std::u16string_view aText);
+  // A varUString text of ANSI bytes, each one character.
+  static TKytXmlText* FromAnsi(TKytXmlNameTable* aNames, std::string_view aBytes);
 
   TKytXmlNode* DoCloneNode(bool aDeep) override;
   bool AppendXML(TKytXmlWriter& aWriter) override;
@@ -428,12 +441,15 @@ class TKytXmlText : public TKytXmlNode, public virtual IKytXmlText {
   Integer get_NodeType() override { return KYT_TEXT_NODE; }
   TKytString get_Text() override;
   void set_Text(const TKytString& aValue) override;
-  TVarType get_DataType() override { return FData.VType(); }
-  Variant get_TypedValue() override { return FData; }
-  void set_TypedValue(const Variant& aValue) override { FData = aValue; }
+  TVarType get_DataType() override { return FNarrowText ? TVarType(varUString) : FData.VType(); }
+  Variant get_TypedValue() override { return Value(); }
+  void set_TypedValue(const Variant& aValue) override;
   IKytXmlTextPtr AsText() override { return this; }
 
-  Variant FData;
+  // The value (a varUString variant for a text kept as bytes).
+  Variant Value() const;
+
+  Variant FData;  // read through Value(): it may hold the text as bytes
 };
 
 class TKytXmlCharacterData : public TKytXmlNode, public virtual IKytXmlCharacterData {

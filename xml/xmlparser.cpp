@@ -1,10 +1,16 @@
-// [SECTION] index: sources, tokens and expectations, content parser,
-// document loading.
+// [SECTION] index: character classes, sources, tokens and expectations,
+// content parser, document loading.
 #include "xml/xmlparser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <typeinfo>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strings.h"
@@ -26,7 +32,8 @@ namespace {
   ParseError(m);
 }
 
-// Classes of the ASCII characters: 1 may start a name, 2 may continue one.
+// Classes of the characters: 1 may start a name, 2 may continue one. ASCII
+// for wide characters, and all 256 bytes read as ANSI characters.
 struct TAsciiClasses {
   Byte Bits[128] = {};
   constexpr TAsciiClasses() {
@@ -41,29 +48,185 @@ struct TAsciiClasses {
 };
 constexpr TAsciiClasses kAscii;
 
-inline bool IsNameStart(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 1) != 0 : KytIsLetter(c); }
-inline bool IsNameChar(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 2) != 0 : KytIsLetter(c) || KytIsDigit(c); }
-
-// Windows-1252 bytes as characters.
-struct TAnsiTable {
-  WideChar Map[256];
-  TAnsiTable() {
-    for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      Map[b] = AnsiToKyt(std::string_view(&c, 1))[0];
-    }
+// The same for all 256 bytes, read as ANSI characters. The ASCII half is a
+// constant; the other half is filled once, before the first byte source
+// scans (the letter test is not a constant).
+struct TByteClasses {
+  Byte Bits[256] = {};
+  constexpr TByteClasses() {
+    for (int c = 0; c < 128; ++c) Bits[c] = kAscii.Bits[c];
   }
 };
-const TAnsiTable& AnsiTable() {
-  static const TAnsiTable table;
-  return table;
+TByteClasses gByteClasses;
+std::once_flag gHighByteClassesMade;
+
+void MakeHighByteClasses() {
+  std::call_once(gHighByteClassesMade, [] {
+    for (int b = 128; b < 256; ++b) {
+      const WideChar c = AnsiCharOf(static_cast<unsigned char>(b));
+      gByteClasses.Bits[b] = static_cast<Byte>(KytIsLetter(c) ? 3 : KytIsDigit(c) ? 2 : 0);
+    }
+  });
+}
+
+// The characters of the ANSI bytes, at hand for the scanning loops.
+struct TAnsiMap {
+  WideChar Chars[256] = {};
+  constexpr TAnsiMap() {
+    for (int b = 0; b < 256; ++b) Chars[b] = AnsiCharOf(static_cast<unsigned char>(b));
+  }
+};
+constexpr TAnsiMap gAnsi;
+
+// The one character of a source unit: a wide source's units are its
+// characters; a byte source reads each byte as one ANSI character.
+inline WideChar UnitChar(WideChar aUnit) { return aUnit; }
+inline WideChar UnitChar(Byte aUnit) { return gAnsi.Chars[aUnit]; }
+
+inline bool IsNameStart(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 1) != 0 : KytIsLetter(c); }
+inline bool IsNameChar(WideChar c) { return c < 128 ? (kAscii.Bits[c] & 2) != 0 : KytIsLetter(c) || KytIsDigit(c); }
+inline bool IsNameStart(Byte c) { return (gByteClasses.Bits[c] & 1) != 0; }
+inline bool IsNameChar(Byte c) { return (gByteClasses.Bits[c] & 2) != 0; }
+
+// The first unit of [p, e) that cannot continue a name, or e.
+inline const WideChar* ScanName(const WideChar* p, const WideChar* e) {
+  while (p < e && IsNameChar(*p)) ++p;
+  return p;
+}
+inline const Byte* ScanName(const Byte* p, const Byte* e) {
+  const Byte* classes = gByteClasses.Bits;
+  while (e - p >= 4) {
+    if (!(classes[p[0]] & 2)) return p;
+    if (!(classes[p[1]] & 2)) return p + 1;
+    if (!(classes[p[2]] & 2)) return p + 2;
+    if (!(classes[p[3]] & 2)) return p + 3;
+    p += 4;
+  }
+  while (p < e && (classes[*p] & 2)) ++p;
+  return p;
+}
+
+// The characters of units, appended to aOut.
+void AppendUnits(std::u16string& aOut, const WideChar* aUnits, size_t aCount) { aOut.append(aUnits, aCount); }
+void AppendUnits(std::u16string& aOut, const Byte* aUnits, size_t aCount) {
+  const size_t at = aOut.size();
+  aOut.resize(at + aCount);
+  for (size_t i = 0; i < aCount; ++i) aOut[at + i] = gAnsi.Chars[aUnits[i]];
+}
+
+// The characters of a run as a string.
+template <class C>
+TKytString RunText(const TKytXmlRun<C>& aRun) {
+  if (aRun.Wide) return TKytString(aRun.Wide, aRun.Size);
+  TKytString s;
+  AppendUnits(s, aRun.Units, aRun.Size);
+  return s;
+}
+
+// The run as a varUString value, built at its final size.
+Variant RunValue(const TKytXmlRun<WideChar>& aRun) {
+  return Variant::FromUString({aRun.Wide ? aRun.Wide : aRun.Units, aRun.Size});
+}
+Variant RunValue(const TKytXmlRun<Byte>& aRun) {
+  if (aRun.Wide) return Variant::FromUString({aRun.Wide, aRun.Size});
+  return Variant::FromUStringMapped(aRun.Units, aRun.Size, gAnsi.Chars);
+}
+
+// A text node of the first aSize characters of a run.
+TKytXmlText* RunTextNode(TKytXmlNameTable* aNames, const TKytXmlRun<WideChar>& aRun, size_t aSize) {
+  return TKytXmlText::FromText(aNames, {aRun.Wide ? aRun.Wide : aRun.Units, aSize});
+}
+TKytXmlText* RunTextNode(TKytXmlNameTable* aNames, const TKytXmlRun<Byte>& aRun, size_t aSize) {
+  if (aRun.Wide) return TKytXmlText::FromText(aNames, {aRun.Wide, aSize});
+  return TKytXmlText::FromAnsi(aNames, {reinterpret_cast<const char*>(aRun.Units), aSize});
+}
+
+// The length of a run without its trailing characters of code 32 or less.
+template <class C>
+size_t TrimmedSize(const TKytXmlRun<C>& aRun) {
+  size_t end = aRun.Size;
+  if (aRun.Wide)
+    while (end > 0 && aRun.Wide[end - 1] <= u' ') --end;
+  else
+    while (end > 0 && aRun.Units[end - 1] <= u' ') --end;
+  return end;
+}
+
+// True when the run spells aText (ASCII).
+template <class C>
+bool RunIs(const TKytXmlRun<C>& aRun, std::u16string_view aText) {
+  if (aRun.Size != aText.size()) return false;
+  for (size_t i = 0; i < aText.size(); ++i)
+    if ((aRun.Wide ? aRun.Wide[i] : static_cast<WideChar>(aRun.Units[i])) != aText[i]) return false;
+  return true;
+}
+
+// True when one of the four characters in v is c.
+inline bool HasChar(UInt64 v, UInt64 c) {
+  const UInt64 x = v ^ (c * 0x0001000100010001ull);
+  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
+}
+
+// The first "<" or "&" in [p, e), or e.
+inline const WideChar* ScanText(const WideChar* p, const WideChar* e) {
+  while (e - p >= 4) {
+    UInt64 v;
+    std::memcpy(&v, p, sizeof v);
+    if (HasChar(v, u'<') || HasChar(v, u'&')) break;
+    p += 4;
+  }
+  while (p < e && *p != u'<' && *p != u'&') ++p;
+  return p;
+}
+
+inline const Byte* ScanText(const Byte* p, const Byte* e) {
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
+    if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < e && *p != '<' && *p != '&') ++p;
+  return p;
+}
+
+// The first unit of [p, e) that is aQuote, "&" or "<", or e.
+inline const WideChar* ScanQuoted(const WideChar* p, const WideChar* e, WideChar aQuote) {
+  while (p < e && *p != aQuote && *p != u'&' && *p != u'<') ++p;
+  return p;
+}
+
+inline const Byte* ScanQuoted(const Byte* p, const Byte* e, Byte aQuote) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8(static_cast<char>(aQuote));
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
+    if (const int m = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(m));
+    p += 16;
+  }
+#endif
+  while (p < e && *p != aQuote && *p != '&' && *p != '<') ++p;
+  return p;
 }
 
 }  // namespace
 
 // [SECTION] Sources
 
-void TKytXmlSource::Start() {
+template <class C>
+TKytXmlSourceT<C>::TKytXmlSourceT() {
+  if constexpr (std::is_same_v<C, Byte>) MakeHighByteClasses();
+}
+
+template <class C>
+void TKytXmlSourceT<C>::Start() {
   if (Fill())
     CurChar = *FCur;
   else {
@@ -72,7 +235,22 @@ void TKytXmlSource::Start() {
   }
 }
 
-bool TKytXmlSource::NextBuffer() {
+template <class C>
+void TKytXmlSourceT<C>::SkipMoreBlanks() {
+  do {
+    const C* p = FCur + 1;
+    while (p < FEnd && *p <= u' ') ++p;
+    if (p < FEnd) {
+      FCur = p;
+      CurChar = *p;
+      return;
+    }
+    FCur = FEnd - 1;
+  } while (Next() && CurChar <= u' ');
+}
+
+template <class C>
+bool TKytXmlSourceT<C>::NextBuffer() {
   if (FCur < FEnd && Fill()) {
     CurChar = *FCur;
     return true;
@@ -83,6 +261,7 @@ bool TKytXmlSource::NextBuffer() {
 }
 
 TKytXmlStrSource::TKytXmlStrSource(std::u16string_view aSource) : FSource(aSource) {
+  FWholeInput = true;
   FCur = FSource.data();
   FEnd = FSource.data() + FSource.size();
   CurChar = FCur < FEnd ? *FCur : 0;
@@ -111,7 +290,7 @@ bool TKytXmlStmSource::Fill() {
     WideChar* out = FBufStart.data();
     size_t k = 0;
     if (!FIsUtf8) {
-      const WideChar* map = AnsiTable().Map;
+      const WideChar* map = KytAnsiChars();
       size_t i = 0;
       for (; i + 8 <= n; i += 8) {
         UInt64 w;
@@ -141,7 +320,7 @@ bool TKytXmlStmSource::Fill() {
           if (need > 1 && need <= 4 && lead + need > n) end = lead;
         }
       }
-      const WideChar* map = AnsiTable().Map;
+      const WideChar* map = KytAnsiChars();
       size_t i = 0;
       while (i < end) {
         const Byte c = b[i];
@@ -213,9 +392,45 @@ bool TKytXmlUnicodeStmSource::Fill() {
   return false;
 }
 
+TKytXmlAnsiStmSource::TKytXmlAnsiStmSource(TStream& aStream, Integer aBufSize)
+    : FStream(aStream), FBufSize(aBufSize > 0 ? aBufSize : 1) {
+  FSize = FStream.Size() - FStream.Position();
+  if (FSize < 0) FSize = 0;
+  // Only a plain memory stream is read in place: a class derived from it
+  // may read otherwise.
+  FInPlace = typeid(aStream) == typeid(TMemoryStream);
+  FWholeInput = FInPlace;
+  if (!FInPlace) FBuffer.resize(static_cast<size_t>(FBufSize));
+  Start();
+}
+
+bool TKytXmlAnsiStmSource::Fill() {
+  if (FInPlace) {
+    if (FSize <= 0) return false;
+    auto& m = static_cast<TMemoryStream&>(FStream);
+    FCur = m.Memory() + m.Position();
+    FEnd = FCur + FSize;
+    m.Seek(FSize, TSeekOrigin::soCurrent);
+    FSize = 0;
+    return true;
+  }
+  while (FSize > 0) {
+    const Int64 want = FSize < FBufSize ? FSize : FBufSize;
+    Int64 got = FStream.Read(FBuffer.data(), want);
+    if (got < 0) got = 0;
+    FSize = got < want ? 0 : FSize - got;  // a short read means the stream ended early
+    if (got == 0) continue;
+    FCur = FBuffer.data();
+    FEnd = FCur + got;
+    return true;
+  }
+  return false;
+}
+
 // [SECTION] Tokens and expectations
 
-void TKytXmlSource::NewToken() {
+template <class C>
+void TKytXmlSourceT<C>::NewToken() {
   ++FTokenStackTop;
   if (static_cast<size_t>(FTokenStackTop) == FTokenStack.size())
     FTokenStack.push_back(std::make_unique<TKytXmlToken>());
@@ -223,38 +438,45 @@ void TKytXmlSource::NewToken() {
   FToken->Clear();
 }
 
-void TKytXmlSource::DropToken() {
+template <class C>
+void TKytXmlSourceT<C>::DropToken() {
   --FTokenStackTop;
   FToken = FTokenStackTop >= 0 ? FTokenStack[static_cast<size_t>(FTokenStackTop)].get() : nullptr;
 }
 
-void TKytXmlSource::SkipBlanks() {
-  while (!Eof() && CurChar <= u' ') Next();
+template <class C>
+void TKytXmlSourceT<C>::AppendTokenUnits(const C* aUnits, size_t aCount) {
+  if constexpr (std::is_same_v<C, WideChar>) {
+    FToken->AppendText(aUnits, aCount);
+  } else {
+    for (size_t i = 0; i < aCount; ++i) FToken->AppendChar(gAnsi.Chars[aUnits[i]]);
+  }
 }
 
-std::u16string_view TKytXmlSource::ExpectXmlName(Cardinal* aHash) {
+template <class C>
+void TKytXmlSourceT<C>::ExpectCharFailed(WideChar c) {
+  Waiting(std::u16string_view(&c, 1));
+}
+
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectXmlName() {
   if (Eof() || !IsNameStart(CurChar)) ParseError(u"Name should began with the letter or symbol \"_\"");
-  // A name that ends inside the current window is answered in place, hashed
-  // as it is scanned.
-  const WideChar* start = FCur;
-  const WideChar* p = FCur;
-  Cardinal h = 0;
-  while (p < FEnd && IsNameChar(*p)) h = h * 33 + *p++;
+  // A name that ends inside the current window is answered in place.
+  const C* start = FCur;
+  const C* p = ScanName(FCur + 1, FEnd);
   if (p < FEnd) {
     FCur = p;
     CurChar = *p;
-    if (aHash) *aHash = h;
-    return {start, static_cast<size_t>(p - start)};
+    return {start, nullptr, static_cast<size_t>(p - start)};
   }
   NewToken();
-  AppendTokenText(start, static_cast<size_t>(p - start));
+  AppendTokenUnits(start, static_cast<size_t>(p - start));
   FCur = FEnd - 1;
   Next();
   while (!Eof()) {
-    p = FCur;
-    const WideChar* e = FEnd;
-    while (p < e && IsNameChar(*p)) ++p;
-    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
+    const C* e = FEnd;
+    p = ScanName(FCur, e);
+    AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
     if (p < e) {
       FCur = p;
       CurChar = *p;
@@ -263,58 +485,199 @@ std::u16string_view TKytXmlSource::ExpectXmlName(Cardinal* aHash) {
     FCur = e - 1;
     Next();
   }
-  const std::u16string_view r = AcceptToken();
+  const TRun r = AcceptToken();
   DropToken();
-  if (aHash) *aHash = TKytXmlNameTable::HashName(r);
   return r;
 }
 
-Integer TKytXmlSource::ExpectXmlNameID(TKytXmlNameTable* aNames) {
-  Cardinal h;
-  const std::u16string_view name = ExpectXmlName(&h);
-  if (name.size() > kNameCacheChars) return aNames->GetIDOfHashed(name, h);
+namespace {
+// Masks that keep the first n bytes (n = 0 to 32) of four words.
+struct TNameMasks {
+  UInt64 Words[33][4] = {};
+  constexpr TNameMasks() {
+    for (size_t n = 0; n <= 32; ++n)
+      for (size_t i = 0; i < 4; ++i) {
+        const size_t have = n > 8 * i ? n - 8 * i : 0;
+        Words[n][i] = have >= 8 ? ~UInt64(0) : have ? ~UInt64(0) >> (64 - 8 * have) : 0;
+      }
+  }
+};
+constexpr TNameMasks kNameMasks;
+
+// The aBytes bytes at p, zero-padded to four words; the window holds at
+// least aRoom bytes from p. Kept in vector registers where there are: a
+// word read back from a vector just stored stalls.
+struct TNameWords {
+#if defined(__SSE2__)
+  __m128i Lo, Hi;
+  TNameWords(const void* p, size_t aBytes, size_t aRoom) {
+    if (aRoom >= 32) {
+      const auto* mask = reinterpret_cast<const __m128i*>(kNameMasks.Words[aBytes]);
+      Lo = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(p)), _mm_loadu_si128(mask));
+      Hi = _mm_and_si128(_mm_loadu_si128(static_cast<const __m128i*>(p) + 1), _mm_loadu_si128(mask + 1));
+    } else {
+      alignas(16) UInt64 w[4] = {0, 0, 0, 0};
+      std::memcpy(w, p, aBytes);
+      Lo = _mm_load_si128(reinterpret_cast<const __m128i*>(w));
+      Hi = _mm_load_si128(reinterpret_cast<const __m128i*>(w) + 1);
+    }
+  }
+  bool operator==(const UInt64 (&anOther)[4]) const {
+    const auto* o = reinterpret_cast<const __m128i*>(anOther);
+    const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(Lo, _mm_loadu_si128(o)), _mm_cmpeq_epi8(Hi, _mm_loadu_si128(o + 1)));
+    return _mm_movemask_epi8(eq) == 0xFFFF;
+  }
+  void StoreTo(UInt64 (&aWords)[4]) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aWords), Lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(aWords) + 1, Hi);
+  }
+  UInt64 Hash(size_t aBytes) const {
+    const __m128i x = _mm_xor_si128(Lo, Hi);
+    const auto a = static_cast<UInt64>(_mm_cvtsi128_si64(x));
+    const auto b = static_cast<UInt64>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+    return ((a ^ aBytes) * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+  }
+#else
+  UInt64 W[4];
+  TNameWords(const void* p, size_t aBytes, size_t aRoom) {
+    if (aRoom >= sizeof W) {
+      std::memcpy(W, p, sizeof W);
+      const UInt64* mask = kNameMasks.Words[aBytes];
+      W[0] &= mask[0], W[1] &= mask[1], W[2] &= mask[2], W[3] &= mask[3];
+    } else {
+      W[0] = W[1] = W[2] = W[3] = 0;
+      std::memcpy(W, p, aBytes);
+    }
+  }
+  bool operator==(const UInt64 (&anOther)[4]) const {
+    return ((W[0] ^ anOther[0]) | (W[1] ^ anOther[1]) | (W[2] ^ anOther[2]) | (W[3] ^ anOther[3])) == 0;
+  }
+  void StoreTo(UInt64 (&aWords)[4]) const { std::memcpy(aWords, W, sizeof W); }
+  UInt64 Hash(size_t aBytes) const {
+    return (((W[0] ^ W[2]) ^ aBytes) * 0x9E3779B97F4A7C15ull) ^ ((W[1] ^ W[3]) * 0xC2B2AE3D27D4EB4Full);
+  }
+#endif
+};
+}  // namespace
+
+template <class C>
+[[gnu::always_inline]] inline Integer TKytXmlSourceT<C>::ExpectXmlNameID(TKytXmlNameTable* aNames) {
+  // The name that followed the last two names the last time they came in
+  // this order is tried first: markup repeats itself, and a name confirmed
+  // in place needs neither scanning nor a lookup.
+  TNameGuess* guess = nullptr;
+  if (FNameCacheTable == aNames) {
+    guess = &FGuesses[((static_cast<Cardinal>(FLastNames[0]) * 0x9E3779B1u) ^
+                       (static_cast<Cardinal>(FLastNames[1]) * 0x85EBCA6Bu)) >> (32 - kGuessBits)];
+    const size_t n = guess->Size;
+    const size_t room = static_cast<size_t>(FEnd - FCur);
+    if (n && room > n && TNameWords(FCur, n * sizeof(C), room * sizeof(C)) == guess->Words && !IsNameChar(FCur[n])) {
+      FLastName = FCur;
+      FLastNameSize = n;
+      FCur += n;
+      CurChar = *FCur;
+      return NameRead(guess->ID);
+    }
+  }
+  return ReadNameID(aNames, guess);
+}
+
+template <class C>
+Integer TKytXmlSourceT<C>::ReadNameID(TKytXmlNameTable* aNames, TNameGuess* aGuess) {
+  const TRun name = ExpectXmlName();
+  FLastName = name.Units;
+  FLastNameSize = name.Size;
+  Integer id;
+  if (name.Units) {
+    id = CachedNameID(name.Units, name.Size, aNames);
+    if (aGuess && name.Size * sizeof(C) <= kNameCacheBytes) {
+      TNameWords(name.Units, name.Size * sizeof(C), static_cast<size_t>(FEnd - name.Units) * sizeof(C))
+          .StoreTo(aGuess->Words);
+      aGuess->Size = static_cast<Byte>(name.Size);
+      aGuess->ID = id;
+    }
+  } else {
+    const std::u16string_view text(name.Wide, name.Size);
+    id = aNames->GetIDOfHashed(text, TKytXmlNameTable::HashName(text));
+  }
+  return NameRead(id);
+}
+
+template <class C>
+Integer TKytXmlSourceT<C>::NameIDOf(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
+  FNameScratch.clear();
+  AppendUnits(FNameScratch, aName, aSize);
+  return aNames->GetIDOfHashed(FNameScratch, TKytXmlNameTable::HashName(FNameScratch));
+}
+
+template <class C>
+inline Integer TKytXmlSourceT<C>::CachedNameID(const C* aName, size_t aSize, TKytXmlNameTable* aNames) {
+  const size_t bytes = aSize * sizeof(C);
+  if (bytes > kNameCacheBytes) return NameIDOf(aName, aSize, aNames);
   if (FNameCacheTable != aNames) {
     FNameCache = std::make_unique<TNameCacheEntry[]>(kNameCacheSize);
+    FGuesses = std::make_unique<TNameGuess[]>(size_t(1) << kGuessBits);
     FNameCacheTable = aNames;
   }
-  // Two ways a set; a name missed moves the newer of the two to the second.
-  TNameCacheEntry* const set = &FNameCache[((h * 0x9E3779B1u) >> 26) * 2];
+  // The name's bytes, zero-padded to four words: read as whole words where
+  // the window holds them, the bytes past the name masked off.
+  const TNameWords words(aName, bytes, static_cast<size_t>(FEnd - aName) * sizeof(C));
+  constexpr int kSetBits = std::countr_zero(kNameCacheSize / 2);
+  TNameCacheEntry* const set = &FNameCache[((words.Hash(bytes) * 0xFF51AFD7ED558CCDull) >> (64 - kSetBits)) * 2];
   for (int way = 0; way < 2; ++way) {
     const TNameCacheEntry& e = set[way];
-    if (e.Hash == h && e.Length == name.size() && e.ID >= 0 &&
-        std::char_traits<WideChar>::compare(e.Text, name.data(), name.size()) == 0)
-      return e.ID;
+    if (words == e.Words && e.Bytes == bytes) return e.ID;
   }
-  const Integer id = aNames->GetIDOfHashed(name, h);
+  const Integer id = NameIDOf(aName, aSize, aNames);
   set[1] = set[0];
-  TNameCacheEntry& e = set[0];
-  e.Hash = h;
-  e.ID = id;
-  e.Length = static_cast<Word>(name.size());
-  std::char_traits<WideChar>::copy(e.Text, name.data(), name.size());
+  words.StoreTo(set[0].Words);
+  set[0].Bytes = static_cast<Cardinal>(bytes);
+  set[0].ID = id;
   return id;
 }
 
-void TKytXmlSource::ExpectChar(WideChar c) {
-  if (Eof() || CurChar != c) Waiting(std::u16string_view(&c, 1));
-  Next();
+template <class C>
+void TKytXmlSourceT<C>::ExpectEndName(std::u16string_view aText, const C* aUnits, size_t aSize) {
+  const size_t room = static_cast<size_t>(FEnd - FCur);
+  if (aUnits && room > aSize) {
+    bool same;
+    if (aSize * sizeof(C) <= kNameCacheBytes) {
+      UInt64 start[4];
+      TNameWords(aUnits, aSize * sizeof(C), static_cast<size_t>(FEnd - aUnits) * sizeof(C)).StoreTo(start);
+      same = TNameWords(FCur, aSize * sizeof(C), room * sizeof(C)) == start;
+    } else {
+      same = std::memcmp(FCur, aUnits, aSize * sizeof(C)) == 0;
+    }
+    if (same) {
+      FCur += aSize;
+      CurChar = *FCur;
+      return;
+    }
+  }
+  ExpectText(aText);
 }
 
-void TKytXmlSource::ExpectText(std::u16string_view aText) {
+template <class C>
+void TKytXmlSourceT<C>::ExpectText(std::u16string_view aText) {
   // Spelled exactly as expected and inside the window: no case to fold.
-  if (static_cast<size_t>(FEnd - FCur) > aText.size() &&
-      std::char_traits<WideChar>::compare(FCur, aText.data(), aText.size()) == 0) {
-    FCur += aText.size();
-    CurChar = *FCur;
-    return;
+  if (static_cast<size_t>(FEnd - FCur) > aText.size()) {
+    size_t i = 0;
+    while (i < aText.size() && UnitChar(FCur[i]) == aText[i]) ++i;
+    if (i == aText.size()) {
+      FCur += aText.size();
+      CurChar = *FCur;
+      return;
+    }
   }
   for (size_t i = 0; i < aText.size(); ++i) {
-    if (Eof() || KytUnicodeUpperChar(CurChar) != KytUnicodeUpperChar(aText[i])) Waiting(aText.substr(i));
+    if (Eof() || KytUnicodeUpperChar(UnitChar(CurChar)) != KytUnicodeUpperChar(aText[i]))
+      Waiting(aText.substr(i));
     Next();
   }
 }
 
-Integer TKytXmlSource::ExpectDecimalInteger() {
+template <class C>
+Integer TKytXmlSourceT<C>::ExpectDecimalInteger() {
   Int64 v = 0;
   bool any = false;
   while (!Eof() && CurChar >= u'0' && CurChar <= u'9') {
@@ -327,7 +690,8 @@ Integer TKytXmlSource::ExpectDecimalInteger() {
   return static_cast<Integer>(v);
 }
 
-Integer TKytXmlSource::ExpectHexInteger() {
+template <class C>
+Integer TKytXmlSourceT<C>::ExpectHexInteger() {
   UInt64 v = 0;
   bool any = false;
   for (; !Eof(); Next()) {
@@ -345,7 +709,8 @@ Integer TKytXmlSource::ExpectHexInteger() {
   return static_cast<Integer>(static_cast<Cardinal>(v));
 }
 
-char32_t TKytXmlSource::ExpectXmlEntity() {
+template <class C>
+char32_t TKytXmlSourceT<C>::ExpectXmlEntity() {
   // The five predefined entities, when they lie inside the window, are
   // read in place; anything else takes the general path below.
   if (FEnd - FCur >= 8) {
@@ -353,9 +718,10 @@ char32_t TKytXmlSource::ExpectXmlEntity() {
       std::u16string_view Text;
       WideChar Char;
     } kNamed[] = {{u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"apos;", u'\''}};
-    const std::u16string_view ahead(FCur + 1, 5);
     for (const auto& n : kNamed) {
-      if (ahead.substr(0, n.Text.size()) == n.Text) {
+      size_t i = 0;
+      while (i < n.Text.size() && static_cast<WideChar>(FCur[1 + i]) == n.Text[i]) ++i;
+      if (i == n.Text.size()) {
         FCur += 1 + n.Text.size();
         CurChar = *FCur;
         return n.Char;
@@ -379,67 +745,54 @@ char32_t TKytXmlSource::ExpectXmlEntity() {
     ExpectChar(u';');
     return n;
   }
-  const std::u16string_view name = ExpectXmlName();
+  const TRun name = ExpectXmlName();
   WideChar r;
-  if (name == u"amp") r = u'&';
-  else if (name == u"quot") r = u'"';
-  else if (name == u"lt") r = u'<';
-  else if (name == u"gt") r = u'>';
-  else if (name == u"apos") r = u'\'';
+  if (RunIs(name, u"amp")) r = u'&';
+  else if (RunIs(name, u"quot")) r = u'"';
+  else if (RunIs(name, u"lt")) r = u'<';
+  else if (RunIs(name, u"gt")) r = u'>';
+  else if (RunIs(name, u"apos")) r = u'\'';
   else r = 0;
   ExpectChar(u';');
   if (!r) ParseError(u"Incorrect name of a managing symbol");
   return r;
 }
 
-std::u16string_view TKytXmlSource::ExpectQuotedText(WideChar aQuote) {
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ExpectQuotedText(WideChar aQuote) {
   Next();
+  const C quote = static_cast<C>(aQuote);
   // A value without entities whose closing quote is not the window's last
   // character is answered in place.
-  const WideChar* start = FCur;
-  const WideChar* p = FCur;
-  while (p < FEnd && *p != aQuote && *p != u'&' && *p != u'<') ++p;
-  if (FEnd - p > 1 && *p == aQuote) {
+  const C* start = FCur;
+  const C* p = ScanQuoted(FCur, FEnd, quote);
+  if (FEnd - p > 1 && *p == quote) {
     FCur = p + 1;
     CurChar = *FCur;
-    return {start, static_cast<size_t>(p - start)};
+    return {start, nullptr, static_cast<size_t>(p - start)};
   }
   NewToken();
-  while (!Eof()) {
-    const WideChar* p = FCur;
-    const WideChar* e = FEnd;
-    while (p < e && *p != aQuote && *p != u'&' && *p != u'<') ++p;
-    AppendTokenText(FCur, static_cast<size_t>(p - FCur));
-    if (p == e) {
-      FCur = e - 1;
-      Next();
-      continue;
-    }
-    FCur = p;
-    CurChar = *p;
-    if (CurChar == aQuote) break;
-    if (CurChar == u'<') ParseError(u"Symbol \"<\" cannot used in attribute values");
-    AppendTokenCodePoint(ExpectXmlEntity());
-  }
+  TokenRunTo(quote);
   if (Eof()) Waiting(std::u16string_view(&aQuote, 1));
   Next();
-  const std::u16string_view r = AcceptToken();
+  const TRun r = AcceptToken();
   DropToken();
   return r;
 }
 
-std::u16string_view TKytXmlSource::ParseTo(std::u16string_view aText) {
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ParseTo(std::u16string_view aText) {
   NewToken();
   const WideChar last = aText.back();
   while (!Eof()) {
-    const WideChar c = CurChar;
+    const WideChar c = UnitChar(CurChar);
     AppendTokenChar(c);
     Next();
     if (c == last) {
       const std::u16string_view v = FToken->Value();
       if (v.size() >= aText.size() && v.substr(v.size() - aText.size()) == aText) {
         FToken->SetLength(v.size() - aText.size());
-        const std::u16string_view r = AcceptToken();
+        const TRun r = AcceptToken();
         DropToken();
         return r;
       }
@@ -448,8 +801,10 @@ std::u16string_view TKytXmlSource::ParseTo(std::u16string_view aText) {
   Waiting(aText);
 }
 
-void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
+template <class C>
+void TKytXmlSourceT<C>::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
   SkipBlanks();
+  if (Eof() || !IsNameStart(CurChar)) return;
   const bool fresh = aNode->FAttrs.empty();
   if (++FStamp == 0) {  // the stamps wrapped: forget them all
     std::fill(FAttrStamp.begin(), FAttrStamp.end(), 0);
@@ -457,14 +812,16 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
   }
   // A fresh node's attributes are gathered first and handed over at once,
   // also when an error ends the list, so that they take one block.
+  // The entries handed over are left empty, so they need no destruction.
   struct TFlush {
     TKytXmlNode* Node;
     std::vector<TKytXmlAttrData>& Buf;
+    size_t& Used;
     ~TFlush() {
-      Node->FAttrs.AppendMoved(Buf.data(), Buf.size());
-      Buf.clear();
+      Node->FAttrs.AppendMoved(Buf.data(), Used);
+      Used = 0;
     }
-  } flush{aNode, FAttrBuf};
+  } flush{aNode, FAttrBuf, FAttrUsed};
   while (!Eof() && IsNameStart(CurChar)) {
     const Integer id = ExpectXmlNameID(aNames);
     SkipBlanks();
@@ -472,9 +829,9 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
     SkipBlanks();
     if (Eof()) ParseError(u"Waiting attribute value");
     if (CurChar != u'\'' && CurChar != u'"') ParseError(u"Waiting string constant");
-    Variant value = Variant::FromUString(ExpectQuotedText(CurChar));
+    const TRun text = ExpectQuotedText(CurChar);
     if (!fresh || id < 0) {
-      aNode->SetVarAttr(id, value);
+      aNode->SetVarAttr(id, RunValue(text));
     } else {
       // Same as SetVarAttr: a repeated name replaces the value in place.
       const size_t k = static_cast<size_t>(id);
@@ -483,88 +840,139 @@ void TKytXmlSource::ParseAttrs(TKytXmlNode* aNode, TKytXmlNameTable* aNames) {
         FAttrSlot.resize(FAttrStamp.size(), 0);
       }
       if (FAttrStamp[k] == FStamp) {
-        FAttrBuf[static_cast<size_t>(FAttrSlot[k])].Value = std::move(value);
+        FAttrBuf[static_cast<size_t>(FAttrSlot[k])].Value = RunValue(text);
       } else {
         FAttrStamp[k] = FStamp;
-        FAttrSlot[k] = static_cast<Integer>(FAttrBuf.size());
-        FAttrBuf.push_back({id, std::move(value)});
+        FAttrSlot[k] = static_cast<Integer>(FAttrUsed);
+        // The value is built where it stays: read back at once, a value
+        // just written in pieces would stall the load.
+        if (FAttrUsed == FAttrBuf.size()) FAttrBuf.emplace_back();
+        TKytXmlAttrData& a = FAttrBuf[FAttrUsed++];
+        a.NameID = id;
+        std::destroy_at(&a.Value);
+        new (&a.Value) Variant(RunValue(text));
       }
     }
     SkipBlanks();
   }
 }
 
-namespace {
-// True when one of the four characters in v is c.
-inline bool HasChar(UInt64 v, UInt64 c) {
-  const UInt64 x = v ^ (c * 0x0001000100010001ull);
-  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
-}
-
-// The first "<" or "&" in [p, e), or e.
-inline const WideChar* ScanText(const WideChar* p, const WideChar* e) {
-  while (e - p >= 4) {
-    UInt64 v;
-    std::memcpy(&v, p, sizeof v);
-    if (HasChar(v, u'<') || HasChar(v, u'&')) break;
-    p += 4;
-  }
-  while (p < e && *p != u'<' && *p != u'&') ++p;
-  return p;
-}
-}  // namespace
-
-std::u16string_view TKytXmlSource::ReadTextRun() {
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ReadTextRun() {
   if (Eof()) return {};
-  const WideChar* start = FCur;
-  const WideChar* p = ScanText(FCur, FEnd);
+  const C* start = FCur;
+  const C* p = ScanText(FCur, FEnd);
   if (p < FEnd && *p == u'<') {
     // The run lies in the window and holds no entity: answered in place.
     FCur = p;
     CurChar = *p;
-    return {start, static_cast<size_t>(p - start)};
+    return {start, nullptr, static_cast<size_t>(p - start)};
   }
-  NewToken();
-  for (;;) {
-    AppendTokenText(start, static_cast<size_t>(p - start));
+  if constexpr (std::is_same_v<C, Byte>) {
+    // Bytes are collected as bytes for as long as every entity stands for a
+    // character that has one.
+    FByteRun.clear();
+    for (;;) {
+      FByteRun.insert(FByteRun.end(), start, p);
+      if (p == FEnd) {
+        FCur = FEnd - 1;
+        if (!Next()) break;
+      } else {
+        FCur = p;
+        CurChar = *p;
+        if (CurChar == u'<') break;
+        const char32_t c = ExpectXmlEntity();
+        const int b = c < 0x80 ? static_cast<int>(c) : c < 0x10000 ? KytAnsiByteOf(static_cast<WideChar>(c)) : -1;
+        if (b < 0) {
+          NewToken();
+          AppendTokenUnits(FByteRun.data(), FByteRun.size());
+          AppendTokenCodePoint(c);
+          return ContinueTextRun();
+        }
+        FByteRun.push_back(static_cast<Byte>(b));
+        if (Eof()) break;
+      }
+      start = FCur;
+      p = ScanText(FCur, FEnd);
+    }
+    return {FByteRun.data(), nullptr, FByteRun.size()};
+  } else {
+    NewToken();
+    AppendTokenUnits(start, static_cast<size_t>(p - start));
+    FCur = p;
+    CurChar = p < FEnd ? *p : 0;
     if (p == FEnd) {
       FCur = FEnd - 1;
-      if (!Next()) break;
-    } else {
-      FCur = p;
-      CurChar = *p;
-      if (CurChar == u'<') break;
-      AppendTokenCodePoint(ExpectXmlEntity());
-      if (Eof()) break;
+      Next();
     }
-    start = FCur;
-    p = ScanText(FCur, FEnd);
+    return ContinueTextRun();
   }
-  const std::u16string_view r = AcceptToken();
+}
+
+template <class C>
+void TKytXmlSourceT<C>::TokenRunTo(C aQuote) {
+  while (!Eof()) {
+    const C* e = FEnd;
+    const C* p = aQuote ? ScanQuoted(FCur, e, aQuote) : ScanText(FCur, e);
+    AppendTokenUnits(FCur, static_cast<size_t>(p - FCur));
+    if (p == e) {
+      FCur = e - 1;
+      Next();
+      continue;
+    }
+    FCur = p;
+    CurChar = *p;
+    if (aQuote && CurChar == aQuote) return;
+    if (CurChar == u'<') {
+      if (aQuote) ParseError(u"Symbol \"<\" cannot used in attribute values");
+      return;
+    }
+    AppendTokenCodePoint(ExpectXmlEntity());
+  }
+}
+
+template <class C>
+typename TKytXmlSourceT<C>::TRun TKytXmlSourceT<C>::ContinueTextRun() {
+  // The token holds the run up to the current unit.
+  TokenRunTo(0);
+  const TRun r = AcceptToken();
   DropToken();
   return r;
 }
+
+template class TKytXmlSourceT<WideChar>;
+template class TKytXmlSourceT<Byte>;
 
 // [SECTION] Content
 
 // The content of nested elements is read in one loop over a stack of the
 // open elements rather than by recursion, so that the depth of the input
 // costs no stack (every other walk over a tree is iterative too).
-void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
-  std::vector<TKytXmlElement*> open;  // innermost last; each is held by its parent's list
+template <class C>
+void TKytXmlNodeList::ParseXML(TKytXmlSourceT<C>& aXML, TKytXmlNameTable* aNames, bool aPreserveWhiteSpace) {
+  // The open elements, innermost last, each held by its parent's list, with
+  // the units of its start tag's name where the end tag may be matched
+  // against them.
+  struct TOpen {
+    TKytXmlElement* Element;
+    const C* Name;
+    size_t Size;
+  };
+  std::vector<TOpen> open;
   TKytXmlNodeList* list = this;
+  const bool exactNames = aNames->CaseSensitive();
   for (;;) {
     if (aXML.Eof()) {
       if (open.empty()) return;
       aXML.ExpectChar(u'/');  // an element is still open: its end tag is missing
     }
     // Text run.
-    {
-      const std::u16string_view run = aXML.ReadTextRun();
-      size_t end = run.size();
-      while (end > 0 && run[end - 1] <= u' ') --end;
-      if (end > 0 || aPreserveWhiteSpace)
-        list->AddNew(new TKytXmlText(aNames, Variant::FromUString(run.substr(0, end))));
+    if (aXML.CurChar != u'<') {
+      const TKytXmlRun<C> run = aXML.ReadTextRun();
+      const size_t end = TrimmedSize(run);
+      if (end > 0 || aPreserveWhiteSpace) list->AddNew(RunTextNode(aNames, run, end));
+    } else if (aPreserveWhiteSpace) {
+      list->AddNew(TKytXmlText::FromText(aNames, {}));
     }
     if (aXML.Eof()) continue;
     // Markup: the source stands on "<"; a lone "<" at the very end is dropped.
@@ -574,11 +982,12 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         // At the outermost level an end tag ends parsing; the source stays on "/".
         if (open.empty()) return;
         aXML.ExpectChar(u'/');
-        aXML.ExpectText(aNames->NameOf(open.back()->FNameID));
+        const TOpen& o = open.back();
+        aXML.ExpectEndName(aNames->NameOf(o.Element->FNameID), o.Name, o.Size);
         aXML.SkipBlanks();
         aXML.ExpectChar(u'>');
         open.pop_back();
-        list = open.empty() ? this : open.back()->FChilds;
+        list = open.empty() ? this : open.back().Element->FChilds;
         break;
       }
       case u'?': {
@@ -591,7 +1000,7 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
           aXML.ExpectText(u"?>");
         } else {
           aXML.SkipBlanks();
-          pi->FData = aXML.ParseTo(u"?>");
+          pi->FData = RunText(aXML.ParseTo(u"?>"));
         }
         break;
       }
@@ -599,10 +1008,10 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         if (!aXML.Next()) break;
         if (aXML.CurChar == u'-') {
           aXML.ExpectText(u"--");
-          list->AddNew(new TKytXmlComment(aNames, TKytString(aXML.ParseTo(u"-->"))));
+          list->AddNew(new TKytXmlComment(aNames, RunText(aXML.ParseTo(u"-->"))));
         } else if (aXML.CurChar == u'[') {
           aXML.ExpectText(u"[CDATA[");
-          list->AddNew(new TKytXmlCDATASection(aNames, TKytString(aXML.ParseTo(u"]]>"))));
+          list->AddNew(new TKytXmlCDATASection(aNames, RunText(aXML.ParseTo(u"]]>"))));
         } else {
           aXML.ExpectText(u"DOCTYPE");
           aXML.ParseTo(u">");
@@ -610,6 +1019,9 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         break;
       default: {
         const Integer id = aXML.ExpectXmlNameID(aNames);
+        // Where the start tag spelled the name (before the attributes' names).
+        const C* const nameUnits = exactNames ? aXML.LastNameUnits() : nullptr;
+        const size_t nameSize = aXML.LastNameSize();
         if (aXML.Eof()) ParseError(u"Setting of element isn't finished");
         const WideChar c = aXML.CurChar;
         if (c > u' ' && c != u'/' && c != u'>') ParseError(u"Invalid symbol in the element name");
@@ -618,17 +1030,20 @@ void TKytXmlNodeList::ParseXML(TKytXmlSource& aXML, TKytXmlNameTable* aNames, bo
         list->AddNew(element);
         aXML.ParseAttrs(element, aNames);
         if (!aXML.Eof() && aXML.CurChar == u'/') {
-          aXML.ExpectText(u"/>");
+          aXML.ExpectEmptyTagEnd();
           break;
         }
         aXML.ExpectChar(u'>');
-        open.push_back(element);
+        open.push_back({element, nameUnits, nameSize});
         list = element->GetChilds();
         break;
       }
     }
   }
 }
+
+template void TKytXmlNodeList::ParseXML(TKytXmlSourceT<WideChar>&, TKytXmlNameTable*, bool);
+template void TKytXmlNodeList::ParseXML(TKytXmlSourceT<Byte>&, TKytXmlNameTable*, bool);
 
 // [SECTION] Loading
 
@@ -659,11 +1074,18 @@ void TKytXmlDocument::Load(TStream& aStream) {
     if (got > 0) aStream.Seek(-got, TSeekOrigin::soCurrent);
   }
   FBOM = KytReadBOM(&aStream, false);
+  if (FBOM == bomNone) {
+    // ANSI bytes are scanned as they are, one byte a character.
+    TKytXmlAnsiStmSource source(aStream, KytXmlStreamBufSize);
+    ApplyDefaultEncodingMark();
+    TKytSmallArenaScope arena(LoadArena());
+    GetChilds()->ParseXML(source, FNames, FPreserveWhiteSpace);
+    return;
+  }
   std::unique_ptr<TKytXmlSource> source;
   switch (FBOM) {
-    case bomNone:
     case bomUTF8:
-      source = std::make_unique<TKytXmlStmSource>(aStream, FBOM == bomUTF8, KytXmlStreamBufSize);
+      source = std::make_unique<TKytXmlStmSource>(aStream, true, KytXmlStreamBufSize);
       break;
     case bomUTF16LE:
       source = std::make_unique<TKytXmlUnicodeStmSource>(aStream, KytXmlStreamBufSize);
@@ -671,7 +1093,6 @@ void TKytXmlDocument::Load(TStream& aStream) {
     default:
       ParseError(u"This encoding isn't supported");
   }
-  if (FBOM == bomNone) ApplyDefaultEncodingMark();
   TKytSmallArenaScope arena(LoadArena());
   GetChilds()->ParseXML(*source, FNames, FPreserveWhiteSpace);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/strings.h"
+#include "xml/unicode.h"
 #include "xml/xmldom.h"
 #include "xml/xmlvalues.h"
 
@@ -588,6 +589,16 @@ class TValueText {
         break;
       }
       case varBoolean: FView = v.RawInt() ? u"1" : u"0"; break;
+      case varString: {
+        // ANSI bytes (a text node keeps an ANSI text so): one character a
+        // byte, decoded into a buffer kept for the next value.
+        thread_local TKytString decoded;
+        const std::string_view bytes = v.AnsiText();
+        decoded.resize(bytes.size());
+        KytAnsiToChars(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), decoded.data());
+        FView = decoded;
+        break;
+      }
       default:
         FOwn = KytVarToXSTR(v);
         FView = FOwn;
@@ -595,6 +606,10 @@ class TValueText {
     }
   }
   std::u16string_view View() const { return FView; }
+  // Whether v is written as nothing (without decoding ANSI bytes).
+  static bool WritesEmpty(const Variant& v) {
+    return v.VType() == varString ? v.AnsiText().empty() : TValueText(v).View().empty();
+  }
 
  private:
   std::u16string_view FView;
@@ -647,7 +662,7 @@ bool PutAttrs(W& w, TKytXmlNode* aNode, bool aLineBreaks) {
 // as nothing, or a document of such nodes.
 bool WritesNothing(const TKytXmlNode* aNode) {
   if (aNode->FNodeType == KYT_TEXT_NODE)
-    return TValueText(static_cast<const TKytXmlText*>(aNode)->FData).View().empty();
+    return TValueText::WritesEmpty(static_cast<const TKytXmlText*>(aNode)->FData);
   if (aNode->FNodeType != KYT_DOCUMENT_NODE) return false;
   // Documents held by documents are looked through without recursion.
   std::vector<const TKytXmlNode*> work{aNode};
@@ -658,7 +673,7 @@ bool WritesNothing(const TKytXmlNode* aNode) {
     for (const TKytXmlNode* n : d->FChilds->FItems) {
       if (n->FNodeType == KYT_DOCUMENT_NODE)
         work.push_back(n);
-      else if (n->FNodeType != KYT_TEXT_NODE || !TValueText(static_cast<const TKytXmlText*>(n)->FData).View().empty())
+      else if (n->FNodeType != KYT_TEXT_NODE || !TValueText::WritesEmpty(static_cast<const TKytXmlText*>(n)->FData))
         return false;
     }
   }

@@ -85,18 +85,11 @@ std::string KytToUtf8(std::u16string_view s) {
 
 // Windows-1252 bytes 0x80..0x9F; 0 marks the five undefined positions,
 // which map to the C1 control of the same value.
-static const char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 TKytString AnsiToKyt(std::string_view ansi) {
   TKytString out;
   out.reserve(ansi.size());
   for (char ch : ansi) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] != 0) out.push_back(kCp1252High[c - 0x80]);
-    else out.push_back(c);
+    out.push_back(AnsiCharOf(static_cast<unsigned char>(ch)));
   }
   return out;
 }
@@ -111,7 +104,7 @@ AnsiString KytToAnsi(std::u16string_view text) {
     }
     char mapped = '?';
     for (int k = 0; k < 32; ++k) {
-      if (kCp1252High[k] == c || (kCp1252High[k] == 0 && c == 0x80 + k)) {
+      if (AnsiCharOf(static_cast<unsigned char>(0x80 + k)) == c) {
         mapped = static_cast<char>(0x80 + k);
         break;
       }

@@ -21,6 +21,15 @@ inline TKytString KS(std::string_view utf8) { return Utf8ToKyt(utf8); }
 // code page cannot hold become '?'.
 TKytString AnsiToKyt(std::string_view ansi);
 AnsiString KytToAnsi(std::u16string_view text);
+// The character of one ANSI byte, as AnsiToKyt reads it (bytes that the code
+// page leaves undefined stand for themselves).
+constexpr char16_t AnsiCharOf(unsigned char aByte) {
+  constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  return aByte >= 0x80 && aByte < 0xA0 && kHigh[aByte - 0x80] ? kHigh[aByte - 0x80] : aByte;
+}
 
 TKytString IntToStr(Int64 value);
 TKytString IntToHex(Int64 value, int digits);

@@ -64,13 +64,19 @@ inline size_t ClassOf(size_t aSize, size_t aShift) {
 
 // Chunks of the largest size that arenas gave back, kept for the next ones
 // up to a bound: a document loaded after another reuses its memory instead
-// of mapping fresh pages.
+// of mapping fresh pages (and taking a page fault for each of them). The
+// bound is 64 MB, or the largest arena given back so far when that was
+// larger, up to 1 GB: loading a big document again costs no more memory
+// than loading it the first time.
 // Sanitized builds keep none, so that a chunk freed stays poisoned.
 #if defined(KYT_PLAIN_HEAP)
 constexpr size_t kCachedChunks = 0;
+constexpr size_t kMaxCachedChunks = 0;
 #else
-constexpr size_t kCachedChunks = 256;  // 64 MB
+constexpr size_t kCachedChunks = 256;      // 64 MB
+constexpr size_t kMaxCachedChunks = 4096;  // 1 GB
 #endif
+size_t gCachedChunkLimit = kCachedChunks;  // under gCacheLock
 std::mutex gCacheLock;
 std::vector<void*>& CachedChunks() {
   static auto* chunks = [] {
@@ -99,7 +105,7 @@ void* NewChunk(size_t aSize, TKytSmallArena* anArena) {
 void FreeChunk(void* aChunk, size_t aSize) noexcept {
   if (aSize == kChunkAlign) {
     std::lock_guard<std::mutex> lock(gCacheLock);
-    if (CachedChunks().size() < kCachedChunks && CachedChunks().capacity() > CachedChunks().size()) {
+    if (CachedChunks().size() < gCachedChunkLimit && CachedChunks().capacity() > CachedChunks().size()) {
       CachedChunks().push_back(aChunk);
       return;
     }
@@ -114,6 +120,7 @@ void KytSmallArenaTrim() noexcept {
     std::lock_guard<std::mutex> lock(gCacheLock);
     chunks.swap(CachedChunks());
     CachedChunks().reserve(kCachedChunks);
+    gCachedChunkLimit = kCachedChunks;
   }
   for (void* c : chunks) ::operator delete(c, std::align_val_t(kChunkAlign));
 }
@@ -132,7 +139,20 @@ thread_local TKytSmallArena* gArena = nullptr;
 
 void ForgetChunks(TKytSmallArena* anArena) noexcept;
 
+// Lets the cache keep the chunks of an arena of aChunks chunks.
+void WidenChunkCache(size_t aChunks) noexcept {
+  std::lock_guard<std::mutex> lock(gCacheLock);
+  const size_t limit = std::min(std::max(gCachedChunkLimit, aChunks), kMaxCachedChunks);
+  if (limit <= gCachedChunkLimit) return;
+  try {
+    CachedChunks().reserve(limit);
+    gCachedChunkLimit = limit;
+  } catch (...) {  // no room to remember more: keep the old bound
+  }
+}
+
 void DeleteArena(TKytSmallArena* anArena) noexcept {
+  WidenChunkCache(anArena->Chunks.size());
   ForgetChunks(anArena);
   size_t size = kFirstArenaChunk;
   for (void* c : anArena->Chunks) {
@@ -332,12 +352,17 @@ struct Variant::Block {
   Byte* Data() { return reinterpret_cast<Byte*>(this + 1); }
 };
 
-Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) {
+Variant::Block* Variant::AllocBlock(size_t bytes, size_t units) {
   if (units > static_cast<size_t>(std::numeric_limits<Integer>::max())) throw EOutOfMemory("Out of memory");
   void* mem = KytSmallAlloc(sizeof(Block) + bytes);
   Block* b = static_cast<Block*>(mem);
   b->Refs = 1;
   b->Units = static_cast<Integer>(units);
+  return b;
+}
+
+Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) {
+  Block* b = AllocBlock(bytes, units);
   if (bytes) std::memcpy(b->Data(), data, bytes);
   return b;
 }
@@ -365,12 +390,6 @@ void Variant::Release() noexcept {
 Variant::Variant(const Variant& other) noexcept {
   std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
   if (HasBlock()) ++Load<Block*>()->Refs;
-}
-
-Variant::Variant(Variant&& other) noexcept {
-  std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
-  other.FType = varEmpty;
-  other.FInline = 0;
 }
 
 Variant& Variant::operator=(const Variant& other) noexcept {
@@ -488,6 +507,16 @@ Variant Variant::FromUStringLE(const Byte* aBytes, size_t aUnits) {
     for (size_t i = 0; i < aUnits; ++i) text[i] = static_cast<char16_t>(aBytes[2 * i] | (aBytes[2 * i + 1] << 8));
     r.SetWideText(text);
   }
+  r.FType = varUString;
+  return r;
+}
+
+Variant Variant::FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const char16_t* aMap) {
+  Variant r;
+  Block* b = AllocBlock(aCount * sizeof(char16_t), aCount);
+  char16_t* out = reinterpret_cast<char16_t*>(b->Data());
+  r.Store<Block*>(b);
+  for (size_t i = 0; i < aCount; ++i) out[i] = aMap[aUnits[i]];
   r.FType = varUString;
   return r;
 }

@@ -125,10 +125,16 @@ class Variant {
  public:
   Variant() noexcept : FType(varEmpty), FInline(0), FText{} {}
   Variant(const Variant& other) noexcept;
-  Variant(Variant&& other) noexcept;
+  Variant(Variant&& other) noexcept : FType(other.FType), FInline(other.FInline) {
+    std::memcpy(FText, other.FText, sizeof FText);
+    other.FType = varEmpty;
+    other.FInline = 0;
+  }
   Variant& operator=(const Variant& other) noexcept;
   Variant& operator=(Variant&& other) noexcept;
-  ~Variant() { Release(); }
+  ~Variant() {
+    if (HasBlock()) Release();
+  }
 
   // Natural kinds of the C++ values.
   Variant(bool v) noexcept;               // varBoolean
@@ -167,6 +173,16 @@ class Variant {
       for (size_t i = 0; i < aUnits; ++i) r.FText[i] = static_cast<char16_t>(aBytes[2 * i] | (aBytes[2 * i + 1] << 8));
     }
     r.FInline = static_cast<Word>(aUnits + 1);
+    r.FType = varUString;
+    return r;
+  }
+  // varUString of aCount characters, the i-th aMap[aUnits[i]] (a parser's
+  // code page table), built at its final size.
+  static Variant FromUStringMapped(const Byte* aUnits, size_t aCount, const char16_t* aMap) {
+    if (aCount > kInlineChars) return FromUStringMappedBlock(aUnits, aCount, aMap);
+    Variant r;
+    for (size_t i = 0; i < aCount && i < kInlineChars; ++i) r.FText[i] = aMap[aUnits[i]];
+    r.FInline = static_cast<Word>(aCount + 1);
     r.FType = varUString;
     return r;
   }
@@ -217,6 +233,10 @@ class Variant {
   }
   void Release() noexcept;
   static Block* NewBlock(const void* data, size_t bytes, size_t units);
+  // A block of room for bytes, its payload not filled.
+  static Block* AllocBlock(size_t bytes, size_t units);
+  // FromUStringMapped of more characters than the variant holds.
+  static Variant FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const char16_t* aMap);
   void SetWideText(std::u16string_view text);
   // The payload of the other kinds lives in bytes 8 to 15 of the variant,
   // inside the room of the inline text; it is copied in and out.
