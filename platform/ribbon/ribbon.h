@@ -727,8 +727,13 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TCustomImageList* FLargeImages = nullptr;                  // not owned
   TChangeLink FSmallImagesLink, FLargeImagesLink;            // repaint when a list changes
   // Images of the lists as premultiplied bitmaps, by list, index and
-  // enabled state; emptied when a list changes.
-  std::map<std::tuple<const TCustomImageList*, Integer, bool>, std::unique_ptr<TBitmap>> FImageCache;
+  // enabled state, each with the list's stamp it was made at: an image
+  // whose list has changed since is made again.
+  struct TCachedImage {
+    UInt64 Stamp = 0;
+    std::unique_ptr<TBitmap> Image;
+  };
+  std::map<std::tuple<const TCustomImageList*, Integer, bool>, TCachedImage> FImageCache;
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;

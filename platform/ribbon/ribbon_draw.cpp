@@ -28,28 +28,25 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
 }
 
 const TBitmap* TRibbon::CachedImage(const TCustomImageList* List, Integer Index, bool Enabled) {
-  std::unique_ptr<TBitmap>& img = FImageCache[{List, Index, Enabled}];
-  if (!img) {
+  TCachedImage& entry = FImageCache[{List, Index, Enabled}];
+  if (!entry.Image || entry.Stamp != List->Stamp()) {
     // The list draws the image over transparent black: the result is the
     // image with premultiplied alpha, as the list would compose it.
-    img = std::make_unique<TBitmap>();
+    auto img = std::make_unique<TBitmap>();
     img->SetPixelFormat(pf32bit);
     img->SetSize(List->Width(), List->Height());
     img->SetAlphaFormat(afPremultiplied);
     List->Draw(img->Canvas(), 0, 0, Index, Enabled);
+    entry = {List->Stamp(), std::move(img)};
   }
-  return img.get();
+  return entry.Image.get();
 }
 
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
-  // Only the ribbon's own lists tell it of their changes; the action
-  // manager's are drawn straight away.
-  if (list != FSmallImages && list != FLargeImages) {
-    list->Draw(Target().Canvas(), X, Y, I->ImageIndex(), I->Enabled());
-    return;
-  }
+  // Any list (the ribbon's own or the action manager's) is drawn from its
+  // cached composition, made again when the list's stamp has moved on.
   const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
   const TRect all{0, 0, img->Width(), img->Height()};
   TBitmap& target = Target();

@@ -39,8 +39,20 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
   // centres): a stretched slot repeats a few source pixels over long runs.
   static thread_local std::vector<TColumnRun> runs;
   runs.clear();
+  // Column x reads Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw):
+  // the quotient and its remainder are carried from column to column.
+  const int64_t den = 2 * static_cast<int64_t>(dw), step = 2 * static_cast<int64_t>(sw);
+  const int64_t stepQ = step / den, stepR = step % den;
+  int64_t num = (static_cast<int64_t>(x0 - Dest.Left) * 2 + 1) * sw;
+  int64_t q = num / den, r = num % den;
   for (Integer x = x0; x < x1; ++x) {
-    const Integer off = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
+    const Integer off = (Src.Left + static_cast<Integer>(q)) * 4;
+    q += stepQ;
+    r += stepR;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
     if (!runs.empty() && !runs.back().Copy && runs.back().SrcOffset == off) {
       ++runs.back().Count;
       continue;
@@ -72,17 +84,24 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
     for (const TColumnRun& run : runs) {
       const Byte* p = srow + run.SrcOffset;
       if (run.Copy) {
-        // An opaque pixel is its four bytes, alpha 255 included.
-        for (Integer k = 0; k < run.Count; ++k, p += 4, out += bpp) {
-          if (p[3] == 255) {
-            if (bpp == 4)
-              std::memcpy(out, p, 4);
-            else
-              std::memcpy(out, p, 3);
+        // An opaque pixel is its four bytes, alpha 255 included: a stretch
+        // of them is one copy at 32 bits.
+        for (Integer k = 0; k < run.Count;) {
+          if (p[3] != 255) {
+            opaque = false;
+            if (p[3] != 0) BlendPixel(out, p);
+            ++k, p += 4, out += bpp;
             continue;
           }
-          opaque = false;
-          if (p[3] != 0) BlendPixel(out, p);
+          if (bpp != 4) {
+            std::memcpy(out, p, 3);
+            ++k, p += 4, out += bpp;
+            continue;
+          }
+          Integer n = 1;
+          while (k + n < run.Count && p[n * 4 + 3] == 255) ++n;
+          std::memcpy(out, p, static_cast<size_t>(n) * 4);
+          k += n, p += n * 4, out += n * 4;
         }
         continue;
       }
