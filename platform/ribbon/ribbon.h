@@ -621,6 +621,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void Repaint() override;
 
  protected:
+  // The band is copied over the whole client area at every paint: the
+  // window is marked as painting opaque.
+  void CreateWnd() override;
   void PaintWindow(HDC DC) override;
   void EraseBackground(HDC) override {}
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -72,6 +72,11 @@ TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Che
   return Large ? rsLargeHover : rsSmallHover;
 }
 
+void TRibbon::CreateWnd() {
+  TCustomControl::CreateWnd();
+  SetWindowPaintsOpaque(Handle(), true);
+}
+
 void TRibbon::PaintWindow(HDC DC) {
   FreeClosedMenus();
   PaintBand();
