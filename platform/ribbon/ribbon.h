@@ -659,6 +659,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void ReleaseHit(const TRibbonHit& aHit);
   void PlaceControls();
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
+  // True when slot Id drawn at Dest covers Area with opaque pixels, so
+  // that what lies below there need not be painted first.
+  bool SlotHides(TRibbonSlotId Id, const TRect& Dest, const TRect& Area) const;
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
   void DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large);
   const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);

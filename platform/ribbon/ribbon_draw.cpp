@@ -17,6 +17,10 @@ void TRibbon::DrawSlot(TRibbonSlotId Id, const TRect& Dest) {
   PaintRibbonSlot(target, Skin()->SlotPixels(RibbonSlot(Id).Rect), Id, Dest, {0, 0, target.Width(), target.Height()});
 }
 
+bool TRibbon::SlotHides(TRibbonSlotId Id, const TRect& Dest, const TRect& Area) const {
+  return RibbonSlotHides(Skin()->SlotPixels(RibbonSlot(Id).Rect), Id, Dest, Area);
+}
+
 void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format) {
   if (Text.empty()) return;
   TCanvas* C = Target().Canvas();
@@ -105,9 +109,12 @@ void TRibbon::PaintBand() {
 
 void TRibbon::PaintCaptionBar() {
   TCustomRibbonColorMap* cm = ColorMap();
-  FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
-  DrawSlot(rsHeader, {0, 0, Width(), kCaptionHeight});
-  DrawSlot(rsTabRow, {0, kTabTop, Width(), kTabTop + kTabHeight});
+  const TRect header{0, 0, Width(), kCaptionHeight}, tabRow{0, kTabTop, Width(), kTabTop + kTabHeight};
+  // The color shows only where the two slots leave something of it.
+  if (!SlotHides(rsHeader, header, {0, 0, Width(), kTabTop}) || !SlotHides(rsTabRow, tabRow, tabRow))
+    FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
+  DrawSlot(rsHeader, header);
+  DrawSlot(rsTabRow, tabRow);
   if (!FQuickAccessBelow) PaintQuickAccess();
   DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
 }
@@ -163,8 +170,11 @@ void TRibbon::PaintTabs() {
 }
 
 void TRibbon::PaintPage() {
-  FillOpaque(Target(), {0, kTabTop + kTabHeight, Width(), PageHeight()}, Color() == clWindow ? clBtnFace : Color());
-  if (FMinimized && !FTarget) {
+  const TRect below{0, kTabTop + kTabHeight, Width(), PageHeight()};
+  const bool minimized = FMinimized && !FTarget;
+  if (minimized || !SlotHides(rsPage, FPageRect, below))
+    FillOpaque(Target(), below, Color() == clWindow ? clBtnFace : Color());
+  if (minimized) {
     // Only the page's top edge under the tab row.
     DrawSlot(rsPage, {0, kPageTop, Width(), kPageTop + 8});
     FillOpaque(Target(), {0, Height() - 3, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());

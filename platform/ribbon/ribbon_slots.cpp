@@ -163,6 +163,28 @@ void PaintRibbonSlot(TBitmap& Target, const TBitmap& Skin, TRibbonSlotId Id, con
   }
 }
 
+bool RibbonSlotHides(const TBitmap& Skin, TRibbonSlotId Id, const TRect& Dest, const TRect& Area) {
+  const TRibbonSlot& slot = RibbonSlot(Id);
+  const TRect& r = slot.Rect;
+  const TSurfaceData& s = Skin.Surface();
+  if (slot.Stretch == ssCopy || Area.Left < Dest.Left || Area.Top < Dest.Top || Area.Right > Dest.Right ||
+      Area.Bottom > Dest.Bottom || Dest.Width() <= 0 || Dest.Height() <= 0)
+    return false;
+  // The middle piece of strips and nine-grids is drawn only when the slot
+  // has one.
+  if ((slot.Stretch == ssStrips || slot.Stretch == ssNineGrid) && r.Width() <= 2 * slot.Margin) return false;
+  if (slot.Stretch == ssNineGrid && r.Height() <= 2 * slot.Margin) return false;
+  if (r.Left < 0 || r.Top < 0 || r.Right > s.Width || r.Bottom > s.Height || s.BitsPerPixel != 32 || r.Width() <= 0 ||
+      r.Height() <= 0)
+    return false;
+  for (Integer y = r.Top; y < r.Bottom; ++y) {
+    const Byte* p = s.Row(y) + static_cast<size_t>(r.Left) * 4 + 3;
+    for (Integer x = r.Left; x < r.Right; ++x, p += 4)
+      if (*p != 255) return false;
+  }
+  return true;
+}
+
 void FillOpaque(TBitmap& Target, const TRect& R, TColor Color) {
   TSurfaceData& d = Target.Surface();
   const COLORREF c = ColorToRGB(Color);
