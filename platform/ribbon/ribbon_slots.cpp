@@ -40,18 +40,27 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
   static thread_local std::vector<TColumnRun> runs;
   runs.clear();
   // Column x reads Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw):
-  // the quotient and its remainder are carried from column to column.
+  // the quotient and its remainder are carried from column to column, and
+  // when stretched (a quotient step of 0) over the columns that share it.
   const int64_t den = 2 * static_cast<int64_t>(dw), step = 2 * static_cast<int64_t>(sw);
   const int64_t stepQ = step / den, stepR = step % den;
   int64_t num = (static_cast<int64_t>(x0 - Dest.Left) * 2 + 1) * sw;
   int64_t q = num / den, r = num % den;
-  for (Integer x = x0; x < x1; ++x) {
+  for (Integer x = x0; x < x1;) {
     const Integer off = (Src.Left + static_cast<Integer>(q)) * 4;
-    q += stepQ;
-    r += stepR;
+    // Columns from x on that read the same source column.
+    Integer same = 1;
+    if (stepQ == 0) same = static_cast<Integer>(std::min<int64_t>((den - r + stepR - 1) / stepR, x1 - x));
+    x += same;
+    q += stepQ * same;
+    r += stepR * same;
     if (r >= den) {
       r -= den;
       ++q;
+    }
+    if (same > 1) {
+      runs.push_back({off, same, false});
+      continue;
     }
     if (!runs.empty() && !runs.back().Copy && runs.back().SrcOffset == off) {
       ++runs.back().Count;
