@@ -24,6 +24,13 @@ inline void BlendPixel(Byte* out, const Byte* p) {
   out[2] = static_cast<Byte>(p[2] + (out[2] * inv + 127) / 255);
 }
 
+// True when the four pixels at p all have alpha 255.
+inline bool FourOpaque(const Byte* p) {
+  uint32_t w[4];
+  std::memcpy(w, p, sizeof w);
+  return ((w[0] & w[1] & w[2] & w[3]) >> 24) == 0xFF;
+}
+
 }  // namespace
 
 void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const TRect& Dest, const TRect& Clip) {
@@ -108,6 +115,7 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
             continue;
           }
           Integer n = 1;
+          while (k + n + 4 <= run.Count && FourOpaque(p + n * 4)) n += 4;
           while (k + n < run.Count && p[n * 4 + 3] == 255) ++n;
           std::memcpy(out, p, static_cast<size_t>(n) * 4);
           k += n, p += n * 4, out += n * 4;
