@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <cstring>
 
@@ -160,12 +163,104 @@ inline void BlendInkRow(Byte* p, Integer n, const Byte* ink, __m128i src, Intege
 }
 }  // namespace
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KYT_BLEND_AVX2 1
+namespace {
+// The same blend four pixels to a 256-bit register: each pixel's bytes in
+// 16-bit lanes, its coverage spread over them by a byte shuffle.
+__attribute__((target("avx2"))) inline __m256i BlendFourLanes(__m256i d, __m256i k, __m256i src) {
+  const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), k);
+  __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(d, inv), _mm256_mullo_epi16(src, k));
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(127));
+  x = _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8));
+  return _mm256_srli_epi16(x, 8);
+}
+
+// Pixels 0-3 (Half 0) or 4-7 (Half 1) of k's coverages, each four times.
+__attribute__((target("avx2"))) inline __m256i SpreadCoverage(__m128i k, int aHalf) {
+  const __m128i spread = aHalf == 0 ? _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3)
+                                    : _mm_setr_epi8(4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(k, spread));
+}
+
+__attribute__((target("avx2"))) inline void BlendFourAvx2(Byte* p, __m128i k, __m256i src) {
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  const __m256i r = BlendFourLanes(_mm256_cvtepu8_epi16(_mm_loadu_si128(q)), SpreadCoverage(k, 0), src);
+  _mm_storeu_si128(q, _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1)));
+}
+
+__attribute__((target("avx2"))) inline void BlendEightAvx2(Byte* p, __m128i k, __m256i src) {
+  __m128i* q = reinterpret_cast<__m128i*>(p);
+  const __m256i r0 = BlendFourLanes(_mm256_cvtepu8_epi16(_mm_loadu_si128(q)), SpreadCoverage(k, 0), src);
+  const __m256i r1 = BlendFourLanes(_mm256_cvtepu8_epi16(_mm_loadu_si128(q + 1)), SpreadCoverage(k, 1), src);
+  // The pack works per 128-bit lane: pixels 0-1, 4-5, 2-3, 6-7 put in order.
+  const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xD8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+}
+
+// BlendInkRow with the AVX2 blends.
+__attribute__((target("avx2"))) void BlendInkRowsAvx2(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink,
+                                                      Integer inkStride, COLORREF c, Integer room) {
+  const __m256i src = _mm256_setr_epi16(
+      static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255,
+      static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255,
+      static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255,
+      static_cast<short>(GetBValue(c)), static_cast<short>(GetGValue(c)), static_cast<short>(GetRValue(c)), 255);
+  for (Integer y = 0; y < rows; ++y, p += stride, ink += inkStride) {
+    Byte* row = p;
+    for (Integer i = 0; i < n; i += 8, row += 32) {
+      const Integer m = n - i < 8 ? n - i : 8;
+      __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ink + i));
+      if (m < 8) k = _mm_and_si128(k, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kFirstBytes[m])));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(k, _mm_setzero_si128())) == 0xFFFF) continue;
+      const Integer block = m <= 4 ? 4 : 8;
+      if (m == block || room - i >= block) {
+        if (block == 4)
+          BlendFourAvx2(row, k, src);
+        else
+          BlendEightAvx2(row, k, src);
+        continue;
+      }
+      alignas(32) Byte tail[32] = {};
+      std::memcpy(tail, row, static_cast<size_t>(m) * 4);
+      if (block == 4)
+        BlendFourAvx2(tail, k, src);
+      else
+        BlendEightAvx2(tail, k, src);
+      std::memcpy(row, tail, static_cast<size_t>(m) * 4);
+    }
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+}  // namespace
+#endif
+
 void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room) {
+#ifdef KYT_BLEND_AVX2
+  if (HasAvx2()) {
+    BlendInkRowsAvx2(p, 0, 1, n, ink, 0, c, room);
+    return;
+  }
+#endif
+  BlendInkRow(p, n, ink, SourceLanes(c), room);
+}
+
+void BlendInkRow32Baseline(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room) {
   BlendInkRow(p, n, ink, SourceLanes(c), room);
 }
 
 void BlendInkBlock32(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,
                      Integer room) {
+#ifdef KYT_BLEND_AVX2
+  if (HasAvx2()) {
+    BlendInkRowsAvx2(p, stride, rows, n, ink, inkStride, c, room);
+    return;
+  }
+#endif
   const __m128i src = SourceLanes(c);
   for (Integer y = 0; y < rows; ++y, p += stride, ink += inkStride) BlendInkRow(p, n, ink, src, room);
 }
@@ -176,6 +271,10 @@ void BlendCoverageRow32(Byte* p, Integer n, const Byte* coverage, const Byte* ma
 
 void BlendInkRow32(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer) {
   BlendCoverageRow32Scalar(p, n, ink, IdentityMap().V, c);
+}
+
+void BlendInkRow32Baseline(Byte* p, Integer n, const Byte* ink, COLORREF c, Integer room) {
+  BlendInkRow32(p, n, ink, c, room);
 }
 
 void BlendInkBlock32(Byte* p, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,

@@ -19,6 +19,9 @@ void BlendCoverageRow32(Byte* pixels, Integer n, const Byte* coverage, const Byt
 // The same with the coverage already through its map (k = ink[i]); up to
 // eight bytes past the run's ink are read and ignored.
 void BlendInkRow32(Byte* pixels, Integer n, const Byte* ink, COLORREF c, Integer room);
+// BlendInkRow32 without the AVX2 version (on an AVX2 processor the SSE2
+// one), so that both can be checked on one machine.
+void BlendInkRow32Baseline(Byte* pixels, Integer n, const Byte* ink, COLORREF c, Integer room);
 // BlendInkRow32 over rows rows, stepping pixels by stride bytes and ink by
 // inkStride bytes.
 void BlendInkBlock32(Byte* pixels, Integer stride, Integer rows, Integer n, const Byte* ink, Integer inkStride, COLORREF c,

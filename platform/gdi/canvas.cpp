@@ -313,8 +313,10 @@ void TCanvas::DrawFocusRect(const TRect& r) {
 void TCanvas::TextOut(Integer x, Integer y, const TKytString& text) {
   Changing();
   RequireState();
-  ExtTextOutW(FHandle, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), nullptr);
-  MoveToEx(FHandle, x + TextWidth(text), y, nullptr);
+  // The pen moves on by the text's width, measured while it is drawn.
+  Integer width = 0;
+  TextOutExtent(FHandle, x, y, text.data(), static_cast<UINT>(text.size()), width);
+  MoveToEx(FHandle, x + width, y, nullptr);
   Changed();
 }
 

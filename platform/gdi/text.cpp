@@ -124,7 +124,9 @@ BOOL GetTextExtentExPointW(HDC h, const WideChar* str, Integer count, Integer ma
   if (!dc || count < 0 || (!str && count > 0)) return 0;
   auto f = FontOf(*dc);
   if (!f) return 0;
-  TRun run;
+  // Reused: its storage outlives the call, so that a run's vectors are
+  // not allocated again at every call.
+  static thread_local TRun run;
   Layout(*f, *dc, str, count, nullptr, run);
   Integer over = f->Metrics.tmOverhang;
   Integer x = 0, fitted = 0;
@@ -186,13 +188,23 @@ Integer GetTextCharacterExtra(HDC h) {
   return dc ? dc->S.TextCharExtra : static_cast<Integer>(0x80000000u);
 }
 
-BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, const WideChar* str, UINT count,
-                 const Integer* dx) {
+namespace {
+
+// ExtTextOutW; with aExtent, also the extent GetTextExtentPoint32W gives
+// for the string (dx is then null), taken from the same layout.
+BOOL DrawTextRun(HDC h, Integer x, Integer y, UINT options, const TRect* rect, const WideChar* str, UINT count,
+                 const Integer* dx, Integer* aExtent) {
   auto dc = LookupDC(h);
   if (!dc || (!str && count > 0)) return 0;
   auto f = FontOf(*dc);
   if (!f) return 0;
   TRaster raster(*dc);
+  if (aExtent && (!raster.Valid() || count == 0)) {
+    // Nothing is laid out below: measured on its own.
+    TSize size;
+    GetTextExtentPoint32W(h, str, static_cast<Integer>(count), &size);
+    *aExtent = size.cx;
+  }
   // The optional rectangle in surface coordinates, normalised.
   TRect box{};
   bool hasRect = rect != nullptr && (options & (ETO_OPAQUE | ETO_CLIPPED));
@@ -206,9 +218,12 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
     for (Integer yy = box.Top; yy < box.Bottom; ++yy) raster.Span(yy, box.Left, box.Right, dc->S.BkColor);
   if (count == 0) return 1;
 
-  TRun run;
+  // Reused: its storage outlives the call, so that a run's vectors are
+  // not allocated again at every call.
+  static thread_local TRun run;
   Layout(*f, *dc, str, static_cast<Integer>(count), dx, run);
   const TEXTMETRICW& tm = f->Metrics;
+  if (aExtent) *aExtent = run.Cps.empty() ? 0 : run.Width + tm.tmOverhang;
   UINT align = dc->S.TextAlign;
   if (align & TA_UPDATECP) {
     x = dc->S.CurPos.X;
@@ -281,6 +296,18 @@ BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, c
   if (tm.tmUnderlined) line(sBase + f->UnderlineOffset, f->UnderlineThickness);
   if (tm.tmStruckOut) line(sBase - f->StrikeOutOffset, f->StrikeOutThickness);
   return 1;
+}
+
+}  // namespace
+
+BOOL ExtTextOutW(HDC h, Integer x, Integer y, UINT options, const TRect* rect, const WideChar* str, UINT count,
+                 const Integer* dx) {
+  return DrawTextRun(h, x, y, options, rect, str, count, dx, nullptr);
+}
+
+BOOL TextOutExtent(HDC h, Integer x, Integer y, const WideChar* str, UINT count, Integer& aExtent) {
+  aExtent = 0;
+  return DrawTextRun(h, x, y, 0, nullptr, str, count, nullptr, &aExtent);
 }
 
 BOOL TextOutW(HDC dc, Integer x, Integer y, const WideChar* str, Integer count) {

@@ -109,6 +109,10 @@ enum : UINT { ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4, ETO_GLYPH_INDEX = 0x10, ETO_R
 BOOL ExtTextOutW(HDC dc, Integer x, Integer y, UINT options, const TRect* rect, const WideChar* str, UINT count,
                  const Integer* dx);
 BOOL TextOutW(HDC dc, Integer x, Integer y, const WideChar* str, Integer count);
+// ExtTextOutW without options, rectangle or advances that also answers in
+// aExtent the width GetTextExtentPoint32W reports for the same characters
+// (0 when the call fails), measured in the same pass.
+BOOL TextOutExtent(HDC dc, Integer x, Integer y, const WideChar* str, UINT count, Integer& aExtent);
 inline BOOL ExtTextOut(HDC dc, Integer x, Integer y, UINT options, const TRect* rect, const WideChar* str, UINT count,
                        const Integer* dx) {
   return ExtTextOutW(dc, x, y, options, rect, str, count, dx);

@@ -621,6 +621,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void Repaint() override;
 
  protected:
+  // The band is copied over the whole client area at every paint: the
+  // window is marked as painting opaque.
+  void CreateWnd() override;
   void PaintWindow(HDC DC) override;
   void EraseBackground(HDC) override {}
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -656,6 +659,9 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   void ReleaseHit(const TRibbonHit& aHit);
   void PlaceControls();
   void DrawSlot(TRibbonSlotId Id, const TRect& Dest);
+  // True when slot Id drawn at Dest covers Area with opaque pixels, so
+  // that what lies below there need not be painted first.
+  bool SlotHides(TRibbonSlotId Id, const TRect& Dest, const TRect& Area) const;
   void DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format);
   void DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large);
   const TBitmap* CachedImage(const TCustomImageList* List, Integer Index, bool Enabled);
@@ -727,8 +733,13 @@ class TRibbon : public TCustomControl, public TRibbonContentOwner {
   TCustomImageList* FLargeImages = nullptr;                  // not owned
   TChangeLink FSmallImagesLink, FLargeImagesLink;            // repaint when a list changes
   // Images of the lists as premultiplied bitmaps, by list, index and
-  // enabled state; emptied when a list changes.
-  std::map<std::tuple<const TCustomImageList*, Integer, bool>, std::unique_ptr<TBitmap>> FImageCache;
+  // enabled state, each with the list's stamp it was made at: an image
+  // whose list has changed since is made again.
+  struct TCachedImage {
+    UInt64 Stamp = 0;
+    std::unique_ptr<TBitmap> Image;
+  };
+  std::map<std::tuple<const TCustomImageList*, Integer, bool>, TCachedImage> FImageCache;
   TNotifyEvent FOnTabChange;
   std::unique_ptr<TCustomRibbonColorMap> FColorMap;
   const TActionBarStyleEx* FColorMapStyle = nullptr;

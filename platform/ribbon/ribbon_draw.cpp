@@ -17,6 +17,10 @@ void TRibbon::DrawSlot(TRibbonSlotId Id, const TRect& Dest) {
   PaintRibbonSlot(target, Skin()->SlotPixels(RibbonSlot(Id).Rect), Id, Dest, {0, 0, target.Width(), target.Height()});
 }
 
+bool TRibbon::SlotHides(TRibbonSlotId Id, const TRect& Dest, const TRect& Area) const {
+  return RibbonSlotHides(Skin()->SlotPixels(RibbonSlot(Id).Rect), Id, Dest, Area);
+}
+
 void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UINT Format) {
   if (Text.empty()) return;
   TCanvas* C = Target().Canvas();
@@ -28,28 +32,25 @@ void TRibbon::DrawText(const TKytString& Text, const TRect& R, TColor Color, UIN
 }
 
 const TBitmap* TRibbon::CachedImage(const TCustomImageList* List, Integer Index, bool Enabled) {
-  std::unique_ptr<TBitmap>& img = FImageCache[{List, Index, Enabled}];
-  if (!img) {
+  TCachedImage& entry = FImageCache[{List, Index, Enabled}];
+  if (!entry.Image || entry.Stamp != List->Stamp()) {
     // The list draws the image over transparent black: the result is the
     // image with premultiplied alpha, as the list would compose it.
-    img = std::make_unique<TBitmap>();
+    auto img = std::make_unique<TBitmap>();
     img->SetPixelFormat(pf32bit);
     img->SetSize(List->Width(), List->Height());
     img->SetAlphaFormat(afPremultiplied);
     List->Draw(img->Canvas(), 0, 0, Index, Enabled);
+    entry = {List->Stamp(), std::move(img)};
   }
-  return img.get();
+  return entry.Image.get();
 }
 
 void TRibbon::DrawImage(TRibbonItem* I, Integer X, Integer Y, bool Large) {
   TCustomImageList* list = Large ? LargeImageList() : SmallImageList();
   if (!list || I->ImageIndex() < 0 || I->ImageIndex() >= list->Count()) return;
-  // Only the ribbon's own lists tell it of their changes; the action
-  // manager's are drawn straight away.
-  if (list != FSmallImages && list != FLargeImages) {
-    list->Draw(Target().Canvas(), X, Y, I->ImageIndex(), I->Enabled());
-    return;
-  }
+  // Any list (the ribbon's own or the action manager's) is drawn from its
+  // cached composition, made again when the list's stamp has moved on.
   const TBitmap* img = CachedImage(list, I->ImageIndex(), I->Enabled());
   const TRect all{0, 0, img->Width(), img->Height()};
   TBitmap& target = Target();
@@ -73,6 +74,11 @@ TRibbonSlotId TRibbon::ButtonSlot(bool Large, bool Hover, bool Pressed, bool Che
   if (Checked && Hover) return Large ? rsLargeHoverSelected : rsSmallHoverSelected;
   if (Checked) return Large ? rsLargeSelected : rsSmallSelected;
   return Large ? rsLargeHover : rsSmallHover;
+}
+
+void TRibbon::CreateWnd() {
+  TCustomControl::CreateWnd();
+  SetWindowPaintsOpaque(Handle(), true);
 }
 
 void TRibbon::PaintWindow(HDC DC) {
@@ -103,9 +109,12 @@ void TRibbon::PaintBand() {
 
 void TRibbon::PaintCaptionBar() {
   TCustomRibbonColorMap* cm = ColorMap();
-  FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
-  DrawSlot(rsHeader, {0, 0, Width(), kCaptionHeight});
-  DrawSlot(rsTabRow, {0, kTabTop, Width(), kTabTop + kTabHeight});
+  const TRect header{0, 0, Width(), kCaptionHeight}, tabRow{0, kTabTop, Width(), kTabTop + kTabHeight};
+  // The color shows only where the two slots leave something of it.
+  if (!SlotHides(rsHeader, header, {0, 0, Width(), kTabTop}) || !SlotHides(rsTabRow, tabRow, tabRow))
+    FillOpaque(*FBuffer, {0, 0, Width(), kTabTop + kTabHeight}, Color() == clWindow ? clBtnFace : Color());
+  DrawSlot(rsHeader, header);
+  DrawSlot(rsTabRow, tabRow);
   if (!FQuickAccessBelow) PaintQuickAccess();
   DrawText(Caption(), FCaptionRect, cm->CaptionFontColor, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
 }
@@ -161,8 +170,11 @@ void TRibbon::PaintTabs() {
 }
 
 void TRibbon::PaintPage() {
-  FillOpaque(Target(), {0, kTabTop + kTabHeight, Width(), PageHeight()}, Color() == clWindow ? clBtnFace : Color());
-  if (FMinimized && !FTarget) {
+  const TRect below{0, kTabTop + kTabHeight, Width(), PageHeight()};
+  const bool minimized = FMinimized && !FTarget;
+  if (minimized || !SlotHides(rsPage, FPageRect, below))
+    FillOpaque(Target(), below, Color() == clWindow ? clBtnFace : Color());
+  if (minimized) {
     // Only the page's top edge under the tab row.
     DrawSlot(rsPage, {0, kPageTop, Width(), kPageTop + 8});
     FillOpaque(Target(), {0, Height() - 3, Width(), Height()}, Color() == clWindow ? clBtnFace : Color());

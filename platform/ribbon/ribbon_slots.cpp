@@ -24,6 +24,13 @@ inline void BlendPixel(Byte* out, const Byte* p) {
   out[2] = static_cast<Byte>(p[2] + (out[2] * inv + 127) / 255);
 }
 
+// True when the four pixels at p all have alpha 255.
+inline bool FourOpaque(const Byte* p) {
+  uint32_t w[4];
+  std::memcpy(w, p, sizeof w);
+  return ((w[0] & w[1] & w[2] & w[3]) >> 24) == 0xFF;
+}
+
 }  // namespace
 
 void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const TRect& Dest, const TRect& Clip) {
@@ -39,8 +46,29 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
   // centres): a stretched slot repeats a few source pixels over long runs.
   static thread_local std::vector<TColumnRun> runs;
   runs.clear();
-  for (Integer x = x0; x < x1; ++x) {
-    const Integer off = (Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw)) * 4;
+  // Column x reads Src.Left + ((x - Dest.Left) * 2 + 1) * sw / (2 * dw):
+  // the quotient and its remainder are carried from column to column, and
+  // when stretched (a quotient step of 0) over the columns that share it.
+  const int64_t den = 2 * static_cast<int64_t>(dw), step = 2 * static_cast<int64_t>(sw);
+  const int64_t stepQ = step / den, stepR = step % den;
+  int64_t num = (static_cast<int64_t>(x0 - Dest.Left) * 2 + 1) * sw;
+  int64_t q = num / den, r = num % den;
+  for (Integer x = x0; x < x1;) {
+    const Integer off = (Src.Left + static_cast<Integer>(q)) * 4;
+    // Columns from x on that read the same source column.
+    Integer same = 1;
+    if (stepQ == 0) same = static_cast<Integer>(std::min<int64_t>((den - r + stepR - 1) / stepR, x1 - x));
+    x += same;
+    q += stepQ * same;
+    r += stepR * same;
+    if (r >= den) {
+      r -= den;
+      ++q;
+    }
+    if (same > 1) {
+      runs.push_back({off, same, false});
+      continue;
+    }
     if (!runs.empty() && !runs.back().Copy && runs.back().SrcOffset == off) {
       ++runs.back().Count;
       continue;
@@ -72,17 +100,25 @@ void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const T
     for (const TColumnRun& run : runs) {
       const Byte* p = srow + run.SrcOffset;
       if (run.Copy) {
-        // An opaque pixel is its four bytes, alpha 255 included.
-        for (Integer k = 0; k < run.Count; ++k, p += 4, out += bpp) {
-          if (p[3] == 255) {
-            if (bpp == 4)
-              std::memcpy(out, p, 4);
-            else
-              std::memcpy(out, p, 3);
+        // An opaque pixel is its four bytes, alpha 255 included: a stretch
+        // of them is one copy at 32 bits.
+        for (Integer k = 0; k < run.Count;) {
+          if (p[3] != 255) {
+            opaque = false;
+            if (p[3] != 0) BlendPixel(out, p);
+            ++k, p += 4, out += bpp;
             continue;
           }
-          opaque = false;
-          if (p[3] != 0) BlendPixel(out, p);
+          if (bpp != 4) {
+            std::memcpy(out, p, 3);
+            ++k, p += 4, out += bpp;
+            continue;
+          }
+          Integer n = 1;
+          while (k + n + 4 <= run.Count && FourOpaque(p + n * 4)) n += 4;
+          while (k + n < run.Count && p[n * 4 + 3] == 255) ++n;
+          std::memcpy(out, p, static_cast<size_t>(n) * 4);
+          k += n, p += n * 4, out += n * 4;
         }
         continue;
       }
@@ -142,6 +178,28 @@ void PaintRibbonSlot(TBitmap& Target, const TBitmap& Skin, TRibbonSlotId Id, con
       return;
     }
   }
+}
+
+bool RibbonSlotHides(const TBitmap& Skin, TRibbonSlotId Id, const TRect& Dest, const TRect& Area) {
+  const TRibbonSlot& slot = RibbonSlot(Id);
+  const TRect& r = slot.Rect;
+  const TSurfaceData& s = Skin.Surface();
+  if (slot.Stretch == ssCopy || Area.Left < Dest.Left || Area.Top < Dest.Top || Area.Right > Dest.Right ||
+      Area.Bottom > Dest.Bottom || Dest.Width() <= 0 || Dest.Height() <= 0)
+    return false;
+  // The middle piece of strips and nine-grids is drawn only when the slot
+  // has one.
+  if ((slot.Stretch == ssStrips || slot.Stretch == ssNineGrid) && r.Width() <= 2 * slot.Margin) return false;
+  if (slot.Stretch == ssNineGrid && r.Height() <= 2 * slot.Margin) return false;
+  if (r.Left < 0 || r.Top < 0 || r.Right > s.Width || r.Bottom > s.Height || s.BitsPerPixel != 32 || r.Width() <= 0 ||
+      r.Height() <= 0)
+    return false;
+  for (Integer y = r.Top; y < r.Bottom; ++y) {
+    const Byte* p = s.Row(y) + static_cast<size_t>(r.Left) * 4 + 3;
+    for (Integer x = r.Left; x < r.Right; ++x, p += 4)
+      if (*p != 255) return false;
+  }
+  return true;
 }
 
 void FillOpaque(TBitmap& Target, const TRect& R, TColor Color) {

@@ -13,6 +13,10 @@ namespace kyt {
 void PaintRibbonSlot(TBitmap& Target, const TBitmap& Skin, TRibbonSlotId Id, const TRect& Dest, const TRect& Clip);
 // Scales Src of Skin to Dest of Target by nearest pixels and composes it.
 void BlendScaled(TBitmap& Target, const TBitmap& Skin, const TRect& Src, const TRect& Dest, const TRect& Clip);
+// True when PaintRibbonSlot of slot Id at Dest sets every pixel of Area
+// whatever lay there: the slot is stretched over Dest (not copied), Area
+// lies within Dest, and every pixel of the slot in Skin is opaque.
+bool RibbonSlotHides(const TBitmap& Skin, TRibbonSlotId Id, const TRect& Dest, const TRect& Area);
 // Fills R of Target with an opaque color.
 void FillOpaque(TBitmap& Target, const TRect& R, TColor Color);
 

@@ -37,7 +37,14 @@ void TCustomImageList::DefinePublished(TClassBuilder<TCustomImageList>& B) {
 KYT_DEFINE_CLASS(TImageList)
 void TImageList::DefinePublished(TClassBuilder<TImageList>&) {}
 
-TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+namespace {
+UInt64 NextStamp() {
+  static UInt64 last = 0;
+  return ++last;
+}
+}  // namespace
+
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner), FStamp(NextStamp()) {}
 
 TCustomImageList::~TCustomImageList() {
   for (TChangeLink* l : FLinks) l->FSender = nullptr;
@@ -71,6 +78,7 @@ void TCustomImageList::EndUpdate() {
 }
 
 void TCustomImageList::Change() {
+  FStamp = NextStamp();
   if (FUpdateCount > 0) {
     FChangedInUpdate = true;
     return;

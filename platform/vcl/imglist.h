@@ -84,6 +84,10 @@ class TCustomImageList : public TComponent {
   void RegisterChanges(TChangeLink* aValue);
   void UnRegisterChanges(TChangeLink* aValue);
   TNotifyEvent OnChange;
+  // A value no other list and no other state of this list's images has
+  // had: renewed at every change, told or not yet told (within an update),
+  // so that a copy made from the images can be checked against it.
+  UInt64 Stamp() const { return FStamp; }
 
   // Replaces the images by those of the named resource (RT_RCDATA, or
   // RT_BITMAP when there is none of that name); empty clears. Read from a
@@ -123,6 +127,7 @@ class TCustomImageList : public TComponent {
   std::vector<TChangeLink*> FLinks;  // not owned
   Integer FUpdateCount = 0;
   bool FChangedInUpdate = false;
+  UInt64 FStamp;
   TKytString FResourceName;
   TColor FMaskColor = clNone;
   TColorDepth FColorDepth = cdDeviceDependent;

@@ -103,6 +103,8 @@ struct TWindow {
   // Set while the window paints.
   TRect UpdateRect;
   bool UpdateErase = false;
+  bool UpdateChildrenNext = false;  // its children are painted right after, in the same area
+  bool PaintsOpaque = false;        // its WM_PAINT sets every pixel of its client area
 };
 
 struct TWindowManager {
@@ -831,6 +833,24 @@ void AddUnpresented(TWindow* top, const TRect& r) {
   else UnionRect(top->Unpresented, top->Unpresented, r);
 }
 
+// Takes out of dc's clip (w's client coordinates) the parts of Area (top-level
+// client coordinates) that w's visible children marked as painting opaque
+// cover. Answers the SaveDC level to restore, 0 when nothing was taken out.
+Integer ExcludeOpaqueChildren(TWindow* w, HDC dc, const TRect& Area) {
+  Integer saved = 0;
+  const TPoint o = OriginInTop(w);
+  for (HWND h : w->Children) {
+    TWindow* c = Find(h);
+    if (!c || !c->Visible || c->Destroying || !c->PaintsOpaque) continue;
+    TRect r;
+    if (!IntersectRect(r, VisibleInTop(c), Area)) continue;
+    if (!saved) saved = SaveDC(dc);
+    OffsetRect(r, -o.X, -o.Y);
+    ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  }
+  return saved;
+}
+
 void PaintTree(HWND h, const TRect& Area, bool Erase) {
   TWindow* w = Find(h);
   if (!w || !w->Visible || w->Destroying) return;
@@ -840,9 +860,11 @@ void PaintTree(HWND h, const TRect& Area, bool Erase) {
   OffsetRect(upd, -o.X, -o.Y);
   w->UpdateRect = upd;
   w->UpdateErase = Erase;
+  w->UpdateChildrenNext = true;
   SendMessageW(h, WM_PAINT, 0, 0);
   if ((w = Find(h))) {
     w->UpdateRect = TRect();
+    w->UpdateChildrenNext = false;
     for (HWND c : std::vector<HWND>(w->Children)) PaintTree(c, Area, true);
   }
 }
@@ -887,9 +909,16 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT& lpPaint) {
   lpPaint.hdc = dc;
   if (dc && w->UpdateErase) {
     w->UpdateErase = false;
+    // Children that paint all their pixels right after are left out.
+    const Integer saved = w->UpdateChildrenNext ? ExcludeOpaqueChildren(w, dc, area) : 0;
     SendMessageW(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (saved) RestoreDC(dc, saved);
   }
   return dc;
+}
+
+void SetWindowPaintsOpaque(HWND hWnd, bool aValue) {
+  if (TWindow* w = Find(hWnd)) w->PaintsOpaque = aValue;
 }
 
 bool EndPaint(HWND, const PAINTSTRUCT& lpPaint) {

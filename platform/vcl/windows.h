@@ -225,6 +225,11 @@ struct PAINTSTRUCT {
 };
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT& lpPaint);
 bool EndPaint(HWND hWnd, const PAINTSTRUCT& lpPaint);
+// Tells that the window's WM_PAINT sets every pixel of its client area,
+// whatever lay there before. When its parent repaints in the same pass as
+// the window, the parent's background erase leaves the window's part out:
+// the window paints over it right after.
+void SetWindowPaintsOpaque(HWND hWnd, bool aValue);
 // A device context on the window's client area outside painting; what is
 // drawn is shown at the next presenting.
 HDC GetDC(HWND hWnd);

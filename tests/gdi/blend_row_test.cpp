@@ -15,6 +15,7 @@ namespace {
 using gdi_detail::BlendCoverageRow32;
 using gdi_detail::BlendCoverageRow32Scalar;
 using gdi_detail::BlendInkRow32;
+using gdi_detail::BlendInkRow32Baseline;
 
 TEST(BlendRowTest, EveryByteCoverageAndSourceMatchesTheReference) {
   std::vector<Byte> identity(256), cov(256);
@@ -66,8 +67,11 @@ TEST(BlendRowTest, RandomRunsMatchTheReference) {
     std::vector<Byte> ink(static_cast<size_t>(n) + 8);
     for (Integer i = 0; i < n; ++i) ink[static_cast<size_t>(i)] = map[cov[static_cast<size_t>(i)]];
     for (size_t i = static_cast<size_t>(n); i < ink.size(); ++i) ink[i] = static_cast<Byte>(rng() | 1);
+    std::vector<Byte> baseline = inked;
     BlendInkRow32(inked.data(), n, ink.data(), c, room);
     ASSERT_EQ(inked, slow) << "ink run of " << n << " pixels in " << room << ", trial " << trial;
+    BlendInkRow32Baseline(baseline.data(), n, ink.data(), c, room);
+    ASSERT_EQ(baseline, slow) << "baseline ink run of " << n << " pixels in " << room << ", trial " << trial;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/drawtext.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/text.h"
@@ -165,6 +166,27 @@ TEST_F(TextTest, ExtentsOfPrefixesAndFit) {
   EXPECT_FALSE(GetTextExtentPoint32W(s.DC, nullptr, 3, &ext));
   EXPECT_TRUE(GetTextExtentPoint32W(s.DC, nullptr, 0, &ext));
   EXPECT_EQ(ext.cx, 0);
+}
+
+// The width TextOutExtent answers is the measured extent, whatever is
+// drawn: italic overhang, extra spacing, a surrogate pair, nothing at all,
+// and a clip that leaves nothing to paint.
+TEST_F(TextTest, TextOutExtentIsTheMeasuredExtent) {
+  const TKytString texts[] = {u"Modify button color", u"W", u"a\U0001F600b", u""};
+  for (bool italic : {false, true})
+    for (Integer extra : {0, 2})
+      for (bool clipped : {false, true})
+        for (const TKytString& t : texts) {
+          TTextSurface s(200, 20, MakeFont(u"Tahoma", -11, false, italic));
+          SetTextCharacterExtra(s.DC, extra);
+          if (clipped) IntersectClipRect(s.DC, 0, 0, 0, 0);
+          TSize ext{};
+          GetTextExtentPoint32W(s.DC, t.data(), static_cast<Integer>(t.size()), &ext);
+          Integer width = -1;
+          EXPECT_TRUE(TextOutExtent(s.DC, 3, 2, t.data(), static_cast<UINT>(t.size()), width));
+          EXPECT_EQ(width, ext.cx) << italic << extra << clipped << t.size();
+          EXPECT_EQ(s.Ink().IsEmpty(), clipped || t.empty());
+        }
 }
 
 TEST_F(TextTest, DrawTextMeasuresAndWraps) {

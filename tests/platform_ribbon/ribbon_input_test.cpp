@@ -399,6 +399,32 @@ TEST_F(RibbonInput, ButtonImagesFollowTheirList) {
   EXPECT_NE(Screen(r.Left + 3 + 8, r.Top + 3 + 8), 0x0000FFu);
 }
 
+// The action manager's list tells the ribbon nothing: an image replaced
+// there (even within an update, which tells nobody yet) shows at the next
+// repaint, not the picture the ribbon drew before.
+TEST_F(RibbonInput, ActionManagerImagesShowTheirLatestPixels) {
+  TRibbonItem* cut = R->FindItem(u"Cut");
+  const TRect r = cut->Bounds();
+  TImageList list(nullptr);
+  MakeRibbonSampleImages(list, *R->LargeImages());
+  R->SetSmallImages(nullptr);
+  R->ActionManager()->SetImages(&list);
+  R->Repaint();
+  const COLORREF before = Screen(r.Left + 3 + 8, r.Top + 3 + 8);
+  for (COLORREF color : {COLORREF{0x0000FF}, COLORREF{0x00FF00}}) {
+    TBitmap solid(16, 16, pf24bit);
+    for (Integer y = 0; y < 16; ++y)
+      for (Integer x = 0; x < 16; ++x) solid.Surface().SetColor(x, y, color);
+    list.BeginUpdate();
+    list.Replace(cut->ImageIndex(), &solid);
+    R->Repaint();
+    EXPECT_EQ(Screen(r.Left + 3 + 8, r.Top + 3 + 8), color);
+    list.EndUpdate();
+  }
+  EXPECT_NE(before, 0x00FF00u);
+  R->ActionManager()->SetImages(nullptr);
+}
+
 TEST_F(RibbonInput, ThemeChangeReReadsTheColorMap) {
   R->ColorMap()->GroupFontColor = 0x123456;
   R->Perform(WM_THEMECHANGED);

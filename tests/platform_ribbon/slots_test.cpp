@@ -63,5 +63,47 @@ TEST(RibbonSlots, BlendScaledMatchesThePixelByPixelRule) {
   }
 }
 
+// A slot said to hide an area leaves nothing of what lay there: painted
+// over two different backgrounds it gives the same pixels. One transparent
+// pixel of the slot, a copied slot, or an area reaching past the
+// destination makes it say no.
+TEST(RibbonSlots, SlotsThatHideAnAreaShowNothingBelowIt) {
+  std::mt19937 rng(7);
+  TBitmap skin(kRibbonSkinWidth, kRibbonSkinHeight, pf32bit);
+  for (Integer y = 0; y < skin.Height(); ++y)
+    for (Integer x = 0; x < skin.Width(); ++x) skin.Surface().SetColor(x, y, rng() & 0xFFFFFF, 255);
+  int hidden = 0;
+  for (int id = 0; id < TRibbonSlotCount; ++id) {
+    const auto slot = static_cast<TRibbonSlotId>(id);
+    for (const TRect& dest : {TRect{3, 2, 90, 40}, TRect{0, 0, 5, 3}, TRect{10, 5, 11, 6}}) {
+      const bool hides = RibbonSlotHides(skin, slot, dest, dest);
+      if (RibbonSlot(slot).Stretch == ssCopy) {
+        EXPECT_FALSE(hides) << id;
+      }
+      EXPECT_FALSE(RibbonSlotHides(skin, slot, dest, {dest.Left - 1, dest.Top, dest.Right, dest.Bottom}));
+      if (!hides) continue;
+      ++hidden;
+      TBitmap a(96, 48, pf32bit), b(96, 48, pf32bit);
+      for (Integer y = 0; y < 48; ++y)
+        for (Integer x = 0; x < 96; ++x) {
+          a.Surface().SetColor(x, y, 0x102030, 255);
+          b.Surface().SetColor(x, y, 0xF0E0D0, 255);
+        }
+      PaintRibbonSlot(a, skin, slot, dest, {0, 0, 96, 48});
+      PaintRibbonSlot(b, skin, slot, dest, {0, 0, 96, 48});
+      for (Integer y = dest.Top; y < dest.Bottom; ++y)
+        for (Integer x = dest.Left; x < dest.Right; ++x)
+          ASSERT_EQ(a.Surface().GetColor(x, y), b.Surface().GetColor(x, y)) << id << " at " << x << "," << y;
+    }
+    // One pixel that lets the background through.
+    const TRect& r = RibbonSlot(slot).Rect;
+    const TColor kept = skin.Surface().GetColor(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    skin.Surface().SetColor(r.Left + r.Width() / 2, r.Top + r.Height() / 2, 0, 128);
+    EXPECT_FALSE(RibbonSlotHides(skin, slot, {3, 2, 90, 40}, {3, 2, 90, 40})) << id;
+    skin.Surface().SetColor(r.Left + r.Width() / 2, r.Top + r.Height() / 2, kept, 255);
+  }
+  EXPECT_GT(hidden, 0);
+}
+
 }  // namespace
 }  // namespace kyt

@@ -270,6 +270,53 @@ TEST_F(Windows, GraphicChildrenPaintAfterTheirWindowedParent) {
   }
 }
 
+// A windowed child that paints nothing at all: where its area keeps the
+// old pixels, the form's erase left it out.
+class TSilentChild : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+
+ protected:
+  void EraseBackground(HDC) override {}
+  void PaintWindow(HDC) override {}
+};
+
+// A child marked as painting opaque is left out of its parent's erase in a
+// repaint of both, and only there: a hidden one, or an erase asked for
+// outside painting, covers its area.
+TEST_F(Windows, ParentEraseLeavesOutChildrenThatPaintOpaque) {
+  TSilentChild* child = TComponent::Create<TSilentChild>(FForm);
+  child->SetBounds(10, 10, 30, 30);
+  child->SetParent(FForm);
+  FForm->SetColor(clRed);
+  FForm->Show();
+  Application->ProcessMessages();
+  const TSurfaceData& s = FForm->BackBuffer()->Surface();
+  auto at = [&](Integer x, Integer y) { return s.GetColor(x, y) & 0xFFFFFF; };
+  ASSERT_EQ(at(20, 20), COLORREF(0x0000FF));
+  SetWindowPaintsOpaque(child->Handle(), true);
+  FForm->SetColor(clBlue);
+  FForm->Repaint();
+  Application->ProcessMessages();
+  EXPECT_EQ(at(5, 5), COLORREF(0xFF0000));
+  EXPECT_EQ(at(9, 20), COLORREF(0xFF0000));
+  EXPECT_EQ(at(10, 10), COLORREF(0x0000FF));
+  EXPECT_EQ(at(39, 39), COLORREF(0x0000FF));
+  EXPECT_EQ(at(40, 39), COLORREF(0xFF0000));
+  // Outside painting the erase covers everything.
+  FForm->SetColor(clLime);
+  HDC dc = GetDC(FForm->Handle());
+  FForm->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(FForm->Handle(), dc);
+  EXPECT_EQ(at(20, 20), COLORREF(0x00FF00));
+  // A hidden child paints nothing: its area is erased with the form.
+  child->SetVisible(false);
+  FForm->SetColor(clRed);
+  FForm->Repaint();
+  Application->ProcessMessages();
+  EXPECT_EQ(at(20, 20), COLORREF(0x0000FF));
+}
+
 TEST_F(Windows, MouseEnterLeaveAndTheScreenCursor) {
   TButton* b = TComponent::Create<TButton>(FForm);
   b->SetBounds(10, 10, 50, 20);
