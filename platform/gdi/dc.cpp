@@ -20,15 +20,27 @@ TRect TGdiDC::DeviceBounds() const {
   return Visible;
 }
 
-std::vector<TRect> TGdiDC::SurfaceClip() const {
-  std::vector<TRect> out;
+void TGdiDC::SurfaceClip(TClipRects& aOut) const {
   TGdiBitmap* t = Target();
-  if (!t) return out;
-  TRegionData r(DeviceBounds());
-  if (S.HasClip) r.Intersect(S.Clip);
-  r.Offset(Origin.X, Origin.Y);
-  r.IntersectRect({0, 0, t->Surface.Width, t->Surface.Height});
-  return r.Rects();
+  if (!t) return;
+  // Rectangle by rectangle: the device bounds, each clip rectangle, moved
+  // to the surface and cut to it. Clip rectangles are disjoint, so are the
+  // pieces.
+  const TRect bounds = DeviceBounds();
+  const TRect surface{0, 0, t->Surface.Width, t->Surface.Height};
+  auto add = [&](const TRect& aPiece) {
+    TRect moved = aPiece, cut;
+    OffsetRect(moved, Origin.X, Origin.Y);
+    if (IntersectRect(cut, moved, surface)) aOut.Add(cut);
+  };
+  if (!S.HasClip) {
+    if (!bounds.IsEmpty()) add(bounds);
+    return;
+  }
+  for (const TRect& c : S.Clip.Rects()) {
+    TRect piece;
+    if (IntersectRect(piece, bounds, c)) add(piece);
+  }
 }
 
 namespace {
@@ -90,7 +102,7 @@ TRaster::TRaster(TGdiDC& aDC) {
   TGdiBitmap* t = aDC.Target();
   if (!t) return;
   FSurface = &t->Surface;
-  FClip = aDC.SurfaceClip();
+  aDC.SurfaceClip(FClip);
   TPoint o = aDC.ToDevice(0, 0);
   Dx = o.X + aDC.Origin.X;
   Dy = o.Y + aDC.Origin.Y;
