@@ -11,7 +11,13 @@ namespace kyt {
 
 // [SECTION] Object lookup and clipping
 
-std::shared_ptr<TGdiDC> LookupDC(HDC aDC) { return gdi_detail::Lookup<TGdiDC>(aDC); }
+// Only TGdiDC objects carry the two device-context types, so the type
+// check stands in for a dynamic cast.
+std::shared_ptr<TGdiDC> LookupDC(HDC aDC) {
+  std::shared_ptr<TGdiObject> o = gdi_detail::LookupObject(aDC);
+  if (!o || (o->ObjectType() != OBJ_DC && o->ObjectType() != OBJ_MEMDC)) return nullptr;
+  return std::static_pointer_cast<TGdiDC>(std::move(o));
+}
 
 TRect TGdiDC::DeviceBounds() const {
   TGdiBitmap* t = Target();
@@ -843,9 +849,10 @@ BOOL BitBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc,
     for (const TRect& c : r.Clip()) {
       TRect a;
       if (!IntersectRect(a, c, want)) continue;
-      for (Integer py = a.Top; py < a.Bottom; ++py)
-        std::memcpy(ds.Row(py) + a.Left * bpp, ss.Row(py + offY) + (a.Left + offX) * bpp,
-                    static_cast<size_t>(a.Right - a.Left) * bpp);
+      const size_t bytes = static_cast<size_t>(a.Right - a.Left) * bpp;
+      Byte* dp = ds.Row(a.Top) + a.Left * bpp;
+      const Byte* sp = ss.Row(a.Top + offY) + (a.Left + offX) * bpp;
+      for (Integer py = a.Top; py < a.Bottom; ++py, dp += ds.Stride, sp += ss.Stride) std::memcpy(dp, sp, bytes);
     }
     return 1;
   }
