@@ -11,7 +11,13 @@ namespace kyt {
 
 // [SECTION] Object lookup and clipping
 
-std::shared_ptr<TGdiDC> LookupDC(HDC aDC) { return gdi_detail::Lookup<TGdiDC>(aDC); }
+// Only TGdiDC objects carry the two device-context types, so the type
+// check stands in for a dynamic cast.
+std::shared_ptr<TGdiDC> LookupDC(HDC aDC) {
+  std::shared_ptr<TGdiObject> o = gdi_detail::LookupObject(aDC);
+  if (!o || (o->ObjectType() != OBJ_DC && o->ObjectType() != OBJ_MEMDC)) return nullptr;
+  return std::static_pointer_cast<TGdiDC>(std::move(o));
+}
 
 TRect TGdiDC::DeviceBounds() const {
   TGdiBitmap* t = Target();
@@ -20,15 +26,27 @@ TRect TGdiDC::DeviceBounds() const {
   return Visible;
 }
 
-std::vector<TRect> TGdiDC::SurfaceClip() const {
-  std::vector<TRect> out;
+void TGdiDC::SurfaceClip(TClipRects& aOut) const {
   TGdiBitmap* t = Target();
-  if (!t) return out;
-  TRegionData r(DeviceBounds());
-  if (S.HasClip) r.Intersect(S.Clip);
-  r.Offset(Origin.X, Origin.Y);
-  r.IntersectRect({0, 0, t->Surface.Width, t->Surface.Height});
-  return r.Rects();
+  if (!t) return;
+  // Rectangle by rectangle: the device bounds, each clip rectangle, moved
+  // to the surface and cut to it. Clip rectangles are disjoint, so are the
+  // pieces.
+  const TRect bounds = DeviceBounds();
+  const TRect surface{0, 0, t->Surface.Width, t->Surface.Height};
+  auto add = [&](const TRect& aPiece) {
+    TRect moved = aPiece, cut;
+    OffsetRect(moved, Origin.X, Origin.Y);
+    if (IntersectRect(cut, moved, surface)) aOut.Add(cut);
+  };
+  if (!S.HasClip) {
+    if (!bounds.IsEmpty()) add(bounds);
+    return;
+  }
+  for (const TRect& c : S.Clip.Rects()) {
+    TRect piece;
+    if (IntersectRect(piece, bounds, c)) add(piece);
+  }
 }
 
 namespace {
@@ -90,7 +108,7 @@ TRaster::TRaster(TGdiDC& aDC) {
   TGdiBitmap* t = aDC.Target();
   if (!t) return;
   FSurface = &t->Surface;
-  FClip = aDC.SurfaceClip();
+  aDC.SurfaceClip(FClip);
   TPoint o = aDC.ToDevice(0, 0);
   Dx = o.X + aDC.Origin.X;
   Dy = o.Y + aDC.Origin.Y;
@@ -831,9 +849,10 @@ BOOL BitBlt(HDC aDest, Integer aX, Integer aY, Integer aW, Integer aH, HDC aSrc,
     for (const TRect& c : r.Clip()) {
       TRect a;
       if (!IntersectRect(a, c, want)) continue;
-      for (Integer py = a.Top; py < a.Bottom; ++py)
-        std::memcpy(ds.Row(py) + a.Left * bpp, ss.Row(py + offY) + (a.Left + offX) * bpp,
-                    static_cast<size_t>(a.Right - a.Left) * bpp);
+      const size_t bytes = static_cast<size_t>(a.Right - a.Left) * bpp;
+      Byte* dp = ds.Row(a.Top) + a.Left * bpp;
+      const Byte* sp = ss.Row(a.Top + offY) + (a.Left + offX) * bpp;
+      for (Integer py = a.Top; py < a.Bottom; ++py, dp += ds.Stride, sp += ss.Stride) std::memcpy(dp, sp, bytes);
     }
     return 1;
   }

@@ -32,6 +32,32 @@ struct TDCState {
   TRegionData Clip;  // device coordinates
 };
 
+// The rectangles a raster may write, in surface coordinates. Up to four are
+// kept in place, so that the common clipping (the surface, or one clip
+// rectangle) costs no allocation; more go to the heap.
+class TClipRects {
+ public:
+  void Add(const TRect& aRect) {
+    if (FCount < kInline) {
+      FInline[FCount++] = aRect;
+      return;
+    }
+    if (FMore.empty()) FMore.assign(FInline, FInline + kInline);
+    FMore.push_back(aRect);
+    ++FCount;
+  }
+  bool empty() const { return FCount == 0; }
+  size_t size() const { return FCount; }
+  const TRect* begin() const { return FCount > kInline ? FMore.data() : FInline; }
+  const TRect* end() const { return begin() + FCount; }
+
+ private:
+  static constexpr size_t kInline = 4;
+  TRect FInline[kInline];
+  std::vector<TRect> FMore;
+  size_t FCount = 0;
+};
+
 class TGdiDC : public TGdiObject {
  public:
   explicit TGdiDC(bool memory) : TGdiObject(memory ? OBJ_MEMDC : OBJ_DC), Memory(memory) {}
@@ -54,8 +80,8 @@ class TGdiDC : public TGdiObject {
   // region: the surface (or the surface device context's area).
   TRect DeviceBounds() const;
   // Everything drawable, in surface coordinates: DeviceBounds, the clip
-  // region and the surface, as disjoint rectangles.
-  std::vector<TRect> SurfaceClip() const;
+  // region and the surface, as disjoint rectangles, added to aOut.
+  void SurfaceClip(TClipRects& aOut) const;
 };
 
 std::shared_ptr<TGdiDC> LookupDC(HDC dc);
@@ -68,7 +94,7 @@ class TRaster {
   explicit TRaster(TGdiDC& dc);
   bool Valid() const { return FSurface != nullptr && !FClip.empty(); }
   TSurfaceData& Surface() { return *FSurface; }
-  const std::vector<TRect>& Clip() const { return FClip; }
+  const TClipRects& Clip() const { return FClip; }
   Integer Dx = 0;
   Integer Dy = 0;
 
@@ -93,7 +119,7 @@ class TRaster {
 
  private:
   TSurfaceData* FSurface = nullptr;
-  std::vector<TRect> FClip;
+  TClipRects FClip;
 };
 
 // Applies a binary raster operation to one byte of pen and destination.

@@ -33,6 +33,21 @@ TEST_F(DCTest, BitBltAtViewportOriginThroughClipRegion) {
   EXPECT_EQ(now, (TPoint{-3, -1}));
 }
 
+TEST_F(DCTest, BitBltThroughClipOfManyRectangles) {
+  // Three holes cut out of one clip rectangle leave more pieces than a
+  // raster keeps in place; with the window origin moved, every piece must
+  // still land where the clip says, and nowhere else.
+  TTestSurface dst(12, 6);
+  TTestSurface src(12, 6, pf24bit, kRed);
+  SetWindowOrgEx(dst.DC, 1, 0, nullptr);
+  IntersectClipRect(dst.DC, 1, 0, 12, 5);  // device 0..11, rows 0..4
+  for (Integer x : {2, 5, 8}) ExcludeClipRect(dst.DC, x + 1, 1, x + 2, 4);
+  ASSERT_TRUE(BitBlt(dst.DC, 0, 0, 13, 6, src.DC, 0, 0, SRCCOPY));
+  const char* expected[] = {"###########.", "##.##.##.##.", "##.##.##.##.", "##.##.##.##.",
+                            "###########.", "............"};
+  for (Integer y = 0; y < 6; ++y) EXPECT_EQ(dst.Row(y, kRed), expected[y]) << "row " << y;
+}
+
 TEST_F(DCTest, BitBltLeavesPixelsWithoutSourceAlone) {
   // "One pixel wider and higher than the bitmap": the extra column and row
   // have no source pixel and must not be touched.
