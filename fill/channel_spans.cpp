@@ -95,6 +95,20 @@ class TRamp {
     }
   }
 
+  // out[a..b) := v, 0 <= a < b <= n. The runs of a table are mostly a few
+  // bytes: with room left before n, sixteen bytes are stored at once (the
+  // bytes past b are written again by the runs that follow, which Fill
+  // stores in increasing order).
+  static void FillRun(Byte* out, Int64 a, Int64 b, Int64 n, Byte v) {
+#if defined(__SSE2__)
+    if (b - a <= 16 && n - a >= 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + a), _mm_set1_epi8(static_cast<char>(v)));
+      return;
+    }
+#endif
+    std::memset(out + a, v, static_cast<size_t>(b - a));
+  }
+
   // out[p] := At(p) for 0 <= p < n < 2^31: within a segment the value
   // steps by one at the positions where MulDiv's rounded quotient does, so
   // the table is filled a run of equal values at a time.
@@ -118,7 +132,7 @@ class TRamp {
       for (Int64 k = 0; k <= ad && start + lo < end; ++k) {
         const Int64 hi = k < ad ? ((2 * (k + 1) - 1) * seg + 2 * ad - 1) / (2 * ad) : seg;  // next k's start
         const Int64 a = start + lo, b = Min(end, start + hi);
-        if (b > a) std::memset(out + a, static_cast<int>(delta < 0 ? bv - k : bv + k), static_cast<size_t>(b - a));
+        if (b > a) FillRun(out, a, b, n, static_cast<Byte>(delta < 0 ? bv - k : bv + k));
         lo = hi;
       }
     }
@@ -406,6 +420,10 @@ class TEllipseGeometry {
     return out;
   }
 
+  // Axis-aligned geometry: r of the largest column magnitude in a row of
+  // magnitude py, the largest r of that row before rounding.
+  double LargestAlignedRadius(Int64 py) const { return EllipseRadius(FKeyMin + FKeys - 1, py, FLN, FLT); }
+
   // The largest r any pixel of the area can have, by the corners (each
   // projection's magnitude is largest at one of them); -1 when that is not
   // known (coordinates that wrap).
@@ -578,6 +596,29 @@ class TEllipseGeometry {
 
 namespace {
 
+// dst[n - 1 - k] = src[k] for 0 <= k < n (the two do not overlap).
+inline void ReverseBytes(const Byte* src, Byte* dst, size_t n) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the dwords, the words within them and the bytes
+  // within the words swapped.
+  for (; k + 16 <= n; k += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+    v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16 - k), v);
+  }
+#endif
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, src + k, 8);
+    v = __builtin_bswap64(v);
+    std::memcpy(dst + n - 8 - k, &v, 8);
+  }
+  for (; k < n; ++k) dst[n - 1 - k] = src[k];
+}
+
 // The ramp is read through a table of its values for every distance the
 // drawing can reach, when that is not much larger than the drawing itself;
 // distances beyond the table take the ramp's own arithmetic.
@@ -591,6 +632,13 @@ class TEllipseSpan final : public TChannelSpan {
     if (bound >= 0 && bound <= Min<Int64>(Max<Int64>(4096, 2 * pixels), Int64{1} << 20)) {
       FTable.resize(static_cast<size_t>(bound + 1));
       FRamp.Fill(FTable.data(), static_cast<Integer>(bound + 1));
+      if (FGeometry->Aligned()) {
+        // r grows with the column's and the row's magnitude: the rows up to
+        // the largest |y| of the area have every radius in the table when
+        // the one of both largest magnitudes is.
+        const Int64 py = Max(FGeometry->RowKey(area.y0), FGeometry->RowKey(area.y1));
+        if (FGeometry->LargestAlignedRadius(py) + 1 < static_cast<double>(FTable.size())) FPlainRowKey = py;
+      }
     }
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
@@ -646,16 +694,25 @@ class TEllipseSpan final : public TChannelSpan {
     // taken to change the vector's own pointers.
     const Byte* table = FTable.data();
     const std::uint32_t size = static_cast<std::uint32_t>(FTable.size());
-    for (size_t k = 0; k < keys; ++k) {
-      const auto rk = static_cast<std::uint32_t>(r[k]);
-      vals[keys + k] = vals[keys - 1 - k] = rk < size ? table[rk] : FRamp.At(r[k]);
+    Byte* forward = vals + keys;
+    // Rows of the drawing read the table without a test per radius: their
+    // radii are at most that of the largest magnitudes, which it holds.
+    if (py <= FPlainRowKey) {
+      for (size_t k = 0; k < keys; ++k) forward[k] = table[static_cast<std::uint32_t>(r[k])];
+    } else {
+      for (size_t k = 0; k < keys; ++k) {
+        const auto rk = static_cast<std::uint32_t>(r[k]);
+        forward[k] = rk < size ? table[rk] : FRamp.At(r[k]);
+      }
     }
+    ReverseBytes(forward, vals, keys);
     return vals;
   }
 
   TRamp FRamp;
   std::shared_ptr<TEllipseGeometry> FGeometry;
   std::vector<Byte> FTable;
+  Int64 FPlainRowKey = -1;  // rows of |y| up to it have all their radii in FTable
   std::vector<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
   std::vector<char> FRowDone;
   std::vector<Byte> FScratch;
