@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -47,6 +48,13 @@ class TRamp {
     const Int64 t = 2 * ap - 2 * k * FSeg;
     k += static_cast<Int64>(t >= FSeg) - static_cast<Int64>(t < -FSeg);
     return static_cast<Byte>(bv + (p < 0 ? -k : k));
+  }
+
+  // True when every stop has the same value.
+  bool StopsAgree() const {
+    for (const Byte v : FValues)
+      if (v != FValues[0]) return false;
+    return true;
   }
 
   // True when the value is the same at every position (no stops to run
@@ -348,6 +356,29 @@ class TRectangleSpan final : public TChannelSpan {
 // The elliptic channel's rounded distance r for the pixels of a run, shared
 // by the channels that have the same geometry: the first channel asking for
 // a run computes it, the others read it back.
+// A buffer whose values are written before they are read: unlike a
+// vector it leaves them unset when it grows, so the rows and tables a
+// drawing keeps but mostly does not reach are not cleared first. Resizing
+// does not keep the contents.
+template <typename T>
+class TRawBuffer {
+ public:
+  void Resize(size_t aSize) {
+    if (aSize > FCapacity) {
+      FData.reset(new T[aSize]);
+      FCapacity = aSize;
+    }
+    FSize = aSize;
+  }
+  T* data() const { return FData.get(); }
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+
+ private:
+  std::unique_ptr<T[]> FData;
+  size_t FSize = 0, FCapacity = 0;
+};
+
 class TEllipseGeometry {
  public:
   TEllipseGeometry(TKytEllipseColorChannel* c, const TDrawArea& area)
@@ -478,7 +509,7 @@ class TEllipseGeometry {
     const Int64 h = static_cast<Int64>(area.y1) - area.y0 + 1;
     if (ymax <= 4 * h + 64 && (ymax + 1) * FKeys <= (Int64{1} << 20)) {
       FRowDone.assign(static_cast<size_t>(ymax + 1), 0);
-      FRows.resize(static_cast<size_t>((ymax + 1) * FKeys));
+      FRows.Resize(static_cast<size_t>((ymax + 1) * FKeys));
     }
     FScratch.resize(static_cast<size_t>(FKeys));
   }
@@ -587,7 +618,7 @@ class TEllipseGeometry {
   Integer FAreaX0 = 0, FKeys = 0;
   Int64 FKeyMin = 0;
   std::vector<Integer> FColKey;
-  std::vector<Integer> FRows;  // KeptRows() rows of Keys() radii, computed once each
+  TRawBuffer<Integer> FRows;  // KeptRows() rows of Keys() radii, computed once each
   std::vector<char> FRowDone;
   std::vector<Integer> FScratch;
   bool FValid = false;
@@ -630,7 +661,7 @@ class TEllipseSpan final : public TChannelSpan {
     const Int64 pixels = static_cast<Int64>(area.Width()) * (static_cast<Int64>(area.y1) - area.y0 + 1);
     // At most twice the drawing's pixels and at most a megabyte.
     if (bound >= 0 && bound <= Min<Int64>(Max<Int64>(4096, 2 * pixels), Int64{1} << 20)) {
-      FTable.resize(static_cast<size_t>(bound + 1));
+      FTable.Resize(static_cast<size_t>(bound + 1));
       FRamp.Fill(FTable.data(), static_cast<Integer>(bound + 1));
       if (FGeometry->Aligned()) {
         // r grows with the column's and the row's magnitude: the rows up to
@@ -638,11 +669,21 @@ class TEllipseSpan final : public TChannelSpan {
         // the one of both largest magnitudes is.
         const Int64 py = Max(FGeometry->RowKey(area.y0), FGeometry->RowKey(area.y1));
         if (FGeometry->LargestAlignedRadius(py) + 1 < static_cast<double>(FTable.size())) FPlainRowKey = py;
+        // A ramp of one value over every radius of those rows (a channel
+        // whose stops agree, such as an opaque alpha) answers it there.
+        // Between stops of one value the ramp keeps it, and past the last
+        // stop it only rises toward 255: the last entry tells.
+        const Byte* t = FTable.data();
+        FOneValue = FPlainRowKey >= 0 && (FRamp.Flat() || (FRamp.StopsAgree() && t[FTable.size() - 1] == t[0]));
       }
     }
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
     if (FGeometry->Aligned()) {
+      if (OneValueRow(y)) {
+        std::memset(out, FTable.data()[0], static_cast<size_t>(n));
+        return;
+      }
       const Byte* vals = AlignedValues(y);
       const Integer keys = FGeometry->Keys();
       const Byte* byKey = vals + keys;
@@ -668,7 +709,23 @@ class TEllipseSpan final : public TChannelSpan {
     }
   }
 
+  bool Constant(Integer y, Integer, Integer, Byte& v) override {
+    if (!OneValueRow(y)) return false;
+    v = FTable.data()[0];
+    return true;
+  }
+  // The drawing's rows are those FPlainRowKey was found for.
+  bool Uniform(Byte& v) override {
+    if (!FOneValue) return false;
+    v = FTable.data()[0];
+    return true;
+  }
+
  private:
+  // Axis-aligned geometry: whether every pixel of row y has the table's
+  // one value.
+  bool OneValueRow(Integer y) const { return FOneValue && FGeometry->RowKey(y) <= FPlainRowKey; }
+
   // Axis-aligned geometry: the channel's value for every column magnitude
   // of row y, kept by the row's |y| as the geometry keeps its radii;
   // reversed in the first half, forward in the second (value of magnitude
@@ -680,7 +737,7 @@ class TEllipseSpan final : public TChannelSpan {
     if (py < FGeometry->KeptRows()) {
       if (FRowDone.empty()) {
         FRowDone.assign(static_cast<size_t>(FGeometry->KeptRows()), 0);
-        FRows.resize(static_cast<size_t>(FGeometry->KeptRows()) * 2 * keys);
+        FRows.Resize(static_cast<size_t>(FGeometry->KeptRows()) * 2 * keys);
       }
       vals = FRows.data() + static_cast<size_t>(py) * 2 * keys;
       if (FRowDone[static_cast<size_t>(py)]) return vals;
@@ -711,9 +768,10 @@ class TEllipseSpan final : public TChannelSpan {
 
   TRamp FRamp;
   std::shared_ptr<TEllipseGeometry> FGeometry;
-  std::vector<Byte> FTable;
+  TRawBuffer<Byte> FTable;
   Int64 FPlainRowKey = -1;  // rows of |y| up to it have all their radii in FTable
-  std::vector<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
+  bool FOneValue = false;   // FTable holds one value and FPlainRowKey is set
+  TRawBuffer<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
   std::vector<char> FRowDone;
   std::vector<Byte> FScratch;
 };
