@@ -964,5 +964,48 @@ TEST(SpanPath, EllipseTablesOfEveryLengthSameAsPerPixelWalk) {
             }
 }
 
+// Frame rings whose inner rectangle's reach (its columns and the border
+// band of the sides that have one) starts and stops at every place within
+// the outer figure's row: bands of 0 to 3 pixels on some sides only, inner
+// rectangles at the outer edge or beyond it, mirrored inner axes, and a
+// border width of -1.
+TEST(SpanPath, RingsWhereTheInnerReachEndsSameAsPerPixelWalk) {
+  TKytHorizontalGradient filler;
+  filler.SetFixedColors(0, 0x20A0F0);
+  filler.SetFixedColors(1, 0xF04010);
+  filler.SetFixedAlpha(0, 170);
+  const TRect inners[] = {{6, 5, 40, 24}, {3, 3, 43, 26}, {1, 5, 46, 24}, {12, 9, 14, 20}, {40, 24, 6, 5}};
+  const TKytBorderSides sides[] = {KytAllBorderSides, {ebsLeft}, {ebsRight, ebsTop}, {}};
+  int scene = 0;
+  for (const TRect& inner : inners)
+    for (const TKytBorderSides s : sides)
+      for (const Integer border : {-1, 0, 1, 3})
+        for (const bool cut : {false, true})
+          for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+            ++scene;
+            TKytSubtractionFigure ring;
+            auto* o = new TKytRoundRectangle;
+            o->Rectangle(3, 3, 43, 26);
+            ring.Add(o);
+            TKytFigure* in;
+            if (cut) {
+              auto* c = new TKytRoundRectangle;
+              c->Rectangle(inner);
+              in = c;
+            } else {
+              auto* r = new TKytRectangle;
+              r->Rectangle(inner);
+              in = r;
+            }
+            ring.Add(in);
+            ring.SetBorderWidth(border);
+            in->SetBorderSides(s);
+            ring.SetAntiAliasing(scene % 3 != 0);
+            ring.SetFiller(&filler);
+            ASSERT_TRUE(TBothPaths(pf, 50, 30).Agree(ring, scene % 2 == 0)) << "scene " << scene;
+            ring.Clear(true);
+          }
+}
+
 }  // namespace
 }  // namespace kyt
