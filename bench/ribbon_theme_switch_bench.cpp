@@ -92,6 +92,13 @@ void BM_ThemeSwitchStepSkinRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ThemeSwitchStepSkinRedraw)->Unit(benchmark::kMicrosecond);
+// The same with a fixed count, for instruction counts that do not depend on
+// how many iterations the timing chose (an even count: as many "Blue" as
+// "Black" loads):
+//   valgrind --tool=callgrind --toggle-collect='kyt::TKytRibbonSkin::LoadSkin()'
+//     bench/ribbon_bench --benchmark_filter=BM_SkinRedrawCounted
+// (the loop's share: the calls from this benchmark, not the fixture's).
+BENCHMARK(BM_ThemeSwitchStepSkinRedraw)->Name("BM_SkinRedrawCounted")->Iterations(20);
 
 void BM_ThemeSwitchStepRepaint(benchmark::State& state) {
   TKytFixture& f = KytFixture();

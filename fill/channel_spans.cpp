@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -47,6 +48,13 @@ class TRamp {
     const Int64 t = 2 * ap - 2 * k * FSeg;
     k += static_cast<Int64>(t >= FSeg) - static_cast<Int64>(t < -FSeg);
     return static_cast<Byte>(bv + (p < 0 ? -k : k));
+  }
+
+  // True when every stop has the same value.
+  bool StopsAgree() const {
+    for (const Byte v : FValues)
+      if (v != FValues[0]) return false;
+    return true;
   }
 
   // True when the value is the same at every position (no stops to run
@@ -95,6 +103,20 @@ class TRamp {
     }
   }
 
+  // out[a..b) := v, 0 <= a < b <= n. The runs of a table are mostly a few
+  // bytes: with room left before n, sixteen bytes are stored at once (the
+  // bytes past b are written again by the runs that follow, which Fill
+  // stores in increasing order).
+  static void FillRun(Byte* out, Int64 a, Int64 b, Int64 n, Byte v) {
+#if defined(__SSE2__)
+    if (b - a <= 16 && n - a >= 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + a), _mm_set1_epi8(static_cast<char>(v)));
+      return;
+    }
+#endif
+    std::memset(out + a, v, static_cast<size_t>(b - a));
+  }
+
   // out[p] := At(p) for 0 <= p < n < 2^31: within a segment the value
   // steps by one at the positions where MulDiv's rounded quotient does, so
   // the table is filled a run of equal values at a time.
@@ -118,7 +140,7 @@ class TRamp {
       for (Int64 k = 0; k <= ad && start + lo < end; ++k) {
         const Int64 hi = k < ad ? ((2 * (k + 1) - 1) * seg + 2 * ad - 1) / (2 * ad) : seg;  // next k's start
         const Int64 a = start + lo, b = Min(end, start + hi);
-        if (b > a) std::memset(out + a, static_cast<int>(delta < 0 ? bv - k : bv + k), static_cast<size_t>(b - a));
+        if (b > a) FillRun(out, a, b, n, static_cast<Byte>(delta < 0 ? bv - k : bv + k));
         lo = hi;
       }
     }
@@ -334,6 +356,29 @@ class TRectangleSpan final : public TChannelSpan {
 // The elliptic channel's rounded distance r for the pixels of a run, shared
 // by the channels that have the same geometry: the first channel asking for
 // a run computes it, the others read it back.
+// A buffer whose values are written before they are read: unlike a
+// vector it leaves them unset when it grows, so the rows and tables a
+// drawing keeps but mostly does not reach are not cleared first. Resizing
+// does not keep the contents.
+template <typename T>
+class TRawBuffer {
+ public:
+  void Resize(size_t aSize) {
+    if (aSize > FCapacity) {
+      FData.reset(new T[aSize]);
+      FCapacity = aSize;
+    }
+    FSize = aSize;
+  }
+  T* data() const { return FData.get(); }
+  size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+
+ private:
+  std::unique_ptr<T[]> FData;
+  size_t FSize = 0, FCapacity = 0;
+};
+
 class TEllipseGeometry {
  public:
   TEllipseGeometry(TKytEllipseColorChannel* c, const TDrawArea& area)
@@ -406,6 +451,10 @@ class TEllipseGeometry {
     return out;
   }
 
+  // Axis-aligned geometry: r of the largest column magnitude in a row of
+  // magnitude py, the largest r of that row before rounding.
+  double LargestAlignedRadius(Int64 py) const { return EllipseRadius(FKeyMin + FKeys - 1, py, FLN, FLT); }
+
   // The largest r any pixel of the area can have, by the corners (each
   // projection's magnitude is largest at one of them); -1 when that is not
   // known (coordinates that wrap).
@@ -460,7 +509,7 @@ class TEllipseGeometry {
     const Int64 h = static_cast<Int64>(area.y1) - area.y0 + 1;
     if (ymax <= 4 * h + 64 && (ymax + 1) * FKeys <= (Int64{1} << 20)) {
       FRowDone.assign(static_cast<size_t>(ymax + 1), 0);
-      FRows.resize(static_cast<size_t>((ymax + 1) * FKeys));
+      FRows.Resize(static_cast<size_t>((ymax + 1) * FKeys));
     }
     FScratch.resize(static_cast<size_t>(FKeys));
   }
@@ -569,7 +618,7 @@ class TEllipseGeometry {
   Integer FAreaX0 = 0, FKeys = 0;
   Int64 FKeyMin = 0;
   std::vector<Integer> FColKey;
-  std::vector<Integer> FRows;  // KeptRows() rows of Keys() radii, computed once each
+  TRawBuffer<Integer> FRows;  // KeptRows() rows of Keys() radii, computed once each
   std::vector<char> FRowDone;
   std::vector<Integer> FScratch;
   bool FValid = false;
@@ -577,6 +626,29 @@ class TEllipseGeometry {
 };
 
 namespace {
+
+// dst[n - 1 - k] = src[k] for 0 <= k < n (the two do not overlap).
+inline void ReverseBytes(const Byte* src, Byte* dst, size_t n) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the dwords, the words within them and the bytes
+  // within the words swapped.
+  for (; k + 16 <= n; k += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+    v = _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16 - k), v);
+  }
+#endif
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, src + k, 8);
+    v = __builtin_bswap64(v);
+    std::memcpy(dst + n - 8 - k, &v, 8);
+  }
+  for (; k < n; ++k) dst[n - 1 - k] = src[k];
+}
 
 // The ramp is read through a table of its values for every distance the
 // drawing can reach, when that is not much larger than the drawing itself;
@@ -589,12 +661,29 @@ class TEllipseSpan final : public TChannelSpan {
     const Int64 pixels = static_cast<Int64>(area.Width()) * (static_cast<Int64>(area.y1) - area.y0 + 1);
     // At most twice the drawing's pixels and at most a megabyte.
     if (bound >= 0 && bound <= Min<Int64>(Max<Int64>(4096, 2 * pixels), Int64{1} << 20)) {
-      FTable.resize(static_cast<size_t>(bound + 1));
+      FTable.Resize(static_cast<size_t>(bound + 1));
       FRamp.Fill(FTable.data(), static_cast<Integer>(bound + 1));
+      if (FGeometry->Aligned()) {
+        // r grows with the column's and the row's magnitude: the rows up to
+        // the largest |y| of the area have every radius in the table when
+        // the one of both largest magnitudes is.
+        const Int64 py = Max(FGeometry->RowKey(area.y0), FGeometry->RowKey(area.y1));
+        if (FGeometry->LargestAlignedRadius(py) + 1 < static_cast<double>(FTable.size())) FPlainRowKey = py;
+        // A ramp of one value over every radius of those rows (a channel
+        // whose stops agree, such as an opaque alpha) answers it there.
+        // Between stops of one value the ramp keeps it, and past the last
+        // stop it only rises toward 255: the last entry tells.
+        const Byte* t = FTable.data();
+        FOneValue = FPlainRowKey >= 0 && (FRamp.Flat() || (FRamp.StopsAgree() && t[FTable.size() - 1] == t[0]));
+      }
     }
   }
   void Fetch(Integer y, Integer x0, Integer n, Byte* out) override {
     if (FGeometry->Aligned()) {
+      if (OneValueRow(y)) {
+        std::memset(out, FTable.data()[0], static_cast<size_t>(n));
+        return;
+      }
       const Byte* vals = AlignedValues(y);
       const Integer keys = FGeometry->Keys();
       const Byte* byKey = vals + keys;
@@ -620,7 +709,23 @@ class TEllipseSpan final : public TChannelSpan {
     }
   }
 
+  bool Constant(Integer y, Integer, Integer, Byte& v) override {
+    if (!OneValueRow(y)) return false;
+    v = FTable.data()[0];
+    return true;
+  }
+  // The drawing's rows are those FPlainRowKey was found for.
+  bool Uniform(Byte& v) override {
+    if (!FOneValue) return false;
+    v = FTable.data()[0];
+    return true;
+  }
+
  private:
+  // Axis-aligned geometry: whether every pixel of row y has the table's
+  // one value.
+  bool OneValueRow(Integer y) const { return FOneValue && FGeometry->RowKey(y) <= FPlainRowKey; }
+
   // Axis-aligned geometry: the channel's value for every column magnitude
   // of row y, kept by the row's |y| as the geometry keeps its radii;
   // reversed in the first half, forward in the second (value of magnitude
@@ -632,7 +737,7 @@ class TEllipseSpan final : public TChannelSpan {
     if (py < FGeometry->KeptRows()) {
       if (FRowDone.empty()) {
         FRowDone.assign(static_cast<size_t>(FGeometry->KeptRows()), 0);
-        FRows.resize(static_cast<size_t>(FGeometry->KeptRows()) * 2 * keys);
+        FRows.Resize(static_cast<size_t>(FGeometry->KeptRows()) * 2 * keys);
       }
       vals = FRows.data() + static_cast<size_t>(py) * 2 * keys;
       if (FRowDone[static_cast<size_t>(py)]) return vals;
@@ -646,17 +751,27 @@ class TEllipseSpan final : public TChannelSpan {
     // taken to change the vector's own pointers.
     const Byte* table = FTable.data();
     const std::uint32_t size = static_cast<std::uint32_t>(FTable.size());
-    for (size_t k = 0; k < keys; ++k) {
-      const auto rk = static_cast<std::uint32_t>(r[k]);
-      vals[keys + k] = vals[keys - 1 - k] = rk < size ? table[rk] : FRamp.At(r[k]);
+    Byte* forward = vals + keys;
+    // Rows of the drawing read the table without a test per radius: their
+    // radii are at most that of the largest magnitudes, which it holds.
+    if (py <= FPlainRowKey) {
+      for (size_t k = 0; k < keys; ++k) forward[k] = table[static_cast<std::uint32_t>(r[k])];
+    } else {
+      for (size_t k = 0; k < keys; ++k) {
+        const auto rk = static_cast<std::uint32_t>(r[k]);
+        forward[k] = rk < size ? table[rk] : FRamp.At(r[k]);
+      }
     }
+    ReverseBytes(forward, vals, keys);
     return vals;
   }
 
   TRamp FRamp;
   std::shared_ptr<TEllipseGeometry> FGeometry;
-  std::vector<Byte> FTable;
-  std::vector<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
+  TRawBuffer<Byte> FTable;
+  Int64 FPlainRowKey = -1;  // rows of |y| up to it have all their radii in FTable
+  bool FOneValue = false;   // FTable holds one value and FPlainRowKey is set
+  TRawBuffer<Byte> FRows;  // as the geometry keeps its rows, 2 * Keys() values each
   std::vector<char> FRowDone;
   std::vector<Byte> FScratch;
 };

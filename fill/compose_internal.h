@@ -188,9 +188,9 @@ inline void Compose32(Byte* px, Integer dist, bool aAntiAliasing, bool aPremult,
   px[1] = src.G();
   px[2] = src.R();
   if (aPremult) {
-    px[0] = static_cast<Byte>(MulDiv(px[0], a, 255));
-    px[1] = static_cast<Byte>(MulDiv(px[1], a, 255));
-    px[2] = static_cast<Byte>(MulDiv(px[2], a, 255));
+    px[0] = MulDiv255(px[0], a);
+    px[1] = MulDiv255(px[1], a);
+    px[2] = MulDiv255(px[2], a);
   }
 }
 

@@ -206,6 +206,17 @@ class TCoverageRows {
   // Whether the rows of this figure come from RectRun and RectPixel.
   bool IsRectKind() const { return FKind == kRect || FKind == kCut; }
 
+  // A rectangle or cut rectangle: narrows [a, b) to the columns x0 + i
+  // where RectPixel can be above 0, within x1..x2 and the border band on
+  // the sides that have one (a cut corner only lowers the coverage).
+  void Reach(Integer& a, Integer& b) const {
+    if (FGeom.x1 > FGeom.x2) return;  // a mirrored rectangle: every column is asked
+    const Int64 band = Max<Integer>(FGeom.BW, 0);
+    const Int64 lo = FGeom.x1 - (FGeom.left ? band : 0) - FX0, hi = FGeom.x2 + (FGeom.right ? band : 0) - FX0;
+    a = static_cast<Integer>(Min<Int64>(Max<Int64>(lo, a), b));
+    b = static_cast<Integer>(Max<Int64>(Min<Int64>(hi + 1, b), a));
+  }
+
  private:
   // The row of a rectangle or cut rectangle: the run ia..ib of coverage
   // mid, and the columns before za and after zb that lie far outside a
@@ -559,7 +570,11 @@ class TCoverageRows {
       return true;
     }
     const bool hole = in.mid == 1 && in.ia <= in.ib;
-    auto combine = [&](Integer from, Integer to) {
+    // Beyond the columns the inner figure reaches (its border band
+    // included) its coverage is 0 or less, which leaves the first item's.
+    Integer reachA = 0, reachB = FN;
+    FItems[1]->Reach(reachA, reachB);
+    auto combineAll = [&](Integer from, Integer to) {
       for (Integer i = from; i < to; ++i) {
         const double a = first.At(i);
         double v = a;
@@ -574,6 +589,12 @@ class TCoverageRows {
         frac[i] = v;
         bw[i] = -1;
       }
+    };
+    auto combine = [&](Integer from, Integer to) {
+      const Integer a = Min(Max(from, reachA), to), b = Max(Min(to, reachB), a);
+      copyFirst(from, a);
+      combineAll(a, b);
+      copyFirst(b, to);
     };
     if (hole) {
       combine(0, in.ia);

@@ -919,5 +919,93 @@ TEST(SpanPath, AxisAlignedEllipseRowsSameAsPerPixelWalk) {
       }
 }
 
+// Axis-aligned ellipses whose row tables hold from one magnitude to a few
+// dozen (reversed sixteen, eight and one at a time), whose value tables
+// have runs from one byte to far beyond sixteen and end a few bytes after
+// the last radius, and channels whose stops agree (one value while the
+// drawing stays within the ellipse, rising toward 255 beyond it); drawn as
+// a composite item over a part of the rows.
+TEST(SpanPath, EllipseTablesOfEveryLengthSameAsPerPixelWalk) {
+  int scene = 0;
+  for (const Integer colors : {2, 9})
+    for (const bool agree : {false, true})
+      for (const Integer scale : {1, 4})
+        for (const Integer width : {1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 33, 47})
+          for (const Integer shift : {0, 3, -5})
+            for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+              ++scene;
+              auto* e = new TKytEllipseFiller;
+              e->SetColorCount(colors);
+              for (Integer i = 0; i < colors; ++i) {
+                // Stops that agree in alpha and blue, the other channels too
+                // in every other scene.
+                const TColor varying = static_cast<TColor>(0x0F3A71 * (i + 1) & 0xFFFFFF);
+                e->SetFixedColors(i, agree ? (scene % 2 ? 0xC08040 : (varying & 0xFFFF) | 0xC00000) : varying);
+                e->SetFixedAlpha(i, static_cast<Byte>(agree ? 200 : 255 - 23 * i));
+              }
+              e->SetBasePoint({width / 2 + shift, 12 + shift});
+              e->SetVectorN({scale * (width / 2 + 1), 0});
+              e->SetVectorT({0, scale * (6 + width / 3)});
+              TKytCompositeFiller c;
+              c.Add(e);
+              c.SetFillerRect(0, {0, 4, width + 2, 14});
+              c.Add(new TKytSolidFiller);
+              c.SetFillerRect(1, {-5, -5, 80, 60});
+              TKytRectangle r;
+              r.SetAutoBoundFill(false);
+              r.Rectangle(0, 0, width + 3, 30);
+              r.SetFiller(&c);
+              ASSERT_TRUE(TBothPaths(pf, width + 6, 34).Agree(r, scene % 3 == 0)) << "scene " << scene;
+              // The elliptic filler alone, so that a drawing all of whose
+              // channels have one value takes it as the whole drawing's.
+              TKytFiller* alone = c.Item(0);
+              r.SetFiller(alone);
+              ASSERT_TRUE(TBothPaths(pf, width + 6, 34).Agree(r, scene % 3 == 0)) << "alone, scene " << scene;
+            }
+}
+
+// Frame rings whose inner rectangle's reach (its columns and the border
+// band of the sides that have one) starts and stops at every place within
+// the outer figure's row: bands of 0 to 3 pixels on some sides only, inner
+// rectangles at the outer edge or beyond it, mirrored inner axes, and a
+// border width of -1.
+TEST(SpanPath, RingsWhereTheInnerReachEndsSameAsPerPixelWalk) {
+  TKytHorizontalGradient filler;
+  filler.SetFixedColors(0, 0x20A0F0);
+  filler.SetFixedColors(1, 0xF04010);
+  filler.SetFixedAlpha(0, 170);
+  const TRect inners[] = {{6, 5, 40, 24}, {3, 3, 43, 26}, {1, 5, 46, 24}, {12, 9, 14, 20}, {40, 24, 6, 5}};
+  const TKytBorderSides sides[] = {KytAllBorderSides, {ebsLeft}, {ebsRight, ebsTop}, {}};
+  int scene = 0;
+  for (const TRect& inner : inners)
+    for (const TKytBorderSides s : sides)
+      for (const Integer border : {-1, 0, 1, 3})
+        for (const bool cut : {false, true})
+          for (const TPixelFormat pf : {pf24bit, pf32bit}) {
+            ++scene;
+            TKytSubtractionFigure ring;
+            auto* o = new TKytRoundRectangle;
+            o->Rectangle(3, 3, 43, 26);
+            ring.Add(o);
+            TKytFigure* in;
+            if (cut) {
+              auto* c = new TKytRoundRectangle;
+              c->Rectangle(inner);
+              in = c;
+            } else {
+              auto* r = new TKytRectangle;
+              r->Rectangle(inner);
+              in = r;
+            }
+            ring.Add(in);
+            ring.SetBorderWidth(border);
+            in->SetBorderSides(s);
+            ring.SetAntiAliasing(scene % 3 != 0);
+            ring.SetFiller(&filler);
+            ASSERT_TRUE(TBothPaths(pf, 50, 30).Agree(ring, scene % 2 == 0)) << "scene " << scene;
+            ring.Clear(true);
+          }
+}
+
 }  // namespace
 }  // namespace kyt
