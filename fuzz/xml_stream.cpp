@@ -1,8 +1,11 @@
 // Fuzzes loading from a stream: binary XML by its mark, byte-order marks,
 // UTF-16 LE, UTF-8 and ANSI text; then saves in the document's encoding and
-// loads the result again. ANSI text is also read in small buffers, which
-// must give the same tree or the same error as reading it in place.
+// loads the result again; texts kept as ANSI bytes must save as their wide
+// form would. ANSI text is also read in small buffers, which must give the
+// same tree or the same error as reading it in place.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
@@ -47,6 +50,29 @@ void CompareBufferedRead(const uint8_t* data, size_t size) {
   }
   if (results[0] != results[1]) __builtin_trap();
 }
+
+// Texts kept as ANSI bytes must save as the same bytes as when held wide.
+void CompareWideTexts(const IKytXmlDocumentPtr& aDoc, const TMemoryStream& aSaved) {
+  bool narrow = false;
+  std::vector<TKytXmlNode*> work{KytXmlNodeOf(aDoc)};
+  while (!work.empty()) {
+    TKytXmlNode* n = work.back();
+    work.pop_back();
+    if (n->FNodeType == KYT_TEXT_NODE && n->FNarrowText) {
+      auto* t = static_cast<TKytXmlText*>(n);
+      t->set_Text(t->get_Text());
+      narrow = true;
+    }
+    if (n->FChilds)
+      for (TKytXmlNode* c : n->FChilds->FItems) work.push_back(c);
+  }
+  if (!narrow) return;
+  TMemoryStream wide;
+  aDoc->Save(wide);
+  if (wide.Bytes().size() != aSaved.Bytes().size() ||
+      !std::equal(wide.Bytes().begin(), wide.Bytes().end(), aSaved.Bytes().begin()))
+    __builtin_trap();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Exception&) {
     return 0;  // a mark kind the writer refuses
   }
+  CompareWideTexts(doc, out);
   out.SetPosition(0);
   IKytXmlDocumentPtr again = KytCreateXmlDocument(u"", u"1.0", u"", KytCreateXmlNameTable(4096));
   again->set_PreserveWhiteSpace(true);

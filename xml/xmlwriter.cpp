@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -268,6 +270,9 @@ class TKytXmlByteWriter {
     FPos += N - 1;
   }
   void Put(std::u16string_view s) { PutText(s); }
+  // ANSI bytes (a varString value), escaped, written as the characters the
+  // code page reads them as: the bytes themselves in the ANSI output.
+  void PutEscapedAnsi(std::string_view aBytes);
   void PutEscaped(std::u16string_view s) {
     // A short text (the usual attribute value) unit by unit while it is
     // plain ASCII.
@@ -306,6 +311,7 @@ class TKytXmlByteWriter {
     Put(anAfter);
   }
 
+  bool IsUtf8() const { return FUtf8; }
   Int64 Position() const { return FPos - FBuf; }
   bool EndsWithCRLF() const { return FPos - FBuf >= 2 && FPos[-2] == '\r' && FPos[-1] == '\n'; }
   // Ends the output, which then lies at Data() (Size() bytes).
@@ -505,6 +511,100 @@ void TKytXmlByteWriter::PutEscapedText(std::u16string_view s) {
   }
 }
 
+// What each ANSI byte is written as when escaped, built once per output
+// encoding by the unit encoders from the character the byte reads as, so
+// that a text kept as bytes is written as its characters would be.
+struct TAnsiBytesOut {
+  std::array<TByteEntity, 256> Text{};
+  // Every byte below 0x80 but the four escaping names is written as itself.
+  bool PlainAscii = true;
+  // So is every byte from 0x80 (the ANSI output).
+  bool PlainHigh = true;
+  // Only the bytes 0A and 0D read as line breaks.
+  bool AsciiBreaks = true;
+
+  explicit TAnsiBytesOut(bool anUtf8) {
+    const WideChar* const chars = KytAnsiChars();
+    for (size_t b = 0; b < Text.size(); ++b) {
+      const char16_t c = chars[b];
+      Byte out[16];
+      const Byte* const end = anUtf8 ? EncodeUtf8Units<true>(&c, &c + 1, out) : EncodeAnsiUnits<true>(&c, &c + 1, out);
+      const auto length = static_cast<size_t>(end - out);
+      std::memcpy(Text[b].Text, out, length);
+      Text[b].Length = static_cast<Byte>(length);
+      const bool plain = length == 1 && out[0] == b;
+      if (!plain && b >= 0x80) PlainHigh = false;
+      if (!plain && b < 0x80 && !(b < kByteEntities.size() && kByteEntities[b].Length)) PlainAscii = false;
+      if ((c == u'\r' || c == u'\n') != (b == '\r' || b == '\n')) AsciiBreaks = false;
+    }
+  }
+};
+
+const TAnsiBytesOut& AnsiBytesOut(bool anUtf8) {
+  static const TAnsiBytesOut ansi(false), utf8(true);
+  return anUtf8 ? utf8 : ansi;
+}
+
+inline Byte* PutMapped(const TAnsiBytesOut& aMap, Byte* o, Byte b) {
+  const TByteEntity& x = aMap.Text[b];
+  std::memcpy(o, x.Text, sizeof x.Text);
+  return o + x.Length;
+}
+
+// Escapes the ANSI bytes [p, e) at o (each may take eight bytes, and up to
+// sixteen more may be stored beyond the end); answers the end. Plain runs
+// are copied sixteen bytes at a time.
+Byte* EscapeAnsiBytes(const TAnsiBytesOut& aMap, const Byte* p, const Byte* e, Byte* o) {
+#if defined(__SSE2__)
+  if (aMap.PlainAscii) {
+    const __m128i quot = _mm_set1_epi8('"'), amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'),
+                  gt = _mm_set1_epi8('>');
+    const bool high = !aMap.PlainHigh;
+    while (e - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quot), _mm_cmpeq_epi8(v, amp)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)));
+      unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (high) bits |= static_cast<unsigned>(_mm_movemask_epi8(v));
+      if (!bits) {
+        p += 16;
+        o += 16;
+        continue;
+      }
+      const unsigned k = static_cast<unsigned>(std::countr_zero(bits));
+      o = PutMapped(aMap, o + k, p[k]);
+      p += k + 1;
+    }
+  }
+#endif
+  while (p < e) o = PutMapped(aMap, o, *p++);
+  return o;
+}
+
+bool HasLineBreak(const TAnsiBytesOut& aMap, std::string_view aBytes) {
+  if (aMap.AsciiBreaks)
+    return std::memchr(aBytes.data(), '\r', aBytes.size()) || std::memchr(aBytes.data(), '\n', aBytes.size());
+  const WideChar* const chars = KytAnsiChars();
+  for (const char b : aBytes) {
+    const char16_t c = chars[static_cast<Byte>(b)];
+    if (c == u'\r' || c == u'\n') return true;
+  }
+  return false;
+}
+
+void TKytXmlByteWriter::PutEscapedAnsi(std::string_view aBytes) {
+  const TAnsiBytesOut& map = AnsiBytesOut(FUtf8);
+  const auto* p = reinterpret_cast<const Byte*>(aBytes.data());
+  const Byte* const end = p + aBytes.size();
+  while (p != end) {
+    const size_t n = std::min(static_cast<size_t>(end - p), kChunk);
+    Reserve(kMaxUnitBytes * n + 16);
+    FPos = EscapeAnsiBytes(map, p, p + n, FPos);
+    p += n;
+  }
+}
+
 void TKytXmlByteWriter::PutOtherName(const TKytXmlNameTable* aNames, Integer anID) {
   if (aNames != FNames || anID < 0 || static_cast<size_t>(anID) >= FNameBytes.size())
     return PutText(aNames->NameOf(anID));
@@ -639,6 +739,13 @@ bool PutValue(W& w, const Variant& aValue, bool aLineBreaks) {
     const std::u16string_view text = aValue.WideText();
     w.PutEscaped(text);
     return aLineBreaks && HasLineBreak(text);
+  }
+  if constexpr (std::is_same_v<W, TKytXmlByteWriter>) {
+    if (aValue.VType() == varString) {  // a text kept as bytes, written without decoding
+      const std::string_view bytes = aValue.AnsiText();
+      w.PutEscapedAnsi(bytes);
+      return aLineBreaks && HasLineBreak(AnsiBytesOut(w.IsUtf8()), bytes);
+    }
   }
   const TValueText t(aValue);
   w.PutEscaped(t.View());

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <random>
+
 #include "platform/rtl/files.h"
 
 #include "xml/xmlvalues.h"
@@ -227,6 +229,66 @@ TEST(XmlWriter, TextThatLooksLikeAMarkReadsBack) {
   TMemoryStream m;
   d->Save(m);
   EXPECT_EQ(xmltest::Bytes(m), "&#x00FF;\xFE\xFF\xFE");
+}
+
+// A text the parser keeps as ANSI bytes is written from its bytes: the
+// saved bytes are those of the same document with every text held wide, in
+// each encoding and white-space rule, also across the writer's blocks of
+// sixteen bytes and of 4096 units.
+TEST(XmlWriter, TextsKeptAsBytesSaveAsTheirWideForm) {
+  // Plain ASCII, the characters escaping names, line breaks, characters of
+  // the code page from 0x80 (two bytes and three bytes in UTF-8) and one the
+  // code page lacks (its text stays wide).
+  const std::u16string_view pieces[] = {u"plain text ", u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"'", u"\r\n",
+                                        u"\n",          u"\t",    u"\u00E9", u"\u00FF\u00FE", u"\u20AC",
+                                        u"\u2019",      u"\u00A0", u"\u4E2D"};
+  std::mt19937 rng(26);
+  auto text = [&](size_t aPieces, bool aForeign) {
+    TKytString t;
+    while (aPieces--) {
+      const size_t k = rng() % (std::size(pieces) - (aForeign ? 0 : 1));
+      t += pieces[k];
+    }
+    return t;
+  };
+  for (int round = 0; round < 12; ++round) {
+    TKytString xml = u"<r a=\"" + text(3, false) + u"\">";
+    for (int i = 0; i < 40; ++i) {
+      const size_t length = i % 13 == 0 ? 600 : rng() % 12;
+      xml += u"<e>" + text(length, rng() % 8 == 0) + u"</e>";
+      if (i % 5 == 0) xml += text(rng() % 6, false) + u"<f/>";
+    }
+    xml += u"</r>";
+    for (bool preserve : {false, true}) {
+      IKytXmlDocumentPtr d = xmltest::NewDoc();
+      d->set_PreserveWhiteSpace(preserve);
+      d->LoadXML(xml);
+      // The same tree with every text held wide.
+      Integer kept = 0;
+      std::function<void(TKytXmlNode*)> widen = [&](TKytXmlNode* n) {
+        if (n->FNodeType == KYT_TEXT_NODE) {
+          auto* t = static_cast<TKytXmlText*>(n);
+          kept += t->FNarrowText;
+          t->set_Text(t->get_Text());
+        }
+        if (n->FChilds)
+          for (TKytXmlNode* c : n->FChilds->FItems) widen(c);
+      };
+      IKytXmlDocumentPtr wide = xmltest::NewDoc();
+      wide->set_PreserveWhiteSpace(preserve);
+      wide->LoadXML(xml);
+      widen(KytXmlNodeOf(wide));
+      ASSERT_GT(kept, 10);
+      for (TKytBOM mark : {bomNone, bomUTF8, bomUTF16LE}) {
+        MarkOf(d) = mark;
+        MarkOf(wide) = mark;
+        TMemoryStream a, b;
+        d->Save(a);
+        wide->Save(b);
+        ASSERT_EQ(xmltest::Bytes(a), xmltest::Bytes(b)) << "round " << round << " mark " << mark;
+      }
+    }
+  }
 }
 
 TEST(XmlWriter, SaveRefusesOtherMarksAfterWritingTheMark) {
