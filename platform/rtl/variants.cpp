@@ -131,6 +131,8 @@ struct TKytSmallArena {
   size_t NextChunk = kFirstArenaChunk;
   size_t Live = 0;
   bool Released = false;
+  // Set by whichever thread copies a variant whose block lies here.
+  std::atomic<bool> Shared{false};
 };
 
 namespace {
@@ -337,6 +339,10 @@ bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anA
   return aBlock && anArena && aSize <= kSmallMax && ArenaOf(aBlock) == anArena;
 }
 
+bool KytSmallArenaBlocksShared(const TKytSmallArena* anArena) noexcept {
+  return anArena && anArena->Shared.load(std::memory_order_relaxed);
+}
+
 size_t KytSmallArenaCount() noexcept { return gArenaCount.load(); }
 
 TKytSmallArenaScope::TKytSmallArenaScope(TKytSmallArena* anArena) noexcept : FPrevious(gArena) { gArena = anArena; }
@@ -367,10 +373,16 @@ Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) 
   return b;
 }
 
-size_t Variant::PayloadBlockSize() const noexcept {
-  if (!HasBlock()) return 0;
+void Variant::SetBlock(Block* aBlock, size_t aUnitSize) noexcept {
+  Store<Block*>(aBlock);
+  const size_t size = sizeof(Block) + static_cast<size_t>(aBlock->Units) * aUnitSize;
+  const Cardinal kept = size < kBigBlock ? static_cast<Cardinal>(size) : kBigBlock;
+  std::memcpy(&FText[0], &kept, sizeof kept);
+}
+
+size_t Variant::BigPayloadBlockSize() const noexcept {
   const Block* b = Load<Block*>();
-  return b ? sizeof(Block) + static_cast<size_t>(b->Units) * (IsWideText() ? sizeof(char16_t) : 1) : 0;
+  return sizeof(Block) + static_cast<size_t>(b->Units) * (IsWideText() ? sizeof(char16_t) : 1);
 }
 
 bool Variant::PayloadShared() const noexcept {
@@ -389,7 +401,14 @@ void Variant::Release() noexcept {
 
 Variant::Variant(const Variant& other) noexcept {
   std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
-  if (HasBlock()) ++Load<Block*>()->Refs;
+  if (!HasBlock()) return;
+  Block* b = Load<Block*>();
+  if (++b->Refs != 2) return;
+  // The first share of a block: its arena, if any, learns that its blocks
+  // no longer have one holder each.
+  const size_t size = PayloadBlockSize();
+  if (size <= kSmallMax)
+    if (TKytSmallArena* a = ArenaOf(b)) a->Shared.store(true, std::memory_order_relaxed);
 }
 
 Variant& Variant::operator=(const Variant& other) noexcept {
@@ -432,7 +451,7 @@ void Variant::SetWideText(std::u16string_view text) {
     if (!text.empty()) std::memcpy(FText, text.data(), text.size() * sizeof(char16_t));
     FInline = static_cast<Word>(text.size() + 1);
   } else {
-    Store<Block*>(NewBlock(text.data(), text.size() * sizeof(char16_t), text.size()));
+    SetBlock(NewBlock(text.data(), text.size() * sizeof(char16_t), text.size()), sizeof(char16_t));
     FInline = 0;
   }
 }
@@ -500,7 +519,7 @@ Variant Variant::FromUStringLE(const Byte* aBytes, size_t aUnits) {
       if (bytes) std::memcpy(r.FText, aBytes, bytes);
       r.FInline = static_cast<Word>(aUnits + 1);
     } else {
-      r.Store<Block*>(NewBlock(aBytes, bytes, aUnits));
+      r.SetBlock(NewBlock(aBytes, bytes, aUnits), sizeof(char16_t));
     }
   } else {
     std::u16string text(aUnits, u'\0');
@@ -515,7 +534,7 @@ Variant Variant::FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const
   Variant r;
   Block* b = AllocBlock(aCount * sizeof(char16_t), aCount);
   char16_t* out = reinterpret_cast<char16_t*>(b->Data());
-  r.Store<Block*>(b);
+  r.SetBlock(b, sizeof(char16_t));
   for (size_t i = 0; i < aCount; ++i) out[i] = aMap[aUnits[i]];
   r.FType = varUString;
   return r;
@@ -523,14 +542,14 @@ Variant Variant::FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const
 
 Variant Variant::FromAnsiString(std::string_view bytes) {
   Variant r;
-  r.Store<Block*>(NewBlock(bytes.data(), bytes.size(), bytes.size()));
+  r.SetBlock(NewBlock(bytes.data(), bytes.size(), bytes.size()), 1);
   r.FType = varString;
   return r;
 }
 
 Variant Variant::FromBytes(const Byte* data, size_t size) {
   Variant r;
-  r.Store<Block*>(NewBlock(data, size, size));
+  r.SetBlock(NewBlock(data, size, size), 1);
   r.FType = varArray | varByte;
   return r;
 }

@@ -90,6 +90,11 @@ void KytDropSmallArena(TKytSmallArena* anArena) noexcept;
 size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept;
 // True when the block (of the size it was asked for) came from anArena.
 bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept;
+// True once the payload block of a variant that came from the arena was
+// shared with a copy of the variant (it may have been let go since): until
+// then each such block has one holder, and a walk over the owner's values
+// need not read their blocks to learn it.
+bool KytSmallArenaBlocksShared(const TKytSmallArena* anArena) noexcept;
 // Arenas that exist (created and not yet freed), for tests.
 size_t KytSmallArenaCount() noexcept;
 // Chunks that freed arenas leave are kept for later arenas (up to 64 MB);
@@ -208,9 +213,14 @@ class Variant {
   // The block that holds a text or byte array kept out of the variant, or
   // nothing: lets a reader of many values ask for their memory ahead of use.
   const void* PayloadBlock() const noexcept { return HasBlock() ? Load<const void*>() : nullptr; }
-  // The size that block was asked for (0 without one), and whether another
-  // variant shares it.
-  size_t PayloadBlockSize() const noexcept;
+  // The size that block was asked for (0 without one), read from the
+  // variant, not from the block; and whether another variant shares it.
+  size_t PayloadBlockSize() const noexcept {
+    if (!HasBlock() || !Load<const void*>()) return 0;
+    Cardinal size;
+    std::memcpy(&size, &FText[0], sizeof size);
+    return size != kBigBlock ? size : BigPayloadBlockSize();
+  }
   bool PayloadShared() const noexcept;
   // Forgets the payload block without freeing it: its pool is about to be
   // freed as a whole.
@@ -232,6 +242,12 @@ class Variant {
            (FType == varOleStr || FType == varUString || FType == varString || FType == (varArray | varByte));
   }
   void Release() noexcept;
+  // The payload pointer sits in bytes 8 to 15; a variant with a block keeps
+  // the block's size in bytes 4 to 7 (kBigBlock when it does not fit), so
+  // that a walk over many values learns it without reading the block.
+  static constexpr Cardinal kBigBlock = 0xFFFFFFFFu;
+  void SetBlock(Block* aBlock, size_t aUnitSize) noexcept;
+  size_t BigPayloadBlockSize() const noexcept;
   static Block* NewBlock(const void* data, size_t bytes, size_t units);
   // A block of room for bytes, its payload not filled.
   static Block* AllocBlock(size_t bytes, size_t units);
