@@ -21,36 +21,21 @@ TFormatSettings FormatSettings;
 
 // [SECTION] Small blocks
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KYT_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KYT_PLAIN_HEAP 1
-#endif
-#endif
 #if defined(KYT_PLAIN_HEAP)
 #include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
-constexpr size_t kSmallMax = 2048;
-// Chunks are aligned to their largest size, so that the head of the chunk
-// a small block lies in is found from the block's address.
-constexpr size_t kChunkAlign = 256 * 1024;
+using small_block_detail::kArenaGranuleShift;
+using small_block_detail::kClasses;
+using small_block_detail::kGranuleShift;
+using small_block_detail::kSmallMax;
+using TSmallPool = small_block_detail::TPool;
+using small_block_detail::kChunkAlign;
 [[maybe_unused]] constexpr size_t kPoolChunk = 256 * 1024;
 // An arena's chunks grow from the first size to the largest, so that a
 // small document costs little.
 constexpr size_t kFirstArenaChunk = 16 * 1024;
-constexpr size_t kGranuleShift = 4;       // blocks of a thread's pool: multiples of 16 bytes
-constexpr size_t kArenaGranuleShift = 3;  // an arena's: multiples of 8 bytes
-constexpr size_t kClasses = (kSmallMax >> kArenaGranuleShift) + 1;
-
-struct TSmallPool {
-  void* Free[kClasses] = {};  // free blocks by size class
-  char* Cur = nullptr;        // bump range of the newest chunk
-  char* End = nullptr;
-  size_t Shift = kGranuleShift;
-};
 
 // The first bytes of every chunk: the arena it belongs to (nothing for a
 // thread's pool).
@@ -125,11 +110,10 @@ void KytSmallArenaTrim() noexcept {
   for (void* c : chunks) ::operator delete(c, std::align_val_t(kChunkAlign));
 }
 
-struct TKytSmallArena {
-  TSmallPool Pool{{}, nullptr, nullptr, kArenaGranuleShift};
+struct TKytSmallArena : small_block_detail::TArenaFront {
+  TKytSmallArena() noexcept { Pool.Shift = kArenaGranuleShift; }
   std::vector<void*> Chunks;
   size_t NextChunk = kFirstArenaChunk;
-  size_t Live = 0;
   bool Released = false;
   // Set by whichever thread copies a variant whose block lies here.
   std::atomic<bool> Shared{false};
@@ -137,7 +121,9 @@ struct TKytSmallArena {
 
 namespace {
 std::atomic<size_t> gArenaCount{0};
-thread_local TKytSmallArena* gArena = nullptr;
+TKytSmallArena* CurrentArena() noexcept {
+  return static_cast<TKytSmallArena*>(small_block_detail::gArenaFront);
+}
 
 void ForgetChunks(TKytSmallArena* anArena) noexcept;
 
@@ -267,9 +253,11 @@ void ArenaFree(TKytSmallArena* a, void* aBlock, size_t aSize) noexcept {
 }
 }  // namespace
 
-void* KytSmallAlloc(size_t size) {
+constinit thread_local small_block_detail::TArenaFront* small_block_detail::gArenaFront = nullptr;
+
+void* small_block_detail::SmallAllocSlow(size_t size) {
   if (size > kSmallMax) return ::operator new(size);
-  if (TKytSmallArena* a = gArena) return ArenaAlloc(*a, size);
+  if (TKytSmallArena* a = CurrentArena()) return ArenaAlloc(*a, size);
 #if defined(KYT_PLAIN_HEAP)
   return ::operator new(size ? size : 1);
 #else
@@ -335,7 +323,8 @@ void KytDropSmallArena(TKytSmallArena* anArena) noexcept {
 
 size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept { return anArena ? anArena->Live : 0; }
 
-bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept {
+bool small_block_detail::InSmallArenaChecked(const void* aBlock, size_t aSize,
+                                             const TKytSmallArena* anArena) noexcept {
   return aBlock && anArena && aSize <= kSmallMax && ArenaOf(aBlock) == anArena;
 }
 
@@ -345,9 +334,11 @@ bool KytSmallArenaBlocksShared(const TKytSmallArena* anArena) noexcept {
 
 size_t KytSmallArenaCount() noexcept { return gArenaCount.load(); }
 
-TKytSmallArenaScope::TKytSmallArenaScope(TKytSmallArena* anArena) noexcept : FPrevious(gArena) { gArena = anArena; }
+TKytSmallArenaScope::TKytSmallArenaScope(TKytSmallArena* anArena) noexcept : FPrevious(CurrentArena()) {
+  small_block_detail::gArenaFront = anArena;
+}
 
-TKytSmallArenaScope::~TKytSmallArenaScope() { gArena = FPrevious; }
+TKytSmallArenaScope::~TKytSmallArenaScope() { small_block_detail::gArenaFront = FPrevious; }
 
 // [SECTION] Storage
 
