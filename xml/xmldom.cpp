@@ -1111,7 +1111,8 @@ namespace {
 // walk gives up at the first part that something outside holds too.
 class TTreeInventory {
  public:
-  TTreeInventory(const TKytSmallArena* anArena, TKytXmlNameTable* aNames) : FArena(anArena), FNames(aNames) {}
+  TTreeInventory(const TKytSmallArena* anArena, TKytXmlNameTable* aNames)
+      : FArena(anArena), FNames(aNames), FMaybeShared(KytSmallArenaBlocksShared(anArena)) {}
 
   bool Take(TKytXmlNodeList* aList);
   // Frees what lies outside the arena; the arena's blocks are left to it.
@@ -1132,7 +1133,10 @@ class TTreeInventory {
   bool Value(Variant& aValue) {
     const void* b = aValue.PayloadBlock();
     if (!b) return true;
-    if (aValue.PayloadShared()) return false;
+    // While no block of the arena was ever shared, the values' blocks are
+    // known from the values alone: they are not read, which a big document
+    // of texts would otherwise wait on for each of them.
+    if (FMaybeShared && aValue.PayloadShared()) return false;
     if (!InArena(b, aValue.PayloadBlockSize())) FValues.push_back(&aValue);
     return true;
   }
@@ -1145,6 +1149,7 @@ class TTreeInventory {
   };
   const TKytSmallArena* FArena;
   TKytXmlNameTable* FNames;
+  const bool FMaybeShared;
   std::vector<std::pair<void*, size_t>> FBlocks;
   std::vector<Variant*> FValues;
   std::vector<TKytString*> FTexts;

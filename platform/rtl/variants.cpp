@@ -21,36 +21,21 @@ TFormatSettings FormatSettings;
 
 // [SECTION] Small blocks
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KYT_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KYT_PLAIN_HEAP 1
-#endif
-#endif
 #if defined(KYT_PLAIN_HEAP)
 #include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
-constexpr size_t kSmallMax = 2048;
-// Chunks are aligned to their largest size, so that the head of the chunk
-// a small block lies in is found from the block's address.
-constexpr size_t kChunkAlign = 256 * 1024;
+using small_block_detail::kArenaGranuleShift;
+using small_block_detail::kClasses;
+using small_block_detail::kGranuleShift;
+using small_block_detail::kSmallMax;
+using TSmallPool = small_block_detail::TPool;
+using small_block_detail::kChunkAlign;
 [[maybe_unused]] constexpr size_t kPoolChunk = 256 * 1024;
 // An arena's chunks grow from the first size to the largest, so that a
 // small document costs little.
 constexpr size_t kFirstArenaChunk = 16 * 1024;
-constexpr size_t kGranuleShift = 4;       // blocks of a thread's pool: multiples of 16 bytes
-constexpr size_t kArenaGranuleShift = 3;  // an arena's: multiples of 8 bytes
-constexpr size_t kClasses = (kSmallMax >> kArenaGranuleShift) + 1;
-
-struct TSmallPool {
-  void* Free[kClasses] = {};  // free blocks by size class
-  char* Cur = nullptr;        // bump range of the newest chunk
-  char* End = nullptr;
-  size_t Shift = kGranuleShift;
-};
 
 // The first bytes of every chunk: the arena it belongs to (nothing for a
 // thread's pool).
@@ -125,17 +110,20 @@ void KytSmallArenaTrim() noexcept {
   for (void* c : chunks) ::operator delete(c, std::align_val_t(kChunkAlign));
 }
 
-struct TKytSmallArena {
-  TSmallPool Pool{{}, nullptr, nullptr, kArenaGranuleShift};
+struct TKytSmallArena : small_block_detail::TArenaFront {
+  TKytSmallArena() noexcept { Pool.Shift = kArenaGranuleShift; }
   std::vector<void*> Chunks;
   size_t NextChunk = kFirstArenaChunk;
-  size_t Live = 0;
   bool Released = false;
+  // Set by whichever thread copies a variant whose block lies here.
+  std::atomic<bool> Shared{false};
 };
 
 namespace {
 std::atomic<size_t> gArenaCount{0};
-thread_local TKytSmallArena* gArena = nullptr;
+TKytSmallArena* CurrentArena() noexcept {
+  return static_cast<TKytSmallArena*>(small_block_detail::gArenaFront);
+}
 
 void ForgetChunks(TKytSmallArena* anArena) noexcept;
 
@@ -265,9 +253,11 @@ void ArenaFree(TKytSmallArena* a, void* aBlock, size_t aSize) noexcept {
 }
 }  // namespace
 
-void* KytSmallAlloc(size_t size) {
+constinit thread_local small_block_detail::TArenaFront* small_block_detail::gArenaFront = nullptr;
+
+void* small_block_detail::SmallAllocSlow(size_t size) {
   if (size > kSmallMax) return ::operator new(size);
-  if (TKytSmallArena* a = gArena) return ArenaAlloc(*a, size);
+  if (TKytSmallArena* a = CurrentArena()) return ArenaAlloc(*a, size);
 #if defined(KYT_PLAIN_HEAP)
   return ::operator new(size ? size : 1);
 #else
@@ -333,15 +323,22 @@ void KytDropSmallArena(TKytSmallArena* anArena) noexcept {
 
 size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept { return anArena ? anArena->Live : 0; }
 
-bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept {
+bool small_block_detail::InSmallArenaChecked(const void* aBlock, size_t aSize,
+                                             const TKytSmallArena* anArena) noexcept {
   return aBlock && anArena && aSize <= kSmallMax && ArenaOf(aBlock) == anArena;
+}
+
+bool KytSmallArenaBlocksShared(const TKytSmallArena* anArena) noexcept {
+  return anArena && anArena->Shared.load(std::memory_order_relaxed);
 }
 
 size_t KytSmallArenaCount() noexcept { return gArenaCount.load(); }
 
-TKytSmallArenaScope::TKytSmallArenaScope(TKytSmallArena* anArena) noexcept : FPrevious(gArena) { gArena = anArena; }
+TKytSmallArenaScope::TKytSmallArenaScope(TKytSmallArena* anArena) noexcept : FPrevious(CurrentArena()) {
+  small_block_detail::gArenaFront = anArena;
+}
 
-TKytSmallArenaScope::~TKytSmallArenaScope() { gArena = FPrevious; }
+TKytSmallArenaScope::~TKytSmallArenaScope() { small_block_detail::gArenaFront = FPrevious; }
 
 // [SECTION] Storage
 
@@ -367,10 +364,16 @@ Variant::Block* Variant::NewBlock(const void* data, size_t bytes, size_t units) 
   return b;
 }
 
-size_t Variant::PayloadBlockSize() const noexcept {
-  if (!HasBlock()) return 0;
+void Variant::SetBlock(Block* aBlock, size_t aUnitSize) noexcept {
+  Store<Block*>(aBlock);
+  const size_t size = sizeof(Block) + static_cast<size_t>(aBlock->Units) * aUnitSize;
+  const Cardinal kept = size < kBigBlock ? static_cast<Cardinal>(size) : kBigBlock;
+  std::memcpy(&FText[0], &kept, sizeof kept);
+}
+
+size_t Variant::BigPayloadBlockSize() const noexcept {
   const Block* b = Load<Block*>();
-  return b ? sizeof(Block) + static_cast<size_t>(b->Units) * (IsWideText() ? sizeof(char16_t) : 1) : 0;
+  return sizeof(Block) + static_cast<size_t>(b->Units) * (IsWideText() ? sizeof(char16_t) : 1);
 }
 
 bool Variant::PayloadShared() const noexcept {
@@ -389,7 +392,14 @@ void Variant::Release() noexcept {
 
 Variant::Variant(const Variant& other) noexcept {
   std::memcpy(static_cast<void*>(this), &other, sizeof(Variant));
-  if (HasBlock()) ++Load<Block*>()->Refs;
+  if (!HasBlock()) return;
+  Block* b = Load<Block*>();
+  if (++b->Refs != 2) return;
+  // The first share of a block: its arena, if any, learns that its blocks
+  // no longer have one holder each.
+  const size_t size = PayloadBlockSize();
+  if (size <= kSmallMax)
+    if (TKytSmallArena* a = ArenaOf(b)) a->Shared.store(true, std::memory_order_relaxed);
 }
 
 Variant& Variant::operator=(const Variant& other) noexcept {
@@ -432,7 +442,7 @@ void Variant::SetWideText(std::u16string_view text) {
     if (!text.empty()) std::memcpy(FText, text.data(), text.size() * sizeof(char16_t));
     FInline = static_cast<Word>(text.size() + 1);
   } else {
-    Store<Block*>(NewBlock(text.data(), text.size() * sizeof(char16_t), text.size()));
+    SetBlock(NewBlock(text.data(), text.size() * sizeof(char16_t), text.size()), sizeof(char16_t));
     FInline = 0;
   }
 }
@@ -500,7 +510,7 @@ Variant Variant::FromUStringLE(const Byte* aBytes, size_t aUnits) {
       if (bytes) std::memcpy(r.FText, aBytes, bytes);
       r.FInline = static_cast<Word>(aUnits + 1);
     } else {
-      r.Store<Block*>(NewBlock(aBytes, bytes, aUnits));
+      r.SetBlock(NewBlock(aBytes, bytes, aUnits), sizeof(char16_t));
     }
   } else {
     std::u16string text(aUnits, u'\0');
@@ -515,7 +525,7 @@ Variant Variant::FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const
   Variant r;
   Block* b = AllocBlock(aCount * sizeof(char16_t), aCount);
   char16_t* out = reinterpret_cast<char16_t*>(b->Data());
-  r.Store<Block*>(b);
+  r.SetBlock(b, sizeof(char16_t));
   for (size_t i = 0; i < aCount; ++i) out[i] = aMap[aUnits[i]];
   r.FType = varUString;
   return r;
@@ -523,14 +533,14 @@ Variant Variant::FromUStringMappedBlock(const Byte* aUnits, size_t aCount, const
 
 Variant Variant::FromAnsiString(std::string_view bytes) {
   Variant r;
-  r.Store<Block*>(NewBlock(bytes.data(), bytes.size(), bytes.size()));
+  r.SetBlock(NewBlock(bytes.data(), bytes.size(), bytes.size()), 1);
   r.FType = varString;
   return r;
 }
 
 Variant Variant::FromBytes(const Byte* data, size_t size) {
   Variant r;
-  r.Store<Block*>(NewBlock(data, size, size));
+  r.SetBlock(NewBlock(data, size, size), 1);
   r.FType = varArray | varByte;
   return r;
 }

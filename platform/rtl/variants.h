@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -68,7 +69,65 @@ extern TFormatSettings FormatSettings;
 // chunks that are kept for the life of the program; larger ones go to the
 // ordinary heap. Builds with AddressSanitizer use the ordinary heap for all
 // of them, so that every block stays checked.
-void* KytSmallAlloc(size_t size);
+//
+// Builds with AddressSanitizer are told by KYT_PLAIN_HEAP.
+#if defined(__SANITIZE_ADDRESS__)
+#define KYT_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KYT_PLAIN_HEAP 1
+#endif
+#endif
+struct TKytSmallArena;
+namespace small_block_detail {
+inline constexpr size_t kSmallMax = 2048;
+inline constexpr size_t kGranuleShift = 4;       // blocks of a thread's pool: multiples of 16 bytes
+inline constexpr size_t kArenaGranuleShift = 3;  // an arena's: multiples of 8 bytes
+inline constexpr size_t kClasses = (kSmallMax >> kArenaGranuleShift) + 1;
+struct TPool {
+  void* Free[kClasses] = {};  // free blocks by size class
+  char* Cur = nullptr;        // bump range of the newest chunk
+  char* End = nullptr;
+  size_t Shift = kGranuleShift;
+};
+// What taking a block from an arena touches, so that it can be done inline.
+struct TArenaFront {
+  TPool Pool;
+  size_t Live = 0;  // blocks allocated and not yet freed
+};
+// The arena of the scope open on this thread, if any.
+extern constinit thread_local TArenaFront* gArenaFront;
+void* SmallAllocSlow(size_t aSize);
+// Chunks are aligned to their largest size, so that the head of the chunk
+// a small block lies in is found from the block's address.
+inline constexpr size_t kChunkAlign = 256 * 1024;
+bool InSmallArenaChecked(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept;
+}  // namespace small_block_detail
+
+inline void* KytSmallAlloc(size_t size) {
+#if !defined(KYT_PLAIN_HEAP)
+  // The common case of a load: a block from the open arena's free list or
+  // from the rest of its newest chunk.
+  using namespace small_block_detail;
+  if (TArenaFront* a = gArenaFront; a && size <= kSmallMax) {
+    const size_t c = size ? (size + (size_t(1) << kArenaGranuleShift) - 1) >> kArenaGranuleShift : 1;
+    TPool& p = a->Pool;
+    if (void* r = p.Free[c]) {
+      p.Free[c] = *static_cast<void**>(r);
+      ++a->Live;
+      return r;
+    }
+    const size_t bytes = c << kArenaGranuleShift;
+    if (static_cast<size_t>(p.End - p.Cur) >= bytes) {
+      char* r = p.Cur;
+      p.Cur += bytes;
+      ++a->Live;
+      return r;
+    }
+  }
+#endif
+  return small_block_detail::SmallAllocSlow(size);
+}
 // size must be the size the block was asked for.
 void KytSmallFree(void* block, size_t size) noexcept;
 
@@ -82,14 +141,28 @@ void KytSmallFree(void* block, size_t size) noexcept;
 // live block itself may drop the arena instead, which frees all its blocks
 // without visiting them. Blocks larger than the small-block limit never
 // come from an arena.
-struct TKytSmallArena;
 TKytSmallArena* KytNewSmallArena();
 void KytReleaseSmallArena(TKytSmallArena* anArena) noexcept;
 void KytDropSmallArena(TKytSmallArena* anArena) noexcept;
 // Blocks of the arena that are allocated and not yet freed.
 size_t KytSmallArenaLiveBlocks(const TKytSmallArena* anArena) noexcept;
 // True when the block (of the size it was asked for) came from anArena.
-bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept;
+inline bool KytInSmallArena(const void* aBlock, size_t aSize, const TKytSmallArena* anArena) noexcept {
+#if !defined(KYT_PLAIN_HEAP)
+  // A small block's chunk starts with the arena it belongs to.
+  using namespace small_block_detail;
+  if (!aBlock || !anArena || aSize > kSmallMax) return false;
+  const uintptr_t chunk = reinterpret_cast<uintptr_t>(aBlock) & ~(kChunkAlign - 1);
+  return *reinterpret_cast<TKytSmallArena* const*>(chunk) == anArena;
+#else
+  return small_block_detail::InSmallArenaChecked(aBlock, aSize, anArena);
+#endif
+}
+// True once the payload block of a variant that came from the arena was
+// shared with a copy of the variant (it may have been let go since): until
+// then each such block has one holder, and a walk over the owner's values
+// need not read their blocks to learn it.
+bool KytSmallArenaBlocksShared(const TKytSmallArena* anArena) noexcept;
 // Arenas that exist (created and not yet freed), for tests.
 size_t KytSmallArenaCount() noexcept;
 // Chunks that freed arenas leave are kept for later arenas (up to 64 MB);
@@ -208,9 +281,14 @@ class Variant {
   // The block that holds a text or byte array kept out of the variant, or
   // nothing: lets a reader of many values ask for their memory ahead of use.
   const void* PayloadBlock() const noexcept { return HasBlock() ? Load<const void*>() : nullptr; }
-  // The size that block was asked for (0 without one), and whether another
-  // variant shares it.
-  size_t PayloadBlockSize() const noexcept;
+  // The size that block was asked for (0 without one), read from the
+  // variant, not from the block; and whether another variant shares it.
+  size_t PayloadBlockSize() const noexcept {
+    if (!HasBlock() || !Load<const void*>()) return 0;
+    Cardinal size;
+    std::memcpy(&size, &FText[0], sizeof size);
+    return size != kBigBlock ? size : BigPayloadBlockSize();
+  }
   bool PayloadShared() const noexcept;
   // Forgets the payload block without freeing it: its pool is about to be
   // freed as a whole.
@@ -232,6 +310,12 @@ class Variant {
            (FType == varOleStr || FType == varUString || FType == varString || FType == (varArray | varByte));
   }
   void Release() noexcept;
+  // The payload pointer sits in bytes 8 to 15; a variant with a block keeps
+  // the block's size in bytes 4 to 7 (kBigBlock when it does not fit), so
+  // that a walk over many values learns it without reading the block.
+  static constexpr Cardinal kBigBlock = 0xFFFFFFFFu;
+  void SetBlock(Block* aBlock, size_t aUnitSize) noexcept;
+  size_t BigPayloadBlockSize() const noexcept;
   static Block* NewBlock(const void* data, size_t bytes, size_t units);
   // A block of room for bytes, its payload not filled.
   static Block* AllocBlock(size_t bytes, size_t units);

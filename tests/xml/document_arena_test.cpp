@@ -141,5 +141,34 @@ TEST(XmlDocumentArena, BinaryLoadsUseTheArenaToo) {
   EXPECT_EQ(KytSmallArenaCount(), arenas);
 }
 
+TEST(XmlDocumentArena, ValuesSharedOnceStillLetTheArenaGoWithTheDocument) {
+  // A copy of a value makes the teardown check each value's block; once the
+  // copies are let go, nothing holds the tree and it goes as a whole.
+  const size_t arenas = KytSmallArenaCount();
+  {
+    IKytXmlDocumentPtr d = Loaded();
+    {
+      const Variant v = d->DocumentElement()->GetVarAttr(u"Name");
+      EXPECT_EQ(KytToUtf8(VarToStr(v)), "a long theme name");
+    }
+    EXPECT_EQ(KytSmallArenaCount(), arenas + 1);
+  }
+  EXPECT_EQ(KytSmallArenaCount(), arenas);
+  // Each held copy keeps the arena, until the last of them goes.
+  Variant attr, text;
+  {
+    IKytXmlDocumentPtr d = Loaded();
+    attr = FirstScheme(d)->GetVarAttr(u"Name");
+    text = d->DocumentElement()->GetVarAttr(u"Name");
+  }
+  EXPECT_EQ(KytSmallArenaCount(), arenas + 1);
+  EXPECT_EQ(KytToUtf8(VarToStr(attr)) + "|" + KytToUtf8(VarToStr(text)),
+            "Blue scheme of the theme|a long theme name");
+  attr = Variant();
+  EXPECT_EQ(KytSmallArenaCount(), arenas + 1);
+  text = Variant();
+  EXPECT_EQ(KytSmallArenaCount(), arenas);
+}
+
 }  // namespace
 }  // namespace kyt

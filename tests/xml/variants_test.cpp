@@ -93,6 +93,48 @@ TEST(Variant, EqualityAndLocaleSeparator) {
   EXPECT_EQ(FloatToStrLocale(0.1 + 0.2), u"0.3");
 }
 
+TEST(SmallArena, CountsItsBlocksAndLearnsOfSharedValues) {
+  TKytSmallArena* arena = KytNewSmallArena();
+  const size_t sizes[] = {0, 1, 8, 9, 100, 2048, 2049};
+  std::vector<void*> blocks;
+  {
+    TKytSmallArenaScope scope(arena);
+    for (size_t size : sizes) blocks.push_back(KytSmallAlloc(size));
+  }
+  for (size_t i = 0; i < blocks.size(); ++i)
+    EXPECT_EQ(KytInSmallArena(blocks[i], sizes[i], arena), sizes[i] <= 2048) << sizes[i];
+  EXPECT_EQ(KytSmallArenaLiveBlocks(arena), 6u) << "the large block is the heap's";
+  // A freed block is taken again for the next one of its size.
+  void* const freed = blocks[4];
+  KytSmallFree(freed, sizes[4]);
+  EXPECT_EQ(KytSmallArenaLiveBlocks(arena), 5u);
+  {
+    TKytSmallArenaScope scope(arena);
+    blocks[4] = KytSmallAlloc(sizes[4]);
+  }
+  EXPECT_EQ(blocks[4], freed);
+  EXPECT_EQ(KytSmallArenaLiveBlocks(arena), 6u);
+  for (size_t i = 0; i < blocks.size(); ++i) KytSmallFree(blocks[i], sizes[i]);
+  EXPECT_EQ(KytSmallArenaLiveBlocks(arena), 0u);
+
+  // Copies of values kept elsewhere leave the arena unmarked; the first
+  // copy of one of its own marks it for good.
+  const Variant outside(u"a text longer than a variant holds");
+  Variant copy = outside;
+  Variant inside;
+  {
+    TKytSmallArenaScope scope(arena);
+    inside = Variant(u"another text longer than it holds");
+  }
+  EXPECT_TRUE(KytInSmallArena(inside.PayloadBlock(), inside.PayloadBlockSize(), arena));
+  EXPECT_FALSE(KytSmallArenaBlocksShared(arena));
+  copy = inside;
+  copy = Variant();
+  EXPECT_TRUE(KytSmallArenaBlocksShared(arena));
+  inside = Variant();
+  KytReleaseSmallArena(arena);
+}
+
 TEST(DateTime, EncodesAndDecodes) {
   EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
   EXPECT_DOUBLE_EQ(EncodeDate(1900, 1, 1), 2.0);
