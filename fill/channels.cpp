@@ -78,6 +78,20 @@ void TKytColorChannel::SetPosition(TObject* AObject) {
 
 Byte TKytColorChannel::Value(const TPoint&) { return 0; }
 
+bool TKytColorChannel::PlacedByBounds(const TKytColorChannel* aChannel) {
+  return aChannel && KytExactTypeIndex<TKytColorChannel, TKytSolidColorChannel, TKytVerticalColorChannel,
+                                       TKytHorizontalColorChannel, TKytRectangleColorChannel>(
+                         typeid(*aChannel)) >= 0;
+}
+
+void TKytColorChannel::PlaceOnBounds(const TRect& aRect) {
+  FBasePoint = {aRect.Left, aRect.Top};
+  FVectorN = {Low32(static_cast<Int64>(aRect.Right) - aRect.Left), 0};
+  FLengthN = RoundedLength(FVectorN);
+  FVectorT = {0, Low32(static_cast<Int64>(aRect.Bottom) - aRect.Top)};
+  FLengthT = RoundedLength(FVectorT);
+}
+
 Byte TKytColorChannel::GetValueByPosAndDist(Integer ADist, Integer APos) {
   const Integer count = GetValueCount();
   // Only a container channel has fewer than two values; it has no stops to
@@ -95,15 +109,6 @@ Byte TKytColorChannel::GetValueByPosAndDist(Integer ADist, Integer APos) {
   return KytCalcProportion(bv, next, seg, APos - seg * idx);
 }
 
-Byte TKytColorChannel::GetFixedValues(Integer Index) const {
-  if (Index < 0 || Index >= GetValueCount()) return 255;
-  return FValues[static_cast<size_t>(Index)];
-}
-
-void TKytColorChannel::SetFixedValues(Integer Index, Byte Value) {
-  if (Index < 0 || Index >= GetValueCount()) return;
-  FValues[static_cast<size_t>(Index)] = Value;
-}
 
 void TKytColorChannel::SetValueCount(Integer NewCount) {
   const Integer old = GetValueCount();
