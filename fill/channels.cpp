@@ -78,18 +78,59 @@ void TKytColorChannel::SetPosition(TObject* AObject) {
 
 Byte TKytColorChannel::Value(const TPoint&) { return 0; }
 
+namespace {
+
+// The channel classes placed by a bounding rectangle alone: the plain ones
+// (index below kFirstContainer) and the containers, which pass the placement
+// to their items.
+int BoundsPlacementClass(const TKytColorChannel* aChannel) {
+  return KytExactTypeIndex<TKytColorChannel, TKytSolidColorChannel, TKytVerticalColorChannel,
+                           TKytHorizontalColorChannel, TKytRectangleColorChannel, TKytContainerColorChannel,
+                           TKytMixedColorChannel, TKytCompositeColorChannel>(typeid(*aChannel));
+}
+constexpr int kFirstContainer = 5;
+
+}  // namespace
+
 bool TKytColorChannel::PlacedByBounds(const TKytColorChannel* aChannel) {
-  return aChannel && KytExactTypeIndex<TKytColorChannel, TKytSolidColorChannel, TKytVerticalColorChannel,
-                                       TKytHorizontalColorChannel, TKytRectangleColorChannel>(
-                         typeid(*aChannel)) >= 0;
+  if (!aChannel) return false;
+  const int k = BoundsPlacementClass(aChannel);
+  if (k < kFirstContainer) return k >= 0;
+  for (TKytColorChannel* item : static_cast<const TKytContainerColorChannel*>(aChannel)->Items())
+    if (item && !PlacedByBounds(item)) return false;
+  return true;
 }
 
 void TKytColorChannel::PlaceOnBounds(const TRect& aRect) {
+  if (BoundsPlacementClass(this) >= kFirstContainer) {
+    for (TKytColorChannel* item : static_cast<TKytContainerColorChannel*>(this)->Items())
+      if (item) item->PlaceOnBounds(aRect);
+    return;
+  }
   FBasePoint = {aRect.Left, aRect.Top};
   FVectorN = {Low32(static_cast<Int64>(aRect.Right) - aRect.Left), 0};
   FLengthN = RoundedLength(FVectorN);
   FVectorT = {0, Low32(static_cast<Int64>(aRect.Bottom) - aRect.Top)};
   FLengthT = RoundedLength(FVectorT);
+}
+
+bool TKytColorChannel::HasPlainGeometrySetters(const TKytColorChannel* aChannel) {
+  if (!aChannel) return false;
+  const int k = BoundsPlacementClass(aChannel);
+  if (k >= 0) return k < kFirstContainer;
+  return KytExactTypeIndex<TKytDirectedColorChannel, TKytLineColorChannel>(typeid(*aChannel)) >= 0;
+}
+
+void TKytColorChannel::SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase,
+                                        const TPoint& aN, const TPoint& aT) {
+  const Integer lengthN = RoundedLength(aN), lengthT = RoundedLength(aT);
+  for (TKytColorChannel* c : aChannels) {
+    c->FBasePoint = aBase;
+    c->FVectorN = aN;
+    c->FLengthN = lengthN;
+    c->FVectorT = aT;
+    c->FLengthT = lengthT;
+  }
 }
 
 Byte TKytColorChannel::GetValueByPosAndDist(Integer ADist, Integer APos) {

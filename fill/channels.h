@@ -61,11 +61,21 @@ class TKytColorChannel : public TObject {
 
   // True for a channel of a class that is placed on a figure by its bounding
   // rectangle alone and keeps the plain geometry setters (the solid,
-  // vertical, horizontal and rectangle channels, and this class itself).
+  // vertical, horizontal and rectangle channels, and this class itself), or
+  // for a container channel whose items all are.
   static bool PlacedByBounds(const TKytColorChannel* aChannel);
   // What BoundRect(aRect) does for such a channel, without the virtual
   // calls: the fillers position all four channels on one include rectangle.
   void PlaceOnBounds(const TRect& aRect);
+  // True for a channel of a class that keeps the plain geometry setters
+  // (SetBasePoint, SetVectorN, SetVectorT and the length setters): the
+  // classes of PlacedByBounds that are not containers, and the directed and
+  // line channels.
+  static bool HasPlainGeometrySetters(const TKytColorChannel* aChannel);
+  // What SetBasePoint(aBase), SetVectorN(aN) and SetVectorT(aT) do on each of
+  // aChannels, all of which have the plain geometry setters.
+  static void SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase, const TPoint& aN,
+                               const TPoint& aT);
 
   // 255 outside the list.
   Byte GetFixedValues(Integer Index) const {

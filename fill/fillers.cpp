@@ -160,9 +160,36 @@ void TKytFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
     aDestFiller->CopyColorsAndAlphaFrom(this, false);
   }
   aDestFiller->SetUseRelativeUnits(FUseRelativeUnits);
+  if (HasPlainGeometry() && aDestFiller->HasPlainGeometry()) {
+    TKytColorChannel* const channels[4] = {aDestFiller->FRedChannel, aDestFiller->FGreenChannel,
+                                           aDestFiller->FBlueChannel, aDestFiller->FAlphaChannel};
+    TKytColorChannel::SetPlainGeometry(channels, FRedChannel->GetBasePoint(), FRedChannel->GetVectorN(),
+                                       FRedChannel->GetVectorT());
+    return;
+  }
   aDestFiller->SetBasePoint(GetBasePoint());
   aDestFiller->SetVectorN(GetVectorN());
   aDestFiller->SetVectorT(GetVectorT());
+}
+
+bool TKytFiller::HasPlainGeometry() const {
+  if (KytExactTypeIndex<TKytSolidFiller, TKytVerticalGradient, TKytHorizontalGradient, TKytLineFiller,
+                        TKytRectangleFiller>(typeid(*this)) < 0)
+    return false;
+  for (TKytColorChannel* c : {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel})
+    if (!TKytColorChannel::HasPlainGeometrySetters(c)) return false;
+  return true;
+}
+
+void TKytFiller::SetGeometry(const TPoint& aBase, const TPoint& aN, const TPoint& aT) {
+  if (HasPlainGeometry()) {
+    TKytColorChannel* const channels[4] = {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel};
+    TKytColorChannel::SetPlainGeometry(channels, aBase, aN, aT);
+    return;
+  }
+  SetBasePoint(aBase);
+  SetVectorN(aN);
+  SetVectorT(aT);
 }
 
 void TKytFiller::BoundRect(const TRect& ARect) {

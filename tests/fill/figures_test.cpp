@@ -422,9 +422,7 @@ TEST(Positioning, FillersFollowTheFigure) {
 // when the filler's other channels are plain.
 class TShiftedChannel : public TKytVerticalColorChannel {
  public:
-  void BoundRect(const TRect& ARect) override {
-    TKytVerticalColorChannel::BoundRect({ARect.Left + 1, ARect.Top, ARect.Right, ARect.Bottom});
-  }
+  void SetBasePoint(const TPoint& Value) override { TKytVerticalColorChannel::SetBasePoint({Value.X + 1, Value.Y}); }
 };
 
 class TShiftedAlphaFiller : public TKytFiller {
@@ -455,7 +453,22 @@ TEST(Positioning, EveryChannelIsPlacedOnTheIncludeRectangle) {
   r.SetFiller(&shifted);
   EXPECT_EQ(shifted.RedChannel()->BasePoint(), (TPoint{9, 9}));
   EXPECT_EQ(shifted.AlphaChannel()->BasePoint(), (TPoint{10, 9}));
-  EXPECT_EQ(shifted.AlphaChannel()->LengthN(), 21);
+  EXPECT_EQ(shifted.AlphaChannel()->LengthN(), 22);
+  // Inside a container, too, next to a plain item.
+  TKytCompositeFiller comp;
+  auto* plain = new TKytVerticalGradient;
+  auto* derived = new TShiftedAlphaFiller;
+  comp.Add(plain);
+  comp.Add(derived);
+  r.SetFiller(&comp);
+  EXPECT_EQ(plain->AlphaChannel()->BasePoint(), (TPoint{9, 9}));
+  EXPECT_EQ(plain->AlphaChannel()->LengthT(), 12);
+  EXPECT_EQ(derived->AlphaChannel()->BasePoint(), (TPoint{10, 9}));
+  comp.Delete(derived);
+  delete derived;
+  r.Rectangle(0, 0, 4, 4);
+  EXPECT_EQ(plain->AlphaChannel()->BasePoint(), (TPoint{-1, -1}));
+  EXPECT_EQ(plain->RedChannel()->LengthN(), 6);
 }
 
 TEST(Positioning, MoveFillerWithFigure) {
