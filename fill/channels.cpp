@@ -80,29 +80,33 @@ Byte TKytColorChannel::Value(const TPoint&) { return 0; }
 
 namespace {
 
-// The channel classes placed by a bounding rectangle alone: the plain ones
-// (index below kFirstContainer) and the containers, which pass the placement
-// to their items.
-int BoundsPlacementClass(const TKytColorChannel* aChannel) {
-  return KytExactTypeIndex<TKytColorChannel, TKytSolidColorChannel, TKytVerticalColorChannel,
-                           TKytHorizontalColorChannel, TKytRectangleColorChannel, TKytContainerColorChannel,
-                           TKytMixedColorChannel, TKytCompositeColorChannel>(typeid(*aChannel));
+// The plain channel classes: placed by a bounding rectangle alone, with the
+// plain geometry setters.
+bool IsPlainChannel(const TKytColorChannel* aChannel) {
+  return KytIsOneOfByAddress<TKytColorChannel, TKytSolidColorChannel, TKytVerticalColorChannel,
+                             TKytHorizontalColorChannel, TKytRectangleColorChannel>(typeid(*aChannel));
 }
-constexpr int kFirstContainer = 5;
+
+// The container channel classes, which pass placement and geometry to their
+// items.
+bool IsContainerChannel(const TKytColorChannel* aChannel) {
+  return KytIsOneOfByAddress<TKytContainerColorChannel, TKytMixedColorChannel, TKytCompositeColorChannel>(
+      typeid(*aChannel));
+}
 
 }  // namespace
 
 bool TKytColorChannel::PlacedByBounds(const TKytColorChannel* aChannel) {
   if (!aChannel) return false;
-  const int k = BoundsPlacementClass(aChannel);
-  if (k < kFirstContainer) return k >= 0;
+  if (IsPlainChannel(aChannel)) return true;
+  if (!IsContainerChannel(aChannel)) return false;
   for (TKytColorChannel* item : static_cast<const TKytContainerColorChannel*>(aChannel)->Items())
     if (item && !PlacedByBounds(item)) return false;
   return true;
 }
 
 void TKytColorChannel::PlaceOnBounds(const TRect& aRect) {
-  if (BoundsPlacementClass(this) >= kFirstContainer) {
+  if (IsContainerChannel(this)) {
     for (TKytColorChannel* item : static_cast<TKytContainerColorChannel*>(this)->Items())
       if (item) item->PlaceOnBounds(aRect);
     return;
@@ -115,10 +119,8 @@ void TKytColorChannel::PlaceOnBounds(const TRect& aRect) {
 }
 
 bool TKytColorChannel::HasPlainGeometrySetters(const TKytColorChannel* aChannel) {
-  if (!aChannel) return false;
-  const int k = BoundsPlacementClass(aChannel);
-  if (k >= 0) return k < kFirstContainer;
-  return KytExactTypeIndex<TKytDirectedColorChannel, TKytLineColorChannel>(typeid(*aChannel)) >= 0;
+  return aChannel && (IsPlainChannel(aChannel) ||
+                      KytIsOneOfByAddress<TKytDirectedColorChannel, TKytLineColorChannel>(typeid(*aChannel)));
 }
 
 void TKytColorChannel::SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase,

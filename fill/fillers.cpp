@@ -173,8 +173,8 @@ void TKytFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
 }
 
 bool TKytFiller::HasPlainGeometry() const {
-  if (KytExactTypeIndex<TKytSolidFiller, TKytVerticalGradient, TKytHorizontalGradient, TKytLineFiller,
-                        TKytRectangleFiller>(typeid(*this)) < 0)
+  if (!KytIsOneOfByAddress<TKytSolidFiller, TKytVerticalGradient, TKytHorizontalGradient, TKytLineFiller,
+                           TKytRectangleFiller>(typeid(*this)))
     return false;
   for (TKytColorChannel* c : {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel})
     if (!TKytColorChannel::HasPlainGeometrySetters(c)) return false;
