@@ -118,11 +118,6 @@ void TKytColorChannel::PlaceOnBounds(const TRect& aRect) {
   FLengthT = RoundedLength(FVectorT);
 }
 
-bool TKytColorChannel::HasPlainGeometrySetters(const TKytColorChannel* aChannel) {
-  return aChannel && (IsPlainChannel(aChannel) ||
-                      KytIsOneOfByAddress<TKytDirectedColorChannel, TKytLineColorChannel>(typeid(*aChannel)));
-}
-
 void TKytColorChannel::SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase,
                                         const TPoint& aN, const TPoint& aT) {
   const Integer lengthN = RoundedLength(aN), lengthT = RoundedLength(aT);

@@ -67,13 +67,9 @@ class TKytColorChannel : public TObject {
   // What BoundRect(aRect) does for such a channel, without the virtual
   // calls: the fillers position all four channels on one include rectangle.
   void PlaceOnBounds(const TRect& aRect);
-  // True for a channel of a class that keeps the plain geometry setters
-  // (SetBasePoint, SetVectorN, SetVectorT and the length setters): the
-  // classes of PlacedByBounds that are not containers, and the directed and
-  // line channels.
-  static bool HasPlainGeometrySetters(const TKytColorChannel* aChannel);
   // What SetBasePoint(aBase), SetVectorN(aN) and SetVectorT(aT) do on each of
-  // aChannels, all of which have the plain geometry setters.
+  // aChannels, all of which must be of classes that keep the plain geometry
+  // setters (the plain channels of PlacedByBounds, the line channels).
   static void SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase, const TPoint& aN,
                                const TPoint& aT);
 

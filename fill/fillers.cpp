@@ -172,13 +172,12 @@ void TKytFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
   aDestFiller->SetVectorT(GetVectorT());
 }
 
+// A filler of exactly one of these classes holds the channels its own
+// constructor installed (only a derived class can install others), and
+// those keep the plain geometry setters.
 bool TKytFiller::HasPlainGeometry() const {
-  if (!KytIsOneOfByAddress<TKytSolidFiller, TKytVerticalGradient, TKytHorizontalGradient, TKytLineFiller,
-                           TKytRectangleFiller>(typeid(*this)))
-    return false;
-  for (TKytColorChannel* c : {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel})
-    if (!TKytColorChannel::HasPlainGeometrySetters(c)) return false;
-  return true;
+  return KytIsOneOfByAddress<TKytSolidFiller, TKytVerticalGradient, TKytHorizontalGradient, TKytLineFiller,
+                             TKytRectangleFiller>(typeid(*this));
 }
 
 void TKytFiller::SetGeometry(const TPoint& aBase, const TPoint& aN, const TPoint& aT) {
@@ -205,7 +204,9 @@ void TKytFiller::SetPosition(TObject* AObject) {
   // Channels placed by the figure's include rectangle alone share one
   // computation of it; the others position themselves.
   TKytColorChannel* const channels[4] = {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel};
-  if (std::all_of(std::begin(channels), std::end(channels), TKytColorChannel::PlacedByBounds)) {
+  // The plain classes but the line filler hold channels placed that way.
+  const bool plain = HasPlainGeometry() && !KytIsOneOfByAddress<TKytLineFiller>(typeid(*this));
+  if (plain || std::all_of(std::begin(channels), std::end(channels), TKytColorChannel::PlacedByBounds)) {
     if (auto* figure = KytFastCast<TKytFigure>(AObject)) {
       const TRect r = figure->IncludeRect();
       for (TKytColorChannel* c : channels) c->PlaceOnBounds(r);
