@@ -78,6 +78,58 @@ void TKytColorChannel::SetPosition(TObject* AObject) {
 
 Byte TKytColorChannel::Value(const TPoint&) { return 0; }
 
+namespace {
+
+// The plain channel classes: placed by a bounding rectangle alone, with the
+// plain geometry setters.
+bool IsPlainChannel(const TKytColorChannel* aChannel) {
+  return KytIsOneOfByAddress<TKytColorChannel, TKytSolidColorChannel, TKytVerticalColorChannel,
+                             TKytHorizontalColorChannel, TKytRectangleColorChannel>(typeid(*aChannel));
+}
+
+// The container channel classes, which pass placement and geometry to their
+// items.
+bool IsContainerChannel(const TKytColorChannel* aChannel) {
+  return KytIsOneOfByAddress<TKytContainerColorChannel, TKytMixedColorChannel, TKytCompositeColorChannel>(
+      typeid(*aChannel));
+}
+
+}  // namespace
+
+bool TKytColorChannel::PlacedByBounds(const TKytColorChannel* aChannel) {
+  if (!aChannel) return false;
+  if (IsPlainChannel(aChannel)) return true;
+  if (!IsContainerChannel(aChannel)) return false;
+  for (TKytColorChannel* item : static_cast<const TKytContainerColorChannel*>(aChannel)->Items())
+    if (item && !PlacedByBounds(item)) return false;
+  return true;
+}
+
+void TKytColorChannel::PlaceOnBounds(const TRect& aRect) {
+  if (IsContainerChannel(this)) {
+    for (TKytColorChannel* item : static_cast<TKytContainerColorChannel*>(this)->Items())
+      if (item) item->PlaceOnBounds(aRect);
+    return;
+  }
+  FBasePoint = {aRect.Left, aRect.Top};
+  FVectorN = {Low32(static_cast<Int64>(aRect.Right) - aRect.Left), 0};
+  FLengthN = RoundedLength(FVectorN);
+  FVectorT = {0, Low32(static_cast<Int64>(aRect.Bottom) - aRect.Top)};
+  FLengthT = RoundedLength(FVectorT);
+}
+
+void TKytColorChannel::SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase,
+                                        const TPoint& aN, const TPoint& aT) {
+  const Integer lengthN = RoundedLength(aN), lengthT = RoundedLength(aT);
+  for (TKytColorChannel* c : aChannels) {
+    c->FBasePoint = aBase;
+    c->FVectorN = aN;
+    c->FLengthN = lengthN;
+    c->FVectorT = aT;
+    c->FLengthT = lengthT;
+  }
+}
+
 Byte TKytColorChannel::GetValueByPosAndDist(Integer ADist, Integer APos) {
   const Integer count = GetValueCount();
   // Only a container channel has fewer than two values; it has no stops to
@@ -95,15 +147,6 @@ Byte TKytColorChannel::GetValueByPosAndDist(Integer ADist, Integer APos) {
   return KytCalcProportion(bv, next, seg, APos - seg * idx);
 }
 
-Byte TKytColorChannel::GetFixedValues(Integer Index) const {
-  if (Index < 0 || Index >= GetValueCount()) return 255;
-  return FValues[static_cast<size_t>(Index)];
-}
-
-void TKytColorChannel::SetFixedValues(Integer Index, Byte Value) {
-  if (Index < 0 || Index >= GetValueCount()) return;
-  FValues[static_cast<size_t>(Index)] = Value;
-}
 
 void TKytColorChannel::SetValueCount(Integer NewCount) {
   const Integer old = GetValueCount();

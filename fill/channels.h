@@ -59,10 +59,28 @@ class TKytColorChannel : public TObject {
   // The channel's byte at APoint; 0 for the base class.
   virtual Byte Value(const TPoint& APoint);
 
+  // True for a channel of a class that is placed on a figure by its bounding
+  // rectangle alone and keeps the plain geometry setters (the solid,
+  // vertical, horizontal and rectangle channels, and this class itself), or
+  // for a container channel whose items all are.
+  static bool PlacedByBounds(const TKytColorChannel* aChannel);
+  // What BoundRect(aRect) does for such a channel, without the virtual
+  // calls: the fillers position all four channels on one include rectangle.
+  void PlaceOnBounds(const TRect& aRect);
+  // What SetBasePoint(aBase), SetVectorN(aN) and SetVectorT(aT) do on each of
+  // aChannels, all of which must be of classes that keep the plain geometry
+  // setters (the plain channels of PlacedByBounds, the line channels).
+  static void SetPlainGeometry(std::span<TKytColorChannel* const> aChannels, const TPoint& aBase, const TPoint& aN,
+                               const TPoint& aT);
+
   // 255 outside the list.
-  Byte GetFixedValues(Integer Index) const;
+  Byte GetFixedValues(Integer Index) const {
+    return Index < 0 || Index >= FValueCount ? Byte(255) : FValues[static_cast<size_t>(Index)];
+  }
   // Ignored outside the list.
-  void SetFixedValues(Integer Index, Byte Value);
+  void SetFixedValues(Integer Index, Byte Value) {
+    if (Index >= 0 && Index < FValueCount) FValues[static_cast<size_t>(Index)] = Value;
+  }
   Integer GetValueCount() const { return FValueCount; }
   // Ignores counts below 2 and the current count. Growing keeps the first
   // (old - 1) entries and sets the rest, the former last one included, to 255.

@@ -1,5 +1,10 @@
 #include "fill/fillers.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "fill/figures.h"
+
 #include "fill/type_match.h"
 #include "graphics/color_utils.h"
 #include "platform/rtl/exceptions.h"
@@ -155,9 +160,35 @@ void TKytFiller::AssignTo(TKytFiller* aDestFiller, bool aCopyColorsAndAlpha) {
     aDestFiller->CopyColorsAndAlphaFrom(this, false);
   }
   aDestFiller->SetUseRelativeUnits(FUseRelativeUnits);
+  if (HasPlainGeometry() && aDestFiller->HasPlainGeometry()) {
+    TKytColorChannel* const channels[4] = {aDestFiller->FRedChannel, aDestFiller->FGreenChannel,
+                                           aDestFiller->FBlueChannel, aDestFiller->FAlphaChannel};
+    TKytColorChannel::SetPlainGeometry(channels, FRedChannel->GetBasePoint(), FRedChannel->GetVectorN(),
+                                       FRedChannel->GetVectorT());
+    return;
+  }
   aDestFiller->SetBasePoint(GetBasePoint());
   aDestFiller->SetVectorN(GetVectorN());
   aDestFiller->SetVectorT(GetVectorT());
+}
+
+// A filler of exactly one of these classes holds the channels its own
+// constructor installed (only a derived class can install others), and
+// those keep the plain geometry setters.
+bool TKytFiller::HasPlainGeometry() const {
+  return KytIsOneOfByAddress<TKytSolidFiller, TKytVerticalGradient, TKytHorizontalGradient, TKytLineFiller,
+                             TKytRectangleFiller>(typeid(*this));
+}
+
+void TKytFiller::SetGeometry(const TPoint& aBase, const TPoint& aN, const TPoint& aT) {
+  if (HasPlainGeometry()) {
+    TKytColorChannel* const channels[4] = {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel};
+    TKytColorChannel::SetPlainGeometry(channels, aBase, aN, aT);
+    return;
+  }
+  SetBasePoint(aBase);
+  SetVectorN(aN);
+  SetVectorT(aT);
 }
 
 void TKytFiller::BoundRect(const TRect& ARect) {
@@ -170,6 +201,18 @@ void TKytFiller::BoundRect(const TRect& ARect) {
 void TKytFiller::Draw(TBitmap*) {}
 
 void TKytFiller::SetPosition(TObject* AObject) {
+  // Channels placed by the figure's include rectangle alone share one
+  // computation of it; the others position themselves.
+  TKytColorChannel* const channels[4] = {FRedChannel, FGreenChannel, FBlueChannel, FAlphaChannel};
+  // The plain classes but the line filler hold channels placed that way.
+  const bool plain = HasPlainGeometry() && !KytIsOneOfByAddress<TKytLineFiller>(typeid(*this));
+  if (plain || std::all_of(std::begin(channels), std::end(channels), TKytColorChannel::PlacedByBounds)) {
+    if (auto* figure = KytFastCast<TKytFigure>(AObject)) {
+      const TRect r = figure->IncludeRect();
+      for (TKytColorChannel* c : channels) c->PlaceOnBounds(r);
+    }
+    return;
+  }
   if (FRedChannel) FRedChannel->SetPosition(AObject);
   if (FGreenChannel) FGreenChannel->SetPosition(AObject);
   if (FBlueChannel) FBlueChannel->SetPosition(AObject);
@@ -212,11 +255,26 @@ void TKytFiller::SetFixedAlpha(Integer Index, Byte Value) {
 void TKytFiller::CopyColorsAndAlphaFrom(TKytFiller* aFiller, bool aReverse) {
   if (!aFiller) return;
   SetColorCount(aFiller->GetColorCount());
+  if (!FRedChannel) return;
+  // Stop by stop straight on the channels' value lists: a source index past
+  // the source's stops (or a source without channels) reads as color 0 and
+  // alpha 0, as GetFixedColors and GetFixedAlpha answer it.
   const Integer n = GetColorCount();
+  const Integer srcCount = aFiller->GetColorCount();
+  TKytColorChannel* const srcR = aFiller->FRedChannel;
+  TKytColorChannel* const srcG = aFiller->FGreenChannel;
+  TKytColorChannel* const srcB = aFiller->FBlueChannel;
+  TKytColorChannel* const srcA = aFiller->FAlphaChannel;
   for (Integer i = 0; i < n; ++i) {
     const Integer src = aReverse ? n - 1 - i : i;
-    SetFixedColors(i, aFiller->GetFixedColors(src));
-    SetFixedAlpha(i, aFiller->GetFixedAlpha(src));
+    const bool color = srcR && src < srcCount;
+    const Byte r = color ? srcR->GetFixedValues(src) : 0;
+    const Byte g = color ? srcG->GetFixedValues(src) : 0;
+    const Byte b = color ? srcB->GetFixedValues(src) : 0;
+    FRedChannel->SetFixedValues(i, r);
+    FGreenChannel->SetFixedValues(i, g);
+    FBlueChannel->SetFixedValues(i, b);
+    if (FAlphaChannel) FAlphaChannel->SetFixedValues(i, srcA && src < srcCount ? srcA->GetFixedValues(src) : 0);
   }
 }
 

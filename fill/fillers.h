@@ -74,6 +74,10 @@ class TKytFiller : public TObject {
   void SetFixedAlpha(Integer Index, Byte Value);
   void CopyColorsAndAlphaFrom(TKytFiller* aFiller, bool aReverse);
   TKytFiller* Clone(bool aCopyColorsAndAlpha);
+  // SetBasePoint(aBase), SetVectorN(aN), SetVectorT(aT) in this order; a
+  // filler of a built-in plain class whose channels keep the plain geometry
+  // setters gets the values stored without the virtual calls.
+  void SetGeometry(const TPoint& aBase, const TPoint& aN, const TPoint& aT);
   // Lightens (aPercent > 0) or darkens every stop (aIndex = -1) or one;
   // container fillers pass the call to their items. Alphas stay.
   void ChangeColorBrightness(Integer aPercent, Integer aIndex);
@@ -111,6 +115,9 @@ class TKytFiller : public TObject {
     FBlueChannel = &aSet.Blue;
     FAlphaChannel = &aSet.Alpha;
   }
+
+  // True when SetGeometry may store the values directly.
+  bool HasPlainGeometry() const;
 
   bool FUseRelativeUnits = false;
   TKytColorChannel* FRedChannel = nullptr;

@@ -69,4 +69,13 @@ T* KytFastCast(S* p) {
   return cast;
 }
 
+// Whether t is one of Ts, by type_info address only: a few pointer
+// comparisons. A true answer is exact; a false one may not be (a type's
+// type_info can have a copy in another module), so this suits fast paths
+// whose general path is always right.
+template <typename... Ts>
+bool KytIsOneOfByAddress(const std::type_info& t) {
+  return ((&t == &typeid(Ts)) || ...);
+}
+
 }  // namespace kyt

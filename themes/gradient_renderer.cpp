@@ -237,21 +237,30 @@ void TKytBaseGradientThemeRenderer::SetFillerParams(TKytFiller* aDestFiller, TKy
 
   const Integer W = aRect.Right - aRect.Left;
   const Integer H = aRect.Bottom - aRect.Top;
-  aDestFiller->SetBasePoint(KytRelativePoint(aRect, aSrcFiller->BasePoint()));
+  const TPoint base = KytRelativePoint(aRect, aSrcFiller->BasePoint());
 
-  if (auto* dst = KytFastCast<TKytLineFiller>(aDestFiller)) {
+  // The linear fillers get base point and both vectors in one call.
+  if (KytFastCast<TKytLineFiller>(aDestFiller)) {
     const TPoint n = KytRelativePoint(TRect{0, 0, W, H}, aSrcFiller->VectorN());
-    dst->SetVectorN(n);
-    dst->SetVectorT(TPoint{n.X, -n.Y});
-  } else if (auto* dst = KytFastCast<TKytVerticalGradient>(aDestFiller)) {
-    dst->SetHeight(H);
-  } else if (auto* dst = KytFastCast<TKytHorizontalGradient>(aDestFiller)) {
-    dst->SetHeight(W);
-  } else if (auto* dst = KytFastCast<TKytRectangleFiller>(aDestFiller)) {
+    aDestFiller->SetGeometry(base, n, TPoint{n.X, -n.Y});
+    return;
+  }
+  if (KytFastCast<TKytVerticalGradient>(aDestFiller)) {
+    aDestFiller->SetGeometry(base, TPoint{H, 0}, TPoint{0, H});  // SetHeight(H)
+    return;
+  }
+  if (KytFastCast<TKytHorizontalGradient>(aDestFiller)) {
+    aDestFiller->SetGeometry(base, TPoint{W, 0}, TPoint{0, W});  // SetHeight(W)
+    return;
+  }
+  if (KytFastCast<TKytRectangleFiller>(aDestFiller)) {
     const TPoint n = aSrcFiller->VectorN(), t = aSrcFiller->VectorT();
-    dst->SetVectorN(TPoint{MulDiv(W, n.X, 100), MulDiv(W, n.Y, 100)});
-    dst->SetVectorT(TPoint{MulDiv(H, t.X, 100), MulDiv(H, t.Y, 100)});
-  } else if (auto* dst = KytFastCast<TKytRoundFiller>(aDestFiller)) {
+    aDestFiller->SetGeometry(base, TPoint{MulDiv(W, n.X, 100), MulDiv(W, n.Y, 100)},
+                             TPoint{MulDiv(H, t.X, 100), MulDiv(H, t.Y, 100)});
+    return;
+  }
+  aDestFiller->SetBasePoint(base);
+  if (auto* dst = KytFastCast<TKytRoundFiller>(aDestFiller)) {
     auto* src = KytFastCast<TKytRoundFiller>(aSrcFiller);
     if (src) dst->SetRadius(MulDiv(W, src->Radius(), 100));
   } else if (auto* dst = KytFastCast<TKytEllipseFiller>(aDestFiller)) {

@@ -418,6 +418,59 @@ TEST(Positioning, FillersFollowTheFigure) {
   EXPECT_EQ(fixed.BasePoint(), (TPoint{1, 2}));
 }
 
+// A channel class derived from a plain one keeps its own placement, also
+// when the filler's other channels are plain.
+class TShiftedChannel : public TKytVerticalColorChannel {
+ public:
+  void SetBasePoint(const TPoint& Value) override { TKytVerticalColorChannel::SetBasePoint({Value.X + 1, Value.Y}); }
+};
+
+class TShiftedAlphaFiller : public TKytFiller {
+ public:
+  TShiftedAlphaFiller() {
+    SetChannels(new TKytVerticalColorChannel, new TKytVerticalColorChannel, new TKytVerticalColorChannel,
+                new TShiftedChannel);
+  }
+};
+
+TEST(Positioning, EveryChannelIsPlacedOnTheIncludeRectangle) {
+  TKytRectangle r;
+  r.Rectangle(10, 10, 30, 20);  // include rectangle (9, 9, 31, 21)
+  for (TKytFiller* f : std::initializer_list<TKytFiller*>{new TKytSolidFiller, new TKytVerticalGradient,
+                                                          new TKytHorizontalGradient, new TKytRectangleFiller}) {
+    std::unique_ptr<TKytFiller> owned(f);
+    f->SetVectorN({3, 4});
+    r.SetFiller(f);
+    for (TKytColorChannel* c : {f->RedChannel(), f->GreenChannel(), f->BlueChannel(), f->AlphaChannel()}) {
+      EXPECT_EQ(c->BasePoint(), (TPoint{9, 9}));
+      EXPECT_EQ(c->VectorN(), (TPoint{22, 0}));
+      EXPECT_EQ(c->VectorT(), (TPoint{0, 12}));
+      EXPECT_EQ(c->LengthN(), 22);
+      EXPECT_EQ(c->LengthT(), 12);
+    }
+  }
+  TShiftedAlphaFiller shifted;
+  r.SetFiller(&shifted);
+  EXPECT_EQ(shifted.RedChannel()->BasePoint(), (TPoint{9, 9}));
+  EXPECT_EQ(shifted.AlphaChannel()->BasePoint(), (TPoint{10, 9}));
+  EXPECT_EQ(shifted.AlphaChannel()->LengthN(), 22);
+  // Inside a container, too, next to a plain item.
+  TKytCompositeFiller comp;
+  auto* plain = new TKytVerticalGradient;
+  auto* derived = new TShiftedAlphaFiller;
+  comp.Add(plain);
+  comp.Add(derived);
+  r.SetFiller(&comp);
+  EXPECT_EQ(plain->AlphaChannel()->BasePoint(), (TPoint{9, 9}));
+  EXPECT_EQ(plain->AlphaChannel()->LengthT(), 12);
+  EXPECT_EQ(derived->AlphaChannel()->BasePoint(), (TPoint{10, 9}));
+  comp.Delete(derived);
+  delete derived;
+  r.Rectangle(0, 0, 4, 4);
+  EXPECT_EQ(plain->AlphaChannel()->BasePoint(), (TPoint{-1, -1}));
+  EXPECT_EQ(plain->RedChannel()->LengthN(), 6);
+}
+
 TEST(Positioning, MoveFillerWithFigure) {
   TKytLineFiller l;
   l.SetVectorN({10, 0});

@@ -358,6 +358,43 @@ TEST(Copying, ClonesOfEveryKind) {
   EXPECT_FALSE(s.UseRelativeUnits());
 }
 
+// A filler class derived from a built-in one keeps its own geometry setters.
+class TCountingGradient : public TKytVerticalGradient {
+ public:
+  int Calls = 0;
+  void SetVectorN(const TPoint& Value) override {
+    ++Calls;
+    TKytVerticalGradient::SetVectorN(Value);
+  }
+};
+
+TEST(Copying, GeometryReachesEveryChannel) {
+  TKytLineFiller src;
+  src.SetBasePoint({1, 2});
+  src.SetVectorN({3, 4});
+  src.SetVectorT({-6, 8});
+  TKytRectangleFiller plain;
+  src.AssignTo(&plain, false);
+  for (TKytColorChannel* c : {plain.RedChannel(), plain.GreenChannel(), plain.BlueChannel(), plain.AlphaChannel()}) {
+    EXPECT_EQ(c->BasePoint(), (TPoint{1, 2}));
+    EXPECT_EQ(c->VectorN(), (TPoint{3, 4}));
+    EXPECT_EQ(c->VectorT(), (TPoint{-6, 8}));
+    EXPECT_EQ(c->LengthN(), 5);
+    EXPECT_EQ(c->LengthT(), 10);
+  }
+  TCountingGradient derived;
+  src.AssignTo(&derived, false);
+  EXPECT_EQ(derived.Calls, 1);
+  EXPECT_EQ(derived.AlphaChannel()->LengthT(), 10);
+  derived.SetGeometry({0, 0}, {7, 0}, {0, 7});
+  EXPECT_EQ(derived.Calls, 2);
+  EXPECT_EQ(derived.VectorN(), (TPoint{7, 0}));
+  plain.SetGeometry({5, 5}, {0, -2}, {0, 0});
+  EXPECT_EQ(plain.BlueChannel()->LengthN(), 2);
+  EXPECT_EQ(plain.BlueChannel()->LengthT(), 0);
+  EXPECT_EQ(plain.BasePoint(), (TPoint{5, 5}));
+}
+
 TEST(Copying, CopyColorsAndAlphaFrom) {
   auto src = WithStops<TKytVerticalGradient>({{0x0000AA, 1}, {0x00BB00, 2}, {0xCC0000, 3}});
   TKytHorizontalGradient dst;
