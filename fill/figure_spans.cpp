@@ -84,11 +84,15 @@ struct TKeptStorage {
 // Coverage of one row of the drawing area.
 class TCoverageRows {
  public:
-  TCoverageRows(TKytFigure* F, const TDrawArea& area)
+  // aReuseRows: the caller passes the same buffers for every row and
+  // changes nothing in them outside a row's interior run, so that a frame
+  // ring row equal to the one before it can keep what that one wrote.
+  TCoverageRows(TKytFigure* F, const TDrawArea& area, bool aReuseRows = false)
       : FFigure(F),
         FX0(area.x0),
         FN(area.Width()),
         FGeom(F->GetBasePoint(), F->GetVectorN(), F->GetVectorT(), F->GetBorderWidth(), F->BorderSides()) {
+    FReuseRows = aReuseRows;
     // Which of the classes with a row path the figure is exactly.
     enum { fkRectangle, fkCustomCut, fkRound, fkSubtraction, fkCircle, fkLine };
     const int t = KytExactTypeIndex<TKytRectangle, TKytCustomCutRectangle, TKytRoundRectangle, TKytSubtractionFigure,
@@ -473,13 +477,7 @@ class TCoverageRows {
     ib = FN - 1;
     mid = 0;
     if (FItems.empty()) return false;
-    if (FRectRing) {
-      // A frame ring: the outer rectangle's coverage is taken pixel by
-      // pixel where the ring needs it, not as a row of its own first.
-      TRectItemRow first{FItems[0].get(), y, {}};
-      if (!FItems[0]->RectRun(y, first.run)) return false;
-      return RingRow(first, y, frac, bw, ia, ib, mid);
-    }
+    if (FRectRing) return FrameRingRow(y, frac, bw, ia, ib, mid);
     const TItemRow first = ItemRow(0, y);
     if (!first.Covered) return false;
     if (FItems.size() == 2 && FItems[1] && FItems[1]->IsRectKind())
@@ -528,6 +526,42 @@ class TCoverageRows {
     ia = ha;
     ib = hb;
     return true;
+  }
+
+  // A frame ring: the outer rectangle's coverage is taken pixel by pixel
+  // where the ring needs it, not as a row of its own first. A row where
+  // neither rectangle crosses a corner region depends on the rectangles'
+  // vertical coverages alone: when they are those of the row before, that
+  // row's result still stands in the buffers (with FReuseRows).
+  bool FrameRingRow(Integer y, double* frac, Integer* bw, Integer& ia, Integer& ib, double& mid) const {
+    const bool plain = FReuseRows && FItems[0]->PlainRow(y) && FItems[1]->PlainRow(y);
+    const double fy0 = plain ? FItems[0]->FGeom.Fy(y) : 0, fy1 = plain ? FItems[1]->FGeom.Fy(y) : 0;
+    if (plain && FLast.Valid && FLast.Frac == frac && FLast.Bw == bw && FLast.Fy0 == fy0 && FLast.Fy1 == fy1) {
+      ia = FLast.ia;
+      ib = FLast.ib;
+      mid = FLast.mid;
+      return true;
+    }
+    FLast.Valid = false;
+    TRectItemRow first{FItems[0].get(), y, {}};
+    if (!FItems[0]->RectRun(y, first.run)) return false;
+    const bool covered = RingRow(first, y, frac, bw, ia, ib, mid);
+    if (plain && covered) FLast = {true, frac, bw, fy0, fy1, ia, ib, mid};
+    return covered;
+  }
+
+  // Whether row y of a rectangle or cut rectangle crosses no corner region
+  // (nor needs the corner formula of CutPixel): its RectRun and RectPixel
+  // then depend on the row's vertical coverage alone.
+  bool PlainRow(Integer y) const {
+    if (FKind == kRect) return true;
+    if (FKind != kCut || FMemoW == 0) return false;
+    Int64 ly = static_cast<Int64>(y) - FB.Y, H = FT.Y;
+    if (FT.Y < 0) {
+      ly = -ly;
+      H = -H;
+    }
+    return !(ly < FYCut || ly > H - FYCut);
   }
 
   // A ring, the first item minus one rectangle or cut rectangle, as
@@ -832,6 +866,17 @@ class TCoverageRows {
   };
   TItemScratch* FScratch = nullptr;
   bool FRectRing = false;
+  // The last frame ring row kept for reuse (FrameRingRow).
+  struct TLastRing {
+    bool Valid = false;
+    const double* Frac = nullptr;
+    const Integer* Bw = nullptr;
+    double Fy0 = 0, Fy1 = 0;
+    Integer ia = 0, ib = -1;
+    double mid = 0;
+  };
+  bool FReuseRows = false;
+  mutable TLastRing FLast;
   mutable std::vector<TItemRow> FRows;
 };
 
@@ -1088,7 +1133,7 @@ void TKytFigure::Draw24(TBitmap* ABitMap) {
   const TColor bc = GetBorderColor();
   const TDrawParams24 params{GetBorderWidth(), FAntiAliasing, FSoftBorder, FTransparent,
                              KytGetRedValue(bc), KytGetGreenValue(bc), KytGetBlueValue(bc)};
-  const TCoverageRows coverage(this, area);
+  const TCoverageRows coverage(this, area, true);
   const Integer n = area.Width();
   TRowBuffers buf(n);
   // The rows of the area lie within the bitmap.
@@ -1176,7 +1221,7 @@ void TKytFigure::Draw32(TBitmap* ABitMap, bool aPremult) {
     DrawPixels32(ABitMap, aPremult);
     return;
   }
-  const TCoverageRows coverage(this, area);
+  const TCoverageRows coverage(this, area, true);
   const Integer n = area.Width();
   TRowBuffers buf(n);
   // The rows of the area lie within the bitmap.

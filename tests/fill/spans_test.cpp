@@ -613,6 +613,82 @@ TEST(SpanPath, SubtractionRingsSameAsPerPixelWalk) {
   }
 }
 
+// The fillers the ring tests draw with: a vertical gradient with alpha, an
+// elliptic fill and a translucent solid color.
+struct TRingFillers {
+  TKytVerticalGradient Vertical;
+  TKytEllipseFiller Ellipse;
+  TKytSolidFiller Solid;
+  TRingFillers() {
+    Vertical.SetFixedColors(0, 0x2040F0);
+    Vertical.SetFixedColors(1, 0xF0C020);
+    Vertical.SetFixedAlpha(1, 120);
+    Ellipse.SetFixedColors(0, 0x10E030);
+    Ellipse.SetFixedColors(1, 0x8010C0);
+    Solid.SetFixedColors(0, 0x5A9EC3);
+    Solid.SetFixedAlpha(0, 90);
+  }
+};
+
+// Tall frame rings whose straight rows repeat: a row equal to the one before
+// keeps that row's coverage, so the rows where that starts and stops matter:
+// the outer figure's rows above and below the inner one (nothing
+// subtracted), the inner figure's border band (its vertical coverage
+// changes from row to row), the corner rows of either figure, and rows of
+// other figures drawn in between with the same row buffers.
+TEST(SpanPath, FrameRingsWithRepeatedRowsSameAsPerPixelWalk) {
+  struct TCase {
+    bool RoundOuter, RoundInner;
+    Integer Cut, InnerTop, InnerBottom, Border;
+  };
+  const TCase cases[] = {
+      {false, false, 0, 6, 40, 0}, {false, false, 0, 2, 46, 2}, {true, true, 4, 3, 44, 1},
+      {true, false, 3, 1, 47, 0},  {false, true, 5, 9, 30, 2},  {true, true, 1, 0, 48, 1},
+  };
+  TRingFillers fillers;
+  TKytFiller* const ringFillers[] = {&fillers.Vertical, &fillers.Ellipse, &fillers.Solid};
+  auto rect = [](bool aRound, Integer aCut, const TRect& r) -> TKytFigure* {
+    if (!aRound) {
+      auto* f = new TKytRectangle;
+      f->Rectangle(r);
+      return f;
+    }
+    auto* f = new TKytCustomCutRectangle;
+    f->Rectangle(r);
+    for (Byte k = rcTopLeft; k <= rcBottomRight; ++k)
+      f->SetCornerCut(static_cast<TKytRectangleCorner>(k), k == rcTopRight ? ctLine : ctRound);
+    f->SetCutX(aCut);
+    f->SetCutY(aCut);
+    return f;
+  };
+  int scene = 0;
+  for (const TCase& c : cases)
+    for (TKytFiller* filler : ringFillers)
+      for (const TPixelFormat pf : {pf24bit, pf32bit})
+        for (const bool transparent : {false, true}) {
+          ++scene;
+          TKytSubtractionFigure ring;
+          ring.Add(rect(c.RoundOuter, c.Cut + 2, {3, 2, 60, 50}));
+          ring.Add(rect(c.RoundInner, c.Cut, {5, c.InnerTop, 58, c.InnerBottom}));
+          ring.SetBorderWidth(c.Border);
+          ring.SetBorderColor(0x304050);
+          ring.SetAntiAliasing(true);
+          ring.SetTransparent(transparent);
+          ring.SetFiller(filler);
+          TBothPaths paths(pf, 64, 54);
+          ASSERT_TRUE(paths.Agree(ring, true)) << "scene " << scene;
+          // The same ring again over what it drew, after a figure of its
+          // own in the same buffers.
+          TKytRectangle other;
+          other.Rectangle(10, 8, 30, 20);
+          other.SetFiller(&fillers.Ellipse);
+          other.Draw(&paths.Fast, pf, true);
+          other.DrawPerPixel(&paths.Slow, pf, true);
+          ASSERT_TRUE(paths.Agree(ring, true)) << "scene " << scene << " drawn again";
+          ring.Clear(true);
+        }
+}
+
 // Subtractions inside subtractions, as the first item or a later one: each
 // level keeps row buffers of its own while the levels are drawn together.
 TEST(SpanPath, NestedSubtractionsSameAsPerPixelWalk) {
@@ -674,19 +750,14 @@ TEST(SpanPath, RingsWithARectangularInnerFigureSameAsPerPixelWalk) {
       {1, {22, 14, 42, 30}, 0, 0, false}, {1, {18, 10, 46, 34}, 4, 1, true}, {2, {10, 14, 50, 22}, 2, 0, false},
       {2, {0, 0, 60, 40}, 6, 2, false},  {3, {8, 8, 50, 30}, 3, 1, false},
   };
-  TKytVerticalGradient vertical;
-  vertical.SetFixedColors(0, 0x2040F0);
-  vertical.SetFixedColors(1, 0xF0C020);
-  vertical.SetFixedAlpha(1, 120);
-  TKytEllipseFiller ellipse;
-  ellipse.SetFixedColors(0, 0x10E030);
-  ellipse.SetFixedColors(1, 0x8010C0);
-  // One color over the whole row (the drawers then fetch nothing), and a
-  // composite whose left band ends inside the ring, so that rows of one
-  // value over the interior are not so over the whole row.
-  TKytSolidFiller solid;
-  solid.SetFixedColors(0, 0x5A9EC3);
-  solid.SetFixedAlpha(0, 90);
+  // A vertical gradient, an elliptic fill, one color over the whole row
+  // (the drawers then fetch nothing), and a composite whose left band ends
+  // inside the ring, so that rows of one value over the interior are not so
+  // over the whole row.
+  TRingFillers fillers;
+  TKytVerticalGradient& vertical = fillers.Vertical;
+  TKytEllipseFiller& ellipse = fillers.Ellipse;
+  TKytSolidFiller& solid = fillers.Solid;
   TKytCompositeFiller bands;
   for (const Integer color : {0x3070A0, 0xC05020}) {
     auto* band = new TKytVerticalGradient;
