@@ -35,32 +35,32 @@ wait_gone() {  # name -> true once no such window is shown
   return 1
 }
 
-import -window "$main" "$work/before.png"
-xdotool windowactivate --sync "$main" 2>/dev/null; xdotool windowfocus --sync "$main"
-xdotool key ctrl+f
-find=$(wait_window Find)
-if [ -z "$find" ]; then
-  fail "Ctrl+F opened no find dialog"
-else
-  echo "ok: Ctrl+F opened the find dialog"
-  xdotool windowfocus --sync "$find" 2>/dev/null
+# Focuses the main form, runs the given keys, waits for the dialog titled
+# $1 and closes it with Esc. $2 names the keys in messages, $3 the dialog,
+# $4 how it closed.
+open_and_escape() {
+  title=$1 keys=$2 what=$3 closed=$4
+  shift 4
+  xdotool windowactivate --sync "$main" 2>/dev/null; xdotool windowfocus --sync "$main"
+  "$@"
+  dialog=$(wait_window "$title")
+  if [ -z "$dialog" ]; then
+    fail "$keys opened no $what"
+    return
+  fi
+  echo "ok: $keys opened the $what"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
   xdotool key Escape
-  if wait_gone Find; then echo "ok: Esc closed the find dialog"; else fail "Esc left the find dialog open"; fi
-fi
+  if wait_gone "$title"; then echo "ok: $closed closed the $what"; else fail "the $what stayed open"; fi
+}
+font_keys() {
+  sleep 0.5
+  xdotool key alt; sleep 0.3; xdotool key h; sleep 0.3; xdotool key f; sleep 0.3; xdotool key n
+}
 
-xdotool windowactivate --sync "$main" 2>/dev/null; xdotool windowfocus --sync "$main"
-sleep 0.5
-xdotool key alt; sleep 0.3; xdotool key h; sleep 0.3; xdotool key f; sleep 0.3; xdotool key n
-font=$(wait_window Font)
-if [ -z "$font" ]; then
-  fail "Alt, H, F, N opened no font dialog"
-else
-  echo "ok: the Font group's launcher opened the font dialog"
-  # The form under a modal dialog takes no input: a click on it goes nowhere.
-  xdotool windowfocus --sync "$font" 2>/dev/null
-  xdotool key Escape
-  if wait_gone Font; then echo "ok: Cancel closed the font dialog"; else fail "the font dialog stayed open"; fi
-fi
+import -window "$main" "$work/before.png"
+open_and_escape Find "Ctrl+F" "find dialog" "Esc" xdotool key ctrl+f
+open_and_escape Font "Alt, H, F, N" "font dialog" "Cancel" font_keys
 sleep 1
 import -window "$main" "$work/after.png"
 # The label below the ribbon is as it was: the font dialog changed nothing.
